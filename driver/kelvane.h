@@ -1,0 +1,84 @@
+#pragma once
+// Kelvane: the typed wrapper of the driver component. One getter per property with the exact
+// property name, a setter setName(v) for the read-write ones only (writing a read-only property
+// does not compile), and one member per method with the exact method name.
+
+#include "driver/kelvane_backend.h"
+
+#include <memory>
+
+namespace kelvane {
+
+class Kelvane {
+public:
+    // Creates the component through the installed factory; throws DriverCreationError.
+    Kelvane();
+    explicit Kelvane(std::unique_ptr<KelvaneBackend> backend);
+    virtual ~Kelvane();
+    Kelvane(const Kelvane&) = delete;
+    Kelvane& operator=(const Kelvane&) = delete;
+
+    KelvaneBackend& backend() { return *backend_; }
+
+    // Table-driven access. set() refuses read-only properties and values of another type with
+    // DriverComError, as the component does.
+    DriverVariant get(Prop p);
+    void set(Prop p, const DriverVariant& value);
+
+#define KV_GET_Integer(N) int32_t N() { return backend_->getInteger(Prop::N); }
+#define KV_SET_Integer(N) void set##N(int32_t v) { backend_->setInteger(Prop::N, v); }
+#define KV_GET_WideString(N) QString N() { return backend_->getString(Prop::N); }
+#define KV_SET_WideString(N) void set##N(const QString& v) { backend_->setString(Prop::N, v); }
+#define KV_GET_WordBool(N) bool N() { return backend_->getBool(Prop::N); }
+#define KV_SET_WordBool(N) void set##N(bool v) { backend_->setBool(Prop::N, v); }
+#define KV_GET_Currency(N) Currency N() { return backend_->getCurrency(Prop::N); }
+#define KV_SET_Currency(N) void set##N(Currency v) { backend_->setCurrency(Prop::N, v); }
+#define KV_GET_DateTime(N) OleDateTime N() { return backend_->getDate(Prop::N); }
+#define KV_SET_DateTime(N) void set##N(OleDateTime v) { backend_->setDate(Prop::N, v); }
+#define KV_GET_Double(N) double N() { return backend_->getDouble(Prop::N); }
+#define KV_SET_Double(N) void set##N(double v) { backend_->setDouble(Prop::N, v); }
+#define KV_GET_OleEnum(N) int32_t N() { return backend_->getEnum(Prop::N); }
+#define KV_SET_OleEnum(N) void set##N(int32_t v) { backend_->setEnum(Prop::N, v); }
+#define KV_GET_Variant(N) DriverVariant N() { return backend_->getVariant(Prop::N); }
+#define KV_ACCESS_RO(T, N) KV_GET_##T(N)
+#define KV_ACCESS_RW(T, N) KV_GET_##T(N) KV_SET_##T(N)
+#define KELVANE_PROP(Type, Acc, Name, DispId) KV_ACCESS_##Acc(Type, Name)
+#include "driver/kelvane_props.inc"
+#undef KELVANE_PROP
+#undef KV_ACCESS_RO
+#undef KV_ACCESS_RW
+#undef KV_GET_Integer
+#undef KV_SET_Integer
+#undef KV_GET_WideString
+#undef KV_SET_WideString
+#undef KV_GET_WordBool
+#undef KV_SET_WordBool
+#undef KV_GET_Currency
+#undef KV_SET_Currency
+#undef KV_GET_DateTime
+#undef KV_SET_DateTime
+#undef KV_GET_Double
+#undef KV_SET_Double
+#undef KV_GET_OleEnum
+#undef KV_SET_OleEnum
+#undef KV_GET_Variant
+
+#define KV_METHOD_Result(N) int32_t N() { return backend_->call(Method::N); }
+#define KV_METHOD_ArgBool(N) void N(bool v) { backend_->callArg(Method::N, v); }
+#define KV_METHOD_ArgInt(N) void N(int32_t v) { backend_->callArg(Method::N, v); }
+#define KV_METHOD_RetBool(N) bool N() { return backend_->callBool(Method::N); }
+#define KV_METHOD_RetString(N) QString N() { return backend_->callString(Method::N); }
+#define KELVANE_METHOD(Iface, Kind, Name) KV_METHOD_##Kind(Name)
+#include "driver/kelvane_methods.inc"
+#undef KELVANE_METHOD
+#undef KV_METHOD_Result
+#undef KV_METHOD_ArgBool
+#undef KV_METHOD_ArgInt
+#undef KV_METHOD_RetBool
+#undef KV_METHOD_RetString
+
+private:
+    std::unique_ptr<KelvaneBackend> backend_;
+};
+
+} // namespace kelvane
