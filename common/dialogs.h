@@ -1,0 +1,77 @@
+#pragma once
+// Message boxes and file dialogs of both programs behind one small interface, so that tests can
+// install a scripted implementation that records what was shown and gives the answers.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace dialogs {
+
+enum class MessageKind { Information, Warning, Error, QuestionYesNo, QuestionOkCancel };
+
+// What a file dialog is asked for. An empty result means the user cancelled.
+struct FileRequest {
+    QString caption;
+    QString directory;     // start folder or a proposed file name
+    QString filter;        // Qt filter text, e.g. "Текстовые файлы (*.txt);;Все файлы (*)"
+    QString defaultSuffix; // appended to a typed name without a suffix (save only)
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // An empty title means the application's display name.
+    virtual void message(QWidget* parent, MessageKind kind, const QString& title,
+                         const QString& text) = 0;
+    // Questions: true for "Yes" (resp. "OK"), false for "No" (resp. "Cancel") or a closed box.
+    virtual bool question(QWidget* parent, MessageKind kind, const QString& title,
+                          const QString& text) = 0;
+    virtual QString openFileName(QWidget* parent, const FileRequest& request) = 0;
+    virtual QStringList openFileNames(QWidget* parent, const FileRequest& request) = 0;
+    virtual QString saveFileName(QWidget* parent, const FileRequest& request) = 0;
+};
+
+// QMessageBox and QFileDialog.
+class QtDialogs : public Dialogs {
+public:
+    void message(QWidget* parent, MessageKind kind, const QString& title,
+                 const QString& text) override;
+    bool question(QWidget* parent, MessageKind kind, const QString& title,
+                  const QString& text) override;
+    QString openFileName(QWidget* parent, const FileRequest& request) override;
+    QStringList openFileNames(QWidget* parent, const FileRequest& request) override;
+    QString saveFileName(QWidget* parent, const FileRequest& request) override;
+};
+
+// The implementation in use: the installed one, else a process-wide QtDialogs.
+Dialogs& current();
+// Installs an implementation (not owned; nullptr restores the default) and returns the
+// previous one (nullptr when it was the default).
+Dialogs* install(Dialogs* dialogs);
+
+// Installs an implementation for the life of a scope and restores the previous one.
+class ScopedDialogs {
+public:
+    explicit ScopedDialogs(Dialogs& dialogs) : previous_(install(&dialogs)) {}
+    ~ScopedDialogs() { install(previous_); }
+    ScopedDialogs(const ScopedDialogs&) = delete;
+    ScopedDialogs& operator=(const ScopedDialogs&) = delete;
+
+private:
+    Dialogs* previous_;
+};
+
+// Shorthands through current(); parent may be nullptr, title empty for the default.
+void information(const QString& text, QWidget* parent = nullptr, const QString& title = {});
+void warning(const QString& text, QWidget* parent = nullptr, const QString& title = {});
+void error(const QString& text, QWidget* parent = nullptr, const QString& title = {});
+bool askYesNo(const QString& text, QWidget* parent = nullptr, const QString& title = {});
+bool askOkCancel(const QString& text, QWidget* parent = nullptr, const QString& title = {});
+QString openFileName(const FileRequest& request, QWidget* parent = nullptr);
+QStringList openFileNames(const FileRequest& request, QWidget* parent = nullptr);
+QString saveFileName(const FileRequest& request, QWidget* parent = nullptr);
+
+} // namespace dialogs

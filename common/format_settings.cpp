@@ -1,0 +1,78 @@
+#include "common/format_settings.h"
+
+#include <QLocale>
+
+#include <mutex>
+#include <optional>
+
+namespace {
+
+struct State {
+    std::mutex mutex;
+    std::optional<FormatSettings> current;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+} // namespace
+
+FormatSettings FormatSettings::fromSystem()
+{
+    FormatSettings fs;
+    const QString point = QLocale::system().decimalPoint();
+    if (!point.isEmpty())
+        fs.decimalSeparator = point.at(0);
+    return fs;
+}
+
+FormatSettings formatSettings()
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!s.current)
+        s.current = FormatSettings::fromSystem();
+    return *s.current;
+}
+
+void setFormatSettings(const FormatSettings& settings)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.current = settings;
+}
+
+void resetFormatSettings()
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.current.reset();
+}
+
+ScopedFormatSettings::ScopedFormatSettings(const FormatSettings& settings)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    hadSettings_ = s.current.has_value();
+    if (hadSettings_)
+        previous_ = *s.current;
+    s.current = settings;
+}
+
+ScopedFormatSettings::ScopedFormatSettings(QChar decimalSeparator)
+    : ScopedFormatSettings(FormatSettings{decimalSeparator})
+{
+}
+
+ScopedFormatSettings::~ScopedFormatSettings()
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    if (hadSettings_)
+        s.current = previous_;
+    else
+        s.current.reset();
+}

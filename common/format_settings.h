@@ -1,0 +1,33 @@
+#pragma once
+// The program's number format settings: one decimal separator for the whole application, taken
+// from the system locale on first use. Tests pin it with ScopedFormatSettings.
+
+#include <QChar>
+
+struct FormatSettings {
+    QChar decimalSeparator = QLatin1Char('.');
+
+    // The settings of the system locale (QLocale::system()).
+    static FormatSettings fromSystem();
+};
+
+// The application's settings; read from the system locale on the first call.
+FormatSettings formatSettings();
+// Replaces the application's settings (tests; a program that wants another separator).
+void setFormatSettings(const FormatSettings& settings);
+// Forgets the settings so that the next formatSettings() reads the system locale again.
+void resetFormatSettings();
+
+// Installs settings for the life of a scope and restores the previous state.
+class ScopedFormatSettings {
+public:
+    explicit ScopedFormatSettings(const FormatSettings& settings);
+    explicit ScopedFormatSettings(QChar decimalSeparator);
+    ~ScopedFormatSettings();
+    ScopedFormatSettings(const ScopedFormatSettings&) = delete;
+    ScopedFormatSettings& operator=(const ScopedFormatSettings&) = delete;
+
+private:
+    bool hadSettings_;
+    FormatSettings previous_;
+};

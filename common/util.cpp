@@ -1,0 +1,159 @@
+#include "common/util.h"
+
+#include "common/bin_utils.h"
+#include "common/code_pages.h"
+#include "common/errors.h"
+#include "common/lang_utils.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace untUtil {
+
+namespace {
+
+constexpr double kMaxSumm = 10995116277.0;
+
+// [+-]? (digits [. digits?] | . digits) ([eE] [+-]? digits)?, ASCII only.
+bool isNumberText(const std::string& s)
+{
+    size_t i = 0;
+    const size_t n = s.size();
+    auto digits = [&] {
+        const size_t start = i;
+        while (i < n && s[i] >= '0' && s[i] <= '9')
+            ++i;
+        return i - start;
+    };
+    if (i < n && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    size_t mantissa = digits();
+    if (i < n && s[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < n && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == n;
+}
+
+[[noreturn]] void refuseSumm(const QString& field)
+{
+    throw UserError(GetRes("Некорректное значение в поле") + QStringLiteral("\r\n\"") + field +
+                    QLatin1Char('"'));
+}
+
+} // namespace
+
+kelvane::Currency GetSumm(const QString& text, const QString& field)
+{
+    QString s = text;
+    s.replace(QLatin1Char(','), QLatin1Char('.'));
+    s.remove(QLatin1Char(' '));
+    // Non-ASCII characters fail the grammar check; Latin-1 keeps them distinct from digits.
+    std::string ascii = s.toLatin1().toStdString();
+    if (ascii.find('\0') != std::string::npos || !isNumberText(ascii))
+        refuseSumm(field);
+    // from_chars does not take a leading "+"; it reads with "." whatever the locale.
+    const char* first = ascii.data();
+    const char* last = ascii.data() + ascii.size();
+    if (*first == '+')
+        ++first;
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (ptr != last)
+        refuseSumm(field);
+    if (ec == std::errc::result_out_of_range) {
+        // Underflow reads as zero; overflow is refused below.
+        const auto e = ascii.find_first_of("eE");
+        const bool negativeExponent = e != std::string::npos && e + 1 < ascii.size() && ascii[e + 1] == '-';
+        if (!negativeExponent)
+            refuseSumm(field);
+        value = 0;
+    } else if (ec != std::errc()) {
+        refuseSumm(field);
+    }
+    if (!std::isfinite(value) || value > kMaxSumm)
+        refuseSumm(field);
+    const double scaled = BinUtils::ExRound(value, 0.01) * 10000.0;
+    // The amount must fit in 64 bits: -2^63 <= scaled < 2^63.
+    if (!(scaled >= -9223372036854775808.0 && scaled < 9223372036854775808.0))
+        refuseSumm(field);
+    return kelvane::Currency::fromRaw(std::llround(scaled));
+}
+
+void CheckIntStr(const QString& text, const QString& field)
+{
+    if (text.size() > 1024)
+        throw UserError(QStringLiteral("Некорректное значение в поле \"") + field + QLatin1Char('"'));
+}
+
+QByteArray StrToHex(const QByteArray& data, bool spaced)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    QByteArray out;
+    out.reserve(data.size() * (spaced ? 3 : 2));
+    for (const char c : data) {
+        const uint8_t b = uint8_t(c);
+        out.append(kDigits[b >> 4]);
+        out.append(kDigits[b & 0x0F]);
+        if (spaced)
+            out.append(' ');
+    }
+    return out;
+}
+
+QString GetINN(const QString& text) { return text.isEmpty() ? QStringLiteral("не задан") : text; }
+QString GetRNM(const QString& text) { return GetINN(text); }
+QString GetSerialNumber(const QString& text) { return text.isEmpty() ? QStringLiteral("не введен") : text; }
+
+namespace {
+// Built from the two code-page tables: a CP866 character that Windows-1251 has keeps its
+// meaning; the others (box drawing, shades, blocks, bullet, square root, square) become "?".
+std::array<uint8_t, 256> make866To1251()
+{
+    std::array<uint8_t, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        const int to = cp1251::fromChar(cp866::toChar(uint8_t(b)).unicode());
+        table[size_t(b)] = to < 0 ? uint8_t('?') : uint8_t(to);
+    }
+    return table;
+}
+} // namespace
+
+uint8_t Char866To1251(uint8_t c)
+{
+    static const std::array<uint8_t, 256> table = make866To1251();
+    return table[c];
+}
+
+QByteArray Str866To1251(const QByteArray& text)
+{
+    QByteArray out(text);
+    for (char& c : out)
+        c = char(Char866To1251(uint8_t(c)));
+    return out;
+}
+
+uint16_t DecodeTCPPort(uint8_t code) { return uint16_t(((code & 0xF0u) << 8) | 0x30u | (code & 0x0Fu)); }
+
+uint8_t EncodeTCPPort(uint16_t port) { return uint8_t(((port >> 12) << 4) | (port & 0x0Fu)); }
+
+bool TestBit(int32_t value, int bit) { return BinUtils::TestBit(value, bit); }
+
+QString GetBitStr(int32_t value, int bit) { return untTypes::BoolToYesNo(TestBit(value, bit)); }
+
+} // namespace untUtil
+
+namespace untTypes {
+QString BoolToYesNo(bool value) { return value ? GetRes("[да]") : GetRes("[нет]"); }
+} // namespace untTypes

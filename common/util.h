@@ -1,0 +1,60 @@
+#pragma once
+// Helpers the pages share: money input, the long-text check, hexadecimal dumps, the "not set"
+// placeholders, bits, the CP866 -> Windows-1251 conversion and the packed TCP-port code.
+
+#include "driver/kelvane_types.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+namespace untUtil {
+
+// A money text to an amount: every "," becomes ".", every blank is removed, the rest is read as
+// a number with "." as the decimal separator whatever the locale (optional sign, digits, optional
+// point and fraction, optional exponent), rounded to hundredths with halves away from zero.
+// Refused with UserError "Некорректное значение в поле\r\n\"<field>\"": an empty text, a text that
+// is no number, a number above 10995116277, and a number that is not finite or whose amount
+// does not fit. Negative amounts pass.
+kelvane::Currency GetSumm(const QString& text, const QString& field);
+// Refuses a text longer than 1024 characters with UserError
+// "Некорректное значение в поле \"<field>\"". Checks nothing else.
+void CheckIntStr(const QString& text, const QString& field);
+// Two upper-case hexadecimal digits per byte; when spaced, a blank after every byte (the last
+// one included): "01 02 ".
+QByteArray StrToHex(const QByteArray& data, bool spaced);
+// The text itself, or "не задан" when it is empty.
+QString GetINN(const QString& text);
+QString GetRNM(const QString& text);
+// The text itself, or "не введен" when it is empty.
+QString GetSerialNumber(const QString& text);
+// CP866 to Windows-1251; "?" for the 51 characters Windows-1251 lacks.
+uint8_t Char866To1251(uint8_t c);
+QByteArray Str866To1251(const QByteArray& text);
+// The packed TCP-port code: the high nibble gives bits 12-15, the low one bits 0-3, bits 4-5
+// are set. Encoding drops bits 4-11.
+uint16_t DecodeTCPPort(uint8_t code);
+uint8_t EncodeTCPPort(uint16_t port);
+// True when the bit (number modulo 32) of the value is set.
+bool TestBit(int32_t value, int bit);
+// BoolToYesNo of TestBit.
+QString GetBitStr(int32_t value, int bit);
+
+} // namespace untUtil
+
+namespace untTypes {
+// "[да]" or "[нет]", through GetRes.
+QString BoolToYesNo(bool value);
+} // namespace untTypes
+
+using untTypes::BoolToYesNo;
+using untUtil::Char866To1251;
+using untUtil::CheckIntStr;
+using untUtil::DecodeTCPPort;
+using untUtil::EncodeTCPPort;
+using untUtil::GetINN;
+using untUtil::GetRNM;
+using untUtil::GetSerialNumber;
+using untUtil::GetSumm;
+using untUtil::Str866To1251;

@@ -1,0 +1,163 @@
+// Reading whole files, the recorded language, resource texts and the version text.
+#include "common/errors.h"
+#include "common/file_utils.h"
+#include "common/lang_utils.h"
+#include "common/version_info.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+TEST(ReadFileData, WholeContentOrAnErrorNamingTheFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString empty = dir.filePath("empty.bin");
+    writeFile(empty, QByteArray());
+    EXPECT_EQ(ReadFileData(empty), QByteArray());
+
+    const QByteArray binary("\x00\x01\xFF\r\n\x1A tail", 10);
+    const QString data = dir.filePath("data.bin");
+    writeFile(data, binary);
+    EXPECT_EQ(ReadFileData(data), binary);
+
+    const QString missing = dir.filePath("missing.bin");
+    try {
+        ReadFileData(missing);
+        ADD_FAILURE() << "a missing file was read";
+    } catch (const UserError& e) {
+        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(missing))) << e.what();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot open file \""))) << e.what();
+    }
+}
+
+class LanguageStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+    QString base() const { return dir_.path(); }
+    QString iniPath() const { return base() + QStringLiteral("/ZORVAN/Kelvane/locale.ini"); }
+    void writeIni(const QByteArray& content)
+    {
+        QDir().mkpath(base() + QStringLiteral("/ZORVAN/Kelvane"));
+        writeFile(iniPath(), content);
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(LanguageStoreTest, FolderIsCreatedUnderTheBase)
+{
+    LanguageStore store(base());
+    const QString path = store.UserZorvanPath();
+    EXPECT_EQ(path, base() + QStringLiteral("/ZORVAN/Kelvane"));
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(store.LanguageParamsFileName(), iniPath());
+}
+
+TEST_F(LanguageStoreTest, MissingBaseIsCreatedToo)
+{
+    const QString nested = base() + QStringLiteral("/fresh/config");
+    LanguageStore store(nested);
+    EXPECT_TRUE(QFileInfo(store.UserZorvanPath()).isDir());
+}
+
+TEST_F(LanguageStoreTest, ZorvanThatCannotBeMadeStopsTheSecondLevel)
+{
+    // A plain file where the folder should be.
+    writeFile(base() + QStringLiteral("/ZORVAN"), "x");
+    LanguageStore store(base());
+    EXPECT_FALSE(QFileInfo(store.UserZorvanPath()).isDir());
+    EXPECT_EQ(store.Language(), QStringLiteral("RU"));
+    store.SetLanguage(QStringLiteral("EN")); // fails silently
+}
+
+TEST_F(LanguageStoreTest, StoredValues)
+{
+    struct Case {
+        const char* content; // null: no file at all
+        const char* language;
+    };
+    const Case cases[] = {
+        {nullptr, "RU"},
+        {"[Locale]\nLang=EN\n", "EN"},
+        {"[Locale]\r\nLang=RU\r\n", "RU"},
+        {"[Locale]\nLang=en\n", "RU"},
+        {"[Locale]\nLang=DE\n", "RU"},
+        {"[Locale]\n", "RU"},
+        {"[Other]\nLang=EN\n", "RU"},
+        {"", "RU"},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(iniPath());
+        if (c.content)
+            writeIni(c.content);
+        LanguageStore store(base());
+        EXPECT_EQ(store.Language(), QString::fromLatin1(c.language)) << (c.content ? c.content : "(no file)");
+    }
+}
+
+TEST_F(LanguageStoreTest, SetLanguageWritesTheFileButKeepsTheFirstAnswer)
+{
+    LanguageStore store(base());
+    EXPECT_EQ(store.Language(), QStringLiteral("RU"));
+    store.SetLanguage(QStringLiteral("EN"));
+    EXPECT_TRUE(QFileInfo::exists(iniPath()));
+    EXPECT_EQ(store.Language(), QStringLiteral("RU"));
+    // The next run reads what was written.
+    LanguageStore nextRun(base());
+    EXPECT_EQ(nextRun.Language(), QStringLiteral("EN"));
+}
+
+TEST_F(LanguageStoreTest, GlobalFunctionsUseTheProcessStore)
+{
+    resetGlobalLanguageStore(base());
+    EXPECT_EQ(GetUserZorvanPath(), base() + QStringLiteral("/ZORVAN/Kelvane"));
+    EXPECT_EQ(GetLanguageParamsFileName(), iniPath());
+    EXPECT_EQ(GetLanguage(), QStringLiteral("RU"));
+    SetLanguage(QStringLiteral("EN"));
+    EXPECT_EQ(GetLanguage(), QStringLiteral("RU"));
+    resetGlobalLanguageStore(base());
+    EXPECT_EQ(GetLanguage(), QStringLiteral("EN"));
+    resetGlobalLanguageStore(base() + QStringLiteral("/unused"));
+}
+
+TEST(GetRes, ReturnsTheRussianText)
+{
+    EXPECT_EQ(GetRes("Некорректное значение в поле"), QStringLiteral("Некорректное значение в поле"));
+    EXPECT_EQ(GetRes("[да]"), QStringLiteral("[да]"));
+    EXPECT_EQ(GetRes(""), QString());
+    EXPECT_EQ(GetRes(nullptr), QString());
+}
+
+TEST(VersionInfo, FourNumbersSeparatedByPoints)
+{
+    EXPECT_EQ(FileVersionToStr(TFileVersionInfo{}), QStringLiteral("0.0.0.0"));
+    EXPECT_EQ(FileVersionToStr(TFileVersionInfo{1, 20, 300, 65535}), QStringLiteral("1.20.300.65535"));
+    EXPECT_EQ(GetModuleVersion(), GetFileVersionInfoStr());
+    EXPECT_EQ(GetFileVersionInfoStr(), FileVersionToStr(GetFileVersionInfo()));
+    EXPECT_TRUE(GetFileVersionInfoStr().contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$"))));
+}
+
+TEST(VersionInfo, ProgramFile)
+{
+    EXPECT_EQ(GetModFileName(), QCoreApplication::applicationFilePath());
+    EXPECT_EQ(untVInfo::GetModuleFileName(), GetModFileName());
+    EXPECT_TRUE(QFileInfo(GetModFileName()).isAbsolute());
+    EXPECT_TRUE(QFileInfo::exists(GetModFileName()));
+}
+
+} // namespace
