@@ -1,0 +1,144 @@
+#include "tester/pages.h"
+
+#include "common/errors.h"
+
+#include <QPushButton>
+
+#include <algorithm>
+#include <exception>
+
+// ---- TPage ----
+
+TPage::TPage(QWidget* parent) : QWidget(parent), TBaseForm(this) {}
+
+TPage::~TPage() { SetOwner(nullptr); }
+
+void TPage::EnableButtons(bool value)
+{
+    // The notifier goes first; should its subscriber throw, the buttons still change.
+    std::exception_ptr failure;
+    try {
+        PageNotifier().DoChange(value ? ctStop : ctStart);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    EnableControlButtons(this, value, FButton);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TPage::SetOwner(TPages* list)
+{
+    if (FOwner)
+        FOwner->RemoveItem(this);
+    if (list)
+        list->InsertItem(this);
+}
+
+int TPage::GetIndex() const { return FOwner ? FOwner->GetItemIndex(this) : -1; }
+
+void TPage::Check(int resultCode)
+{
+    if (resultCode != 0)
+        throw SilentAbort();
+}
+
+namespace {
+
+void walkButtons(QWidget* control, bool value, QWidget* focused,
+                 QPointer<QPushButton>& remembered)
+{
+    const QObjectList children = control->children();
+    for (QObject* child : children) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w && !w->isWindow())
+            walkButtons(w, value, focused, remembered);
+    }
+    QPushButton* button = asPushButton(control);
+    if (!button)
+        return;
+    if (value) {
+        button->setEnabled(true);
+        // Only a button that can take the focus gets it: a hidden page must not take the
+        // focus from the page the user is on.
+        if (button == remembered && canTakeFocus(button))
+            button->setFocus(Qt::OtherFocusReason);
+    } else {
+        if (button == focused)
+            remembered = button;
+        button->setEnabled(false);
+    }
+}
+
+} // namespace
+
+void EnableControlButtons(QWidget* control, bool value, QPointer<QPushButton>& remembered)
+{
+    if (!control)
+        return;
+    // Taken before the walk: disabling the focused button moves the focus on to the next one.
+    QWidget* focused = control->window()->focusWidget();
+    walkButtons(control, value, focused, remembered);
+}
+
+// ---- TPages ----
+
+TPages::~TPages()
+{
+    while (Count() > 0)
+        delete Items(0); // ~TPage takes the page out of the list
+}
+
+TPage* TPages::Items(int index) const
+{
+    return ValidIndex(index) ? (*FList)[static_cast<size_t>(index)] : nullptr;
+}
+
+int TPages::GetItemIndex(const TPage* page) const
+{
+    if (!FList)
+        return -1;
+    const auto it = std::find(FList->begin(), FList->end(), page);
+    return it == FList->end() ? -1 : static_cast<int>(it - FList->begin());
+}
+
+TPage* TPages::PageByClass(const TPageClass& cls) const
+{
+    if (FList && cls.isInstance)
+        for (TPage* page : *FList)
+            if (cls.isInstance(page))
+                return page;
+    return nullptr;
+}
+
+void TPages::InsertItem(TPage* page)
+{
+    if (!FList)
+        FList = std::make_unique<std::vector<TPage*>>();
+    FList->push_back(page);
+    page->FOwner = this;
+}
+
+void TPages::RemoveItem(TPage* page)
+{
+    page->FOwner = nullptr;
+    if (!FList)
+        return;
+    FList->erase(std::remove(FList->begin(), FList->end(), page), FList->end());
+    if (FList->empty())
+        FList.reset();
+}
+
+// ---- TPageNotifier ----
+
+void TPageNotifier::DoChange(TChangeType value)
+{
+    if (FOnChange)
+        FOnChange(this, value);
+}
+
+TPageNotifier& PageNotifier()
+{
+    static TPageNotifier notifier;
+    return notifier;
+}

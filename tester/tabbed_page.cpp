@@ -1,0 +1,237 @@
+#include "tester/tabbed_page.h"
+
+#include "tester/guard.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionTab>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+// ---- TTabRows ----
+
+TTabRows::TTabRows(QTabWidget* tabs, QWidget* parent) : QWidget(parent), tabs_(tabs)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    // The hidden bar still tells of every change of the current tab, also of those made
+    // with the tab widget's signals blocked.
+    connect(tabs_->tabBar(), &QTabBar::currentChanged, this, qOverload<>(&QWidget::update));
+}
+
+QSize TTabRows::tabSize(int index) const
+{
+    QStyleOptionTab opt;
+    opt.initFrom(this);
+    opt.shape = QTabBar::RoundedNorth;
+    opt.text = tabs_->tabText(index);
+    const QFontMetrics fm = fontMetrics();
+    const int hframe = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &opt, this);
+    const int vframe = style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &opt, this);
+    const QSize contents(fm.size(Qt::TextShowMnemonic, opt.text).width() + hframe,
+                         fm.height() + vframe);
+    return style()->sizeFromContents(QStyle::CT_TabBarTab, &opt, contents, this);
+}
+
+std::vector<TTabRows::Placed> TTabRows::place(int width) const
+{
+    const int n = tabs_->count();
+    std::vector<QSize> sizes;
+    int rowHeight = 0;
+    for (int i = 0; i < n; ++i) {
+        sizes.push_back(tabSize(i));
+        rowHeight = std::max(rowHeight, sizes.back().height());
+    }
+    std::vector<Placed> placed;
+    int x = 0;
+    int row = 0;
+    for (int i = 0; i < n; ++i) {
+        if (x > 0 && x + sizes[i].width() > width) {
+            x = 0;
+            ++row;
+        }
+        placed.push_back({QRect(x, row * rowHeight, sizes[i].width(), rowHeight), row});
+        x += sizes[i].width();
+    }
+    return placed;
+}
+
+int TTabRows::rowCount() const
+{
+    const auto placed = place(width());
+    return placed.empty() ? 0 : placed.back().row + 1;
+}
+
+QRect TTabRows::tabRect(int index) const
+{
+    const auto placed = place(width());
+    return index >= 0 && index < static_cast<int>(placed.size()) ? placed[index].rect : QRect();
+}
+
+int TTabRows::tabAt(const QPoint& pos) const
+{
+    const auto placed = place(width());
+    for (size_t i = 0; i < placed.size(); ++i)
+        if (placed[i].rect.contains(pos))
+            return static_cast<int>(i);
+    return -1;
+}
+
+int TTabRows::heightForWidth(int width) const
+{
+    const auto placed = place(width);
+    return placed.empty() ? 0 : placed.back().rect.bottom() + 1;
+}
+
+QSize TTabRows::sizeHint() const
+{
+    int width = 0;
+    for (int i = 0; i < tabs_->count(); ++i)
+        width += tabSize(i).width();
+    return QSize(width, heightForWidth(width));
+}
+
+QSize TTabRows::minimumSizeHint() const
+{
+    int width = 0;
+    for (int i = 0; i < tabs_->count(); ++i)
+        width = std::max(width, tabSize(i).width());
+    return QSize(width, heightForWidth(width));
+}
+
+void TTabRows::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const auto placed = place(width());
+    const int current = tabs_->currentIndex();
+    for (size_t i = 0; i < placed.size(); ++i) {
+        QStyleOptionTab opt;
+        opt.initFrom(this);
+        opt.shape = QTabBar::RoundedNorth;
+        opt.rect = placed[i].rect;
+        opt.text = tabs_->tabText(static_cast<int>(i));
+        const bool first = i == 0 || placed[i - 1].row != placed[i].row;
+        const bool last = i + 1 == placed.size() || placed[i + 1].row != placed[i].row;
+        opt.position = first && last ? QStyleOptionTab::OnlyOneTab
+            : first                  ? QStyleOptionTab::Beginning
+            : last                   ? QStyleOptionTab::End
+                                     : QStyleOptionTab::Middle;
+        if (static_cast<int>(i) == current)
+            opt.state |= QStyle::State_Selected;
+        else
+            opt.state &= ~QStyle::State_Selected;
+        style()->drawControl(QStyle::CE_TabBarTab, &opt, &painter, this);
+    }
+}
+
+void TTabRows::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int index = tabAt(event->position().toPoint());
+    if (index >= 0 && index != tabs_->currentIndex())
+        tabs_->setCurrentIndex(index);
+}
+
+// ---- TfmTabbedPage ----
+
+TfmTabbedPage::TfmTabbedPage(QWidget* parent) : TPage(parent)
+{
+    setObjectName(QStringLiteral("fmTabbedPage"));
+    setWindowTitle(QStringLiteral("TabbedPage"));
+    resize(388, 313);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    // QTabBar has one row only: its own bar is hidden and the rows of tabs stand above.
+    PageControl->tabBar()->hide();
+    TabRows = new TTabRows(PageControl, this);
+    TabRows->setObjectName(QStringLiteral("TabRows"));
+    layout->setSpacing(0);
+    layout->addWidget(TabRows);
+    layout->addWidget(PageControl, 1);
+    connect(PageControl, &QTabWidget::currentChanged, this,
+            guarded(this, &TfmTabbedPage::PageControlChange));
+}
+
+TPage* TfmTabbedPage::SubPage(int index) const
+{
+    QWidget* sheet = PageControl->widget(index);
+    if (!sheet)
+        return nullptr;
+    for (QObject* child : sheet->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w && !w->isWindow())
+            return qobject_cast<TPage*>(w); // the first control of the sheet
+    }
+    return nullptr;
+}
+
+TPage* TfmTabbedPage::ActivePage() const { return SubPage(PageControl->currentIndex()); }
+
+int TfmTabbedPage::TabCount() const { return PageControl->count(); }
+
+int TfmTabbedPage::TabIndex() const { return PageControl->currentIndex(); }
+
+void TfmTabbedPage::UpdatePage()
+{
+    if (TPage* page = ActivePage())
+        page->UpdatePage();
+}
+
+void TfmTabbedPage::UpdateObject()
+{
+    if (TPage* page = ActivePage())
+        page->UpdateObject();
+}
+
+int TfmTabbedPage::AddSubPage(TPage* page, const QString& caption)
+{
+    QSignalBlocker block(PageControl);
+    auto* sheet = new QWidget;
+    sheet->setObjectName(page->objectName().isEmpty() ? QStringLiteral("TabSheet")
+                                                      : QStringLiteral("ts") + page->objectName());
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    page->setParent(sheet);
+    layout->addWidget(page);
+    page->show();
+    const int index = PageControl->addTab(sheet, caption);
+    FLastIndex = PageControl->currentIndex();
+    TabRows->updateGeometry();
+    TabRows->update();
+    return index;
+}
+
+void TfmTabbedPage::SetTab(int index)
+{
+    if (index < 0 || index >= PageControl->count())
+        return;
+    QSignalBlocker block(PageControl);
+    PageControl->setCurrentIndex(index);
+    FLastIndex = PageControl->currentIndex();
+}
+
+void TfmTabbedPage::PageControlChange(int index)
+{
+    // QTabWidget tells only after the change: the leaving sub-page is the one last shown.
+    const int leaving = FLastIndex;
+    if (TPage* old = SubPage(leaving); old && leaving != index) {
+        try {
+            old->UpdateObject();
+        } catch (...) {
+            // The change is refused: back to the leaving tab, without events.
+            SetTab(leaving);
+            throw;
+        }
+    }
+    FLastIndex = index;
+    UpdatePage();
+}

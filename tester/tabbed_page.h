@@ -1,0 +1,74 @@
+#pragma once
+// TfmTabbedPage: a page that holds other pages, one on each tab of PageControl. The main window
+// makes one per page group. A tab change chosen by the user first lets the leaving sub-page
+// write its controls into the driver (UpdateObject) and then lets the new one read the driver
+// (UpdatePage); should the leaving page's UpdateObject fail, the tab stays where it was. The tabs
+// wrap onto several rows when they do not fit the width.
+
+#include "tester/pages.h"
+
+#include <vector>
+
+class QTabWidget;
+
+// The tabs of a QTabWidget in as many rows as the width needs (QTabBar has only one row). It
+// shows the tab widget's own tabs and current index; a click selects through the tab widget.
+class TTabRows : public QWidget {
+    Q_OBJECT
+public:
+    explicit TTabRows(QTabWidget* tabs, QWidget* parent = nullptr);
+
+    int rowCount() const;
+    QRect tabRect(int index) const;
+    int tabAt(const QPoint& pos) const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    struct Placed {
+        QRect rect;
+        int row;
+    };
+    std::vector<Placed> place(int width) const;
+    QSize tabSize(int index) const;
+
+    QTabWidget* tabs_;
+};
+
+class TfmTabbedPage : public TPage {
+    Q_OBJECT
+public:
+    explicit TfmTabbedPage(QWidget* parent = nullptr);
+
+    // Forward to the sub-page on the active tab, if any.
+    void UpdatePage() override;
+    void UpdateObject() override;
+
+    // Puts the page on a new tab sheet (as its first control) and returns the tab's index. No
+    // update is called while the tabs are built.
+    int AddSubPage(TPage* page, const QString& caption);
+    // The sub-page on a tab (nullptr if the index is out of range or the sheet holds no page).
+    TPage* SubPage(int index) const;
+    TPage* ActivePage() const;
+    int TabCount() const;
+    int TabIndex() const;
+    // A tab change made by the program: no UpdateObject or UpdatePage. Out-of-range indexes
+    // are ignored.
+    void SetTab(int index);
+
+    QTabWidget* PageControl;
+    // The rows of tabs shown in place of PageControl's own tab bar.
+    TTabRows* TabRows;
+
+private:
+    void PageControlChange(int index);
+
+    int FLastIndex = -1;
+};

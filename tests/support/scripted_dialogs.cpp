@@ -1,0 +1,93 @@
+#include "tests/support/scripted_dialogs.h"
+
+namespace testsupport {
+
+ScriptedDialogs::ScriptedDialogs() : previous_(dialogs::install(this)) {}
+
+ScriptedDialogs::~ScriptedDialogs() { dialogs::install(previous_); }
+
+void ScriptedDialogs::answerQuestions(std::initializer_list<bool> answers)
+{
+    questions_.insert(questions_.end(), answers.begin(), answers.end());
+}
+
+void ScriptedDialogs::answerFiles(std::initializer_list<QString> names)
+{
+    files_.insert(files_.end(), names.begin(), names.end());
+}
+
+int ScriptedDialogs::count(Kind kind) const
+{
+    int n = 0;
+    for (const Shown& s : shown_)
+        n += s.kind == kind ? 1 : 0;
+    return n;
+}
+
+int ScriptedDialogs::messageCount() const
+{
+    return count(Kind::Information) + count(Kind::Warning) + count(Kind::Error);
+}
+
+QStringList ScriptedDialogs::texts(Kind kind) const
+{
+    QStringList result;
+    for (const Shown& s : shown_)
+        if (s.kind == kind)
+            result << s.text;
+    return result;
+}
+
+void ScriptedDialogs::message(QWidget*, dialogs::MessageKind kind, const QString& title,
+                              const QString& text)
+{
+    Kind k = Kind::Information;
+    if (kind == dialogs::MessageKind::Warning)
+        k = Kind::Warning;
+    else if (kind == dialogs::MessageKind::Error)
+        k = Kind::Error;
+    shown_.append({k, title, text, {}});
+}
+
+bool ScriptedDialogs::question(QWidget*, dialogs::MessageKind kind, const QString& title,
+                               const QString& text)
+{
+    shown_.append({kind == dialogs::MessageKind::QuestionOkCancel ? Kind::QuestionOkCancel
+                                                                  : Kind::QuestionYesNo,
+                   title, text, {}});
+    if (questions_.empty())
+        return defaultQuestionAnswer;
+    const bool answer = questions_.front();
+    questions_.pop_front();
+    return answer;
+}
+
+QString ScriptedDialogs::nextFile()
+{
+    if (files_.empty())
+        return defaultFileName;
+    QString name = files_.front();
+    files_.pop_front();
+    return name;
+}
+
+QString ScriptedDialogs::openFileName(QWidget*, const dialogs::FileRequest& request)
+{
+    shown_.append({Kind::Open, {}, request.caption, request});
+    return nextFile();
+}
+
+QStringList ScriptedDialogs::openFileNames(QWidget*, const dialogs::FileRequest& request)
+{
+    shown_.append({Kind::OpenMany, {}, request.caption, request});
+    const QString name = nextFile();
+    return name.isEmpty() ? QStringList() : name.split(QLatin1Char('\n'));
+}
+
+QString ScriptedDialogs::saveFileName(QWidget*, const dialogs::FileRequest& request)
+{
+    shown_.append({Kind::Save, {}, request.caption, request});
+    return nextFile();
+}
+
+} // namespace testsupport

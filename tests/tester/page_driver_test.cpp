@@ -1,0 +1,118 @@
+// A small page driven end to end against the emulated register: one operation through the
+// bracket, the guard and Check.
+
+#include "driver/kelvane.h"
+#include "platform/emulator/emulator_control.h"
+#include "tester/guard.h"
+#include "tester/page_helpers.h"
+#include "tester/pages.h"
+#include "tests/support/page_fixture.h"
+#include "tests/support/scripted_dialogs.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using testsupport::ScriptedDialogs;
+
+namespace {
+
+class StatusPage : public TPage {
+public:
+    explicit StatusPage(kelvane::Kelvane& driver, QWidget* parent = nullptr)
+        : TPage(parent), driver_(driver)
+    {
+        auto* layout = new QVBoxLayout(this);
+        auto* grid = new QGridLayout;
+        layout->addLayout(grid);
+        edtPassword = addLabelledEdit(grid, 0, "Пароль:", "edtPassword", "30");
+        edtMode = addLabelledEdit(grid, 1, "Режим:", "edtMode");
+        const auto buttons = addButtonRow(layout, this,
+                                          {{"btnGetStatus", "Запрос"}, {"btnBeep", "Гудок"}});
+        btnGetStatus = buttons[0];
+        btnBeep = buttons[1];
+        connectClick(btnGetStatus, this, &StatusPage::btnGetStatusClick);
+    }
+
+    void btnGetStatusClick()
+    {
+        OperationScope scope(this);
+        driver_.setPassword(edtPassword->text().toInt());
+        Check(driver_.GetECRStatus());
+        edtMode->setText(QStringLiteral("%1, %2").arg(driver_.ECRMode()).arg(driver_.ECRModeDescription()));
+    }
+
+    QLineEdit* edtPassword;
+    QLineEdit* edtMode;
+    QPushButton* btnGetStatus;
+    QPushButton* btnBeep;
+
+private:
+    kelvane::Kelvane& driver_;
+};
+
+class PageAgainstEmulator : public ::testing::Test {
+protected:
+    emu::EmulatorScope emulator;
+    kelvane::Kelvane driver;
+    ScriptedDialogs dialogs;
+    StatusPage page{driver};
+};
+
+TEST_F(PageAgainstEmulator, ASuccessfulOperationFillsThePage)
+{
+    testsupport::showActive(&page);
+    testsupport::NotifierRecorder recorder;
+
+    page.btnGetStatus->click();
+
+    EXPECT_EQ(driver.ResultCode(), 0);
+    EXPECT_FALSE(page.edtMode->text().isEmpty());
+    EXPECT_TRUE(page.edtMode->text().startsWith(QString::number(driver.ECRMode()) + ", "));
+    const auto journal = emu::EmulatorControl::journal();
+    ASSERT_FALSE(journal.empty());
+    EXPECT_STREQ(journal.back().name(), "GetECRStatus");
+    const auto password = journal.back().written(kelvane::Prop::Password);
+    ASSERT_TRUE(password.has_value());
+    EXPECT_EQ(kelvane::variantText(*password), "30");
+    EXPECT_EQ(recorder.changes, (std::vector<TChangeType>{ctStart, ctStop}));
+    EXPECT_EQ(dialogs.shown().size(), 0);
+}
+
+TEST_F(PageAgainstEmulator, ANonZeroCodeEndsTheHandlerSilently)
+{
+    testsupport::showActive(&page);
+    page.btnBeep->setEnabled(false);
+    std::vector<int32_t> codeAtStop;
+    testsupport::NotifierRecorder recorder([&](TChangeType t) {
+        if (t == ctStop)
+            codeAtStop.push_back(driver.ResultCode()); // what the result panel shows
+    });
+    emu::EmulatorControl::forceResult(kelvane::Method::GetECRStatus, 0x50);
+
+    page.btnGetStatus->click();
+
+    EXPECT_EQ(dialogs.shown().size(), 0) << "no message for a device failure";
+    EXPECT_TRUE(page.edtMode->text().isEmpty()) << "nothing after Check ran";
+    EXPECT_TRUE(page.btnGetStatus->isEnabled());
+    EXPECT_TRUE(page.btnBeep->isEnabled());
+    EXPECT_EQ(codeAtStop, std::vector<int32_t>{0x50});
+    EXPECT_FALSE(driver.ResultCodeDescription().isEmpty());
+}
+
+TEST_F(PageAgainstEmulator, AComponentFailureIsShownOnce)
+{
+    testsupport::showActive(&page);
+    emu::EmulatorControl::failNextCall(kelvane::Method::GetECRStatus);
+
+    page.btnGetStatus->click();
+
+    EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Error), 1);
+    EXPECT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(page.btnGetStatus->isEnabled());
+}
+
+} // namespace
