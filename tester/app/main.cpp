@@ -1,3 +1,18 @@
+// PennexTst: the driver test program.
+
+#include "platform/emulator/emulator_control.h"
+#include "tester/app/startup.h"
+
 #include <QApplication>
-#include <QMainWindow>
-int main(int argc, char** argv) { QApplication app(argc, argv); QMainWindow w; w.setWindowTitle("Quenvald: Driver test"); w.show(); return app.exec(); }
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // The driver component of this machine is the emulated register.
+    emu::installEmulatedKelvane();
+    std::unique_ptr<TfmMain> fmMain = CreateApplicationForms();
+    fmMain->show();
+    const int code = app.exec();
+    fmMain.reset(); // saves the settings and frees the pages and the driver
+    return code;
+}

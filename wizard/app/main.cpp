@@ -1,3 +1,15 @@
+// Ostrela: the fiscalization wizard.
+#include "platform/emulator/emulator_control.h"
+#include "wizard/main_window.h"
+
 #include <QApplication>
-#include <QMainWindow>
-int main(int argc, char** argv) { QApplication app(argc, argv); QMainWindow w; w.setWindowTitle("Quenvald: Driver test"); w.show(); return app.exec(); }
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Ostrela"));
+    emu::installEmulatedKelvane();
+    wizard::TfmMain window;
+    window.show();
+    return app.exec();
+}

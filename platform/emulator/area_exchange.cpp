@@ -1,0 +1,88 @@
+// Area: the raw byte exchange. ExchangeBytes sends the bytes in TransferBytes as one command
+// (the first byte is the command code, two bytes for the FE and FF groups) and puts the answer's
+// data bytes (after the command code and the result byte) back into TransferBytes. BinaryConversion
+// 1 carries the bytes as hexadecimal text ("FE E1 0A"), 0 as one character per byte.
+// After any failure TransferBytes is empty: a refused command brings no data back, and bytes
+// that never went out are not mistaken for an answer.
+#include "common/bin_utils.h"
+#include "common/code_pages.h"
+#include "platform/emulator/area_fiscal_storage.h"
+#include "platform/emulator/areas.h"
+#include "platform/emulator/emulator_codes.h"
+#include "platform/emulator/method_table.h"
+
+namespace emu {
+
+using kelvane::Method;
+using kelvane::Prop;
+
+namespace {
+
+constexpr int32_t kUnknownCommand = 0x37; // 55
+
+constexpr int kConversionText = 0;
+constexpr int kConversionHex = 1;
+
+// The answer data of the raw commands the register knows; the code of the answer.
+int32_t answerRawCommand(uint16_t command, const QByteArray& data, QByteArray& answer)
+{
+    switch (command) {
+    case 0xFEE1: // update of the OKP keys: four bytes of the service password; answers the count
+        if (data.size() != 4)
+            return codes::kInvalidValue;
+        answer = QByteArray(1, '\0'); // no keys needed an update
+        return codes::kOk;
+    case 0xFE04: // format the SD card: four bytes of the service password
+        if (data.size() != 4)
+            return codes::kInvalidValue;
+        return codes::kOk;
+    default:
+        return kUnknownCommand;
+    }
+}
+
+int32_t exchangeBytes(CallContext& ctx)
+{
+    const int conversion = ctx.getEnum(Prop::BinaryConversion);
+    const QString transfer = ctx.getString(Prop::TransferBytes);
+    ctx.setString(Prop::TransferBytes, QString());
+    QByteArray bytes;
+    if (conversion == kConversionHex)
+        bytes = BinUtils::HexToBytes(transfer);
+    else if (conversion == kConversionText)
+        bytes = cp1251::fromUnicode(transfer);
+    else
+        return ctx.fail(codes::kBadParameter, QStringLiteral("Неверное значение BinaryConversion"));
+    if (bytes.isEmpty())
+        return ctx.fail(codes::kBadParameter, QStringLiteral("Нет данных для передачи"));
+    if (const int32_t r = ctx.link(); r != codes::kOk)
+        return r;
+
+    const uint8_t first = uint8_t(bytes[0]);
+    const bool twoBytes = (first == 0xFE || first == 0xFF) && bytes.size() >= 2;
+    const uint16_t command = twoBytes ? uint16_t((first << 8) | uint8_t(bytes[1])) : first;
+    ctx.addRequest(bytes);
+    QByteArray answer;
+    const int32_t code = answerRawCommand(command, bytes.mid(twoBytes ? 2 : 1), answer);
+    if (code == kUnknownCommand)
+        return ctx.fail(code, QStringLiteral("Команда не поддерживается в данной реализации ККТ"));
+    if (code != codes::kOk)
+        return code;
+    if (command == 0xFEE1) // the register's answer to the key update
+        answer = fiscalStorage(ctx.device()).okpKeyUpdateAnswer;
+    ctx.addAnswer(answer);
+    ctx.setString(Prop::TransferBytes,
+                  conversion == kConversionHex ? BinUtils::BytesToHex(answer) : cp1251::toUnicode(answer));
+    return codes::kOk;
+}
+
+} // namespace
+
+void registerExchangeArea(MethodTable& t)
+{
+    // The bytes carry their own command code and password. The handler links itself, after it
+    // has taken the bytes out of TransferBytes, so that no failure leaves them there.
+    t.add(Method::ExchangeBytes, exchangeBytes, 0, {false, false});
+}
+
+} // namespace emu

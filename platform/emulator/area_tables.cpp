@@ -1,0 +1,362 @@
+// Area: the register's device tables. Each table has a name, a row count and fields of a type
+// (number or text), a size in bytes and, for numbers, a range. Cells keep their values per
+// register (EmulatedDevice::tablePresets holds the values written or preset; a cell never written
+// shows its default). A cell preset outside the structure is readable too, as the preset makes it.
+#include "common/code_pages.h"
+#include "platform/emulator/areas.h"
+#include "platform/emulator/emulator_codes.h"
+#include "platform/emulator/method_table.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace emu {
+
+using kelvane::DriverVariant;
+using kelvane::Method;
+using kelvane::Prop;
+
+namespace {
+
+constexpr int32_t kTableNotDefined = 93;
+constexpr int kSysAdminOperator = 30;
+
+struct FieldDef {
+    const char* name;
+    bool text;
+    int size;     // bytes
+    int64_t min;  // numbers only
+    int64_t max;
+};
+
+struct TableDef {
+    int number;
+    const char* name;
+    int rows;
+    std::vector<FieldDef> fields;
+};
+
+FieldDef num(const char* name, int size, int64_t min, int64_t max) { return {name, false, size, min, max}; }
+FieldDef txt(const char* name, int size) { return {name, true, size, 0, 0}; }
+
+const std::vector<TableDef>& tables()
+{
+    static const std::vector<TableDef> t = {
+        {1, "Тип и режим кассы", 1,
+         {num("Автоматическое обнуление денежной наличности", 1, 0, 1), num("Печать рекламного текста", 1, 0, 1),
+          num("Открывать денежный ящик", 1, 0, 1), num("Отрезка чека", 1, 0, 2),
+          num("Печать необнуляемой суммы", 1, 0, 1), num("Начисление налогов", 1, 0, 3),
+          num("Печать налогов", 1, 0, 1), num("Звуковой сигнал при ошибке", 1, 0, 1)}},
+        {2, "Пароли кассиров и администраторов", 30,
+         {num("Пароль", 4, 0, 99999999), txt("Имя", 21)}},
+        {4, "Текст в чеке", 5, {txt("Строка", 48)}},
+        {5, "Наименования типов оплаты", 16, {txt("Наименование", 18)}},
+        {6, "Налоговые ставки", 6, {num("Ставка", 2, 0, 9999), txt("Наименование", 18)}},
+        {7, "Наименования отделов", 16, {txt("Наименование", 18)}},
+        {18, "Фискальный накопитель", 1,
+         {txt("Заводской номер ККТ", 20), txt("ИНН", 12), txt("РНМ", 20), txt("Заводской номер ФН", 16),
+          num("Система налогообложения", 1, 0, 255), num("Режим работы", 1, 0, 255),
+          txt("Пользователь", 128), txt("Кассир", 64), txt("Адрес расчетов", 128), txt("Наименование ОФД", 64),
+          txt("Адрес сайта ОФД", 64), txt("ИНН ОФД", 12), txt("Адрес сайта ФНС", 64), txt("Место расчетов", 128),
+          txt("Адрес электронной почты отправителя", 64), num("Признак агента", 1, 0, 255),
+          num("Версия ФФД", 1, 0, 255), num("Номер ФД регистрации", 4, 0, 4294967295LL),
+          num("Номер смены", 2, 0, 65535), num("Признаки расчетов", 1, 0, 255),
+          num("Расширенный режим работы", 1, 0, 255)}},
+        {19, "Параметры ОФД", 1,
+         {txt("Сервер", 64), num("Порт", 2, 0, 65535), num("Таймаут чтения ответа", 2, 0, 65535),
+          num("Период опроса", 2, 0, 65535), txt("Сервер ОИСМ", 64), num("Порт ОИСМ", 2, 0, 65535),
+          num("Таймаут ОИСМ", 2, 0, 65535)}},
+    };
+    return t;
+}
+
+const TableDef* findTable(int number)
+{
+    for (const TableDef& t : tables())
+        if (t.number == number)
+            return &t;
+    return nullptr;
+}
+
+// What a cell shows before anything is written to it.
+DriverVariant defaultValue(const EmulatedDevice& d, int table, int row, int field)
+{
+    const EmulatorProfile& p = d.profile();
+    switch (table) {
+    case 1:
+        return int32_t(field == 5 || field == 6 ? 0 : 1);
+    case 2:
+        if (field == 1)
+            return int32_t(row == 30 ? d.sysAdminPassword : row);
+        if (row == 30)
+            return QStringLiteral("СИС. АДМИНИСТРАТОР");
+        if (row == 29)
+            return QStringLiteral("АДМИНИСТРАТОР");
+        return QStringLiteral("КАССИР %1").arg(row);
+    case 5: {
+        static const char* const names[] = {"НАЛИЧНЫМИ", "ЭЛЕКТРОННЫМИ", "ПРЕДОПЛАТА", "КРЕДИТ", "ИНАЯ ФОРМА ОПЛАТЫ"};
+        return row <= 5 ? QString::fromUtf8(names[row - 1]) : QString();
+    }
+    case 6: {
+        static const int rates[] = {2000, 1000, 0, 0, 2000, 1000};
+        static const char* const names[] = {"НДС 20%", "НДС 10%", "НДС 0%", "БЕЗ НДС", "НДС 20/120", "НДС 10/110"};
+        if (field == 1)
+            return int32_t(rates[row - 1]);
+        return QString::fromUtf8(names[row - 1]);
+    }
+    case 7:
+        return QStringLiteral("ОТДЕЛ %1").arg(row);
+    case 18:
+        switch (field) {
+        case 1: return p.serialNumber;
+        case 2: return p.inn;
+        case 3: return p.rnm;
+        case 4: return d.fsSerial;
+        case 5: return int32_t(1);
+        case 7: return QStringLiteral("ООО \"ТЕСТ\"");
+        case 8: return QStringLiteral("СИС. АДМИНИСТРАТОР");
+        case 9: return QStringLiteral("г. Москва, ул. Тестовая, д. 1");
+        case 10: return QStringLiteral("ООО \"ОПЕРАТОР ФД\"");
+        case 11: return QStringLiteral("ofd.test");
+        case 12: return QStringLiteral("7709364346");
+        case 13: return QStringLiteral("www.nalog.gov.ru");
+        case 14: return QStringLiteral("Магазин");
+        case 17: return int32_t(4);
+        default: break;
+        }
+        break;
+    case 19:
+        switch (field) {
+        case 1: return QStringLiteral("ofd.test");
+        case 2: return int32_t(7779);
+        case 3: return int32_t(1000);
+        case 4: return int32_t(60);
+        case 5: return QStringLiteral("oism.test");
+        case 6: return int32_t(7790);
+        case 7: return int32_t(5000);
+        default: break;
+        }
+        break;
+    default:
+        break;
+    }
+    const TableDef* t = findTable(table);
+    if (t && t->fields[size_t(field - 1)].text)
+        return QString();
+    return int32_t(0);
+}
+
+// A cell's address and shape: from the structure, or from a preset outside it.
+struct Cell {
+    int table = 0, row = 0, field = 0;
+    QString tableName;
+    FieldDef def{};
+};
+
+bool isText(const DriverVariant& v) { return std::holds_alternative<QString>(v); }
+
+// The structure of a table that only presets define: rows and fields up to the highest preset.
+std::optional<TableDef> presetTable(const EmulatedDevice& d, int number)
+{
+    std::optional<TableDef> t;
+    for (const auto& [key, value] : d.tablePresets) {
+        const auto [table, row, field] = key;
+        if (table != number)
+            continue;
+        if (!t)
+            t = TableDef{number, nullptr, 0, {}};
+        t->rows = std::max(t->rows, row);
+        while (int(t->fields.size()) < field)
+            t->fields.push_back(num("", 4, INT32_MIN, INT32_MAX));
+        t->fields[size_t(field - 1)] = isText(value) ? txt("", 255) : num("", 4, INT32_MIN, INT32_MAX);
+    }
+    return t;
+}
+
+QString tableName(const TableDef& t)
+{
+    return t.name ? QString::fromUtf8(t.name) : QStringLiteral("Таблица %1").arg(t.number);
+}
+
+// Resolves a table address; the failure code when the table, row or field does not exist.
+int32_t resolve(EmulatedDevice& d, int table, int row, int field, Cell& cell)
+{
+    const TableDef* def = findTable(table);
+    std::optional<TableDef> preset;
+    if (!def) {
+        preset = presetTable(d, table);
+        if (!preset)
+            return kTableNotDefined;
+        def = &*preset;
+    }
+    const bool inStructure = row >= 1 && row <= def->rows && field >= 1 && field <= int(def->fields.size());
+    const auto presetIt = d.tablePresets.find({table, row, field});
+    if (!inStructure && presetIt == d.tablePresets.end())
+        return codes::kInvalidValue;
+    cell.table = table;
+    cell.row = row;
+    cell.field = field;
+    cell.tableName = tableName(*def);
+    if (inStructure)
+        cell.def = def->fields[size_t(field - 1)];
+    else
+        cell.def = isText(presetIt->second) ? txt("", 255) : num("", 4, INT32_MIN, INT32_MAX);
+    return codes::kOk;
+}
+
+DriverVariant cellValue(const EmulatedDevice& d, const Cell& c)
+{
+    if (auto it = d.tablePresets.find({c.table, c.row, c.field}); it != d.tablePresets.end())
+        return it->second;
+    return defaultValue(d, c.table, c.row, c.field);
+}
+
+void reportField(CallContext& ctx, const FieldDef& f)
+{
+    ctx.setString(Prop::FieldName, QString::fromUtf8(f.name));
+    ctx.setBool(Prop::FieldType, f.text);
+    ctx.setInt(Prop::FieldSize, f.size);
+    ctx.setInt(Prop::MINValueOfField, int32_t(std::clamp<int64_t>(f.min, INT32_MIN, INT32_MAX)));
+    // The top of a four-byte unsigned range reads as -1, as the register's 32-bit field reports it.
+    ctx.setInt(Prop::MAXValueOfField, int32_t(uint32_t(f.max)));
+}
+
+// The bytes of a value as the register sends them: a number in its size, little-endian; text
+// in the code page, as long as it is.
+QByteArray valueBytes(const FieldDef& f, const DriverVariant& v)
+{
+    if (f.text)
+        return cp1251::fromUnicode(isText(v) ? std::get<QString>(v) : kelvane::variantText(v));
+    const int64_t n = std::holds_alternative<int32_t>(v) ? std::get<int32_t>(v) : 0;
+    QByteArray b;
+    for (int i = 0; i < f.size; ++i)
+        b.append(char((uint64_t(n) >> (8 * i)) & 0xFF));
+    return b;
+}
+
+void addAddress(CallContext& ctx, int table, int row, int field)
+{
+    ctx.addRequest({uint8_t(table)});
+    ctx.addRequest(le16(uint16_t(row)));
+    ctx.addRequest({uint8_t(field)});
+}
+
+int32_t readTable(CallContext& ctx)
+{
+    const int table = ctx.getInt(Prop::TableNumber), row = ctx.getInt(Prop::RowNumber),
+              field = ctx.getInt(Prop::FieldNumber);
+    addAddress(ctx, table, row, field);
+    Cell c;
+    if (const int32_t r = resolve(ctx.device(), table, row, field, c); r != codes::kOk)
+        return r;
+    const DriverVariant v = cellValue(ctx.device(), c);
+    reportField(ctx, c.def);
+    if (isText(v)) {
+        ctx.setString(Prop::ValueOfFieldString, std::get<QString>(v));
+        ctx.setInt(Prop::ValueOfFieldInteger, 0);
+    } else {
+        const int32_t n = std::holds_alternative<int32_t>(v) ? std::get<int32_t>(v) : 0;
+        ctx.setInt(Prop::ValueOfFieldInteger, n);
+        // Number fields read as text too, in decimal (listings show every field as text).
+        ctx.setString(Prop::ValueOfFieldString, c.def.max > INT32_MAX ? QString::number(uint32_t(n))
+                                                                      : QString::number(n));
+    }
+    ctx.addAnswer(valueBytes(c.def, v));
+    return codes::kOk;
+}
+
+int32_t writeTable(CallContext& ctx)
+{
+    const int table = ctx.getInt(Prop::TableNumber), row = ctx.getInt(Prop::RowNumber),
+              field = ctx.getInt(Prop::FieldNumber);
+    addAddress(ctx, table, row, field);
+    if (ctx.operatorNumber != kSysAdminOperator)
+        return codes::kWrongPassword;
+    Cell c;
+    EmulatedDevice& d = ctx.device();
+    if (const int32_t r = resolve(d, table, row, field, c); r != codes::kOk)
+        return r;
+    DriverVariant value;
+    if (c.def.text) {
+        // The register keeps what fits into the field.
+        QString text = ctx.getString(Prop::ValueOfFieldString);
+        while (cp1251::fromUnicode(text).size() > c.def.size)
+            text.chop(1);
+        value = text;
+    } else {
+        const int32_t n = ctx.getInt(Prop::ValueOfFieldInteger);
+        // Four-byte unsigned fields take the full 32 bits.
+        const int64_t wide = c.def.max > INT32_MAX ? int64_t(uint32_t(n)) : int64_t(n);
+        if (wide < c.def.min || wide > c.def.max)
+            return codes::kInvalidValue;
+        value = n;
+    }
+    ctx.addRequest(valueBytes(c.def, value));
+    reportField(ctx, c.def);
+    d.tablePresets[{table, row, field}] = value;
+    return codes::kOk;
+}
+
+int32_t getTableStruct(CallContext& ctx)
+{
+    const int table = ctx.getInt(Prop::TableNumber);
+    ctx.addRequest({uint8_t(table)});
+    const TableDef* def = findTable(table);
+    std::optional<TableDef> preset;
+    if (!def) {
+        preset = presetTable(ctx.device(), table);
+        if (!preset)
+            return kTableNotDefined;
+        def = &*preset;
+    }
+    ctx.setString(Prop::TableName, tableName(*def));
+    ctx.setInt(Prop::RowNumber, def->rows);
+    ctx.setInt(Prop::FieldNumber, int(def->fields.size()));
+    QByteArray name = cp1251::fromUnicode(tableName(*def)).left(40);
+    name.append(QByteArray(40 - name.size(), '\0'));
+    ctx.addAnswer(name);
+    ctx.addAnswer(le16(uint16_t(def->rows)));
+    ctx.addAnswer({uint8_t(def->fields.size())});
+    return codes::kOk;
+}
+
+// Reports a field's structure; the row and field numbers stay as they are.
+int32_t getFieldStruct(CallContext& ctx)
+{
+    const int table = ctx.getInt(Prop::TableNumber), field = ctx.getInt(Prop::FieldNumber);
+    ctx.addRequest({uint8_t(table), uint8_t(field)});
+    const TableDef* def = findTable(table);
+    std::optional<TableDef> preset;
+    if (!def) {
+        preset = presetTable(ctx.device(), table);
+        if (!preset)
+            return kTableNotDefined;
+        def = &*preset;
+    }
+    if (field < 1 || field > int(def->fields.size()))
+        return codes::kInvalidValue;
+    const FieldDef& f = def->fields[size_t(field - 1)];
+    reportField(ctx, f);
+    QByteArray name = cp1251::fromUnicode(QString::fromUtf8(f.name)).left(40);
+    name.append(QByteArray(40 - name.size(), '\0'));
+    ctx.addAnswer(name);
+    ctx.addAnswer({uint8_t(f.text ? 1 : 0), uint8_t(f.size)});
+    if (!f.text) {
+        ctx.addAnswer(le32(uint32_t(f.min)).left(f.size));
+        ctx.addAnswer(le32(uint32_t(f.max)).left(f.size));
+    }
+    return codes::kOk;
+}
+
+} // namespace
+
+void registerTablesArea(MethodTable& t)
+{
+    t.add(Method::ReadTable, readTable, 0x1F);
+    t.add(Method::WriteTable, writeTable, 0x1E);
+    t.add(Method::GetTableStruct, getTableStruct, 0x2D);
+    t.add(Method::GetFieldStruct, getFieldStruct, 0x2E);
+}
+
+} // namespace emu

@@ -1,0 +1,34 @@
+#pragma once
+// What the fiscal-tag area keeps per register, for tests and for other areas to read:
+// the composite (STLV) tag being built and every tag sent, with the document it went to.
+// Read it under the emulator's lock: EmulatorControl::withDevice([](EmulatedDevice& d) {
+// d.state<FiscalTagsState>() ... }).
+
+#include "driver/kelvane_types.h"
+
+#include <optional>
+#include <vector>
+
+namespace emu {
+
+struct FiscalTag {
+    int tag = 0;
+    int type = 0;                   // the component's type code (8 for a composite)
+    kelvane::DriverVariant value;   // integer, text, date and time, or double by type
+    std::vector<FiscalTag> members; // the tags inside a composite, in order
+};
+
+struct SentFiscalTag {
+    enum class Scope { Document, Operation };
+    Scope scope = Scope::Document;
+    int documentNumber = 0; // the document being built when the tag was sent
+    int operation = 0;      // operations in that document so far (the one the tag is bound to)
+    FiscalTag tag;
+};
+
+struct FiscalTagsState {
+    std::optional<FiscalTag> container; // opened by FNBeginSTLVTag, filled by FNAddTag
+    std::vector<SentFiscalTag> sent;
+};
+
+} // namespace emu

@@ -1,0 +1,24 @@
+#include "platform/emulator/areas.h"
+
+#include "platform/emulator/method_table.h"
+
+namespace emu {
+
+// The one list of areas. A new area: one declaration in areas.h and one line here.
+void registerAllAreas(MethodTable& table)
+{
+    registerConnectionArea(table);
+    registerStatusArea(table);
+    registerPrintingArea(table);
+    registerFiscalStatusArea(table);
+    registerPropertiesArea(table);
+    registerModelParamsArea(table);
+    registerTablesArea(table);
+    registerExchangeArea(table);
+    registerTagsArea(table);
+    registerWrapPrintingArea(table);
+    registerStatusServiceArea(table);
+    registerFiscalStorageArea(table);
+}
+
+} // namespace emu

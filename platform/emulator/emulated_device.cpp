@@ -1,0 +1,114 @@
+#include "platform/emulator/emulated_device.h"
+
+namespace emu {
+
+EmulatedDevice::EmulatedDevice(const EmulatorProfile& profile)
+    : fsPresent(profile.fsPresent), fsSerial(profile.fsSerial), fsLifeState(profile.fsLifeState), profile_(profile)
+{
+}
+
+bool EmulatedDevice::answersSerial(int comNumber, int baudIndex) const
+{
+    return comNumber == profile_.comNumber && baudIndex == profile_.baudIndex;
+}
+
+bool EmulatedDevice::answersTcp(const QString& address, int port) const
+{
+    return port == profile_.tcpPort && address.trimmed().compare(profile_.ipAddress, Qt::CaseInsensitive) == 0;
+}
+
+QDateTime EmulatedDevice::now() const { return QDateTime::currentDateTime().addMSecs(clockOffsetMs_); }
+
+void EmulatedDevice::setNow(const QDateTime& t) { clockOffsetMs_ = QDateTime::currentDateTime().msecsTo(t); }
+
+int EmulatedDevice::ecrMode() const
+{
+    if (modeOverride)
+        return *modeOverride;
+    if (documentOpen)
+        return 8;
+    if (sessionOpen)
+        return sessionOpenedAt.isValid() && sessionOpenedAt.secsTo(now()) > 24 * 3600 ? 3 : 2;
+    return 4;
+}
+
+int EmulatedDevice::ecrModeStatus() const { return ecrMode() == 8 ? documentType : 0; }
+
+int EmulatedDevice::ecrAdvancedMode() const
+{
+    if (advancedModeOverride)
+        return *advancedModeOverride;
+    return sensors.receiptRibbonPresent ? 0 : 1;
+}
+
+QString EmulatedDevice::modeDescription(int mode)
+{
+    switch (mode) {
+    case 0: return QStringLiteral("Принтер в рабочем режиме");
+    case 1: return QStringLiteral("Выдача данных");
+    case 2: return QStringLiteral("Открытая смена, 24 часа не кончились");
+    case 3: return QStringLiteral("Открытая смена, 24 часа кончились");
+    case 4: return QStringLiteral("Закрытая смена");
+    case 5: return QStringLiteral("Блокировка по неправильному паролю налогового инспектора");
+    case 6: return QStringLiteral("Ожидание подтверждения ввода даты");
+    case 7: return QStringLiteral("Разрешение изменения положения десятичной точки");
+    case 8: return QStringLiteral("Открытый документ");
+    case 9: return QStringLiteral("Режим разрешения технологического обнуления");
+    case 10: return QStringLiteral("Тестовый прогон");
+    case 11: return QStringLiteral("Печать полного фискального отчета");
+    case 12: return QStringLiteral("Печать длинного отчета ЭКЛЗ");
+    case 13: return QStringLiteral("Работа с фискальным подкладным документом");
+    case 14: return QStringLiteral("Печать подкладного документа");
+    case 15: return QStringLiteral("Фискальный подкладной документ сформирован");
+    default: return QStringLiteral("Неизвестный режим");
+    }
+}
+
+QString EmulatedDevice::advancedModeDescription(int advancedMode)
+{
+    switch (advancedMode) {
+    case 0: return QStringLiteral("Бумага есть");
+    case 1: return QStringLiteral("Пассивное отсутствие бумаги");
+    case 2: return QStringLiteral("Активное отсутствие бумаги");
+    case 3: return QStringLiteral("После активного отсутствия бумаги");
+    case 4: return QStringLiteral("Фаза печати операции полных фискальных отчетов");
+    case 5: return QStringLiteral("Фаза печати операции");
+    default: return QStringLiteral("Неизвестный подрежим");
+    }
+}
+
+uint16_t EmulatedDevice::ecrFlags() const
+{
+    const DeviceSensors& s = sensors;
+    uint16_t f = 0;
+    auto bit = [&f](int n, bool on) {
+        if (on)
+            f = uint16_t(f | (1u << n));
+    };
+    bit(0, s.journalRibbonPresent);
+    bit(1, s.receiptRibbonPresent);
+    bit(2, s.slipDocumentPresent);
+    bit(3, s.slipDocumentMoving);
+    bit(4, pointPosition);
+    bit(5, s.eklzPresent);
+    bit(6, s.journalOpticalSensor);
+    bit(7, s.receiptOpticalSensor);
+    bit(8, s.journalLever);
+    bit(9, s.receiptLever);
+    bit(10, s.lidOpen);
+    bit(11, s.drawerOpen);
+    bit(12, s.presenterIn);
+    bit(13, s.presenterOut);
+    bit(14, s.eklzAlmostFull);
+    bit(15, s.quantityPointPosition);
+    return f;
+}
+
+void EmulatedDevice::print(PaperLine line)
+{
+    paper_.push_back(std::move(line));
+    while (paper_.size() > kPaperLimit)
+        paper_.pop_front();
+}
+
+} // namespace emu

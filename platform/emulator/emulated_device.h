@@ -1,0 +1,139 @@
+#pragma once
+// The shared state of one emulated register: identity, link, modes, session, open document,
+// paper, fiscal storage basics, model parameters, and per-area state that area files add.
+// Every access happens under the emulator's lock (see emulator_core.h).
+
+#include "driver/kelvane_types.h"
+#include "platform/emulator/emulator_profile.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <typeindex>
+#include <unordered_map>
+
+namespace emu {
+
+// One line of printed paper, in order. Feeds and cuts are lines too (kind tells them apart).
+struct PaperLine {
+    enum class Kind { Text, Feed, Cut };
+    Kind kind = Kind::Text;
+    QString text;
+    int font = 1;
+    bool receipt = true;  // printed on the receipt tape
+    bool journal = false; // printed on the journal tape
+    bool slip = false;    // printed on the slip document
+};
+
+// Printer sensors and levers; the status flags (ECRFlags) are made from these.
+struct DeviceSensors {
+    bool journalRibbonPresent = false;
+    bool receiptRibbonPresent = true;
+    bool slipDocumentPresent = false;
+    bool slipDocumentMoving = false;
+    bool eklzPresent = false;
+    bool journalOpticalSensor = false;
+    bool receiptOpticalSensor = true;
+    bool journalLever = false;
+    bool receiptLever = true;
+    bool lidOpen = false;
+    bool drawerOpen = false;
+    bool presenterIn = false;
+    bool presenterOut = false;
+    bool eklzAlmostFull = false;
+    bool quantityPointPosition = false;
+    bool hasJournalStation = false; // the printer has no journal tape at all
+};
+
+class EmulatedDevice {
+public:
+    explicit EmulatedDevice(const EmulatorProfile& profile);
+
+    const EmulatorProfile& profile() const { return profile_; }
+
+    // --- Where it sits.
+    bool answersSerial(int comNumber, int baudIndex) const;
+    bool sitsOnSerialPort(int comNumber) const { return comNumber == profile_.comNumber; }
+    bool answersTcp(const QString& address, int port) const;
+
+    // --- Clock: one read gives date and time; SetDate/SetTime move the offset.
+    QDateTime now() const;
+    void setNow(const QDateTime& t);
+
+    // --- Modes. Mode and sub-mode follow from the state below unless an override is set.
+    int ecrMode() const;
+    int ecrModeStatus() const;
+    int ecrAdvancedMode() const;
+    static QString modeDescription(int mode);
+    static QString advancedModeDescription(int advancedMode);
+    uint16_t ecrFlags() const; // bits made from the sensors and the point position
+
+    // --- State.
+    int sysAdminPassword = 30;
+    int taxPassword = 0;
+    bool pointPosition = true;   // amounts with two decimals
+    bool sessionOpen = false;
+    QDateTime sessionOpenedAt;
+    int sessionNumber = 0;       // last closed session
+    bool documentOpen = false;
+    int documentType = 0;        // 0 sale, 1 buy, 2 return of sale, 3 return of buy
+    int operationsInDocument = 0;
+    int documentNumber = 0;      // number of the last document
+    int previousMode = 4;
+    int logicalNumber = 1;
+    int registrationCount = 1;
+    int freeRegistrations = 11;
+    int freeFmRecords = 2000;
+    double batteryVoltage = 3.12;
+    double powerVoltage = 24.3;
+    int printerHeadTemperature = 28;
+    int lastPrintResult = 0;
+    DeviceSensors sensors;
+    std::optional<int> modeOverride;        // forces ECRMode (tests, service areas)
+    std::optional<int> advancedModeOverride;// forces ECRAdvancedMode
+    bool portLocked = false;
+    uint64_t portLockOwner = 0;
+
+    // --- Fiscal storage basics (the fiscal-storage area keeps its own state next to these).
+    bool fsPresent = true;
+    QString fsSerial;
+    int fsLifeState = 3;
+
+    // --- Presets for the tables and model-parameter areas.
+    std::map<int, kelvane::DriverVariant> modelParams;
+    std::map<std::tuple<int, int, int>, kelvane::DriverVariant> tablePresets; // (table, row, field)
+
+    // --- Paper, oldest first (bounded: the oldest lines go beyond kPaperLimit).
+    static constexpr size_t kPaperLimit = 100000;
+    const std::deque<PaperLine>& paper() const { return paper_; }
+    void print(PaperLine line);
+    void clearPaper() { paper_.clear(); }
+
+    // --- State of an area file, created on first use and dropped with the device.
+    // T must be default-constructible; one object per type and device.
+    template <typename T>
+    T& state()
+    {
+        auto& slot = areaStates_[std::type_index(typeid(T))];
+        if (!slot)
+            slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
+    // Set when the emulator is reset: instances still holding this device lose their link.
+    bool retired = false;
+
+private:
+    EmulatorProfile profile_;
+    qint64 clockOffsetMs_ = 0;
+    std::deque<PaperLine> paper_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> areaStates_;
+};
+
+} // namespace emu

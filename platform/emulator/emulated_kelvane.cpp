@@ -1,0 +1,379 @@
+#include "platform/emulator/emulated_kelvane.h"
+
+#include "platform/emulator/emulator_codes.h"
+#include "platform/emulator/emulator_core.h"
+
+#include <QThread>
+
+namespace emu {
+
+using kelvane::Method;
+using kelvane::Prop;
+using kelvane::PropType;
+
+namespace {
+
+constexpr size_t kPendingWriteLimit = 10000;
+
+// The lock of the whole emulator, taken after any latency wait.
+std::unique_lock<std::recursive_mutex> lockAfterLatency()
+{
+    std::chrono::microseconds wait{0};
+    {
+        std::lock_guard lock(core().mutex);
+        wait = core().latency;
+    }
+    if (wait.count() > 0)
+        QThread::usleep(static_cast<unsigned long>(wait.count()));
+    return std::unique_lock<std::recursive_mutex>(core().mutex);
+}
+
+[[noreturn]] void throwComFailure(const char* name)
+{
+    throw kelvane::DriverComError(codes::kComFailure,
+                                  QStringLiteral("Ошибка вызова %1: сбой компонента").arg(QLatin1String(name)));
+}
+
+QByteArray commandBytes(uint16_t command)
+{
+    QByteArray b;
+    if (command > 0xFF)
+        b.append(char(command >> 8));
+    b.append(char(command & 0xFF));
+    return b;
+}
+
+QString frameHex(const QByteArray& body)
+{
+    const QByteArray data = body.left(255);
+    QByteArray frame;
+    frame.append(char(0x02));
+    frame.append(char(data.size()));
+    uint8_t lrc = uint8_t(data.size());
+    for (char c : data) {
+        frame.append(c);
+        lrc ^= uint8_t(c);
+    }
+    frame.append(char(lrc));
+    return bytesToHex(frame);
+}
+
+} // namespace
+
+EmulatedKelvane::EmulatedKelvane()
+{
+    std::lock_guard lock(core().mutex);
+    id_ = core().nextInstanceId++;
+    applyDefaults(props_, core().profile);
+}
+
+EmulatedKelvane::~EmulatedKelvane()
+{
+    std::lock_guard lock(core().mutex);
+    for (const auto& d : core().devices)
+        if (d->portLocked && d->portLockOwner == id_)
+            d->portLocked = false;
+}
+
+void EmulatedKelvane::applyDefaults(PropertyStore& s, const EmulatorProfile& p)
+{
+    s.setInteger(Prop::BaudRate, p.baudIndex);
+    s.setInteger(Prop::ComNumber, p.comNumber);
+    s.setInteger(Prop::ConnectionType, 0);
+    s.setInteger(Prop::Password, 30);
+    s.setInteger(Prop::SysAdminPassword, 30);
+    s.setInteger(Prop::Timeout, 150);
+    s.setInteger(Prop::TCPPort, p.tcpPort);
+    s.setString(Prop::IPAddress, p.ipAddress);
+    s.setBoolean(Prop::UseIPAddress, true);
+    s.setInteger(Prop::TCPConnectionTimeout, 5000);
+    s.setInteger(Prop::ConnectionTimeout, 0);
+    s.setInteger(Prop::SearchTimeout, 300);
+    s.setInteger(Prop::MaxCommandSendCount, 3);
+    s.setInteger(Prop::MaxAnswerReadCount, 3);
+    s.setInteger(Prop::MaxENQSendCount, 3);
+    s.setInteger(Prop::LDCount, 0);
+    s.setInteger(Prop::ResultCode, 0);
+    s.setString(Prop::ResultCodeDescription, codes::describe(0));
+    s.setString(Prop::DriverVersion, p.driverVersionText());
+    s.setInteger(Prop::DriverMajorVersion, p.driverMajor);
+    s.setInteger(Prop::DriverMinorVersion, p.driverMinor);
+    s.setInteger(Prop::DriverRelease, p.driverRelease);
+    s.setInteger(Prop::DriverBuild, p.driverBuild);
+    s.setInteger(Prop::FileVersionMS, (p.driverMajor << 16) | (p.driverMinor & 0xFFFF));
+    s.setInteger(Prop::FileVersionLS, (p.driverRelease << 16) | (p.driverBuild & 0xFFFF));
+    s.setBoolean(Prop::UseReceiptRibbon, true);
+    s.setBoolean(Prop::UseJournalRibbon, false);
+    s.setBoolean(Prop::UseSlipDocument, false);
+    s.setBoolean(Prop::PointPosition, true);
+    s.setBoolean(Prop::CapGetShortECRStatus, true);
+    s.setBoolean(Prop::CapOpenCheck, true);
+    s.setInteger(Prop::FontType, 1);
+    s.setInteger(Prop::StringQuantity, 1);
+    s.setInteger(Prop::WaitForPrintingDelay, 20);
+    s.setInteger(Prop::LockTimeout, 0);
+    s.setInteger(Prop::LogicalNumber, 1);
+    s.setDbl(Prop::Quantity, 1.0);
+    s.setInteger(Prop::Department, 1);
+    s.setString(Prop::CashControlProtocols, QStringLiteral("Нет"));
+}
+
+bool EmulatedKelvane::linked() const { return device_ && !device_->retired; }
+
+int32_t EmulatedKelvane::link()
+{
+    if (linked())
+        return codes::kOk;
+    device_.reset();
+    EmulatorCore& c = core();
+    const int type = props_.integer(Prop::ConnectionType);
+    if (type == 0 || type == 1 || type == 2) {
+        const int com = props_.integer(Prop::ComNumber);
+        std::shared_ptr<EmulatedDevice> d = c.deviceOnSerial(com);
+        if (!d)
+            return c.profile.portNames.contains(QStringLiteral("COM%1").arg(com), Qt::CaseInsensitive)
+                       ? codes::kNoConnection
+                       : codes::kPortUnavailable;
+        if (!d->answersSerial(com, props_.integer(Prop::BaudRate)))
+            return codes::kNoConnection;
+        device_ = d;
+        return codes::kOk;
+    }
+    if (type == 6) {
+        const int port = props_.integer(Prop::TCPPort);
+        std::shared_ptr<EmulatedDevice> d = c.deviceOnTcp(props_.string(Prop::IPAddress), port);
+        if (!d)
+            d = c.deviceOnTcp(props_.string(Prop::ComputerName), port);
+        if (!d)
+            return codes::kNoConnection;
+        device_ = d;
+        return codes::kOk;
+    }
+    return codes::kNoConnection;
+}
+
+void EmulatedKelvane::unlink() { device_.reset(); }
+
+int EmulatedKelvane::operatorForPassword(int32_t password) const
+{
+    const int sysAdmin = linked() ? device_->sysAdminPassword : 30;
+    if (password == sysAdmin)
+        return 30;
+    if (password >= 1 && password <= 29)
+        return password;
+    return 0;
+}
+
+void EmulatedKelvane::beforeAccess(Prop p, PropType expected, bool write)
+{
+    EmulatorCore& c = core();
+    if (c.failAny) {
+        c.failAny = false;
+        throwComFailure(kelvane::info(p).name);
+    }
+    if (!c.failProps.empty() && c.failProps.erase(p))
+        throwComFailure(kelvane::info(p).name);
+    const kelvane::PropInfo& pi = kelvane::info(p);
+    if (pi.type != expected)
+        throw kelvane::DriverComError(codes::kComTypeMismatch, QStringLiteral("Несоответствие типа"));
+    if (write && pi.access == kelvane::Access::RO)
+        throw kelvane::DriverComError(codes::kComReadOnly,
+                                      QStringLiteral("Свойство %1 доступно только для чтения").arg(QLatin1String(pi.name)));
+}
+
+template <typename T>
+void EmulatedKelvane::recordWrite(Prop p, const T& v)
+{
+    // Bounded when a caller writes without ever calling: drop the older half at once.
+    if (pendingWrites_.size() >= kPendingWriteLimit)
+        pendingWrites_.erase(pendingWrites_.begin(), pendingWrites_.begin() + kPendingWriteLimit / 2);
+    pendingWrites_.emplace_back(p, kelvane::DriverVariant(v));
+}
+
+#define EMU_ACCESSORS(GetName, SetName, CppType, ArgType, TypeTag, StoreGet, StoreSet)      \
+    CppType EmulatedKelvane::GetName(Prop p)                                              \
+    {                                                                                     \
+        std::lock_guard lock(core().mutex);                                               \
+        beforeAccess(p, PropType::TypeTag, false);                                        \
+        return props_.StoreGet(p);                                                        \
+    }                                                                                     \
+    void EmulatedKelvane::SetName(Prop p, ArgType v)                                      \
+    {                                                                                     \
+        std::lock_guard lock(core().mutex);                                               \
+        beforeAccess(p, PropType::TypeTag, true);                                         \
+        props_.StoreSet(p, v);                                                            \
+        recordWrite(p, v);                                                                \
+    }
+
+EMU_ACCESSORS(getInteger, setInteger, int32_t, int32_t, Integer, integer, setInteger)
+EMU_ACCESSORS(getString, setString, QString, const QString&, WideString, string, setString)
+EMU_ACCESSORS(getCurrency, setCurrency, kelvane::Currency, kelvane::Currency, Currency, currency, setCurrency)
+EMU_ACCESSORS(getDate, setDate, kelvane::OleDateTime, kelvane::OleDateTime, DateTime, date, setDate)
+EMU_ACCESSORS(getDouble, setDouble, double, double, Double, dbl, setDbl)
+EMU_ACCESSORS(getEnum, setEnum, int32_t, int32_t, OleEnum, enumeration, setEnumeration)
+#undef EMU_ACCESSORS
+
+bool EmulatedKelvane::getBool(Prop p)
+{
+    std::lock_guard lock(core().mutex);
+    beforeAccess(p, PropType::WordBool, false);
+    if (p == Prop::Connected)
+        return linked();
+    return props_.boolean(p);
+}
+
+void EmulatedKelvane::setBool(Prop p, bool v)
+{
+    std::lock_guard lock(core().mutex);
+    beforeAccess(p, PropType::WordBool, true);
+    recordWrite(p, v);
+    if (p == Prop::Connected) {
+        // Opening or closing the link through the property; the result properties stay as they are.
+        if (v)
+            link();
+        else
+            unlink();
+        return;
+    }
+    props_.setBoolean(p, v);
+}
+
+kelvane::DriverVariant EmulatedKelvane::getVariant(Prop p)
+{
+    std::lock_guard lock(core().mutex);
+    beforeAccess(p, PropType::Variant, false);
+    return props_.variant(p);
+}
+
+int32_t EmulatedKelvane::runDefault(CallContext& ctx)
+{
+    const MethodEntry& e = ctx.entry();
+    if (!e.handler)
+        return codes::kNotSupported;
+    if (e.options.needsDevice) {
+        ctx.sent = e.command != 0;
+        if (const int32_t r = link(); r != codes::kOk)
+            return r;
+        if (e.options.sendsPassword && ctx.operatorNumber == 0)
+            ctx.operatorNumber = operatorForPassword(props_.integer(Prop::Password));
+        if (e.options.sendsPassword && ctx.operatorNumber == 0)
+            return codes::kWrongPassword;
+    }
+    return e.handler(ctx);
+}
+
+int32_t EmulatedKelvane::dispatch(Method m, CallContext& ctx)
+{
+    EmulatorCore& c = core();
+    if (c.failAny) {
+        c.failAny = false;
+        throwComFailure(kelvane::info(m).name);
+    }
+    if (!c.failMethods.empty() && c.failMethods.erase(m))
+        throwComFailure(kelvane::info(m).name);
+
+    JournalEntry je;
+    je.instance = id_;
+    je.method = m;
+    je.writes = std::move(pendingWrites_);
+    pendingWrites_.clear();
+    if (ctx.intArg)
+        je.argument = *ctx.intArg;
+    else if (ctx.boolArg)
+        je.argument = *ctx.boolArg;
+
+    ctx.operatorNumber = operatorForPassword(props_.integer(Prop::Password));
+    int32_t code = codes::kOk;
+    std::deque<int32_t>& forced = c.forced[size_t(m)];
+    if (!forced.empty()) {
+        code = forced.front();
+        forced.pop_front();
+        ctx.sent = ctx.entry().command != 0;
+    } else if (c.scripts[size_t(m)]) {
+        const Script script = c.scripts[size_t(m)];
+        code = script(ctx);
+        if (ctx.entry().command != 0 && code != codes::kNotSupported)
+            ctx.sent = true;
+    } else {
+        code = runDefault(ctx);
+    }
+    finish(ctx, code);
+
+    je.result = code;
+    c.journal.push_back(std::move(je));
+    while (c.journal.size() > EmulatorCore::kJournalLimit)
+        c.journal.pop_front();
+    return code;
+}
+
+void EmulatedKelvane::finish(CallContext& ctx, int32_t code)
+{
+    props_.setInteger(Prop::ResultCode, code);
+    props_.setString(Prop::ResultCodeDescription,
+                     ctx.description().isEmpty() ? codes::describe(code) : ctx.description());
+    const MethodEntry& e = ctx.entry();
+    if (ctx.sent && e.command != 0) {
+        const QByteArray cmd = commandBytes(e.command);
+        QByteArray request = cmd;
+        if (e.options.sendsPassword)
+            request += le32(uint32_t(props_.integer(Prop::Password)));
+        request += ctx.request();
+        props_.setString(Prop::ECRInput, frameHex(request));
+        if (code >= 0) {
+            QByteArray answer = cmd;
+            answer.append(char(code & 0xFF));
+            if (code == 0 && e.options.sendsPassword)
+                answer.append(char(ctx.operatorNumber));
+            answer += ctx.answer();
+            props_.setString(Prop::ECROutput, frameHex(answer));
+        } else {
+            props_.setString(Prop::ECROutput, QString());
+        }
+    } else {
+        props_.setString(Prop::ECRInput, QString());
+        props_.setString(Prop::ECROutput, QString());
+    }
+    const bool answered = ctx.sent && code >= 0 && code != codes::kWrongPassword;
+    props_.setInteger(Prop::OperatorNumber, answered ? ctx.operatorNumber : 0);
+}
+
+int32_t EmulatedKelvane::call(Method m)
+{
+    auto lock = lockAfterLatency();
+    CallContext ctx(*this, m, methodTable()[m]);
+    return dispatch(m, ctx);
+}
+
+void EmulatedKelvane::callArg(Method m, bool arg)
+{
+    auto lock = lockAfterLatency();
+    CallContext ctx(*this, m, methodTable()[m]);
+    ctx.boolArg = arg;
+    dispatch(m, ctx);
+}
+
+void EmulatedKelvane::callArg(Method m, int32_t arg)
+{
+    auto lock = lockAfterLatency();
+    CallContext ctx(*this, m, methodTable()[m]);
+    ctx.intArg = arg;
+    dispatch(m, ctx);
+}
+
+bool EmulatedKelvane::callBool(Method m)
+{
+    auto lock = lockAfterLatency();
+    CallContext ctx(*this, m, methodTable()[m]);
+    dispatch(m, ctx);
+    return ctx.boolResult;
+}
+
+QString EmulatedKelvane::callString(Method m)
+{
+    auto lock = lockAfterLatency();
+    CallContext ctx(*this, m, methodTable()[m]);
+    dispatch(m, ctx);
+    return ctx.stringResult;
+}
+
+} // namespace emu

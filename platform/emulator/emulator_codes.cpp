@@ -1,0 +1,31 @@
+#include "platform/emulator/emulator_codes.h"
+
+namespace emu::codes {
+
+QString describe(int32_t code)
+{
+    switch (code) {
+    case kOk: return QStringLiteral("Ошибок нет");
+    case kNoConnection: return QStringLiteral("Нет связи");
+    case kPortUnavailable: return QStringLiteral("Порт недоступен");
+    case kBadParameter: return QStringLiteral("Неверное значение параметра");
+    case kNotSupported: return QStringLiteral("Метод не поддерживается");
+    case kPortLocked: return QStringLiteral("Порт заблокирован");
+    case kWrongPassword: return QStringLiteral("Неверный пароль");
+    case kNoReceiptPaper: return QStringLiteral("Нет чековой ленты");
+    case kNoJournalPaper: return QStringLiteral("Нет контрольной ленты");
+    case kNoStation: return QStringLiteral("Не выбрана лента для печати");
+    case kNotInThisMode: return QStringLiteral("Команда не поддерживается в данном режиме");
+    case kInvalidValue: return QStringLiteral("Неверное значение параметра команды");
+    case 8: return QStringLiteral("Нет запрошенных данных");
+    case 51: return QStringLiteral("Некорректные параметры в команде");
+    case 75: return QStringLiteral("Буфер печати переполнен");
+    case 80: return QStringLiteral("Идет печать предыдущей команды");
+    case 93: return QStringLiteral("Таблица не определена");
+    default: break;
+    }
+    return code < 0 ? QStringLiteral("Ошибка драйвера %1").arg(code)
+                    : QStringLiteral("Ошибка устройства %1").arg(code);
+}
+
+} // namespace emu::codes

@@ -1,0 +1,246 @@
+#include "platform/emulator/emulator_core.h"
+
+#include "platform/emulator/emulated_kelvane.h"
+#include "platform/emulator/emulator_codes.h"
+
+namespace emu {
+
+using kelvane::Method;
+using kelvane::Prop;
+
+void EmulatorCore::resetTo(const EmulatorProfile& p)
+{
+    for (const auto& d : devices)
+        d->retired = true;
+    devices.clear();
+    profile = p;
+    devices.push_back(std::make_shared<EmulatedDevice>(p));
+    journal.clear();
+    for (auto& q : forced)
+        q.clear();
+    for (auto& s : scripts)
+        s = nullptr;
+    failCreation = false;
+    creationFailureText.clear();
+    failAny = false;
+    failProps.clear();
+    failMethods.clear();
+    latency = std::chrono::microseconds{0};
+}
+
+std::shared_ptr<EmulatedDevice> EmulatorCore::deviceOnSerial(int comNumber) const
+{
+    for (const auto& d : devices)
+        if (d->sitsOnSerialPort(comNumber))
+            return d;
+    return nullptr;
+}
+
+std::shared_ptr<EmulatedDevice> EmulatorCore::deviceOnTcp(const QString& address, int port) const
+{
+    if (address.trimmed().isEmpty())
+        return nullptr;
+    for (const auto& d : devices)
+        if (d->answersTcp(address, port))
+            return d;
+    return nullptr;
+}
+
+EmulatorCore& core()
+{
+    static EmulatorCore* c = [] {
+        auto* x = new EmulatorCore; // never destroyed: instances may outlive static destruction order
+        x->resetTo(EmulatorProfile::fromEnvironment());
+        return x;
+    }();
+    return *c;
+}
+
+// --- JournalEntry
+
+QStringList JournalEntry::writtenNames() const
+{
+    QStringList out;
+    for (const auto& w : writes)
+        out << QLatin1String(kelvane::info(w.first).name);
+    return out;
+}
+
+std::optional<kelvane::DriverVariant> JournalEntry::written(Prop p) const
+{
+    std::optional<kelvane::DriverVariant> v;
+    for (const auto& w : writes)
+        if (w.first == p)
+            v = w.second;
+    return v;
+}
+
+// --- EmulatorControl
+
+kelvane::KelvaneFactory EmulatorControl::factory()
+{
+    return []() -> std::unique_ptr<kelvane::KelvaneBackend> {
+        {
+            std::lock_guard lock(core().mutex);
+            if (core().failCreation) {
+                core().failCreation = false;
+                throw kelvane::DriverCreationError(codes::kComClassNotRegistered, core().creationFailureText);
+            }
+        }
+        return std::make_unique<EmulatedKelvane>();
+    };
+}
+
+void EmulatorControl::install() { kelvane::setKelvaneFactory(factory()); }
+
+void installEmulatedKelvane() { EmulatorControl::install(); }
+
+void EmulatorControl::reset(const EmulatorProfile& profile)
+{
+    std::lock_guard lock(core().mutex);
+    core().resetTo(profile);
+}
+
+EmulatorProfile EmulatorControl::profile()
+{
+    std::lock_guard lock(core().mutex);
+    return core().profile;
+}
+
+std::shared_ptr<EmulatedDevice> EmulatorControl::addRegister(const EmulatorProfile& where)
+{
+    std::lock_guard lock(core().mutex);
+    auto d = std::make_shared<EmulatedDevice>(where);
+    core().devices.push_back(d);
+    return d;
+}
+
+void EmulatorControl::forceResult(Method m, int32_t code, int times)
+{
+    std::lock_guard lock(core().mutex);
+    for (int i = 0; i < times; ++i)
+        core().forced[size_t(m)].push_back(code);
+}
+
+void EmulatorControl::forceResults(Method m, std::initializer_list<int32_t> codes)
+{
+    std::lock_guard lock(core().mutex);
+    for (int32_t c : codes)
+        core().forced[size_t(m)].push_back(c);
+}
+
+void EmulatorControl::script(Method m, Script s)
+{
+    std::lock_guard lock(core().mutex);
+    core().scripts[size_t(m)] = std::move(s);
+}
+
+void EmulatorControl::clearScript(Method m)
+{
+    std::lock_guard lock(core().mutex);
+    core().scripts[size_t(m)] = nullptr;
+}
+
+void EmulatorControl::failNextCreation(const QString& text)
+{
+    std::lock_guard lock(core().mutex);
+    core().failCreation = true;
+    core().creationFailureText = text;
+}
+
+void EmulatorControl::failNextAccess(Prop p)
+{
+    std::lock_guard lock(core().mutex);
+    core().failProps.insert(p);
+}
+
+void EmulatorControl::failNextCall(Method m)
+{
+    std::lock_guard lock(core().mutex);
+    core().failMethods.insert(m);
+}
+
+void EmulatorControl::failNextAccess()
+{
+    std::lock_guard lock(core().mutex);
+    core().failAny = true;
+}
+
+void EmulatorControl::presetModelParam(int number, const kelvane::DriverVariant& value)
+{
+    std::lock_guard lock(core().mutex);
+    core().firstDevice().modelParams[number] = value;
+}
+
+void EmulatorControl::presetTableValue(int table, int row, int field, const kelvane::DriverVariant& value)
+{
+    std::lock_guard lock(core().mutex);
+    core().firstDevice().tablePresets[{table, row, field}] = value;
+}
+
+void EmulatorControl::withDevice(const std::function<void(EmulatedDevice&)>& fn)
+{
+    std::lock_guard lock(core().mutex);
+    fn(core().firstDevice());
+}
+
+std::vector<JournalEntry> EmulatorControl::journal()
+{
+    std::lock_guard lock(core().mutex);
+    return {core().journal.begin(), core().journal.end()};
+}
+
+QStringList EmulatorControl::calledMethods()
+{
+    std::lock_guard lock(core().mutex);
+    QStringList out;
+    for (const JournalEntry& e : core().journal)
+        out << QLatin1String(e.name());
+    return out;
+}
+
+void EmulatorControl::clearJournal()
+{
+    std::lock_guard lock(core().mutex);
+    core().journal.clear();
+}
+
+std::vector<PaperLine> EmulatorControl::paper()
+{
+    std::lock_guard lock(core().mutex);
+    const auto& p = core().firstDevice().paper();
+    return {p.begin(), p.end()};
+}
+
+QStringList EmulatorControl::paperLines()
+{
+    std::lock_guard lock(core().mutex);
+    QStringList out;
+    for (const PaperLine& l : core().firstDevice().paper())
+        if (l.kind == PaperLine::Kind::Text)
+            out << l.text;
+    return out;
+}
+
+void EmulatorControl::clearPaper()
+{
+    std::lock_guard lock(core().mutex);
+    core().firstDevice().clearPaper();
+}
+
+void EmulatorControl::setLatency(std::chrono::microseconds latency)
+{
+    std::lock_guard lock(core().mutex);
+    core().latency = latency;
+}
+
+// --- EmulatorScope
+
+EmulatorScope::EmulatorScope(const EmulatorProfile& profile) : factory_(EmulatorControl::factory())
+{
+    EmulatorControl::reset(profile);
+}
+
+EmulatorScope::~EmulatorScope() { EmulatorControl::reset(); }
+
+} // namespace emu

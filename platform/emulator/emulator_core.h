@@ -1,0 +1,48 @@
+#pragma once
+// The emulator's shared state behind one recursive lock: registers, journal, forced codes,
+// scripts, injected failures. Internal to platform/emulator; tests use EmulatorControl.
+
+#include "platform/emulator/emulated_device.h"
+#include "platform/emulator/emulator_control.h"
+#include "platform/emulator/method_table.h"
+
+#include <array>
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+namespace emu {
+
+struct EmulatorCore {
+    std::recursive_mutex mutex;
+    EmulatorProfile profile;
+    std::vector<std::shared_ptr<EmulatedDevice>> devices; // the first is the profile's register
+
+    static constexpr size_t kJournalLimit = 100000;
+    std::deque<JournalEntry> journal;
+
+    std::array<std::deque<int32_t>, kelvane::kMethodCount> forced;
+    std::array<Script, kelvane::kMethodCount> scripts;
+
+    bool failCreation = false;
+    QString creationFailureText;
+    bool failAny = false;
+    std::set<kelvane::Prop> failProps;
+    std::set<kelvane::Method> failMethods;
+
+    std::chrono::microseconds latency{0};
+    uint64_t nextInstanceId = 1;
+
+    void resetTo(const EmulatorProfile& p);
+    std::shared_ptr<EmulatedDevice> deviceOnSerial(int comNumber) const;
+    std::shared_ptr<EmulatedDevice> deviceOnTcp(const QString& address, int port) const;
+    EmulatedDevice& firstDevice() { return *devices.front(); }
+};
+
+// The one emulator, created on first use from the profile named by QV_EMULATOR_PROFILE.
+EmulatorCore& core();
+
+} // namespace emu

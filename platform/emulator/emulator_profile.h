@@ -1,0 +1,55 @@
+#pragma once
+// Where the emulated register sits and what it is. Defaults give a working register on COM1 at
+// 115200 baud and at 192.168.137.111:7778, so that both programs find it out of the box.
+// An INI file named by QV_EMULATOR_PROFILE overrides single values (docs/emulator.md lists the keys).
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace emu {
+
+struct EmulatorProfile {
+    // What the register is.
+    int modelId = 19;
+    QString modelName = QStringLiteral("ПЕННЕКС-01Ф");
+    QString serialNumber = QStringLiteral("0012345678901234");
+    QString inn = QStringLiteral("7701234567");
+    QString rnm = QStringLiteral("0000000001012345");
+    QString softVersion = QStringLiteral("C.1");
+    int softBuild = 62147;
+    QDate softDate = QDate(2024, 3, 15);
+
+    // Fiscal storage: present or not, its serial and its life state as FNLifeState reports it
+    // (0 set-up, 1 ready for fiscalisation, 3 fiscal mode, 7 fiscal mode closed, 15 archive read).
+    bool fsPresent = true;
+    QString fsSerial = QStringLiteral("9999078900012345");
+    int fsLifeState = 3;
+
+    // Where it sits: serial port number and baud index (0-9), TCP address and port.
+    int comNumber = 1;
+    int baudIndex = 6;
+    QString ipAddress = QStringLiteral("192.168.137.111");
+    int tcpPort = 7778;
+
+    // The serial ports the computer has, as GetPortNames lists them.
+    QStringList portNames = {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3")};
+
+    // The driver version the component reports (DriverVersion and its four parts).
+    int driverMajor = 4;
+    int driverMinor = 15;
+    int driverRelease = 0;
+    int driverBuild = 711;
+
+    static EmulatorProfile defaults();
+    // Values found in the INI file replace those of base; a missing file, a missing key or a
+    // value that cannot be read keeps base's value.
+    static EmulatorProfile fromIni(const QString& path, EmulatorProfile base);
+    static EmulatorProfile fromIni(const QString& path);
+    // The file named by QV_EMULATOR_PROFILE, or the defaults when the variable is not set.
+    static EmulatorProfile fromEnvironment();
+
+    QString driverVersionText() const;
+};
+
+} // namespace emu

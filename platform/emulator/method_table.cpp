@@ -1,0 +1,128 @@
+#include "platform/emulator/method_table.h"
+
+#include "platform/emulator/areas.h"
+#include "platform/emulator/emulated_kelvane.h"
+#include "platform/emulator/emulator_core.h"
+
+#include <stdexcept>
+
+namespace emu {
+
+void MethodTable::add(kelvane::Method m, Handler handler, uint16_t command, MethodOptions options)
+{
+    MethodEntry& e = entries_[size_t(m)];
+    if (e.handler)
+        throw std::logic_error(std::string("emulator: method registered twice: ") + kelvane::info(m).name);
+    e.handler = handler;
+    e.command = command;
+    e.options = options;
+}
+
+int MethodTable::supportedCount() const
+{
+    int n = 0;
+    for (const MethodEntry& e : entries_)
+        n += e.handler ? 1 : 0;
+    return n;
+}
+
+const MethodTable& methodTable()
+{
+    static const MethodTable table = [] {
+        MethodTable t;
+        registerAllAreas(t);
+        return t;
+    }();
+    return table;
+}
+
+CallContext::CallContext(EmulatedKelvane& instance, kelvane::Method method, const MethodEntry& entry)
+    : instance_(instance), method_(method), entry_(entry)
+{
+}
+
+PropertyStore& CallContext::props() { return instance_.props_; }
+int32_t CallContext::getInt(Prop p) { return props().integer(p); }
+QString CallContext::getString(Prop p) { return props().string(p); }
+bool CallContext::getBool(Prop p) { return props().boolean(p); }
+kelvane::Currency CallContext::getCurrency(Prop p) { return props().currency(p); }
+kelvane::OleDateTime CallContext::getDate(Prop p) { return props().date(p); }
+double CallContext::getDouble(Prop p) { return props().dbl(p); }
+int32_t CallContext::getEnum(Prop p) { return props().enumeration(p); }
+void CallContext::setInt(Prop p, int32_t v) { props().setInteger(p, v); }
+void CallContext::setString(Prop p, const QString& v) { props().setString(p, v); }
+void CallContext::setBool(Prop p, bool v) { props().setBoolean(p, v); }
+void CallContext::setCurrency(Prop p, kelvane::Currency v) { props().setCurrency(p, v); }
+void CallContext::setDate(Prop p, kelvane::OleDateTime v) { props().setDate(p, v); }
+void CallContext::setDouble(Prop p, double v) { props().setDbl(p, v); }
+void CallContext::setEnum(Prop p, int32_t v) { props().setEnumeration(p, v); }
+void CallContext::setVariant(Prop p, const kelvane::DriverVariant& v) { props().set(p, v); }
+
+bool CallContext::hasDevice() const { return instance_.linked(); }
+
+EmulatedDevice& CallContext::device()
+{
+    if (!instance_.linked())
+        throw std::logic_error("emulator: handler reached the register without a link");
+    return *instance_.device_;
+}
+
+const EmulatorProfile& CallContext::profile() const
+{
+    return instance_.linked() ? instance_.device_->profile() : core().profile;
+}
+
+int32_t CallContext::link() { return instance_.link(); }
+void CallContext::unlink() { instance_.unlink(); }
+int32_t CallContext::runDefault() { return instance_.runDefault(*this); }
+
+void CallContext::addRequest(std::initializer_list<uint8_t> bytes)
+{
+    for (uint8_t b : bytes)
+        request_.append(char(b));
+}
+
+void CallContext::addAnswer(std::initializer_list<uint8_t> bytes)
+{
+    for (uint8_t b : bytes)
+        answer_.append(char(b));
+}
+
+int32_t CallContext::fail(int32_t code, const QString& description)
+{
+    description_ = description;
+    return code;
+}
+
+QString bytesToHex(const QByteArray& bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    QString out;
+    out.reserve(bytes.size() * 3);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (i)
+            out += QLatin1Char(' ');
+        const auto b = uint8_t(bytes[i]);
+        out += QLatin1Char(digits[b >> 4]);
+        out += QLatin1Char(digits[b & 15]);
+    }
+    return out;
+}
+
+QByteArray le32(uint32_t v)
+{
+    QByteArray b;
+    for (int i = 0; i < 4; ++i)
+        b.append(char((v >> (8 * i)) & 0xFF));
+    return b;
+}
+
+QByteArray le16(uint16_t v)
+{
+    QByteArray b;
+    b.append(char(v & 0xFF));
+    b.append(char(v >> 8));
+    return b;
+}
+
+} // namespace emu

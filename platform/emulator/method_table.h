@@ -1,0 +1,130 @@
+#pragma once
+// Method dispatch of the emulated component: a table indexed by kelvane::Method whose default is
+// "not supported", and the context a handler gets (the instance's properties, the register, the
+// bytes shown as ECRInput/ECROutput). Area files fill the table (areas.h).
+
+#include "driver/kelvane_meta.h"
+#include "driver/kelvane_types.h"
+#include "platform/emulator/emulated_device.h"
+#include "platform/emulator/property_store.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+
+namespace emu {
+
+class CallContext;
+class EmulatedKelvane;
+
+// A handler returns the result code; it reads and writes properties and the register through ctx.
+using Handler = int32_t (*)(CallContext& ctx);
+// A test's scripted answer; ctx.runDefault() runs the modelled handler when the script wants it.
+using Script = std::function<int32_t(CallContext& ctx)>;
+
+struct MethodOptions {
+    bool needsDevice = true;   // links to the register first (a failed link answers "no connection")
+    bool sendsPassword = true; // the command carries Password; a password the register does not know fails
+};
+
+struct MethodEntry {
+    Handler handler = nullptr; // nullptr: not supported
+    uint16_t command = 0;      // protocol command (0xFFxx: two bytes); 0 when nothing is sent
+    MethodOptions options;
+};
+
+class MethodTable {
+public:
+    // Registers a handler; a second registration of the same method is a programming error and
+    // throws std::logic_error naming the method.
+    void add(kelvane::Method m, Handler handler, uint16_t command, MethodOptions options = {});
+    const MethodEntry& operator[](kelvane::Method m) const { return entries_[size_t(m)]; }
+    bool supported(kelvane::Method m) const { return entries_[size_t(m)].handler != nullptr; }
+    int supportedCount() const;
+
+private:
+    std::array<MethodEntry, kelvane::kMethodCount> entries_{};
+};
+
+// The table with every area registered, built once.
+const MethodTable& methodTable();
+
+class CallContext {
+public:
+    using Prop = kelvane::Prop;
+
+    CallContext(EmulatedKelvane& instance, kelvane::Method method, const MethodEntry& entry);
+
+    kelvane::Method method() const { return method_; }
+    const MethodEntry& entry() const { return entry_; }
+    EmulatedKelvane& instance() { return instance_; }
+
+    // The instance's properties, read-only ones included (handlers fill answers).
+    PropertyStore& props();
+    int32_t getInt(Prop p);
+    QString getString(Prop p);
+    bool getBool(Prop p);
+    kelvane::Currency getCurrency(Prop p);
+    kelvane::OleDateTime getDate(Prop p);
+    double getDouble(Prop p);
+    int32_t getEnum(Prop p);
+    void setInt(Prop p, int32_t v);
+    void setString(Prop p, const QString& v);
+    void setBool(Prop p, bool v);
+    void setCurrency(Prop p, kelvane::Currency v);
+    void setDate(Prop p, kelvane::OleDateTime v);
+    void setDouble(Prop p, double v);
+    void setEnum(Prop p, int32_t v);
+    void setVariant(Prop p, const kelvane::DriverVariant& v);
+
+    // The linked register; valid inside a handler whose entry needs the device.
+    bool hasDevice() const;
+    EmulatedDevice& device();
+    const EmulatorProfile& profile() const;
+
+    // Links to the register by the instance's connection settings; 0 or the failure code.
+    int32_t link();
+    void unlink();
+
+    // Runs the modelled handler (link and password check included); scripts call it to fall back.
+    int32_t runDefault();
+
+    // Bytes of the exchange: the data after the command (and password), the data after the
+    // answer's code (and operator).
+    void addRequest(const QByteArray& bytes) { request_ += bytes; }
+    void addRequest(std::initializer_list<uint8_t> bytes);
+    void addAnswer(const QByteArray& bytes) { answer_ += bytes; }
+    void addAnswer(std::initializer_list<uint8_t> bytes);
+    const QByteArray& request() const { return request_; }
+    const QByteArray& answer() const { return answer_; }
+
+    // A description other than the standard text of the code.
+    int32_t fail(int32_t code, const QString& description = {});
+    const QString& description() const { return description_; }
+
+    int operatorNumber = 0; // the operator of the answer; preset from Password
+    bool sent = false;      // a command reached the link (ECRInput is shown)
+    std::optional<int32_t> intArg; // the argument of SetFieldSize and kin
+    std::optional<bool> boolArg;   // the argument of SetIsString
+    bool boolResult = false;       // the result of MethodSupported, PropertySupported
+    QString stringResult;          // the result of GetPortNames
+
+private:
+    EmulatedKelvane& instance_;
+    kelvane::Method method_;
+    const MethodEntry& entry_;
+    QByteArray request_, answer_;
+    QString description_;
+};
+
+// Bytes as upper-case hexadecimal pairs separated by blanks: "02 05 10 1E".
+QString bytesToHex(const QByteArray& bytes);
+// Four bytes little-endian.
+QByteArray le32(uint32_t v);
+QByteArray le16(uint16_t v);
+
+} // namespace emu

@@ -1,0 +1,38 @@
+#include "tester/app/group_table.h"
+
+#include "common/lang_utils.h"
+
+QStringList GroupNames()
+{
+    return {GetRes("Состояние"),
+            GetRes("ФН сервис"),
+            GetRes("ФН чеки (ФФД 1.05-1.2)"),
+            GetRes("Чеки (ФФД 1.0)"),
+            GetRes("Отчеты"),
+            GetRes("Печать текста"),
+            GetRes("Печать графики"),
+            GetRes("Параметры устройства"),
+            GetRes("Сервис"),
+            GetRes("БД чеков"),
+            GetRes("Прочее"),
+            QStringLiteral("Tallimar")};
+}
+
+const std::vector<TGroupLine>& GroupLines()
+{
+    // One line per page: {group, tab caption, pageClass<TfmXxx>()}, in the group's tab order.
+    static const std::vector<TGroupLine> lines = {
+    };
+    return lines;
+}
+
+TPageGroupTable GroupTable()
+{
+    TPageGroupTable table;
+    for (const QString& name : GroupNames())
+        table.push_back(TPageGroup{name, {}});
+    for (const TGroupLine& line : GroupLines())
+        if (line.group >= 1 && line.group <= int(table.size()))
+            table[size_t(line.group - 1)].pages.push_back(TPageEntry{line.caption, line.cls});
+    return table;
+}

@@ -1,0 +1,14 @@
+#include "tester/app/startup.h"
+
+#include "tester/app/group_table.h"
+#include "tester/ex_payments.h"
+
+std::unique_ptr<TfmMain> CreateApplicationForms()
+{
+    SetApplicationTitle(QStringLiteral("Quenvald: Driver test"));
+    auto fmMain = std::make_unique<TfmMain>(GroupTable());
+    // Owned by the main window; reached through their globals.
+    new TfmExPayments2(fmMain.get());
+    new TfmExPayments(fmMain.get());
+    return fmMain;
+}

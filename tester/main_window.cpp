@@ -1,0 +1,770 @@
+#include "tester/main_window.h"
+
+#include "common/errors.h"
+#include "common/dialogs.h"
+#include "common/lang_utils.h"
+#include "common/util.h"
+#include "common/version_info.h"
+#include "driver/untdriver.h"
+#include "platform/com_port.h"
+#include "platform/comp_name.h"
+#include "tester/about_box.h"
+#include "tester/guard.h"
+#include "tester/settings_persistence.h"
+#include "tester/tabbed_page.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QSplitterHandle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QPointer>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+QString& applicationTitle()
+{
+    static QString title = QStringLiteral("Quenvald: Driver test");
+    return title;
+}
+
+// The window whose PagesChanged the notifier calls.
+TfmMain* subscriber = nullptr;
+
+constexpr int kListWidth = 165;
+constexpr int kListMinWidth = 14;
+constexpr int kListMaxSplitWidth = 200;
+constexpr int kListItemHeight = 22;
+constexpr int kPasswordMaxLength = 100;
+
+std::optional<int> readInt(QSettings& reg, const QString& key)
+{
+    if (!reg.contains(key))
+        return std::nullopt;
+    bool ok = false;
+    const int v = reg.value(key).toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+QLineEdit* makeInfoEdit(QWidget* parent, const QString& name, const QString& hint)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    edit->setToolTip(hint);
+    // Read-only fields have the button face colour.
+    QPalette pal = edit->palette();
+    pal.setColor(QPalette::Base, pal.color(QPalette::Button));
+    edit->setPalette(pal);
+    return edit;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QWidget* buddy)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setBuddy(buddy);
+    return label;
+}
+
+// Holds back the user's input while the panel is painted at the start of an operation, and
+// gives it back afterwards in its order: a second click of a double click must not start the
+// same operation inside the first one. Input still queued in the window system stays there.
+class InputDeferral : public QObject {
+public:
+    InputDeferral() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputDeferral() override
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        for (auto& [receiver, event] : deferred_)
+            if (receiver)
+                QCoreApplication::postEvent(receiver, event.release());
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            deferred_.emplace_back(QPointer<QObject>(receiver), std::unique_ptr<QEvent>(event->clone()));
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> deferred_;
+};
+
+} // namespace
+
+// ---- Application title ----
+
+QString ApplicationTitle()
+{
+    return applicationTitle();
+}
+
+void SetApplicationTitle(const QString& title)
+{
+    applicationTitle() = title;
+}
+
+// ---- Password box ----
+
+int32_t StrToInt(const QString& text)
+{
+    QStringView s(text);
+    while (!s.isEmpty() && s.front().isSpace())
+        s = s.mid(1);
+    bool ok = false;
+    const qlonglong v = s.toLongLong(&ok, 10);
+    if (!ok || s.isEmpty() || s.back().isSpace() || v < std::numeric_limits<int32_t>::min() ||
+        v > std::numeric_limits<int32_t>::max())
+        throw UserError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return int32_t(v);
+}
+
+void CheckPasswordText(const QString& text)
+{
+    CheckIntStr(text, QStringLiteral("Password"));
+    StrToInt(text);
+}
+
+TPasswordEdit::TPasswordEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setAcceptDrops(false);
+}
+
+void TPasswordEdit::checkedPaste()
+{
+    runGuarded([this] {
+        CheckPasswordText(QGuiApplication::clipboard()->text());
+        paste();
+    });
+}
+
+void TPasswordEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Paste)) {
+        event->accept();
+        checkedPaste();
+        return;
+    }
+    const QString text = event->text();
+    if (!text.isEmpty()) {
+        const QChar c = text.at(0);
+        const bool control = c.unicode() < 0x20 || c.unicode() == 0x7f;
+        const bool allowed = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.');
+        if (!control && !allowed) {
+            event->accept(); // dropped
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+QAction* TPasswordEdit::PasteAction(QMenu* menu)
+{
+    // Found by its name where the platform gives one, else by the platform's own text.
+    const QString text = QLineEdit::tr("&Paste");
+    for (QAction* action : menu->actions())
+        if (action->objectName() == QLatin1String("edit-paste") || action->text().startsWith(text))
+            return action;
+    return nullptr;
+}
+
+QMenu* TPasswordEdit::createCheckedContextMenu()
+{
+    QMenu* menu = createStandardContextMenu();
+    if (QAction* paste = PasteAction(menu)) {
+        QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
+        connect(paste, &QAction::triggered, this, [this] { checkedPaste(); });
+    }
+    return menu;
+}
+
+void TPasswordEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    std::unique_ptr<QMenu> menu(createCheckedContextMenu());
+    menu->exec(event->globalPos());
+}
+
+void TPasswordEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
+        bool refused = false;
+        runGuarded([&] {
+            try {
+                CheckPasswordText(clipboard->text(QClipboard::Selection));
+            } catch (...) {
+                refused = true;
+                throw;
+            }
+        });
+        if (refused) {
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TPasswordEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    // Another window or a popup taking the focus is no exit from the box.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        emit exited();
+}
+
+// ---- Main window ----
+
+TfmMain::TfmMain(const TPageGroupTable& groups, QWidget* parent) : QWidget(parent), TBaseForm(this)
+{
+    buildForm();
+    FormCreate(groups);
+}
+
+TfmMain::~TfmMain()
+{
+    runGuarded([this] { SaveParams(); });
+    if (subscriber == this) {
+        PageNotifier().setOnChange({});
+        subscriber = nullptr;
+    }
+    FPage = nullptr;
+    FGroups.clear();
+    FPages.reset();
+    FreeDriver();
+}
+
+void TfmMain::buildForm()
+{
+    setObjectName(QStringLiteral("fmMain"));
+    setWindowTitle(QStringLiteral("Тест драйвера"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    // Menu.
+    MainMenu = new QMenuBar(this);
+    MainMenu->setObjectName(QStringLiteral("MainMenu"));
+    QMenu* miFile = MainMenu->addMenu(QStringLiteral("Файл"));
+    miFile->setObjectName(QStringLiteral("miFile"));
+    miShowProperties = miFile->addAction(QStringLiteral("Свойства драйвера..."));
+    miShowProperties->setObjectName(QStringLiteral("miShowProperties"));
+    miFile->addSeparator();
+    miExit = miFile->addAction(QStringLiteral("В&ыход"));
+    miExit->setObjectName(QStringLiteral("miExit"));
+    QMenu* miLanguage = MainMenu->addMenu(QStringLiteral("Язык"));
+    miLanguage->setObjectName(QStringLiteral("miLanguage"));
+    miRussian = miLanguage->addAction(QStringLiteral("Русский"));
+    miRussian->setObjectName(QStringLiteral("miRussian"));
+    miRussian->setCheckable(true);
+    miRussian->setChecked(true);
+    miEnglish = miLanguage->addAction(QStringLiteral("English"));
+    miEnglish->setObjectName(QStringLiteral("miEnglish"));
+    miEnglish->setCheckable(true);
+    QMenu* miHelp = MainMenu->addMenu(QStringLiteral("Справка"));
+    miHelp->setObjectName(QStringLiteral("miHelp"));
+    miAbout = miHelp->addAction(QStringLiteral("О программе..."));
+    miAbout->setObjectName(QStringLiteral("miAbout"));
+    root->setMenuBar(MainMenu);
+
+    // Banner: 41 pixels, the program's colour, its picture at the right end.
+    pnlBanner = new QWidget(this);
+    pnlBanner->setObjectName(QStringLiteral("pnlBanner"));
+    pnlBanner->setFixedHeight(41);
+    pnlBanner->setAutoFillBackground(true);
+    QPalette bannerPal = pnlBanner->palette();
+    bannerPal.setColor(QPalette::Window, QColor(0, 124, 176));
+    pnlBanner->setPalette(bannerPal);
+    auto* bannerLayout = new QHBoxLayout(pnlBanner);
+    bannerLayout->setContentsMargins(8, 0, 12, 0);
+    bannerLayout->addStretch(1);
+    auto* imgBanner = new QLabel(QStringLiteral("QUENVALD"), pnlBanner);
+    imgBanner->setObjectName(QStringLiteral("imgBanner"));
+    QFont bannerFont = imgBanner->font();
+    bannerFont.setBold(true);
+    bannerFont.setPointSize(bannerFont.pointSize() + 5);
+    bannerFont.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+    imgBanner->setFont(bannerFont);
+    imgBanner->setStyleSheet(QStringLiteral("color: white;"));
+    bannerLayout->addWidget(imgBanner);
+    root->addWidget(pnlBanner);
+
+    // The group list, the splitter and the page site.
+    pnlMain = new QSplitter(Qt::Horizontal, this);
+    pnlMain->setObjectName(QStringLiteral("pnlMain"));
+    pnlMain->setChildrenCollapsible(false);
+    pnlMain->setOpaqueResize(true);
+    ListBox = new QListWidget(pnlMain);
+    ListBox->setObjectName(QStringLiteral("ListBox"));
+    ListBox->setUniformItemSizes(true);
+    ListBox->setMinimumWidth(kListMinWidth);
+    ListBox->setMaximumWidth(kListWidth);
+    pnlSite = new QWidget(pnlMain);
+    pnlSite->setObjectName(QStringLiteral("pnlSite"));
+    pnlSite->setMinimumWidth(60);
+    auto* siteLayout = new QVBoxLayout(pnlSite);
+    siteLayout->setContentsMargins(0, 0, 0, 0);
+    pnlMain->addWidget(ListBox);
+    pnlMain->addWidget(pnlSite);
+    pnlMain->setStretchFactor(0, 0);
+    pnlMain->setStretchFactor(1, 1);
+    pnlMain->handle(1)->setObjectName(QStringLiteral("Splitter"));
+    pnlMain->setSizes({kListWidth, 745 - kListWidth});
+    root->addWidget(pnlMain, 1);
+
+    // The result panel.
+    pnlInfo = new QWidget(this);
+    pnlInfo->setObjectName(QStringLiteral("pnlInfo"));
+    pnlInfo->setFixedHeight(86);
+    auto* grid = new QGridLayout(pnlInfo);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(3);
+    edtResult = makeInfoEdit(pnlInfo, QStringLiteral("edtResult"), QStringLiteral("Передано"));
+    edtInput = makeInfoEdit(pnlInfo, QStringLiteral("edtInput"), QStringLiteral("Передано"));
+    edtOutput = makeInfoEdit(pnlInfo, QStringLiteral("edtOutput"), QStringLiteral("Принято"));
+    edtPassword = new TPasswordEdit(pnlInfo);
+    edtPassword->setObjectName(QStringLiteral("edtPassword"));
+    edtPassword->setMaxLength(kPasswordMaxLength);
+    edtPassword->setToolTip(QStringLiteral("Передано"));
+    settings::markSecret(edtPassword);
+    edtTime = makeInfoEdit(pnlInfo, QStringLiteral("edtTime"), QStringLiteral("Передано"));
+    edtOperator = makeInfoEdit(pnlInfo, QStringLiteral("edtOperator"), QStringLiteral("Передано"));
+    btnProperties = new QPushButton(QStringLiteral("Настройка свойств"), pnlInfo);
+    btnProperties->setObjectName(QStringLiteral("btnProperties"));
+    btnClose = new QPushButton(QStringLiteral("Закрыть"), pnlInfo);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+
+    grid->addWidget(makeLabel(pnlInfo, QStringLiteral("lblResult"), QStringLiteral("Результат:"), edtResult), 0, 0);
+    grid->addWidget(edtResult, 0, 1);
+    grid->addWidget(makeLabel(pnlInfo, QStringLiteral("lblInput"), QStringLiteral("Передано:"), edtInput), 1, 0);
+    grid->addWidget(edtInput, 1, 1);
+    grid->addWidget(makeLabel(pnlInfo, QStringLiteral("lblOutput"), QStringLiteral("Принято:"), edtOutput), 2, 0);
+    grid->addWidget(edtOutput, 2, 1);
+    grid->addWidget(makeLabel(pnlInfo, QStringLiteral("lblPassword"), QStringLiteral("Пароль:"), edtPassword), 0, 2);
+    grid->addWidget(edtPassword, 0, 3);
+    grid->addWidget(makeLabel(pnlInfo, QStringLiteral("lblTime"), QStringLiteral("Время:"), edtTime), 1, 2);
+    grid->addWidget(edtTime, 1, 3);
+    grid->addWidget(makeLabel(pnlInfo, QStringLiteral("lblOperator"), QStringLiteral("Оператор:"), edtOperator), 2, 2);
+    grid->addWidget(edtOperator, 2, 3);
+    grid->addWidget(btnProperties, 0, 4);
+    grid->addWidget(btnClose, 1, 4);
+    grid->setColumnStretch(1, 1);
+    for (QLineEdit* e : {static_cast<QLineEdit*>(edtPassword), edtTime, edtOperator})
+        e->setFixedWidth(90);
+    root->addWidget(pnlInfo);
+
+    // Client area 745 by 510, centred on the screen.
+    resize(745, 510);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect r(QPoint(0, 0), size());
+        r.moveCenter(screen->availableGeometry().center());
+        move(r.topLeft());
+    }
+
+    // Handlers.
+    connect(ListBox, &QListWidget::currentRowChanged, this, guarded(this, &TfmMain::ListBoxClick));
+    connectClick(btnProperties, this, &TfmMain::btnPropertiesClick);
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(miExit, &QAction::triggered, this, &QWidget::close);
+    connect(miShowProperties, &QAction::triggered, this, guarded(this, &TfmMain::miShowPropertiesClick));
+    connect(miRussian, &QAction::triggered, this, guarded(this, &TfmMain::miRussianClick));
+    connect(miEnglish, &QAction::triggered, this, guarded(this, &TfmMain::miEnglishClick));
+    connect(miAbout, &QAction::triggered, this, guarded(this, &TfmMain::miAboutClick));
+    // Only the user's edits reach the driver; text set by the program does not.
+    connect(edtPassword, &QLineEdit::textEdited, this, guarded(this, &TfmMain::edtPasswordChange));
+    connect(edtPassword, &TPasswordEdit::exited, this, guarded(this, &TfmMain::edtPasswordExit));
+    connect(pnlMain, &QSplitter::splitterMoved, this, [this] { UpdateListBox(); });
+}
+
+void TfmMain::FormCreate(const TPageGroupTable& groups)
+{
+    // A failing step ends the creation here; the window opens with what was done.
+    runGuarded([&] {
+        FPages = std::make_unique<TPages>();
+        subscriber = this;
+        PageNotifier().setOnChange(
+            [this](TPageNotifier* sender, TChangeType change) { PagesChanged(sender, change); });
+        CreatePages(groups);
+        InitializePages();
+        LoadParams();
+        // The password box checks every paste itself (TPasswordEdit).
+        SetApplicationTitle(windowTitle() + QStringLiteral(" кассовой техники"));
+        UpdateCaption();
+        UpdateLanguage();
+        edtPassword->setText(QString::number(Driver().Password()));
+    });
+    if (!FPages)
+        FPages = std::make_unique<TPages>();
+}
+
+void TfmMain::CreatePages(const TPageGroupTable& groups)
+{
+    for (const TPageGroup& group : groups) {
+        TfmTabbedPage* page = AddTabbedPage(group.name);
+        for (const TPageEntry& entry : group.pages)
+            AddTabItem(page, entry.cls, entry.caption);
+    }
+    // The list starts wide enough for its lines in the platform's font, within what the
+    // splitter accepts.
+    int widest = 0;
+    for (int i = 0; i < ListBox->count(); ++i)
+        widest = std::max(widest, ListBox->fontMetrics().horizontalAdvance(ListBox->item(i)->text()));
+    const int width = std::clamp(widest + 2 * ListBox->frameWidth() + 16, kListWidth, kListMaxSplitWidth);
+    ListBox->setMaximumWidth(width);
+    pnlMain->setSizes({width, this->width() - width});
+}
+
+TfmTabbedPage* TfmMain::AddTabbedPage(const QString& name)
+{
+    auto* page = new TfmTabbedPage(pnlSite);
+    const int number = ListBox->count();
+    // The first group page keeps the form's name; the others are numbered as the platform does.
+    page->setObjectName(number == 0 ? QStringLiteral("fmTabbedPage")
+                                    : QStringLiteral("fmTabbedPage_%1").arg(number));
+    page->SetOwner(FPages.get());
+    page->hide();
+    pnlSite->layout()->addWidget(page);
+    const QSignalBlocker block(ListBox);
+    auto* item = new QListWidgetItem(QStringLiteral("  %1. %2").arg(number + 1, 2, 10, QLatin1Char('0')).arg(name));
+    item->setSizeHint(QSize(0, kListItemHeight));
+    ListBox->addItem(item);
+    FGroups.push_back(page);
+    return page;
+}
+
+void TfmMain::AddTabItem(TfmTabbedPage* group, const TPageClass& cls, const QString& caption)
+{
+    if (!group || !cls)
+        return;
+    TPage* page = cls.create(nullptr);
+    const QString title = page->windowTitle().isEmpty() ? caption : page->windowTitle();
+    const int index = group->AddSubPage(page, title);
+    // A tab sheet made at run time has no name of its own.
+    if (QWidget* sheet = group->PageControl->widget(index))
+        sheet->setObjectName(QString());
+    page->SetOwner(FPages.get());
+    page->show();
+}
+
+void TfmMain::InitializePages()
+{
+    for (int i = 0; i < FPages->Count(); ++i)
+        FPages->Items(i)->Initialize();
+}
+
+TfmTabbedPage* TfmMain::GroupPage(int index) const
+{
+    if (index < 0 || index >= int(FGroups.size()))
+        return nullptr;
+    return FGroups[size_t(index)];
+}
+
+int TfmMain::GroupCount() const
+{
+    return int(FGroups.size());
+}
+
+// ---- Caption ----
+
+QString TfmMain::GetDefCaption()
+{
+    return QStringLiteral("Тест драйвера кассовой техники ") + GetFileVersionInfoStr() + QStringLiteral(" (64-bit)");
+}
+
+QString TfmMain::ConnectionSuffix(int connectionType, int comNumber, int baudRate, const QString& computerName,
+                                  const QString& ipAddress, int tcpPort)
+{
+    switch (connectionType) {
+    case 0:
+        return QStringLiteral(" [Serial: COM%1 Baudrate %2]").arg(comNumber).arg(ComPort::IntToBaudRate(baudRate));
+    case 1:
+    case 2:
+        return QStringLiteral(" [DCOM:%1 COM%2 Baudrate %3]")
+            .arg(computerName)
+            .arg(comNumber)
+            .arg(ComPort::IntToBaudRate(baudRate));
+    case 6:
+        return QStringLiteral(" [TCP: %1: %2]").arg(ipAddress).arg(tcpPort);
+    default:
+        return {};
+    }
+}
+
+void TfmMain::UpdateCaption()
+{
+    TDriver& d = Driver();
+    const int type = d.ConnectionType();
+    QString suffix;
+    switch (type) {
+    case 0:
+        suffix = ConnectionSuffix(type, d.ComNumber(), d.BaudRate(), {}, {}, 0);
+        break;
+    case 1:
+    case 2:
+        suffix = ConnectionSuffix(type, d.ComNumber(), d.BaudRate(), d.ComputerName(), {}, 0);
+        break;
+    case 6:
+        suffix = ConnectionSuffix(type, 0, 0, {}, d.IPAddress(), d.TCPPort());
+        break;
+    default:
+        break;
+    }
+    setWindowTitle(GetDefCaption() + suffix);
+}
+
+void TfmMain::UpdateLanguage()
+{
+    const bool english = GetLanguage() == QLatin1String("EN");
+    miEnglish->setChecked(english);
+    miRussian->setChecked(!english);
+}
+
+// ---- Pages ----
+
+void TfmMain::ShowPage(TPage* page, const QString& /*name*/)
+{
+    if (page == FPage)
+        return;
+    if (FPage)
+        FPage->UpdateObject();
+    if (page) {
+        page->show();
+        page->UpdatePage();
+    }
+    if (FPage)
+        FPage->hide();
+    FPage = page;
+    UpdateListBox();
+}
+
+bool TfmMain::SplitterCanResize(int newWidth) const
+{
+    return newWidth <= kListMaxSplitWidth;
+}
+
+void TfmMain::UpdateListBox()
+{
+    if (!FPage)
+        return;
+    int limit = std::max(ListBox->minimumWidth(), width() - FPage->minimumWidth() - 20);
+    // The splitter never makes the list wider than it accepts.
+    if (!SplitterCanResize(limit))
+        limit = kListMaxSplitWidth;
+    ListBox->setMaximumWidth(limit);
+}
+
+void TfmMain::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    UpdateListBox();
+}
+
+int TfmMain::GetTabIndex() const
+{
+    const int row = ListBox->currentRow();
+    if (ListBox->count() == 0 || row < 0)
+        return 0;
+    const TfmTabbedPage* group = GroupPage(row);
+    if (!group)
+        return 0;
+    return group->TabIndex();
+}
+
+void TfmMain::SetTab(int index)
+{
+    TfmTabbedPage* group = GroupPage(ListBox->currentRow());
+    if (group && index >= 0 && index < group->TabCount())
+        group->SetTab(index);
+}
+
+void TfmMain::ListBoxClick()
+{
+    const int row = ListBox->currentRow();
+    ShowPage(GroupPage(row), row >= 0 ? ListBox->item(row)->text() : QString());
+}
+
+// ---- The result panel ----
+
+void TfmMain::PagesChanged(TPageNotifier* /*sender*/, TChangeType change)
+{
+    try {
+        if (change == ctStart) {
+            FTickCount.start();
+            for (QLineEdit* e : {edtInput, edtOutput, edtResult, edtTime, edtOperator})
+                e->clear();
+            // Paint the emptied panel before the driver call. User input stays queued, so a
+            // second click cannot start the same operation inside this one.
+            pnlInfo->repaint();
+            const InputDeferral deferral;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        } else {
+            TDriver& d = Driver();
+            const int code = d.ResultCode();
+            const QString description = d.ResultCodeDescription();
+            const QString input = d.ECRInput();
+            const QString output = d.ECROutput();
+            edtInput->setText(input);
+            edtOutput->setText(output);
+            edtResult->setText(QStringLiteral("(%1) %2").arg(code).arg(description));
+            const quint32 elapsed = FTickCount.isValid() ? quint32(FTickCount.elapsed()) : 0u;
+            edtTime->setText(QString::number(elapsed) + QLatin1Char(' ') + GetRes("мс"));
+            edtOperator->setText(QString::number(d.OperatorNumber()));
+            UpdateCaption();
+        }
+    } catch (...) {
+        // The panel stays as far as it was filled.
+    }
+}
+
+// ---- Handlers ----
+
+void TfmMain::btnPropertiesClick()
+{
+    Driver().ShowProperties();
+    edtPassword->setText(QString::number(Driver().Password()));
+    UpdateCaption();
+    if (FPage)
+        FPage->UpdatePage();
+}
+
+void TfmMain::miShowPropertiesClick()
+{
+    Driver().ShowProperties();
+    edtPassword->setText(QString::number(Driver().Password()));
+    UpdateCaption();
+}
+
+void TfmMain::edtPasswordChange(const QString& text)
+{
+    Driver().setPassword(StrToInt(text));
+}
+
+void TfmMain::edtPasswordExit()
+{
+    edtPassword->setText(QString::number(Driver().Password()));
+}
+
+void TfmMain::miRussianClick()
+{
+    SetLanguage(QStringLiteral("RU"));
+    miRussian->setChecked(true);
+    miEnglish->setChecked(false);
+    ShowRestartMessage();
+}
+
+void TfmMain::miEnglishClick()
+{
+    SetLanguage(QStringLiteral("EN"));
+    miEnglish->setChecked(true);
+    miRussian->setChecked(false);
+    ShowRestartMessage();
+}
+
+void TfmMain::ShowRestartMessage()
+{
+    dialogs::information(GetRes("Для измения языка необходимо перезапустить приложение"), this, GetRes("Внимание"));
+}
+
+void TfmMain::miAboutClick()
+{
+    ShowAboutBox(this);
+}
+
+// ---- Settings ----
+
+void TfmMain::SetDefaults()
+{
+    // Only plain combo boxes, not the classes derived from them.
+    for (QComboBox* combo : findChildren<QComboBox*>()) {
+        if (combo->metaObject() == &QComboBox::staticMetaObject) {
+            const QSignalBlocker block(combo);
+            combo->setCurrentIndex(0);
+        }
+    }
+}
+
+void TfmMain::LoadParams()
+{
+    SetDefaults();
+    int pageIndex = 0;
+    int tabIndex = 0;
+    if (auto reg = settings::openParams(settings::OpenMode::Load)) {
+        settings::LoadControlParams(objectName(), this, *reg);
+        if (const auto v = readInt(*reg, QStringLiteral("PageIndex")))
+            pageIndex = (*v < 0 || *v >= ListBox->count()) ? 0 : *v;
+        if (const auto v = readInt(*reg, QStringLiteral("TabIndex")))
+            tabIndex = *v;
+        QSize size = this->size();
+        QPoint pos = this->pos();
+        if (const auto v = readInt(*reg, QStringLiteral("MPWidth")))
+            size.setWidth(*v);
+        if (const auto v = readInt(*reg, QStringLiteral("MPHeigth")))
+            size.setHeight(*v);
+        if (const auto v = readInt(*reg, QStringLiteral("MPTop")))
+            pos.setY(*v);
+        if (const auto v = readInt(*reg, QStringLiteral("MPLeft")))
+            pos.setX(*v);
+        resize(size);
+        move(pos);
+    }
+    {
+        const QSignalBlocker block(ListBox);
+        ListBox->setCurrentRow(ListBox->count() > 0 ? pageIndex : -1);
+    }
+    ShowPage(GroupPage(ListBox->currentRow()), {});
+    SetTab(tabIndex);
+}
+
+void TfmMain::SaveParams()
+{
+    auto reg = settings::openParams(settings::OpenMode::Save);
+    if (!reg)
+        return;
+    settings::SaveControlParams(objectName(), this, *reg);
+    reg->setValue(QStringLiteral("PageIndex"), ListBox->currentRow());
+    reg->setValue(QStringLiteral("TabIndex"), GetTabIndex());
+    reg->setValue(QStringLiteral("MPWidth"), width());
+    reg->setValue(QStringLiteral("MPHeigth"), height());
+    reg->setValue(QStringLiteral("MPTop"), y());
+    reg->setValue(QStringLiteral("MPLeft"), x());
+    reg->sync();
+}

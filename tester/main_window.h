@@ -1,0 +1,155 @@
+#pragma once
+// TfmMain: the test program's main window. Twelve page groups on the left, the shown group's
+// tabs on the right, and below them the result panel that shows, after every page operation,
+// the bytes sent and received, the result code with the driver's text, the time and the
+// operator. The window keeps its size, position, group, tab and every page's inputs between
+// runs (prefix "fmMain").
+
+#include "tester/base_form.h"
+#include "tester/pages.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QSplitter;
+class TfmTabbedPage;
+
+// One tab of a group: its caption and the page class behind it.
+struct TPageEntry {
+    QString caption;
+    TPageClass cls;
+};
+
+// One line of the group list: the group's name and its tabs in order.
+struct TPageGroup {
+    QString name;
+    std::vector<TPageEntry> pages;
+};
+
+using TPageGroupTable = std::vector<TPageGroup>;
+
+// The password box: digits and "." only from the keyboard, every paste checked first, masked
+// while not being edited, never stored with the settings.
+class TPasswordEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TPasswordEdit(QWidget* parent = nullptr);
+
+    // Pastes the clipboard after CheckPasswordText; a refused paste shows the message.
+    void checkedPaste();
+    // The platform's context menu of the box, its paste routed through checkedPaste.
+    QMenu* createCheckedContextMenu();
+    // The paste action of a line edit's standard context menu (nullptr when there is none).
+    static QAction* PasteAction(QMenu* menu);
+
+signals:
+    // The box lost the focus to another control of the window.
+    void exited();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+};
+
+// A text longer than 1024 characters, or one that is no integer, is refused (UserError).
+void CheckPasswordText(const QString& text);
+// Decimal integer with an optional sign; anything else raises UserError
+// "'<text>' is not a valid integer value".
+int32_t StrToInt(const QString& text);
+
+// The application's title: "Quenvald: Driver test" at start, then the window's (a plain
+// string: the platform would append a display name to every window title).
+QString ApplicationTitle();
+void SetApplicationTitle(const QString& title);
+
+class TfmMain : public QWidget, public TBaseForm {
+    Q_OBJECT
+public:
+    explicit TfmMain(const TPageGroupTable& groups, QWidget* parent = nullptr);
+    ~TfmMain() override;
+
+    // "Тест драйвера кассовой техники " + version + " (64-bit)".
+    static QString GetDefCaption();
+    // The caption's connection part for a connection type ("" for a type without one).
+    static QString ConnectionSuffix(int connectionType, int comNumber, int baudRate,
+                                    const QString& computerName, const QString& ipAddress, int tcpPort);
+
+    void UpdateCaption();
+    void UpdateLanguage();
+    void UpdateListBox();
+    void ShowPage(TPage* page, const QString& name = {});
+    int GetTabIndex() const;
+    void SetTab(int index);
+    void PagesChanged(TPageNotifier* sender, TChangeType change);
+    void LoadParams();
+    void SaveParams();
+
+    TPages& Pages() { return *FPages; }
+    TPage* CurrentPage() const { return FPage; }
+    // The group page of a list line (nullptr when there is none).
+    TfmTabbedPage* GroupPage(int index) const;
+    int GroupCount() const;
+
+    // Handlers.
+    void ListBoxClick();
+    void btnPropertiesClick();
+    void miShowPropertiesClick();
+    void miRussianClick();
+    void miEnglishClick();
+    void miAboutClick();
+    void edtPasswordChange(const QString& text);
+    void edtPasswordExit();
+
+    // Controls, by their names.
+    QMenuBar* MainMenu = nullptr;
+    QWidget* pnlBanner = nullptr;
+    QSplitter* pnlMain = nullptr;
+    QListWidget* ListBox = nullptr;
+    QWidget* pnlSite = nullptr;
+    QWidget* pnlInfo = nullptr;
+    QLineEdit* edtResult = nullptr;
+    QLineEdit* edtInput = nullptr;
+    QLineEdit* edtOutput = nullptr;
+    TPasswordEdit* edtPassword = nullptr;
+    QLineEdit* edtTime = nullptr;
+    QLineEdit* edtOperator = nullptr;
+    QPushButton* btnProperties = nullptr;
+    QPushButton* btnClose = nullptr;
+    QAction* miShowProperties = nullptr;
+    QAction* miExit = nullptr;
+    QAction* miRussian = nullptr;
+    QAction* miEnglish = nullptr;
+    QAction* miAbout = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildForm();
+    void FormCreate(const TPageGroupTable& groups);
+    void CreatePages(const TPageGroupTable& groups);
+    TfmTabbedPage* AddTabbedPage(const QString& name);
+    void AddTabItem(TfmTabbedPage* group, const TPageClass& cls, const QString& caption);
+    void InitializePages();
+    void SetDefaults();
+    void ShowRestartMessage();
+    bool SplitterCanResize(int newWidth) const;
+
+    TPage* FPage = nullptr;
+    std::unique_ptr<TPages> FPages;
+    QElapsedTimer FTickCount;
+    std::vector<TfmTabbedPage*> FGroups;
+};

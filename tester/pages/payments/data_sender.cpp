@@ -1,0 +1,128 @@
+#include "tester/pages/payments/data_sender.h"
+
+#include "common/errors.h"
+#include "tester/pages/payments/tallimar_types.h"
+
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QTimer>
+
+#include <memory>
+
+TDataSender::TDataSender(TLogFile* log) : FLogger(QStringLiteral("TDataSender"), log)
+{
+    FClient.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+void TDataSender::AddCaCertificates(const QList<QSslCertificate>& certificates)
+{
+    FExtraCa += certificates;
+    // Open connections keep the TLS settings they were made with.
+    FClient.clearConnectionCache();
+}
+
+bool TDataSender::IsAllowedUrl(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    if (scheme != QLatin1String("http"))
+        return false;
+    if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(url.host());
+    return !address.isNull() && address.isLoopback();
+}
+
+QString TDataSender::BadUrlMessage(const QString& url)
+{
+    return QStringLiteral("Недопустимый адрес сервиса: \"%1\" (нужен адрес https:// с именем сервера)").arg(url);
+}
+
+void TDataSender::Get(const QUrl& url)
+{
+    FLogger.Debug(QStringLiteral("GET: ") + url.toString(QUrl::RemoveUserInfo));
+    send("GET", url, QByteArray());
+}
+
+void TDataSender::Post(const QUrl& url, const QByteArray& json)
+{
+    FLogger.Debug(QStringLiteral("POST: ") + url.toString(QUrl::RemoveUserInfo));
+    FLogger.Debug(QStringLiteral("POST: ") + QString::fromUtf8(MaskSecrets(json)));
+    send("POST", url, json);
+}
+
+void TDataSender::send(const QByteArray& method, const QUrl& url, const QByteArray& body)
+{
+    FResponse = TDataSenderResponse();
+    if (!IsAllowedUrl(url)) {
+        throw UserError(BadUrlMessage(url.toString(QUrl::RemoveUserInfo)));
+    }
+
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(UserAgent));
+    request.setRawHeader("Accept", "application/json");
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // HTTP/1.1 keeps the status text of the answer.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        if (!FExtraCa.isEmpty())
+            ssl.addCaCertificates(FExtraCa);
+        request.setSslConfiguration(ssl);
+    }
+
+    QNetworkReply* raw = nullptr;
+    if (method == "POST") {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+        raw = FClient.post(request, body);
+    } else {
+        raw = FClient.get(request);
+    }
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(raw, [](QNetworkReply* r) {
+        r->disconnect();
+        r->abort();
+        r->deleteLater();
+    });
+
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    timer.start(FTimeoutMs);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    timer.stop();
+
+    if (timedOut) {
+        throw UserError(QStringLiteral("%1 %2: нет ответа за %3 мс")
+                            .arg(QString::fromLatin1(method), url.toString(QUrl::RemoveUserInfo))
+                            .arg(FTimeoutMs));
+    }
+    // An HTTP error status is an answer; a failure below HTTP (connection, TLS, a cut-off
+    // transfer) is not, even after a status line arrived.
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int error = reply->error();
+    if (!status.isValid() || (error > 0 && error < QNetworkReply::ContentAccessDenied)) {
+        throw UserError(QStringLiteral("%1 %2: %3")
+                            .arg(QString::fromLatin1(method), url.toString(QUrl::RemoveUserInfo), reply->errorString()));
+    }
+    FResponse.StatusCode = status.toInt();
+    FResponse.StatusText = QString::fromUtf8(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
+    FResponse.Content = reply->readAll();
+
+    FLogger.Debug(QStringLiteral("Resp status code: ") + QString::number(FResponse.StatusCode));
+    FLogger.Debug(QStringLiteral("Resp status text: ") + FResponse.StatusText);
+    FLogger.Debug(QStringLiteral("Resp JSON: ") + QString::fromUtf8(MaskSecrets(FResponse.Content)));
+}

@@ -1,0 +1,313 @@
+#include "tester/settings_persistence.h"
+
+#include "driver/kelvane_types.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QWidget>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+
+namespace settings {
+
+namespace {
+
+QString& overridePath()
+{
+    static QString path;
+    return path;
+}
+
+bool hasItemIndex(const QWidget* w)
+{
+    return w->metaObject()->indexOfProperty("itemIndex") >= 0;
+}
+
+// A radio group: a container whose items are chosen by index.
+bool isRadioGroup(const QWidget* w)
+{
+    return hasItemIndex(w) && !qobject_cast<const QComboBox*>(w);
+}
+
+bool insideRadioGroup(const QWidget* w)
+{
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (isRadioGroup(p))
+            return true;
+    return false;
+}
+
+bool isTagged(const QWidget* w)
+{
+    bool ok = false;
+    const int tag = w->property(kTagProperty).toInt(&ok);
+    return ok && tag == kNoPersistTag;
+}
+
+// Input widgets own inner widgets of their own (the line edit of a spin box or combo box, the
+// viewport of a memo) that are no controls of the form.
+bool isLeaf(const QWidget* w)
+{
+    return qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractButton*>(w) || isRadioGroup(w);
+}
+
+// The segment a widget adds to the path; empty optional for Qt's own containers.
+std::optional<QString> segment(const QWidget* w)
+{
+    const QString name = w->objectName();
+    if (name.startsWith(QLatin1String("qt_")))
+        return std::nullopt;
+    return name;
+}
+
+using Visit = std::function<void(const QString& name, QWidget* w)>;
+
+void walk(const QString& prefix, QWidget* parent, const Visit& visit)
+{
+    const QObjectList children = parent->children();
+    for (QObject* o : children) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow() || isTagged(w))
+            continue;
+        const auto seg = segment(w);
+        if (!seg) { // Qt's internal container: its children belong to the parent's level
+            walk(prefix, w, visit);
+            continue;
+        }
+        const QString name = prefix + QLatin1Char('.') + *seg;
+        if (!isLeaf(w))
+            walk(name, w, visit);
+        visit(name, w);
+    }
+}
+
+std::optional<int> readInt(const QVariant& v)
+{
+    if (!v.isValid())
+        return std::nullopt;
+    bool ok = false;
+    const int i = v.toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return i;
+}
+
+std::optional<double> readDouble(const QVariant& v)
+{
+    if (!v.isValid())
+        return std::nullopt;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+std::optional<QString> readText(const QVariant& v)
+{
+    // INI files carry text as a string; a list or a binary value is not a text.
+    if (v.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return v.toString();
+}
+
+void saveOne(const QString& name, QWidget* w, QSettings& reg)
+{
+    if (auto* e = qobject_cast<QDateTimeEdit*>(w)) {
+        reg.setValue(name, kelvane::OleDateTime::fromQDateTime(e->dateTime()).days);
+    } else if (auto* s = qobject_cast<QSpinBox*>(w)) {
+        reg.setValue(name, s->value());
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        reg.setValue(name, c->currentIndex());
+    } else if (auto* l = qobject_cast<QLineEdit*>(w)) {
+        if (!l->isReadOnly() && !isSecret(l))
+            reg.setValue(name, cutText(l->text()));
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+        if (!m->isReadOnly())
+            reg.setValue(name, cutText(m->toPlainText()));
+    } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
+        if (!t->isReadOnly())
+            reg.setValue(name, cutText(t->toPlainText()));
+    } else if (auto* b = qobject_cast<QCheckBox*>(w)) {
+        reg.setValue(name, b->isChecked() ? 1 : 0);
+    } else if (isRadioGroup(w)) {
+        reg.setValue(name, w->property("itemIndex").toInt());
+    } else if (auto* r = qobject_cast<QRadioButton*>(w)) {
+        if (!insideRadioGroup(r))
+            reg.setValue(name, r->isChecked() ? 1 : 0);
+    }
+}
+
+void loadOne(const QString& name, QWidget* w, QSettings& reg)
+{
+    if (!reg.contains(name))
+        return;
+    const QVariant v = reg.value(name);
+    if (auto* e = qobject_cast<QDateTimeEdit*>(w)) {
+        if (const auto d = readDouble(v))
+            e->setDateTime(kelvane::OleDateTime{*d}.toQDateTime());
+    } else if (auto* s = qobject_cast<QSpinBox*>(w)) {
+        if (const auto i = readInt(v))
+            s->setValue(*i);
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (auto i = readInt(v)) {
+            if (*i < 0 || *i > c->count() - 1)
+                i = 0;
+            // A combo box's change handler does not run for a restored index.
+            const QSignalBlocker block(c);
+            c->setCurrentIndex(*i);
+        }
+    } else if (auto* l = qobject_cast<QLineEdit*>(w)) {
+        if (!l->isReadOnly() && !isSecret(l))
+            if (const auto text = readText(v))
+                l->setText(cutText(*text));
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+        if (!m->isReadOnly())
+            if (const auto text = readText(v))
+                m->setPlainText(cutText(*text));
+    } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
+        if (!t->isReadOnly())
+            if (const auto text = readText(v))
+                t->setPlainText(cutText(*text));
+    } else if (auto* b = qobject_cast<QCheckBox*>(w)) {
+        if (const auto i = readInt(v))
+            b->setChecked(*i != 0);
+    } else if (isRadioGroup(w)) {
+        if (const auto i = readInt(v))
+            w->setProperty("itemIndex", *i);
+    } else if (auto* r = qobject_cast<QRadioButton*>(w)) {
+        if (!insideRadioGroup(r))
+            if (const auto i = readInt(v))
+                r->setChecked(*i != 0);
+    }
+}
+
+} // namespace
+
+void setNoPersist(QWidget* w)
+{
+    w->setProperty(kTagProperty, kNoPersistTag);
+}
+
+void markSecret(QLineEdit* edit)
+{
+    edit->setProperty(kSecretProperty, true);
+    edit->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+}
+
+bool isSecret(const QWidget* w)
+{
+    if (w->property(kSecretProperty).toBool())
+        return true;
+    // A masked edit holds a secret whether or not it was marked.
+    const auto* l = qobject_cast<const QLineEdit*>(w);
+    return l && l->echoMode() != QLineEdit::Normal;
+}
+
+QString cutText(const QString& text)
+{
+    if (text.size() <= kMaxTextLength)
+        return text;
+    qsizetype n = kMaxTextLength;
+    if (text.at(n - 1).isHighSurrogate() && text.at(n).isLowSurrogate())
+        --n;
+    return text.left(n);
+}
+
+void SaveControlParams(const QString& prefix, QWidget* parent, QSettings& reg)
+{
+    walk(prefix, parent, [&reg](const QString& name, QWidget* w) { saveOne(name, w, reg); });
+}
+
+void LoadControlParams(const QString& prefix, QWidget* parent, QSettings& reg)
+{
+    walk(prefix, parent, [&reg](const QString& name, QWidget* w) { loadOne(name, w, reg); });
+}
+
+QStringList ControlParamNames(const QString& prefix, QWidget* parent)
+{
+    QStringList names;
+    walk(prefix, parent, [&names](const QString& name, QWidget* w) {
+        const bool stored =
+            qobject_cast<QDateTimeEdit*>(w) || qobject_cast<QSpinBox*>(w) || qobject_cast<QComboBox*>(w) ||
+            qobject_cast<QCheckBox*>(w) || isRadioGroup(w) ||
+            (qobject_cast<QLineEdit*>(w) && !qobject_cast<QLineEdit*>(w)->isReadOnly() && !isSecret(w)) ||
+            (qobject_cast<QPlainTextEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w)->isReadOnly()) ||
+            (qobject_cast<QTextEdit*>(w) && !qobject_cast<QTextEdit*>(w)->isReadOnly()) ||
+            (qobject_cast<QRadioButton*>(w) && !insideRadioGroup(w));
+        if (stored)
+            names << name;
+    });
+    return names;
+}
+
+void setParamsFileOverride(const QString& iniPath)
+{
+    overridePath() = iniPath;
+}
+
+QString paramsFileOverride()
+{
+    return overridePath();
+}
+
+ScopedParamsFile::ScopedParamsFile(const QString& iniPath) : previous_(overridePath())
+{
+    overridePath() = iniPath;
+}
+
+ScopedParamsFile::~ScopedParamsFile()
+{
+    overridePath() = previous_;
+}
+
+std::unique_ptr<QSettings> openParams(OpenMode mode)
+{
+    std::unique_ptr<QSettings> reg;
+    if (!overridePath().isEmpty())
+        reg = std::make_unique<QSettings>(overridePath(), QSettings::IniFormat);
+    else
+        reg = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                          QStringLiteral("Quenvald"), QStringLiteral("Tests"));
+    if (mode == OpenMode::Load) {
+        // An unreadable store restores nothing; the forms keep their defaults.
+        if (reg->status() != QSettings::NoError)
+            return nullptr;
+    } else if (!reg->isWritable()) {
+        return nullptr;
+    }
+    reg->beginGroup(QStringLiteral("Pennex/A4/Param"));
+    if (mode == OpenMode::Load && reg->childKeys().isEmpty())
+        return nullptr; // no key yet: the first run
+    return reg;
+}
+
+void LoadParams(const QString& prefix, QWidget* window)
+{
+    if (auto reg = openParams(OpenMode::Load))
+        LoadControlParams(prefix, window, *reg);
+}
+
+void SaveParams(const QString& prefix, QWidget* window)
+{
+    if (auto reg = openParams(OpenMode::Save)) {
+        SaveControlParams(prefix, window, *reg);
+        reg->sync();
+    }
+}
+
+} // namespace settings

@@ -1,0 +1,82 @@
+#pragma once
+// Keeps the input controls of a window between runs: one settings value per control, named by
+// the dotted path of control names from the window down to the control.
+//
+// The path follows the logical control tree, not Qt's internal one: a widget whose object name
+// starts with "qt_" (the stacked widget inside a QTabWidget, a scroll area's viewport) adds no
+// segment of its own, and an unnamed widget (a tab sheet) adds an empty one, so a page on a tab
+// is reached as "...PageControl..fmDeviceStatus.edtX".
+//
+// Stored kinds: date-time edits (OLE date as a double), spin boxes, combo boxes (index),
+// editable line edits and memos (text cut to 4096 characters), check boxes, radio groups (a
+// widget with an int property "itemIndex"; its item buttons are not stored) and stand-alone
+// radio buttons. Not stored, with everything inside them: widgets marked with the tag 1000.
+// Not stored: read-only edits and memos, secrets (markSecret, or any masked line edit).
+//
+// Loading skips a value that cannot be read as its control's type: the control keeps its
+// default and the walk goes on.
+
+#include <QSettings>
+#include <QString>
+
+#include <memory>
+
+class QLineEdit;
+class QWidget;
+
+namespace settings {
+
+// The tag that keeps a control and everything inside it out of the settings.
+inline constexpr int kNoPersistTag = 1000;
+// Name of the dynamic property that carries a control's tag.
+inline constexpr const char* kTagProperty = "tag";
+// Name of the dynamic property that marks a secret edit.
+inline constexpr const char* kSecretProperty = "secret";
+// Longest text kept, in UTF-16 units.
+inline constexpr int kMaxTextLength = 4096;
+
+// Tag 1000: the control and its children are neither saved nor restored.
+void setNoPersist(QWidget* w);
+// A password, key or token edit: never stored, and echoed masked while not being edited.
+void markSecret(QLineEdit* edit);
+bool isSecret(const QWidget* w);
+
+// Writes every stored control below parent; prefix is the window's name (no trailing point).
+void SaveControlParams(const QString& prefix, QWidget* parent, QSettings& reg);
+// Restores every stored control below parent for which a readable value exists.
+void LoadControlParams(const QString& prefix, QWidget* parent, QSettings& reg);
+
+// The value names the walk would use, in walk order (for checks of a window's naming).
+QStringList ControlParamNames(const QString& prefix, QWidget* parent);
+
+// The program's settings store positioned on its one key, or nullptr when it cannot be used
+// (for loading: unreadable; for saving: not writable). On Linux an INI file under the
+// organisation "Quenvald"; on Windows the registry key of the same path.
+enum class OpenMode { Load, Save };
+std::unique_ptr<QSettings> openParams(OpenMode mode);
+
+// Redirects the store to an INI file (tests); an empty path restores the default.
+void setParamsFileOverride(const QString& iniPath);
+QString paramsFileOverride();
+
+// Installs an INI file for the life of a scope.
+class ScopedParamsFile {
+public:
+    explicit ScopedParamsFile(const QString& iniPath);
+    ~ScopedParamsFile();
+    ScopedParamsFile(const ScopedParamsFile&) = delete;
+    ScopedParamsFile& operator=(const ScopedParamsFile&) = delete;
+
+private:
+    QString previous_;
+};
+
+// The calling protocol of a window: open the key, walk, release. Nothing happens, silently,
+// when the key cannot be used.
+void LoadParams(const QString& prefix, QWidget* window);
+void SaveParams(const QString& prefix, QWidget* window);
+
+// Cuts a text to the kept length without splitting a surrogate pair.
+QString cutText(const QString& text);
+
+} // namespace settings

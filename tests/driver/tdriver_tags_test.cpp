@@ -1,0 +1,132 @@
+// Fiscal tags: the order of the writes before each method, the check of its code, and what the
+// register records per document and composite.
+#include "tdriver_fixture.h"
+
+#include "common/errors.h"
+#include "platform/emulator/area_tags.h"
+
+#include <functional>
+
+using kelvane::DriverVariant;
+using kelvane::Method;
+using kelvane::OleDateTime;
+
+namespace {
+
+using FiscalTags = TDriverFixture;
+
+const OleDateTime kWhen = OleDateTime::fromQDateTime(QDateTime(QDate(2024, 5, 17), QTime(13, 45, 10)));
+
+struct TagCase {
+    const char* name;
+    std::function<void(TDriver&)> call;
+    Method method;
+    QStringList writes;
+};
+
+std::vector<TagCase> tagCases()
+{
+    const QString when = kelvane::variantText(kWhen);
+    return {
+        {"AddTagByte", [](TDriver& d) { d.AddTagByte(1236, 4); }, Method::FNAddTag,
+         {"set TagNumber = 1236", "set TagType = 0", "set TagValueInt = 4"}},
+        {"AddTagStr", [](TDriver& d) { d.AddTagStr(1237, QStringLiteral("ID-7")); }, Method::FNAddTag,
+         {"set TagNumber = 1237", "set TagType = 7", "set TagValueStr = ID-7"}},
+        {"AddTagUnixTime", [](TDriver& d) { d.AddTagUnixTime(1273, kWhen); }, Method::FNAddTag,
+         {"set TagNumber = 1273", "set TagType = 6", "set TagValueDateTime = " + when}},
+        {"AddTagVLN", [](TDriver& d) { d.AddTagVLN(1082, QStringLiteral("12345")); }, Method::FNAddTag,
+         {"set TagNumber = 1082", "set TagType = 3", "set TagValueVLN = 12345"}},
+        {"SendTagStr", [](TDriver& d) { d.SendTagStr(1192, QStringLiteral("x")); }, Method::FNSendTag,
+         {"set TagNumber = 1192", "set TagType = 7", "set TagValueStr = x"}},
+        {"SendTagStrOperation", [](TDriver& d) { d.SendTagStrOperation(1262, QStringLiteral("030")); },
+         Method::FNSendTagOperation, {"set TagNumber = 1262", "set TagType = 7", "set TagValueStr = 030"}},
+        {"SendTagUnixTime", [](TDriver& d) { d.SendTagUnixTime(1178, kWhen); }, Method::FNSendTag,
+         {"set TagNumber = 1178", "set TagType = 6", "set TagValueDateTime = " + when}},
+        {"SendTagUnixTimeOperation", [](TDriver& d) { d.SendTagUnixTimeOperation(1178, kWhen); },
+         Method::FNSendTagOperation, {"set TagNumber = 1178", "set TagType = 6", "set TagValueDateTime = " + when}},
+        {"BeginSTLVTag", [](TDriver& d) { d.BeginSTLVTag(1256); }, Method::FNBeginSTLVTag, {"set TagNumber = 1256"}},
+        {"SendSTLVTag", [](TDriver& d) { d.SendSTLVTag(1256); }, Method::FNSendSTLVTag, {"set TagNumber = 1256"}},
+        {"SendSTLVTagOperation", [](TDriver& d) { d.SendSTLVTagOperation(1260); }, Method::FNSendSTLVTagOperation,
+         {"set TagNumber = 1260"}},
+    };
+}
+
+TEST_F(FiscalTags, EachHelperWritesNumberTypeValueThenCallsAndChecks)
+{
+    for (const TagCase& c : tagCases()) {
+        SCOPED_TRACE(c.name);
+        // The register's answer is forced, so only the helper's own order is seen.
+        emu::EmulatorControl::forceResult(c.method, 0);
+        recording().clear();
+        EXPECT_NO_THROW(c.call(drv()));
+        EXPECT_EQ(writesAndCalls(), c.writes + QStringList{QStringLiteral("call ") + kelvane::info(c.method).name});
+
+        emu::EmulatorControl::forceResult(c.method, 115);
+        EXPECT_THROW(c.call(drv()), SilentAbort);
+    }
+}
+
+class FiscalTagsInReceipt : public TDriverFixture {
+protected:
+    FiscalTagsInReceipt()
+    {
+        emu::EmulatorControl::withDevice([](emu::EmulatedDevice& d) {
+            d.documentOpen = true;
+            d.operationsInDocument = 2;
+            d.documentNumber = 40;
+        });
+    }
+    static std::vector<emu::SentFiscalTag> sent()
+    {
+        std::vector<emu::SentFiscalTag> out;
+        emu::EmulatorControl::withDevice([&](emu::EmulatedDevice& d) { out = d.state<emu::FiscalTagsState>().sent; });
+        return out;
+    }
+};
+
+TEST_F(FiscalTagsInReceipt, ACompositeIsRecordedWithItsMembersInOrder)
+{
+    drv().BeginSTLVTag(1256);
+    drv().AddTagStr(1227, QStringLiteral("Иванов"));
+    drv().AddTagByte(1271, 3);
+    drv().AddTagUnixTime(1273, kWhen);
+    drv().SendSTLVTag(1256);
+    drv().SendTagStrOperation(1262, QStringLiteral("030"));
+
+    const auto tags = sent();
+    ASSERT_EQ(tags.size(), 2u);
+    const emu::SentFiscalTag& composite = tags[0];
+    EXPECT_EQ(composite.scope, emu::SentFiscalTag::Scope::Document);
+    EXPECT_EQ(composite.documentNumber, 41);
+    EXPECT_EQ(composite.tag.tag, 1256);
+    ASSERT_EQ(composite.tag.members.size(), 3u);
+    EXPECT_EQ(composite.tag.members[0].tag, 1227);
+    EXPECT_EQ(composite.tag.members[0].type, 7);
+    EXPECT_EQ(composite.tag.members[0].value, DriverVariant(QStringLiteral("Иванов")));
+    EXPECT_EQ(composite.tag.members[1].value, DriverVariant(int32_t(3)));
+    EXPECT_EQ(composite.tag.members[2].type, 6);
+    EXPECT_EQ(composite.tag.members[2].value, DriverVariant(kWhen));
+
+    EXPECT_EQ(tags[1].scope, emu::SentFiscalTag::Scope::Operation);
+    EXPECT_EQ(tags[1].operation, 2);
+    EXPECT_EQ(tags[1].tag.tag, 1262);
+    EXPECT_EQ(tags[1].tag.value, DriverVariant(QStringLiteral("030")));
+}
+
+TEST_F(FiscalTagsInReceipt, RefusedTagsEndTheCaller)
+{
+    EXPECT_THROW(drv().AddTagStr(1227, QStringLiteral("x")), SilentAbort); // no composite begun
+    EXPECT_THROW(drv().SendSTLVTag(1256), SilentAbort);
+    drv().BeginSTLVTag(1256);
+    EXPECT_THROW(drv().SendSTLVTag(1270), SilentAbort); // not the composite begun
+    EXPECT_THROW(drv().AddTagVLN(1082, QStringLiteral("12a")), SilentAbort);
+    drv().SendSTLVTag(1256); // an empty composite may still be sent
+
+    emu::EmulatorControl::withDevice([](emu::EmulatedDevice& d) { d.operationsInDocument = 0; });
+    EXPECT_THROW(drv().SendTagStrOperation(1262, QStringLiteral("030")), SilentAbort); // no item yet
+    drv().BeginSTLVTag(1260);
+    EXPECT_THROW(drv().SendSTLVTagOperation(1260), SilentAbort);
+    EXPECT_EQ(sent().size(), 1u);
+}
+
+} // namespace

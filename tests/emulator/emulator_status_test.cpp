@@ -1,0 +1,199 @@
+// Status queries, device metrics and printing answer from the register's state.
+#include "driver/kelvane.h"
+#include "platform/emulator/emulator_codes.h"
+#include "platform/emulator/emulator_control.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+using emu::EmulatorControl;
+using kelvane::Kelvane;
+namespace codes = emu::codes;
+
+namespace {
+
+class EmulatorStatus : public ::testing::Test {
+protected:
+    emu::EmulatorScope scope;
+    Kelvane k;
+};
+
+TEST_F(EmulatorStatus, ModeFollowsSessionAndDocument)
+{
+    struct Case {
+        bool sessionOpen;
+        int hoursOpen;
+        bool documentOpen;
+        int documentType;
+        int mode, modeStatus;
+        const char* description;
+    };
+    const Case cases[] = {
+        {false, 0, false, 0, 4, 0, "Закрытая смена"},
+        {true, 1, false, 0, 2, 0, "Открытая смена, 24 часа не кончились"},
+        {true, 25, false, 0, 3, 0, "Открытая смена, 24 часа кончились"},
+        {true, 1, true, 2, 8, 2, "Открытый документ"},
+    };
+    for (const Case& c : cases) {
+        EmulatorControl::withDevice([&](emu::EmulatedDevice& d) {
+            d.sessionOpen = c.sessionOpen;
+            d.sessionOpenedAt = d.now().addSecs(-3600 * c.hoursOpen);
+            d.documentOpen = c.documentOpen;
+            d.documentType = c.documentType;
+        });
+        for (bool shortQuery : {false, true}) {
+            ASSERT_EQ(shortQuery ? k.GetShortECRStatus() : k.GetECRStatus(), 0);
+            EXPECT_EQ(k.ECRMode(), c.mode);
+            EXPECT_EQ(k.ECRModeStatus(), c.modeStatus);
+            EXPECT_EQ(k.ECRModeDescription(), QString::fromUtf8(c.description));
+        }
+    }
+}
+
+TEST_F(EmulatorStatus, FlagsWordAgreesWithTheFlagProperties)
+{
+    EmulatorControl::withDevice([](emu::EmulatedDevice& d) {
+        d.sensors.receiptRibbonPresent = false;
+        d.sensors.drawerOpen = true;
+        d.sensors.lidOpen = true;
+    });
+    ASSERT_EQ(k.GetShortECRStatus(), 0);
+    const int flags = k.ECRFlags();
+    EXPECT_EQ(bool(flags & (1 << 1)), k.ReceiptRibbonIsPresent());
+    EXPECT_EQ(bool(flags & (1 << 4)), k.PointPosition());
+    EXPECT_EQ(bool(flags & (1 << 10)), k.LidPositionSensor());
+    EXPECT_EQ(bool(flags & (1 << 11)), k.IsDrawerOpen());
+    EXPECT_FALSE(k.ReceiptRibbonIsPresent());
+    EXPECT_TRUE(k.IsDrawerOpen());
+    // No paper: the sub-mode says so.
+    EXPECT_EQ(k.ECRAdvancedMode(), 1);
+    EXPECT_EQ(k.ECRAdvancedModeDescription(), QStringLiteral("Пассивное отсутствие бумаги"));
+}
+
+TEST_F(EmulatorStatus, LongStatusCarriesIdentityAndClock)
+{
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    ASSERT_EQ(k.GetECRStatus(), 0);
+    const emu::EmulatorProfile p = EmulatorControl::profile();
+    EXPECT_EQ(k.SerialNumber(), p.serialNumber);
+    EXPECT_EQ(k.INN(), p.inn);
+    EXPECT_EQ(k.ECRSoftVersion(), p.softVersion);
+    EXPECT_EQ(k.ECRBuild(), p.softBuild);
+    EXPECT_EQ(k.ECRSoftDate().date(), p.softDate);
+    int lastClosed = -1;
+    EmulatorControl::withDevice([&](emu::EmulatedDevice& d) { lastClosed = d.sessionNumber; });
+    EXPECT_EQ(k.SessionNumber(), lastClosed);
+    const QDateTime stamp(k.Date().date(), k.Time().time());
+    EXPECT_GE(stamp, before);
+    EXPECT_LE(stamp, QDateTime::currentDateTime().addSecs(1));
+}
+
+TEST_F(EmulatorStatus, DeviceMetricsDescribeTheModel)
+{
+    ASSERT_EQ(k.GetDeviceMetrics(), 0);
+    const emu::EmulatorProfile p = EmulatorControl::profile();
+    EXPECT_EQ(k.UModel(), p.modelId);
+    EXPECT_EQ(k.UDescription(), p.modelName);
+    EXPECT_EQ(k.UMajorType(), 0);
+    EXPECT_EQ(k.UCodePage(), 0);
+    EXPECT_FALSE(k.UCodePageText().isEmpty());
+    EXPECT_GE(k.UMajorProtocolVersion(), 1);
+}
+
+TEST_F(EmulatorStatus, FontMetricsPerFontAndOnlyForTheAdministrator)
+{
+    struct Case {
+        int font;
+        int32_t code;
+        int printWidth, charWidth;
+    };
+    const Case cases[] = {{1, 0, 576, 12}, {2, 0, 576, 24}, {7, 0, 576, 12}, {0, codes::kInvalidValue, 0, 0},
+                          {8, codes::kInvalidValue, 0, 0}};
+    for (const Case& c : cases) {
+        k.setFontType(c.font);
+        EXPECT_EQ(k.GetFontMetrics(), c.code) << c.font;
+        if (c.code == 0) {
+            EXPECT_EQ(k.PrintWidth(), c.printWidth);
+            EXPECT_EQ(k.CharWidth(), c.charWidth);
+            EXPECT_EQ(k.FontCount(), 7);
+        }
+    }
+    k.setFontType(1);
+    k.setPassword(1);
+    EXPECT_EQ(k.GetFontMetrics(), codes::kWrongPassword);
+    k.setPassword(k.SysAdminPassword());
+    EXPECT_EQ(k.GetFontMetrics(), 0);
+}
+
+TEST_F(EmulatorStatus, PrintingNeedsASelectedStationWithPaper)
+{
+    struct Case {
+        bool receipt, journal;
+        bool paper;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {true, false, true, 0},
+        {false, false, true, codes::kNoStation},
+        {false, true, true, codes::kNoStation}, // the printer has no journal tape
+        {true, true, true, 0},
+        {true, false, false, codes::kNoReceiptPaper},
+    };
+    for (const Case& c : cases) {
+        EmulatorControl::clearPaper();
+        EmulatorControl::withDevice([&](emu::EmulatedDevice& d) { d.sensors.receiptRibbonPresent = c.paper; });
+        k.setUseReceiptRibbon(c.receipt);
+        k.setUseJournalRibbon(c.journal);
+        k.setStringForPrinting(QStringLiteral("строка"));
+        EXPECT_EQ(k.PrintString(), c.code);
+        EXPECT_EQ(EmulatorControl::paperLines().size(), c.code == 0 ? 1 : 0);
+        EXPECT_EQ(k.FeedDocument(), c.code);
+    }
+}
+
+TEST_F(EmulatorStatus, PrintedLineIsCutToTheFontsWidth)
+{
+    k.setStringForPrinting(QString(100, QLatin1Char('x')));
+    ASSERT_EQ(k.PrintString(), 0);
+    ASSERT_EQ(k.PrintWideString(), 0);
+    k.setFontType(4);
+    ASSERT_EQ(k.PrintStringWithFont(), 0);
+    const QStringList lines = EmulatorControl::paperLines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].size(), 48);
+    EXPECT_EQ(lines[1].size(), 24);
+    EXPECT_EQ(lines[2].size(), 64);
+    k.setStringForPrinting(QStringLiteral("AB"));
+    ASSERT_EQ(k.PrintString(), 0);
+    // The printed text travels in the command: stations byte, then the text.
+    EXPECT_TRUE(k.ECRInput().endsWith(QStringLiteral("02 41 42 ") + k.ECRInput().right(2)));
+}
+
+TEST_F(EmulatorStatus, FeedRefusesALineCountOutOfRange)
+{
+    for (int n : {0, 256, -1}) {
+        k.setStringQuantity(n);
+        EXPECT_EQ(k.FeedDocument(), codes::kInvalidValue) << n;
+    }
+    EXPECT_TRUE(EmulatorControl::paper().empty());
+}
+
+TEST_F(EmulatorStatus, WaitForPrintingEndsAtOnceWithPaperAndFailsWithout)
+{
+    EXPECT_EQ(k.WaitForPrinting(), 0);
+    EmulatorControl::withDevice([](emu::EmulatedDevice& d) { d.sensors.receiptRibbonPresent = false; });
+    EXPECT_EQ(k.WaitForPrinting(), codes::kNoReceiptPaper);
+}
+
+TEST_F(EmulatorStatus, BeepAndSerialNeedTheLinkLikeEveryCommand)
+{
+    EXPECT_EQ(k.Beep(), 0);
+    EXPECT_FALSE(k.ECRInput().isEmpty());
+    k.setConnected(false);
+    k.setComNumber(2);
+    EXPECT_EQ(k.Beep(), codes::kNoConnection);
+    EXPECT_EQ(k.ReadSerialNumber(), codes::kNoConnection);
+}
+
+} // namespace

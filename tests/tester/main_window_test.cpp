@@ -1,0 +1,472 @@
+// The main window: its form, the result panel around page operations, the caption, the
+// password box, the driver's settings dialog, the language menu and its settings.
+
+#include "tests/tester/main_window_fixture.h"
+
+#include "common/errors.h"
+#include "common/version_info.h"
+#include "tester/about_box.h"
+#include "tester/tabbed_page.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QSplitter>
+#include <QSplitterHandle>
+#include <QTabWidget>
+#include <QTest>
+
+using testsupport::ScriptedDialogs;
+
+namespace {
+
+QString findLabelText(QWidget* parent, const char* name)
+{
+    auto* label = parent->findChild<QLabel*>(QString::fromLatin1(name));
+    return label ? label->text() : QString();
+}
+
+TEST_F(MainWindowTest, FormAsDrawn)
+{
+    TfmMain& w = makeWindow();
+    EXPECT_EQ(w.objectName(), QStringLiteral("fmMain"));
+    ASSERT_EQ(w.ListBox->count(), 12);
+    EXPECT_EQ(w.ListBox->item(0)->text(), QStringLiteral("  01. Состояние"));
+    EXPECT_EQ(w.ListBox->item(9)->text(), QStringLiteral("  10. БД чеков"));
+    EXPECT_EQ(w.ListBox->item(11)->text(), QStringLiteral("  12. Tallimar"));
+    EXPECT_EQ(w.ListBox->item(0)->sizeHint().height(), 22);
+    EXPECT_EQ(w.pnlInfo->height(), 86);
+    EXPECT_EQ(w.pnlBanner->height(), 41);
+    EXPECT_EQ(w.pnlBanner->palette().color(QPalette::Window), QColor(0, 124, 176));
+    EXPECT_EQ(w.pnlMain->handle(1)->objectName(), QStringLiteral("Splitter"));
+    EXPECT_EQ(w.btnProperties->text(), QStringLiteral("Настройка свойств"));
+    EXPECT_EQ(w.btnClose->text(), QStringLiteral("Закрыть"));
+    const std::pair<const char*, const char*> labels[] = {
+        {"lblResult", "Результат:"}, {"lblInput", "Передано:"}, {"lblOutput", "Принято:"},
+        {"lblPassword", "Пароль:"},  {"lblTime", "Время:"},     {"lblOperator", "Оператор:"}};
+    for (const auto& [name, text] : labels)
+        EXPECT_EQ(findLabelText(w.pnlInfo, name), QString::fromUtf8(text)) << name;
+    for (QLineEdit* e : {w.edtResult, w.edtInput, w.edtOutput, w.edtTime, w.edtOperator})
+        EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
+    EXPECT_EQ(w.edtOutput->toolTip(), QStringLiteral("Принято"));
+    EXPECT_EQ(w.edtResult->toolTip(), QStringLiteral("Передано"));
+    EXPECT_FALSE(w.edtPassword->isReadOnly());
+    EXPECT_EQ(w.edtPassword->maxLength(), 100);
+    EXPECT_EQ(w.edtPassword->echoMode(), QLineEdit::PasswordEchoOnEdit);
+
+    QStringList menus;
+    for (QAction* a : w.MainMenu->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, (QStringList{"Файл", "Язык", "Справка"}));
+    EXPECT_EQ(w.miShowProperties->text(), QStringLiteral("Свойства драйвера..."));
+    EXPECT_EQ(w.miExit->text(), QStringLiteral("В&ыход"));
+    EXPECT_EQ(w.miRussian->text(), QStringLiteral("Русский"));
+    EXPECT_EQ(w.miEnglish->text(), QStringLiteral("English"));
+    EXPECT_EQ(w.miAbout->text(), QStringLiteral("О программе..."));
+
+    // The first run: group 1, its first tab, Russian checked; the password from the driver.
+    EXPECT_EQ(w.ListBox->currentRow(), 0);
+    EXPECT_EQ(w.CurrentPage(), w.GroupPage(0));
+    EXPECT_EQ(w.GetTabIndex(), 0);
+    EXPECT_TRUE(w.miRussian->isChecked());
+    EXPECT_FALSE(w.miEnglish->isChecked());
+    EXPECT_EQ(w.edtPassword->text(), QString::number(Driver().Password()));
+    EXPECT_EQ(dialogs_.messageCount(), 0);
+}
+
+TEST_F(MainWindowTest, PagesAreOwnedNamedAndInitialisedInCreationOrder)
+{
+    TfmMain& w = makeWindow();
+    // 12 group pages and 3 test pages, group then its tabs.
+    ASSERT_EQ(w.Pages().Count(), 15);
+    EXPECT_EQ(w.Pages().Items(0), w.GroupPage(0));
+    EXPECT_EQ(w.Pages().Items(1)->objectName(), QStringLiteral("fmFake"));
+    EXPECT_EQ(w.Pages().Items(2)->objectName(), QStringLiteral("fmFake2"));
+    EXPECT_EQ(w.Pages().Items(3), w.GroupPage(1));
+    EXPECT_EQ(w.GroupPage(0)->objectName(), QStringLiteral("fmTabbedPage"));
+    EXPECT_EQ(w.GroupPage(2)->objectName(), QStringLiteral("fmTabbedPage_2"));
+    EXPECT_EQ(w.GroupPage(11)->objectName(), QStringLiteral("fmTabbedPage_11"));
+    EXPECT_EQ(w.GroupPage(0)->PageControl->tabText(1), QStringLiteral("Полное состояние"));
+    // Value names follow the logical tree, the unnamed tab sheet giving an empty segment.
+    QStringList names = settings::ControlParamNames(QStringLiteral("fmMain"), &w);
+    EXPECT_TRUE(names.contains(QStringLiteral("fmMain.pnlMain.pnlSite.fmTabbedPage_2.PageControl..fmFake.edtFake")))
+        << names.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(names.filter(QStringLiteral("edtPassword")).size(), 0);
+    EXPECT_EQ(names.removeDuplicates(), 0);
+}
+
+TEST_F(MainWindowTest, PanelAfterASuccessfulOperation)
+{
+    TfmMain& w = makeWindow();
+    fakePage(0, 0)->btnRun->click();
+    EXPECT_EQ(w.edtResult->text(), QStringLiteral("(0) %1").arg(Driver().ResultCodeDescription()));
+    EXPECT_EQ(w.edtInput->text(), Driver().ECRInput());
+    EXPECT_FALSE(w.edtInput->text().isEmpty());
+    EXPECT_EQ(w.edtOutput->text(), Driver().ECROutput());
+    EXPECT_EQ(w.edtOperator->text(), QString::number(Driver().OperatorNumber()));
+    EXPECT_TRUE(w.edtTime->text().contains(QRegularExpression(QStringLiteral("^\\d+ мс$"))))
+        << w.edtTime->text().toStdString();
+    EXPECT_TRUE(fakePage(0, 0)->btnRun->isEnabled());
+}
+
+TEST_F(MainWindowTest, PanelShowsAForcedErrorThatThePageEndedSilently)
+{
+    TfmMain& w = makeWindow();
+    emu::EmulatorControl::forceResult(kelvane::Method::Beep, 0x50);
+    fakePage(0, 0)->btnRun->click();
+    const QString description = Driver().ResultCodeDescription();
+    EXPECT_FALSE(description.isEmpty());
+    EXPECT_EQ(Driver().ResultCode(), 0x50);
+    EXPECT_EQ(w.edtResult->text(), QStringLiteral("(80) ") + description);
+    EXPECT_TRUE(w.edtTime->text().endsWith(QStringLiteral(" мс")));
+    EXPECT_EQ(dialogs_.messageCount(), 0); // Check ends the handler without a word
+}
+
+TEST_F(MainWindowTest, PanelIsEmptiedBeforeTheNextOperationsDriverCall)
+{
+    TfmMain& w = makeWindow();
+    TfmFakePage* page = fakePage(0, 0);
+    page->btnRun->click();
+    ASSERT_FALSE(w.edtResult->text().isEmpty());
+    QStringList seen;
+    emu::EmulatorControl::script(kelvane::Method::Beep, [&](emu::CallContext& ctx) {
+        for (QLineEdit* e : {w.edtResult, w.edtInput, w.edtOutput, w.edtTime, w.edtOperator})
+            seen << e->text();
+        return ctx.runDefault();
+    });
+    page->btnRun->click();
+    EXPECT_EQ(seen, QStringList(5, QString()));
+    EXPECT_FALSE(w.edtResult->text().isEmpty());
+}
+
+TEST_F(MainWindowTest, ADoubleClickNeverRunsAnOperationInsideItself)
+{
+    makeWindow();
+    TfmFakePage* page = fakePage(0, 0);
+    QPushButton* button = page->btnRun;
+    const QPointF at = button->rect().center();
+    const QPointF global = button->mapToGlobal(at);
+    // Two clicks waiting before the first one is handled.
+    for (int i = 0; i < 2; ++i) {
+        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                                            Qt::NoButton, Qt::NoModifier));
+    }
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(page->runs, 2); // both clicks count, one after the other
+    EXPECT_EQ(page->maxDepth, 1);
+}
+
+TEST_F(MainWindowTest, CaptionPerConnectionType)
+{
+    TfmMain& w = makeWindow();
+    const QString def = QStringLiteral("Тест драйвера кассовой техники ") + GetFileVersionInfoStr() +
+                        QStringLiteral(" (64-bit)");
+    EXPECT_EQ(TfmMain::GetDefCaption(), def);
+    struct Case {
+        int type;
+        int com;
+        int baud;
+        const char* computer;
+        const char* ip;
+        int port;
+        const char* suffix;
+    };
+    const Case cases[] = {
+        {0, 3, 6, "", "", 0, " [Serial: COM3 Baudrate 115200]"},
+        {1, 2, 0, "KKT-HOST", "", 0, " [DCOM:KKT-HOST COM2 Baudrate 2400]"},
+        {2, 7, 12, "srv", "", 0, " [DCOM:srv COM7 Baudrate 4800]"},
+        {6, 1, 6, "", "10.1.2.3", 7778, " [TCP: 10.1.2.3: 7778]"},
+        {3, 1, 6, "", "10.1.2.3", 7778, ""},
+        {-1, 1, 6, "", "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        Driver().setConnectionType(c.type);
+        Driver().setComNumber(c.com);
+        Driver().setBaudRate(c.baud);
+        Driver().setComputerName(QString::fromUtf8(c.computer));
+        Driver().setIPAddress(QString::fromUtf8(c.ip));
+        Driver().setTCPPort(c.port);
+        w.UpdateCaption();
+        EXPECT_EQ(w.windowTitle(), def + QString::fromUtf8(c.suffix)) << "type " << c.type;
+    }
+    // The caption follows the connection after every operation.
+    Driver().setConnectionType(6);
+    Driver().setIPAddress(QStringLiteral("192.168.137.111"));
+    Driver().setTCPPort(7778);
+    w.setWindowTitle(QStringLiteral("stale"));
+    fakePage(0, 0)->btnRun->click();
+    EXPECT_EQ(w.windowTitle(), def + QStringLiteral(" [TCP: 192.168.137.111: 7778]"));
+}
+
+TEST_F(MainWindowTest, PasswordBoxKeysAndExit)
+{
+    TfmMain& w = makeWindow();
+    w.edtPassword->clear();
+    QTest::keyClicks(w.edtPassword, QStringLiteral("1a2"));
+    EXPECT_EQ(w.edtPassword->text(), QStringLiteral("12"));
+    EXPECT_EQ(Driver().Password(), 12);
+    EXPECT_EQ(dialogs_.messageCount(), 0);
+
+    QTest::keyClicks(w.edtPassword, QStringLiteral("."));
+    EXPECT_EQ(w.edtPassword->text(), QStringLiteral("12."));
+    EXPECT_EQ(dialogs_.texts(ScriptedDialogs::Kind::Error), QStringList{"'12.' is not a valid integer value"});
+    EXPECT_EQ(Driver().Password(), 12);
+
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w.edtPassword, &out);
+    EXPECT_EQ(w.edtPassword->text(), QStringLiteral("12"));
+}
+
+TEST_F(MainWindowTest, PasswordPasteIsChecked)
+{
+    TfmMain& w = makeWindow();
+    struct Case {
+        QString clip;
+        QString message; // empty: accepted
+    };
+    const Case cases[] = {
+        {QStringLiteral("abc"), QStringLiteral("'abc' is not a valid integer value")},
+        {QString(1025, QLatin1Char('1')), QStringLiteral("Некорректное значение в поле \"Password\"")},
+        {QStringLiteral("77"), QString()},
+    };
+    for (const Case& c : cases) {
+        dialogs_.clear();
+        w.edtPassword->clear();
+        QGuiApplication::clipboard()->setText(c.clip);
+        QTest::keySequence(w.edtPassword, QKeySequence::Paste);
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(dialogs_.messageCount(), 0);
+            EXPECT_EQ(w.edtPassword->text(), c.clip);
+            EXPECT_EQ(Driver().Password(), c.clip.toInt());
+        } else {
+            EXPECT_EQ(dialogs_.texts(ScriptedDialogs::Kind::Error), QStringList{c.message});
+            EXPECT_TRUE(w.edtPassword->text().isEmpty());
+        }
+    }
+    // The context menu's paste goes through the same check.
+    dialogs_.clear();
+    w.edtPassword->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("x1"));
+    std::unique_ptr<QMenu> menu(w.edtPassword->createCheckedContextMenu());
+    QAction* paste = TPasswordEdit::PasteAction(menu.get());
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    EXPECT_TRUE(w.edtPassword->text().isEmpty());
+    EXPECT_EQ(dialogs_.messageCount(), 1);
+}
+
+TEST_F(MainWindowTest, DriverSettingsDialogChangesTheConnectionCaptionAndPassword)
+{
+    TfmMain& w = makeWindow();
+    TfmFakePage* page = fakePage(0, 0);
+    emu::setPropertiesRunner([](emu::ConnectionSettings& s) {
+        s.connectionType = 6;
+        s.ipAddress = QStringLiteral("10.9.9.9");
+        s.tcpPort = 4000;
+        s.password = 1;
+        return true;
+    });
+    const int updates = page->updates;
+    w.btnProperties->click();
+    EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral(" [TCP: 10.9.9.9: 4000]")));
+    EXPECT_EQ(w.edtPassword->text(), QStringLiteral("1"));
+    EXPECT_EQ(page->updates, updates + 1); // the shown group's page reads the driver again
+    EXPECT_TRUE(w.edtResult->text().isEmpty()); // not bracketed: the panel stays
+
+    // Nothing answers there: the next operation fails to connect.
+    page->btnRun->click();
+    EXPECT_NE(Driver().ResultCode(), 0);
+
+    // Back to where the register sits, through the menu.
+    const emu::EmulatorProfile profile = emu::EmulatorControl::profile();
+    emu::setPropertiesRunner([&](emu::ConnectionSettings& s) {
+        s.ipAddress = profile.ipAddress;
+        s.tcpPort = profile.tcpPort;
+        s.password = 30;
+        return true;
+    });
+    w.miShowProperties->trigger();
+    EXPECT_EQ(w.edtPassword->text(), QStringLiteral("30"));
+    page->btnRun->click();
+    EXPECT_EQ(Driver().ResultCode(), 0);
+    EXPECT_EQ(w.edtResult->text().left(3), QStringLiteral("(0)"));
+}
+
+TEST_F(MainWindowTest, DriverCreationFailureIsShownAndTheWindowStillOpens)
+{
+    emu::EmulatorControl::failNextCreation(QStringLiteral("Класс не зарегистрирован"));
+    TfmMain& w = makeWindow();
+    const QStringList errors = dialogs_.texts(ScriptedDialogs::Kind::Error);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Ошибка создания объекта драйвера: "))) << errors[0].toStdString();
+    EXPECT_EQ(w.ListBox->count(), 12);
+    EXPECT_EQ(w.CurrentPage(), w.GroupPage(0)); // settings were restored before the driver was needed
+}
+
+TEST_F(MainWindowTest, RemembersGroupTabGeometryAndPageInputsButNoPassword)
+{
+    {
+        TfmMain& w = makeWindow();
+        w.ListBox->setCurrentRow(2); // as a click does
+        w.SetTab(0);
+        w.resize(900, 600);
+        w.move(40, 50);
+        fakePage(2, 0)->edtFake->setText(QStringLiteral("введено"));
+        fakePage(2, 0)->cbFake->setCurrentIndex(1);
+        w.edtPassword->setText(QStringLiteral("31"));
+        w.ListBox->setCurrentRow(0);
+        w.GroupPage(0)->PageControl->setCurrentIndex(1);
+        closeWindow();
+    }
+    QSettings raw(iniPath(), QSettings::IniFormat);
+    raw.beginGroup(QStringLiteral("Pennex/A4/Param"));
+    EXPECT_EQ(raw.value(QStringLiteral("PageIndex")).toInt(), 0);
+    EXPECT_EQ(raw.value(QStringLiteral("TabIndex")).toInt(), 1);
+    EXPECT_EQ(raw.value(QStringLiteral("MPWidth")).toInt(), 900);
+    EXPECT_EQ(raw.value(QStringLiteral("MPHeigth")).toInt(), 600);
+    EXPECT_EQ(raw.value(QStringLiteral("MPTop")).toInt(), 50);
+    EXPECT_EQ(raw.value(QStringLiteral("MPLeft")).toInt(), 40);
+    EXPECT_EQ(raw.value(QStringLiteral("fmMain.pnlMain.pnlSite.fmTabbedPage_2.PageControl..fmFake.edtFake")).toString(),
+              QStringLiteral("введено"));
+    EXPECT_TRUE(raw.allKeys().filter(QStringLiteral("Password")).isEmpty());
+
+    TfmMain& w = makeWindow();
+    EXPECT_EQ(w.ListBox->currentRow(), 0);
+    EXPECT_EQ(w.CurrentPage(), w.GroupPage(0));
+    EXPECT_EQ(w.GroupPage(0)->TabIndex(), 1);
+    EXPECT_EQ(w.size(), QSize(900, 600));
+    EXPECT_EQ(w.pos(), QPoint(40, 50));
+    EXPECT_EQ(fakePage(2, 0)->edtFake->text(), QStringLiteral("введено"));
+    EXPECT_EQ(fakePage(2, 0)->cbFake->currentIndex(), 1);
+    EXPECT_EQ(w.edtPassword->text(), QString::number(Driver().Password()));
+}
+
+TEST_F(MainWindowTest, StoredGroupAndTabOutsideTheirRanges)
+{
+    struct Case {
+        QVariant pageIndex;
+        QVariant tabIndex;
+        int group;
+        int tab;
+    };
+    const Case cases[] = {
+        {12, 0, 0, 0},  {-1, 1, 0, 1},        {QStringLiteral("abc"), 1, 0, 1},
+        {2, 0, 2, 0},   {0, 2, 0, 0},         {0, -1, 0, 0},
+        {0, QStringLiteral("x"), 0, 0},       {11, 5, 11, -1},
+    };
+    for (const Case& c : cases) {
+        {
+            QSettings raw(iniPath(), QSettings::IniFormat);
+            raw.clear();
+            raw.setValue(QStringLiteral("Pennex/A4/Param/PageIndex"), c.pageIndex);
+            raw.setValue(QStringLiteral("Pennex/A4/Param/TabIndex"), c.tabIndex);
+        }
+        TfmMain& w = makeWindow();
+        EXPECT_EQ(w.ListBox->currentRow(), c.group) << c.pageIndex.toString().toStdString();
+        EXPECT_EQ(w.CurrentPage(), w.GroupPage(c.group));
+        EXPECT_EQ(w.GroupPage(c.group)->TabIndex(), c.tab) << c.tabIndex.toString().toStdString();
+        window_.reset();
+        FreeDriver();
+    }
+}
+
+TEST_F(MainWindowTest, CorruptSettingsFileStillStartsWithDefaults)
+{
+    {
+        QFile f(iniPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Pennex]\nA4\\Param\\PageIndex=\"3\n\x01\xfe\xff[[[\n=\nA4\\Param\\MPWidth=@Variant(\\0\\0\\0\\x7f\n");
+    }
+    TfmMain& w = makeWindow();
+    EXPECT_EQ(w.CurrentPage(), w.GroupPage(0));
+    EXPECT_EQ(w.ListBox->currentRow(), 0);
+    EXPECT_FALSE(w.windowTitle().isEmpty());
+    EXPECT_EQ(dialogs_.messageCount(), 0);
+}
+
+TEST_F(MainWindowTest, LanguageMenuWritesTheFileAndAsksForARestart)
+{
+    {
+        TfmMain& w = makeWindow();
+        const QString before = w.windowTitle();
+        w.miEnglish->trigger();
+        EXPECT_TRUE(w.miEnglish->isChecked());
+        EXPECT_FALSE(w.miRussian->isChecked());
+        ASSERT_EQ(dialogs_.shown().size(), 1);
+        EXPECT_EQ(dialogs_.shown()[0].kind, ScriptedDialogs::Kind::Information);
+        EXPECT_EQ(dialogs_.shown()[0].text, QStringLiteral("Для измения языка необходимо перезапустить приложение"));
+        EXPECT_EQ(dialogs_.shown()[0].title, QStringLiteral("Внимание"));
+        EXPECT_EQ(w.windowTitle(), before); // texts do not change before the restart
+        QSettings ini(GetLanguageParamsFileName(), QSettings::IniFormat);
+        EXPECT_EQ(ini.value(QStringLiteral("Locale/Lang")).toString(), QStringLiteral("EN"));
+        closeWindow();
+    }
+    resetGlobalLanguageStore(dir_.path()); // the next run
+    {
+        TfmMain& w = makeWindow();
+        EXPECT_TRUE(w.miEnglish->isChecked());
+        EXPECT_FALSE(w.miRussian->isChecked());
+        w.miRussian->trigger();
+        QSettings ini(GetLanguageParamsFileName(), QSettings::IniFormat);
+        EXPECT_EQ(ini.value(QStringLiteral("Locale/Lang")).toString(), QStringLiteral("RU"));
+        EXPECT_TRUE(w.miRussian->isChecked());
+        EXPECT_EQ(dialogs_.count(ScriptedDialogs::Kind::Information), 2);
+    }
+}
+
+TEST_F(MainWindowTest, SetDefaultsResetsOnlyPlainCombosBeforeTheRestore)
+{
+    makeWindow();
+    EXPECT_EQ(fakePage(0, 0)->cbFake->currentIndex(), 0); // the form said 2
+}
+
+TEST_F(MainWindowTest, GroupListWidthFollowsTheWindow)
+{
+    TfmMain& w = makeWindow();
+    struct Case {
+        int pageMin;
+        int expected;
+    };
+    for (const Case c : {Case{0, 200}, Case{850, 1000 - 850 - 20}, Case{995, 14}}) {
+        w.resize(1000, 600);
+        w.GroupPage(0)->setMinimumWidth(c.pageMin);
+        w.UpdateListBox();
+        EXPECT_EQ(w.ListBox->maximumWidth(), c.expected) << c.pageMin;
+    }
+}
+
+TEST_F(MainWindowTest, AboutBoxShowsTheVersion)
+{
+    TfmMain& w = makeWindow();
+    std::unique_ptr<TfmAbout> box(CreateAboutBox(&w));
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("О программе"));
+    EXPECT_EQ(box->lblTitle->text(), QStringLiteral("Драйвер кассовой техники"));
+    EXPECT_EQ(box->lblDriverVersion->text(), GetFileVersionInfoStr());
+    EXPECT_EQ(box->lblTestVersion->text(), GetFileVersionInfoStr());
+    EXPECT_EQ(findLabelText(box.get(), "lblDriver"), QStringLiteral("Версия драйвера:"));
+    EXPECT_EQ(findLabelText(box.get(), "lblTest"), QStringLiteral("Версия теста драйвера:"));
+    EXPECT_TRUE(box->btnOK->isDefault());
+}
+
+TEST(MainWindowHelpers, StrToIntAndPasswordCheck)
+{
+    EXPECT_EQ(StrToInt(QStringLiteral("30")), 30);
+    EXPECT_EQ(StrToInt(QStringLiteral(" -5")), -5);
+    EXPECT_EQ(StrToInt(QStringLiteral("2147483647")), 2147483647);
+    for (const char* bad : {"", "12.", "2147483648", "1 ", "x", "+"})
+        EXPECT_THROW(StrToInt(QString::fromLatin1(bad)), UserError) << bad;
+    EXPECT_NO_THROW(CheckPasswordText(QString(1024, QLatin1Char('0'))));
+    EXPECT_THROW(CheckPasswordText(QString(1025, QLatin1Char('0'))), UserError);
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+#include "tester/pages/fiscal-storage/fmu_rnm.h"
+
+#include "driver/untdriver.h"
+#include "platform/emulator/emulator_control.h"
+#include "tests/support/scripted_dialogs.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QValidator>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+emu::EmulatorProfile profileWithSerial(const QString& serial)
+{
+    emu::EmulatorProfile p = emu::EmulatorProfile::defaults();
+    p.serialNumber = serial;
+    return p;
+}
+
+class RnmPage : public ::testing::Test {
+protected:
+    RnmPage() { FreeDriver(); }
+    ~RnmPage() override { FreeDriver(); }
+
+    emu::EmulatorScope emulator{profileWithSerial(QStringLiteral("0012345678901234"))};
+    testsupport::ScriptedDialogs dialogs;
+    TfmRNM page;
+};
+
+} // namespace
+
+TEST_F(RnmPage, Controls)
+{
+    EXPECT_EQ(page.windowTitle(), "РНМ");
+    EXPECT_EQ(page.edtNumber->maxLength(), 10);
+    EXPECT_EQ(page.edtINN->maxLength(), 12);
+    EXPECT_EQ(page.edtSerial->maxLength(), 20);
+    EXPECT_TRUE(page.edtRNM->isReadOnly());
+    EXPECT_EQ(page.btnGenerateRNM->text(), "Сгенерировать РНМ");
+    EXPECT_EQ(page.btnReadSerialNumber->text(), "Запросить зав. номер");
+    int pos = 0;
+    QString typed = QStringLiteral("12.3");
+    EXPECT_EQ(page.edtINN->validator()->validate(typed, pos), QValidator::Acceptable);
+    typed = QStringLiteral("12a");
+    EXPECT_EQ(page.edtINN->validator()->validate(typed, pos), QValidator::Invalid);
+}
+
+TEST_F(RnmPage, GeneratesWithoutDriverCall)
+{
+    page.edtNumber->setText("1");
+    page.edtINN->setText("12");
+    page.edtSerial->setText("3");
+    page.btnGenerateRNM->click();
+    EXPECT_EQ(page.edtRNM->text(), "0000000001000434");
+    EXPECT_TRUE(emu::EmulatorControl::journal().empty());
+    EXPECT_TRUE(page.btnGenerateRNM->isEnabled());
+}
+
+TEST_F(RnmPage, ReadsTheSerialNumber)
+{
+    page.btnReadSerialNumber->click();
+    EXPECT_EQ(page.edtSerial->text(), "0012345678901234");
+    EXPECT_EQ(emu::EmulatorControl::calledMethods(), QStringList{"ReadSerialNumber"});
+    EXPECT_EQ(dialogs.shown().size(), 0);
+
+    // A failed read ends silently and leaves the field alone.
+    page.edtSerial->setText("77");
+    emu::EmulatorControl::forceResult(kelvane::Method::ReadSerialNumber, 0x50);
+    page.btnReadSerialNumber->click();
+    EXPECT_EQ(page.edtSerial->text(), "77");
+    EXPECT_EQ(dialogs.shown().size(), 0);
+    EXPECT_TRUE(page.btnReadSerialNumber->isEnabled());
+}

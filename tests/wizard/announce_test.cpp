@@ -1,0 +1,192 @@
+// Announcements of registers on the local network: the field parser, the acceptance rules and
+// the listener over loopback.
+#include "wizard/tcp_device_search.h"
+#include "wizard/wizard_config.h"
+
+#include <QTest>
+#include <QUdpSocket>
+
+#include <gtest/gtest.h>
+
+using namespace wizard;
+
+namespace {
+
+struct ParseCase {
+    const char* name;
+    const char* datagram;
+    bool parsed;
+    const char* serial;
+    const char* ip;
+    int port;
+};
+
+class ParseAnnouncementTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseAnnouncementTest, Fields)
+{
+    const auto& c = GetParam();
+    const auto a = ParseAnnouncementFields(QByteArray(c.datagram));
+    ASSERT_EQ(a.has_value(), c.parsed);
+    if (!a)
+        return;
+    EXPECT_EQ(a->serial, QString::fromLatin1(c.serial));
+    EXPECT_EQ(a->ip, QString::fromLatin1(c.ip));
+    EXPECT_EQ(a->port, c.port);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParseAnnouncementTest,
+    ::testing::Values(
+        ParseCase{"NoBlank", "SN:123;IP:192.168.1.5;port:7778", true, "123", "192.168.1.5", 7778},
+        ParseCase{"Blank", "SN:123; IP:192.168.1.5; port:7778", true, "123", "192.168.1.5", 7778},
+        ParseCase{"OtherSeparator", "SN=00105703;IP=10.0.0.7;port=7778\r\n", true, "00105703", "10.0.0.7", 7778},
+        ParseCase{"PortNotInteger", "SN:123;IP:192.168.1.5;port:77x8", false, "", "", 0},
+        ParseCase{"PortEmpty", "SN:123;IP:192.168.1.5;port:", false, "", "", 0},
+        ParseCase{"NoSerialName", "XX:123;IP:192.168.1.5;port:7778", false, "", "", 0},
+        ParseCase{"NoAddressName", "SN:123;XX:192.168.1.5;port:7778", false, "", "", 0},
+        ParseCase{"NoPortName", "SN:123;IP:192.168.1.5;prt:7778", false, "", "", 0},
+        ParseCase{"LowerCaseName", "sn:123;ip:192.168.1.5;port:7778", false, "", "", 0},
+        // Shapes the fields come out of as the positions fall; the acceptance rules drop them.
+        ParseCase{"EmptyFields", "SN:;IP:;port:1", true, "", "", 1},
+        ParseCase{"Reordered", "IP:1.2.3.4;SN:5;port:6", true, "5", ":5", 6},
+        ParseCase{"NegativePort", "SN:1;IP:1.2.3.4;port:-5", true, "1", "1.2.3.4", -5},
+        ParseCase{"Empty", "", false, "", "", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AnnouncementTest, WellFormedFields)
+{
+    const auto ok = [](const char* serial, const char* ip, int port) {
+        return AnnouncementWellFormed(Announcement{QString::fromLatin1(serial), QString::fromLatin1(ip), port});
+    };
+    EXPECT_TRUE(ok("123", "192.168.1.5", 7778));
+    EXPECT_TRUE(ok("12345678901234567890", "10.0.0.1", 1));
+    EXPECT_TRUE(ok("A-1", "10.0.0.1", 65535));
+    EXPECT_FALSE(ok("", "10.0.0.1", 7778));                      // empty serial
+    EXPECT_FALSE(ok("123456789012345678901", "10.0.0.1", 7778)); // 21 characters
+    EXPECT_FALSE(ok("12\x01", "10.0.0.1", 7778));                 // control character
+    EXPECT_FALSE(ok("123", "", 7778));
+    EXPECT_FALSE(ok("123", ":5", 7778));
+    EXPECT_FALSE(ok("123", "256.1.1.1", 7778));
+    EXPECT_FALSE(ok("123", "1.2.3", 7778));
+    EXPECT_FALSE(ok("123", "host.local", 7778));
+    EXPECT_FALSE(ok("123", "10.0.0.1", 0));
+    EXPECT_FALSE(ok("123", "10.0.0.1", 65536));
+    EXPECT_FALSE(ok("123", "10.0.0.1", -5));
+}
+
+TEST(AnnouncementTest, SenderMustBeTheAnnouncedAddress)
+{
+    const QByteArray d("SN:123;IP:192.168.1.5;port:7778");
+    EXPECT_TRUE(AcceptAnnouncement(d, QHostAddress(QStringLiteral("192.168.1.5"))).has_value());
+    EXPECT_TRUE(AcceptAnnouncement(d, QHostAddress(QStringLiteral("::ffff:192.168.1.5"))).has_value());
+    EXPECT_FALSE(AcceptAnnouncement(d, QHostAddress(QStringLiteral("192.168.1.6"))).has_value());
+    EXPECT_FALSE(AcceptAnnouncement(d, QHostAddress()).has_value());
+    EXPECT_FALSE(AcceptAnnouncement(QByteArray("SN:;IP:;port:1"), QHostAddress(QStringLiteral("10.0.0.1"))).has_value());
+    QByteArray big = d + QByteArray(600, ' ');
+    EXPECT_FALSE(AcceptAnnouncement(big, QHostAddress(QStringLiteral("192.168.1.5"))).has_value());
+}
+
+TEST(SearchItemsTest, OneItemPerSerialAndCapped)
+{
+    TTCPSearchItems items;
+    EXPECT_TRUE(items.Add({QStringLiteral("1"), 7778, QStringLiteral("10.0.0.1")}));
+    EXPECT_FALSE(items.Add({QStringLiteral("1"), 7779, QStringLiteral("10.0.0.2")})); // known serial
+    EXPECT_TRUE(items.Add({QStringLiteral("1 "), 7778, QStringLiteral("10.0.0.1")})); // exact compare
+    ASSERT_NE(items.FindBySerial(QStringLiteral("1")), nullptr);
+    EXPECT_EQ(items.FindBySerial(QStringLiteral("1"))->Port, 7778);
+    for (int i = 0; i < kMaxAnnouncedDevices + 10; ++i)
+        items.Add({QStringLiteral("S%1").arg(i), 7778, QStringLiteral("10.0.0.1")});
+    EXPECT_EQ(items.Count(), kMaxAnnouncedDevices);
+}
+
+// The listener on an ephemeral loopback port, fed by a real socket.
+class ListenerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        search.OnFound = [this](const TTCPSearchItem& i) { found.push_back(i); };
+        search.Start();
+        ASSERT_TRUE(search.active());
+        port = search.boundPort();
+        ASSERT_NE(port, 0);
+    }
+
+    void send(const QByteArray& d) { sender.writeDatagram(d, QHostAddress::LocalHost, port); }
+
+    // Sends a marker announcement and waits for it, so that everything sent before has arrived.
+    bool drain(const QString& marker)
+    {
+        send(QStringLiteral("SN:%1;IP:127.0.0.1;port:1").arg(marker).toLatin1());
+        return QTest::qWaitFor([&] { return search.Items().FindBySerial(marker) != nullptr; }, 5000);
+    }
+
+    TTCPDeviceSearch search{0};
+    QUdpSocket sender;
+    quint16 port = 0;
+    std::vector<TTCPSearchItem> found;
+};
+
+TEST_F(ListenerTest, ListsWellFormedAnnouncementsOncePerSerialInArrivalOrder)
+{
+    send("SN:111;IP:127.0.0.1;port:7778");
+    send("SN:111; IP:127.0.0.1; port:7779"); // the same register again
+    send("SN:222; IP:127.0.0.1; port:7780");
+    ASSERT_TRUE(drain(QStringLiteral("END")));
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0].Serial, QStringLiteral("111"));
+    EXPECT_EQ(found[0].IP, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(found[0].Port, 7778);
+    EXPECT_EQ(found[1].Serial, QStringLiteral("222"));
+    EXPECT_EQ(found[1].Port, 7780);
+}
+
+TEST_F(ListenerTest, DropsMalformedAndForeignAnnouncements)
+{
+    send("SN:1;IP:127.0.0.1;port:x");       // port no integer
+    send("SN:2;IP:127.0.0.1;port:0");       // port out of range
+    send("SN:3;IP:127.0.0.1;port:70000");   // port out of range
+    send("SN:;IP:127.0.0.1;port:7778");     // empty serial
+    send("SN:5;IP:1.2.3;port:7778");        // not an address
+    send("SN:6;IP:10.1.2.3;port:7778");     // announced by another host
+    send("IP:127.0.0.1;port:7778");         // no serial
+    send(QByteArray("SN:8;IP:127.0.0.1;port:7778") + QByteArray(1000, ' ')); // oversized
+    ASSERT_TRUE(drain(QStringLiteral("END")));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].Serial, QStringLiteral("END"));
+}
+
+TEST_F(ListenerTest, FloodIsCapped)
+{
+    for (int i = 0; i < kMaxAnnouncedDevices + 44; ++i) {
+        send(QStringLiteral("SN:F%1;IP:127.0.0.1;port:7778").arg(i).toLatin1());
+        if (i % 50 == 49) { // keep the socket's buffer from overflowing
+            ASSERT_TRUE(QTest::qWaitFor([&] { return search.Items().Count() >= std::min(i + 1, kMaxAnnouncedDevices); }, 5000));
+        }
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search.Items().Count() >= kMaxAnnouncedDevices; }, 5000));
+    // One more register is refused once the list is full.
+    search.handleDatagram("SN:LAST;IP:127.0.0.1;port:7778", QHostAddress::LocalHost);
+    EXPECT_EQ(search.Items().Count(), kMaxAnnouncedDevices);
+    EXPECT_EQ(int(found.size()), kMaxAnnouncedDevices);
+    EXPECT_EQ(search.Items().FindBySerial(QStringLiteral("LAST")), nullptr);
+}
+
+TEST_F(ListenerTest, StopForgetsItemsAndClosesThePort)
+{
+    ASSERT_TRUE(drain(QStringLiteral("A")));
+    search.Stop();
+    EXPECT_FALSE(search.active());
+    EXPECT_EQ(search.Items().Count(), 0);
+}
+
+TEST(ListenerStartTest, PortInUseRaises)
+{
+    QUdpSocket holder;
+    ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, 0));
+    TTCPDeviceSearch search(holder.localPort());
+    EXPECT_THROW(search.Start(), std::exception);
+    EXPECT_FALSE(search.active());
+}
+
+} // namespace

@@ -1,0 +1,355 @@
+// The main window's navigation: start, the page graph, Back and Home, refusals.
+#include "wizard_window_fixture.h"
+
+#include "wizard/page_list.h"
+#include "wizard/pages_connect.h"
+#include "wizard/pages_work.h"
+#include "wizard/wizard_guard.h"
+#include "wizard/wizard_widgets.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QTreeWidget>
+
+using namespace wizard;
+using namespace wizardtest;
+using emu::EmulatorControl;
+
+namespace {
+
+// --- The page graph as a table of edges --------------------------------------------------
+
+struct Edge {
+    const char* from;
+    int row;        // list row chosen on the page; -1 leaves the page's choice, -2 clears it
+    bool x5;
+    const char* to; // NextPageClass after the page's Next
+};
+
+class PageGraphTest : public WizardWindowTest, public ::testing::WithParamInterface<Edge> {};
+
+TEST_P(PageGraphTest, NextNamesTheSuccessor)
+{
+    const Edge& e = GetParam();
+    EmulatorControl::presetModelParam(28, false);
+    EmulatorControl::presetTableValue(17, 1, 17, int32_t(2));
+    TParamPage* p = window->Pages().PageByClass(e.from);
+    ASSERT_NE(p, nullptr) << e.from;
+    Controller().X5Mode = e.x5;
+    Guarded(nullptr, [p] { p->FormShow(); });
+    if (auto* list = p->findChild<QListWidget*>(QStringLiteral("listBox")); list && e.row != -1)
+        list->setCurrentRow(e.row == -2 ? -1 : e.row);
+    Controller().NextPageClass.clear();
+    ASSERT_NO_THROW(p->Next());
+    EXPECT_EQ(Controller().NextPageClass, QByteArray(e.to));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, PageGraphTest,
+    ::testing::Values(Edge{pc::TfmConnectDevice, -1, false, pc::TfmSelectPortType},
+                      Edge{pc::TfmSelectPortType, 0, false, pc::TfmSearchDevice},
+                      Edge{pc::TfmSelectPortType, 1, false, pc::TfmTCPParams},
+                      Edge{pc::TfmTCPParams, -1, false, pc::TfmSelectWorkType},
+                      Edge{pc::TfmSelectWorkType, 0, false, pc::TFmCheckStatusBeforeRegistration},
+                      Edge{pc::TfmSelectWorkType, 0, true, pc::TFmCheckStatusBeforeRegistration},
+                      Edge{pc::TfmSelectWorkType, 1, false, pc::TFmCheckStatusBeforeReRegistration},
+                      Edge{pc::TfmSelectWorkType, 2, false, pc::TFmCheckStatusBeforeReRegistration},
+                      Edge{pc::TfmSelectWorkType, 1, true, pc::TfmKKTParamsX5},
+                      Edge{pc::TfmSelectWorkType, 2, true, pc::TfmKKTParamsX5},
+                      Edge{pc::TfmSelectWorkType, 3, false, pc::TfmCalculationStateReport},
+                      Edge{pc::TfmSelectWorkType, 4, false, pc::TFmCheckStatusBeforeCloseFN},
+                      Edge{pc::TfmSelectWorkType, 5, false, pc::TfmOFDParams},
+                      Edge{pc::TfmSelectWorkType, -2, false, ""}, // nothing selected: stay
+                      Edge{pc::TFmCheckStatusBeforeRegistration, -1, false, pc::TfmEnterSerial},
+                      Edge{pc::TFmCheckStatusBeforeReRegistration, -1, false, pc::TfmSelectClientType},
+                      Edge{pc::TFmCheckStatusBeforeCloseFN, -1, false, pc::TfmBeforeCloseFN},
+                      Edge{pc::TfmEnterSerial, -1, false, pc::TfmSelectClientType},
+                      Edge{pc::TfmEnterSerial, -1, true, pc::TfmKKTParamsX5},
+                      Edge{pc::TfmSelectClientType, 0, false, pc::TfmFFD},
+                      Edge{pc::TfmFFD, -1, false, pc::TfmOFDParams}),
+    [](const auto& info) {
+        return std::string(info.param.from) + "_" + std::to_string(info.index);
+    });
+
+TEST_F(WizardWindowTest, WorkTypeWithoutSelectionStays)
+{
+    auto* p = page<TfmSelectWorkType>();
+    p->listBox->clear();
+    Controller().NextPageClass = "TfmFFD";
+    p->Next();
+    EXPECT_EQ(Controller().NextPageClass, QByteArray("TfmFFD")); // untouched by the page
+}
+
+TEST(PageListTest, ThirtyOnePagesInOrderAndExistingOnesCreatable)
+{
+    const auto& list = PageList();
+    ASSERT_EQ(list.size(), 31u);
+    EXPECT_STREQ(list.front().className, pc::TfmConnectDevice);
+    EXPECT_STREQ(list.back().className, pc::TFmCheckStatusBeforeReRegistration);
+    int built = 0;
+    for (const auto& e : list)
+        built += e.create ? 1 : 0;
+    EXPECT_EQ(built, 10);
+}
+
+// --- Start, the road, Back and Home ------------------------------------------------------
+
+TEST_F(WizardWindowTest, StartsOnTheConnectPageWithBackDisabled)
+{
+    EXPECT_EQ(shownClass(), QByteArray(pc::TfmConnectDevice));
+    EXPECT_EQ(window->CaptionText(), QStringLiteral("Подключите устройство"));
+    EXPECT_FALSE(window->btnPrev->isEnabled());
+    EXPECT_TRUE(window->btnNext->isEnabled());
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Мастер фискализации ")));
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" (64-bit)")));
+}
+
+TEST_F(WizardWindowTest, CaptionMarksTheX5Mode)
+{
+    open(true);
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" (64-bit) [X5]")));
+    EXPECT_TRUE(Controller().X5Mode);
+}
+
+TEST_F(WizardWindowTest, RegistrationRoadOverTcp)
+{
+    EmulatorControl::presetModelParam(28, false);
+    EmulatorControl::presetTableValue(17, 1, 17, int32_t(2));
+    const auto profile = EmulatorControl::profile();
+
+    next();
+    ASSERT_EQ(shownClass(), QByteArray(pc::TfmSelectPortType));
+    EXPECT_TRUE(window->btnPrev->isEnabled());
+    auto* portType = page<TfmSelectPortType>();
+    EXPECT_EQ(portType->edtSysAdminPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(portType->edtSysAdminPassword->text(), QStringLiteral("30"));
+    portType->listBox->setCurrentRow(1);
+    next();
+    ASSERT_EQ(shownClass(), QByteArray(pc::TfmTCPParams));
+    auto* tcp = page<TfmTCPParams>();
+    EXPECT_FALSE(window->btnNext->isEnabled());
+    EXPECT_TRUE(tcp->Search().active());
+    tcp->edtIP->setText(profile.ipAddress);
+    tcp->edtTCPPort->setText(QString::number(profile.tcpPort));
+    tcp->btnCheckConnection->click();
+    EXPECT_EQ(tcp->lblInfo->text(), QStringLiteral("Найдено устройство %1, Зав. номер: %2\r\nДля продолжения нажмите \"Далее\"")
+                                        .arg(WizardDriver().UDescription().trimmed(), profile.serialNumber));
+    EXPECT_TRUE(window->btnNext->isEnabled());
+    EXPECT_EQ(Controller().KKTSN, profile.serialNumber);
+    EXPECT_EQ(WizardDriver().ConnectionType(), 6);
+    EXPECT_EQ(WizardDriver().TCPConnectionTimeout(), 2000);
+    next();
+    ASSERT_EQ(shownClass(), QByteArray(pc::TfmSelectWorkType));
+    EXPECT_FALSE(tcp->Search().active());
+    auto* work = page<TfmSelectWorkType>();
+    EXPECT_EQ(work->lblDevice->text(), Controller().KKTName + QStringLiteral(", зав. номер ") + profile.serialNumber);
+    next(); // registration
+    ASSERT_EQ(shownClass(), QByteArray(pc::TFmCheckStatusBeforeRegistration));
+    EXPECT_EQ(window->CaptionText(), QStringLiteral("Проверка состояния"));
+    ASSERT_TRUE(window->btnNext->isEnabled()) << dialogs.texts(testsupport::ScriptedDialogs::Kind::Error).join('|').toStdString();
+    next();
+    ASSERT_EQ(shownClass(), QByteArray(pc::TfmEnterSerial));
+    next();
+    ASSERT_EQ(shownClass(), QByteArray(pc::TfmSelectClientType));
+    next();
+    ASSERT_EQ(shownClass(), QByteArray(pc::TfmFFD));
+    EXPECT_TRUE(Controller().Yur);
+    next();
+    // The operator page is not built yet: a class without a page leads to the first page.
+    EXPECT_EQ(Controller().RegParams.FFD, 2);
+    EXPECT_EQ(shownClass(), QByteArray(pc::TfmConnectDevice));
+    EXPECT_EQ(dialogs.messageCount(), 0) << dialogs.texts(testsupport::ScriptedDialogs::Kind::Error).join('|').toStdString();
+}
+
+TEST_F(WizardWindowTest, BackWalksThePagesLeftAndTheWorkTypeReturnsToTheStart)
+{
+    next(); // port type
+    page<TfmSelectPortType>()->listBox->setCurrentRow(1);
+    next(); // TCP
+    ASSERT_EQ(shownClass(), QByteArray(pc::TfmTCPParams));
+    back();
+    EXPECT_EQ(shownClass(), QByteArray(pc::TfmSelectPortType));
+    EXPECT_TRUE(window->btnNext->isEnabled()); // the TCP page's Back enables Next again
+    EXPECT_FALSE(page<TfmTCPParams>()->Search().active());
+    page<TfmSelectPortType>()->listBox->setCurrentRow(1);
+    next();
+    // reach the work type through the TCP page
+    auto* tcp = page<TfmTCPParams>();
+    tcp->edtIP->setText(EmulatorControl::profile().ipAddress);
+    tcp->edtTCPPort->setText(QString::number(EmulatorControl::profile().tcpPort));
+    tcp->btnCheckConnection->click();
+    next();
+    ASSERT_EQ(shownClass(), QByteArray(pc::TfmSelectWorkType));
+    next(); // status check
+    ASSERT_EQ(shownClass(), QByteArray(pc::TFmCheckStatusBeforeRegistration));
+    back();
+    EXPECT_EQ(shownClass(), QByteArray(pc::TfmSelectWorkType));
+    back();
+    EXPECT_EQ(shownClass(), QByteArray(pc::TfmConnectDevice));
+    EXPECT_FALSE(window->btnPrev->isEnabled());
+}
+
+TEST_F(WizardWindowTest, HomeReturnsToTheConnectPageAndChecksTheDriverAgain)
+{
+    next();
+    ASSERT_EQ(shownClass(), QByteArray(pc::TfmSelectPortType));
+    window->btnHome->click();
+    EXPECT_EQ(shownClass(), QByteArray(pc::TfmConnectDevice));
+    EXPECT_EQ(Controller().CurrentPage, window->Pages().GetItem(0));
+    EXPECT_FALSE(window->btnPrev->isEnabled());
+}
+
+TEST_F(WizardWindowTest, RefusedNextShowsTheMessageAndStays)
+{
+    next();
+    auto* portType = page<TfmSelectPortType>();
+    portType->edtSysAdminPassword->clear();
+    next();
+    EXPECT_EQ(shownClass(), QByteArray(pc::TfmSelectPortType));
+    ASSERT_EQ(dialogs.count(testsupport::ScriptedDialogs::Kind::Error), 1);
+    EXPECT_EQ(dialogs.shown().last().text, QStringLiteral("'' is not a valid integer value"));
+    next(); // pressing again runs the page's Next again
+    EXPECT_EQ(dialogs.count(testsupport::ScriptedDialogs::Kind::Error), 2);
+    EXPECT_EQ(shownClass(), QByteArray(pc::TfmSelectPortType));
+    portType->edtSysAdminPassword->setText(QStringLiteral("30"));
+    next();
+    // The serial search is not built yet: its class leads to the first page.
+    EXPECT_EQ(shownClass(), QByteArray(pc::TfmConnectDevice));
+}
+
+// --- The connect page's driver check ----------------------------------------------------
+
+TEST_F(WizardWindowTest, MissingDriverDisablesNextAndSettingsEvenAfterHome)
+{
+    window.reset();
+    FreeDriver();
+    EmulatorControl::failNextCreation();
+    EmulatorControl::failNextCreation();
+    Controller() = TController();
+    bool x5 = false;
+    WizardOptions o;
+    o.announcePort = 0;
+    window = std::make_unique<TfmMain>(o, &x5);
+    window->show();
+    QApplication::processEvents();
+    auto* connect = page<TfmConnectDevice>();
+    EXPECT_FALSE(connect->lblInfo->isHidden());
+    EXPECT_TRUE(connect->lblInfo->text().startsWith(QStringLiteral("Внимание! Не установлен драйвер ФР\r\n")));
+    EXPECT_TRUE(connect->lblInfo->text().contains(QStringLiteral("4.13.0.594")));
+    EXPECT_FALSE(window->btnNext->isEnabled());
+    EXPECT_FALSE(window->btnMenu->isEnabled());
+    window->btnHome->click();
+    EXPECT_FALSE(window->btnNext->isEnabled());
+    EXPECT_FALSE(window->btnMenu->isEnabled());
+    // Also Next through the controller (a list double click) goes nowhere.
+    Controller().Next();
+    EXPECT_EQ(shownClass(), QByteArray(pc::TfmConnectDevice));
+}
+
+struct VersionCase {
+    int v[4];
+    bool accepted;
+};
+
+class DriverVersionTest : public WizardWindowTest, public ::testing::WithParamInterface<VersionCase> {
+protected:
+    void SetUp() override {}
+};
+
+TEST_P(DriverVersionTest, MinimumVersion)
+{
+    emu::EmulatorProfile p;
+    p.driverMajor = GetParam().v[0];
+    p.driverMinor = GetParam().v[1];
+    p.driverRelease = GetParam().v[2];
+    p.driverBuild = GetParam().v[3];
+    open(false, p);
+    auto* connect = page<TfmConnectDevice>();
+    EXPECT_EQ(window->btnNext->isEnabled(), GetParam().accepted);
+    EXPECT_TRUE(window->btnMenu->isEnabled());
+    EXPECT_EQ(connect->lblInfo->isHidden(), GetParam().accepted);
+    if (!GetParam().accepted) {
+        EXPECT_EQ(connect->lblInfo->text(),
+                  QStringLiteral("Внимание! Установленная версия драйвера ФР меньше минимальной\r\nДля корректной работы необходима версия не ниже 4.13.0.594"));
+        window->btnHome->click();
+        EXPECT_FALSE(window->btnNext->isEnabled());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DriverVersionTest,
+                         ::testing::Values(VersionCase{{4, 13, 0, 593}, false}, VersionCase{{4, 12, 9, 9999}, false},
+                                           VersionCase{{4, 13, 0, 594}, true}, VersionCase{{4, 14, 0, 0}, true},
+                                           VersionCase{{5, 0, 0, 0}, true}));
+
+TEST(CompareVersionTest, Order)
+{
+    const uint32_t a[4] = {4, 13, 0, 594}, b[4] = {4, 13, 0, 593}, c[4] = {4, 13, 0, 594};
+    EXPECT_EQ(CompareVersion(a, b), 1);
+    EXPECT_EQ(CompareVersion(b, a), -1);
+    EXPECT_EQ(CompareVersion(a, c), 0);
+    const uint32_t big[4] = {0xFFFFFFFFu, 0, 0, 0};
+    EXPECT_EQ(CompareVersion(big, a), 1); // unsigned
+}
+
+// --- The TCP page ----------------------------------------------------------------------
+
+class TcpPageTest : public WizardWindowTest {
+protected:
+    void SetUp() override
+    {
+        WizardWindowTest::SetUp();
+        next();
+        page<TfmSelectPortType>()->listBox->setCurrentRow(1);
+        next();
+        ASSERT_EQ(shownClass(), QByteArray(pc::TfmTCPParams));
+        tcp = page<TfmTCPParams>();
+    }
+    TfmTCPParams* tcp = nullptr;
+};
+
+TEST_F(TcpPageTest, UnreachableAddressGivesNoConnection)
+{
+    tcp->edtIP->setText(QStringLiteral("10.9.9.9"));
+    tcp->edtTCPPort->setText(QStringLiteral("7778"));
+    // The page addresses the register by ComputerName; keep the component's own address
+    // property from pointing at the register too.
+    WizardDriver().setIPAddress(QStringLiteral("10.9.9.9"));
+    tcp->btnCheckConnection->click();
+    EXPECT_EQ(tcp->lblInfo->text(), QStringLiteral("Нет связи с устройством"));
+    EXPECT_FALSE(window->btnNext->isEnabled());
+    EXPECT_EQ(EmulatorControl::calledMethods().last(), QStringLiteral("Disconnect"));
+}
+
+TEST_F(TcpPageTest, AnnouncedRegisterFillsTheAddressAndAMismatchedSerialWarns)
+{
+    const auto profile = EmulatorControl::profile();
+    const quint16 port = tcp->Search().boundPort();
+    ASSERT_NE(port, 0);
+    tcp->Search().handleDatagram(QStringLiteral("SN:%1;IP:%2;port:%3").arg(QStringLiteral("999"), profile.ipAddress).arg(profile.tcpPort).toLatin1(),
+                                 QHostAddress(profile.ipAddress));
+    ASSERT_EQ(tcp->ListView->topLevelItemCount(), 1);
+    QTreeWidgetItem* row = tcp->ListView->topLevelItem(0);
+    EXPECT_EQ(row->text(0), QStringLiteral("999"));
+    tcp->ListView->setCurrentItem(row);
+    emit tcp->ListView->itemClicked(row, 0);
+    EXPECT_EQ(tcp->edtIP->text(), profile.ipAddress);
+    EXPECT_EQ(tcp->edtTCPPort->text(), QString::number(profile.tcpPort));
+    tcp->btnCheckConnection->click();
+    EXPECT_TRUE(window->btnNext->isEnabled());
+    ASSERT_EQ(dialogs.count(testsupport::ScriptedDialogs::Kind::Warning), 1);
+    EXPECT_TRUE(dialogs.shown().last().text.contains(QStringLiteral("999")));
+    // Leaving the page stops the listener; the row keeps its own copy.
+    next();
+    EXPECT_FALSE(tcp->Search().active());
+    EXPECT_EQ(tcp->ListView->topLevelItem(0)->text(1), profile.ipAddress);
+}
+
+TEST_F(TcpPageTest, BadPortTextIsRefusedAndLeavesNextAsItWas)
+{
+    tcp->edtTCPPort->setText(QString());
+    tcp->btnCheckConnection->click();
+    EXPECT_EQ(dialogs.count(testsupport::ScriptedDialogs::Kind::Error), 1);
+    EXPECT_FALSE(window->btnNext->isEnabled());
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+#include "wizard/tcp_device_search.h"
+
+#include "common/errors.h"
+#include "wizard/wizard_config.h"
+
+#include <QNetworkDatagram>
+#include <QRegularExpression>
+#include <QUdpSocket>
+
+namespace wizard {
+
+namespace {
+
+// Text from a 0-based start to the end, cut before its first ";".
+QString fieldFrom(const QString& t, qsizetype start)
+{
+    QString v = start < t.size() ? t.mid(start) : QString();
+    const qsizetype semi = v.indexOf(QLatin1Char(';'));
+    return semi >= 0 ? v.left(semi) : v;
+}
+
+// Leading and trailing blanks and control characters removed.
+QString trimControls(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b].unicode() <= 0x20)
+        ++b;
+    while (e > b && s[e - 1].unicode() <= 0x20)
+        --e;
+    return s.mid(b, e - b);
+}
+
+bool isDottedIPv4(const QString& s)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})$"));
+    const auto m = re.match(s);
+    if (!m.hasMatch())
+        return false;
+    for (int i = 1; i <= 4; ++i)
+        if (m.captured(i).toInt() > 255)
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::optional<Announcement> ParseAnnouncementFields(const QByteArray& datagram)
+{
+    QString t = QString::fromLatin1(datagram);
+    if (!t.contains(QLatin1String("SN")) || !t.contains(QLatin1String("IP")) || !t.contains(QLatin1String("port")))
+        return std::nullopt;
+    Announcement a;
+    // Each value starts after its name and one separator character. A name that is not found
+    // counts as found at the very start, as the field positions were always read.
+    qsizetype pos = t.indexOf(QLatin1String("SN"));
+    a.serial = fieldFrom(t, pos >= 0 ? pos + 3 : 2);
+    qsizetype semi = t.indexOf(QLatin1Char(';'));
+    if (semi >= 0)
+        t.remove(0, semi + 1);
+    pos = t.indexOf(QLatin1String("IP"));
+    a.ip = fieldFrom(t, pos >= 0 ? pos + 3 : 2);
+    semi = t.indexOf(QLatin1Char(';'));
+    t.remove(0, semi >= 0 ? semi + 2 : 1);
+    pos = t.indexOf(QLatin1String("port"));
+    const qsizetype start = pos >= 0 ? pos + 5 : 4;
+    const QString portText = trimControls(start < t.size() ? t.mid(start) : QString());
+    static const QRegularExpression integer(QStringLiteral("^[+-]?\\d{1,10}$"));
+    if (!integer.match(portText).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong port = portText.toLongLong(&ok);
+    if (!ok || port < INT32_MIN || port > INT32_MAX)
+        return std::nullopt;
+    a.port = int(port);
+    return a;
+}
+
+bool AnnouncementWellFormed(const Announcement& a)
+{
+    if (a.serial.isEmpty() || a.serial.size() > kMaxAnnouncedSerialLength)
+        return false;
+    for (const QChar c : a.serial)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+            return false;
+    return isDottedIPv4(a.ip) && a.port >= 1 && a.port <= 65535;
+}
+
+std::optional<Announcement> AcceptAnnouncement(const QByteArray& datagram, const QHostAddress& sender)
+{
+    if (datagram.size() > kMaxAnnounceDatagramSize)
+        return std::nullopt;
+    auto a = ParseAnnouncementFields(datagram);
+    if (!a || !AnnouncementWellFormed(*a))
+        return std::nullopt;
+    bool okSender = false;
+    const quint32 from = sender.toIPv4Address(&okSender);
+    bool okAnnounced = false;
+    const quint32 announced = QHostAddress(a->ip).toIPv4Address(&okAnnounced);
+    if (!okSender || !okAnnounced || from != announced)
+        return std::nullopt;
+    return a;
+}
+
+bool TTCPSearchItems::Add(const TTCPSearchItem& item)
+{
+    if (FindBySerial(item.Serial) || Count() >= kMaxAnnouncedDevices)
+        return false;
+    items_.push_back(item);
+    return true;
+}
+
+const TTCPSearchItem* TTCPSearchItems::FindBySerial(const QString& serial) const
+{
+    for (const auto& i : items_)
+        if (i.Serial == serial)
+            return &i;
+    return nullptr;
+}
+
+TTCPDeviceSearch::TTCPDeviceSearch(quint16 port, QObject* parent) : QObject(parent), port_(port) {}
+
+TTCPDeviceSearch::~TTCPDeviceSearch() { Stop(); }
+
+void TTCPDeviceSearch::Start()
+{
+    if (socket_)
+        return;
+    auto* s = new QUdpSocket(this);
+    if (!s->bind(QHostAddress::AnyIPv4, port_)) {
+        const QString error = s->errorString();
+        delete s;
+        throw UserError(QStringLiteral("Не удалось открыть UDP порт %1: %2").arg(port_).arg(error));
+    }
+    connect(s, &QUdpSocket::readyRead, this, &TTCPDeviceSearch::readPending);
+    socket_ = s;
+}
+
+void TTCPDeviceSearch::Stop()
+{
+    if (socket_) {
+        socket_->close();
+        delete socket_;
+        socket_ = nullptr;
+    }
+    items_.Clear();
+}
+
+bool TTCPDeviceSearch::active() const { return socket_ != nullptr; }
+
+quint16 TTCPDeviceSearch::boundPort() const { return socket_ ? socket_->localPort() : 0; }
+
+void TTCPDeviceSearch::readPending()
+{
+    while (socket_ && socket_->hasPendingDatagrams()) {
+        const QNetworkDatagram d = socket_->receiveDatagram(kMaxAnnounceDatagramSize + 1);
+        handleDatagram(d.data(), d.senderAddress());
+    }
+}
+
+void TTCPDeviceSearch::handleDatagram(const QByteArray& data, const QHostAddress& sender)
+{
+    const auto a = AcceptAnnouncement(data, sender);
+    if (!a)
+        return;
+    const TTCPSearchItem item{a->serial, a->port, a->ip};
+    if (items_.Add(item) && OnFound)
+        OnFound(item);
+}
+
+} // namespace wizard

@@ -1,0 +1,328 @@
+#include "wizard/wizard_driver.h"
+
+#include "common/errors.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace wizard {
+
+namespace {
+
+std::unique_ptr<kelvane::Kelvane>& instance()
+{
+    static std::unique_ptr<kelvane::Kelvane> driver;
+    return driver;
+}
+
+std::function<void(int)>& retryPause()
+{
+    static std::function<void(int)> pause;
+    return pause;
+}
+
+constexpr int kResultNoField = 93;
+
+bool isBusy(int32_t code) { return code == 80 || code == 75; }
+
+void retry(int32_t (kelvane::Kelvane::*method)())
+{
+    auto& d = WizardDriver();
+    int32_t code = (d.*method)();
+    for (int calls = 1; isBusy(code) && calls < 5; ++calls) {
+        if (retryPause())
+            retryPause()(50);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        code = (d.*method)();
+    }
+    CheckResult(code);
+}
+
+void setCell(kelvane::Kelvane& d, int32_t table, int32_t row, int32_t field)
+{
+    const int32_t real = CorrectTableNumber(table);
+    d.setTableNumber(real);
+    d.setRowNumber(row);
+    d.setFieldNumber(field);
+}
+
+int32_t variantToInt(const kelvane::DriverVariant& v)
+{
+    if (const auto* i = std::get_if<int32_t>(&v))
+        return *i;
+    if (const auto* b = std::get_if<bool>(&v))
+        return *b ? 1 : 0;
+    if (const auto* d = std::get_if<double>(&v))
+        return int32_t(*d);
+    if (const auto* s = std::get_if<QString>(&v)) {
+        bool ok = false;
+        const int32_t x = s->trimmed().toInt(&ok);
+        if (ok)
+            return x;
+    }
+    throw UserError(QStringLiteral("Неверное значение параметра модели: \"%1\"").arg(kelvane::variantText(v)));
+}
+
+} // namespace
+
+void CreateDriver()
+{
+    auto& d = instance();
+    if (d)
+        return;
+    auto created = std::make_unique<kelvane::Kelvane>();
+    created->setOFDExchangeSuspended(true);
+    d = std::move(created);
+}
+
+void FreeDriver() { instance().reset(); }
+
+bool DriverCreated() { return instance() != nullptr; }
+
+kelvane::Kelvane& WizardDriver()
+{
+    auto& d = instance();
+    if (!d)
+        throw UserError(QStringLiteral("Драйвер ФР не создан"));
+    return *d;
+}
+
+void DisconnectDriver()
+{
+    if (auto& d = instance())
+        d->Disconnect();
+}
+
+void CheckResult(int32_t code)
+{
+    if (code == 0)
+        return;
+    throw UserError(QStringLiteral("Ошибка %1, %2").arg(code).arg(WizardDriver().ResultCodeDescription()));
+}
+
+bool IsNewTableModel()
+{
+    auto& d = WizardDriver();
+    CheckResult(d.GetDeviceMetrics());
+    d.setModelParamNumber(28);
+    if (d.ReadModelParamValue() != 0)
+        return false; // the parameter is unknown: the old table layout
+    return kelvane::variantIsTrue(d.ModelParamValue());
+}
+
+bool IsModel19()
+{
+    auto& d = WizardDriver();
+    CheckResult(d.GetDeviceMetrics());
+    return d.UModel() == 19;
+}
+
+int32_t CorrectTableNumber(int32_t table)
+{
+    int32_t param = 0;
+    switch (table) {
+    case 18: param = 72; break;
+    case 19: param = 73; break;
+    case 24: param = 75; break;
+    default: return table;
+    }
+    return ReadModelParamInt(param);
+}
+
+int32_t ReadModelParamInt(int32_t number)
+{
+    auto& d = WizardDriver();
+    d.setModelParamNumber(number);
+    CheckResult(d.ReadModelParamValue());
+    return variantToInt(d.ModelParamValue());
+}
+
+int32_t StrToInt(const QString& text)
+{
+    bool ok = false;
+    const QString t = text.trimmed();
+    const int32_t v = t.toInt(&ok, 10);
+    if (!ok || t.isEmpty() || !(t[0].isDigit() || t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+')))
+        throw UserError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return v;
+}
+
+void WriteTableStr(int32_t table, int32_t row, int32_t field, const QString& value)
+{
+    auto& d = WizardDriver();
+    setCell(d, table, row, field);
+    d.setValueOfFieldString(value);
+    CheckResult(d.WriteTable());
+}
+
+void WriteTableValue(int32_t table, int32_t row, int32_t field, int32_t value)
+{
+    auto& d = WizardDriver();
+    setCell(d, table, row, field);
+    CheckResult(d.GetFieldStruct());
+    if (d.FieldType())
+        d.setValueOfFieldString(QString::number(value));
+    else
+        d.setValueOfFieldInteger(value);
+    CheckResult(d.WriteTable());
+}
+
+void WriteFieldInt(int32_t table, int32_t field, int32_t value)
+{
+    auto& d = WizardDriver();
+    setCell(d, table, 1, field);
+    d.setValueOfFieldInteger(value);
+    CheckResult(d.WriteTable());
+}
+
+QString ReadTableStr(int32_t table, int32_t row, int32_t field)
+{
+    auto& d = WizardDriver();
+    setCell(d, table, row, field);
+    CheckResult(d.ReadTable());
+    return d.ValueOfFieldString();
+}
+
+int32_t ReadTableInt(int32_t table, int32_t row, int32_t field)
+{
+    auto& d = WizardDriver();
+    setCell(d, table, row, field);
+    CheckResult(d.ReadTable());
+    return d.ValueOfFieldInteger();
+}
+
+QString ReadTableStrOrEmpty(int32_t table, int32_t row, int32_t field)
+{
+    auto& d = WizardDriver();
+    setCell(d, table, row, field);
+    const int32_t code = d.ReadTable();
+    if (code == kResultNoField)
+        return {};
+    CheckResult(code);
+    return d.ValueOfFieldString();
+}
+
+int32_t ReadTableIntOrZero(int32_t table, int32_t row, int32_t field)
+{
+    auto& d = WizardDriver();
+    setCell(d, table, row, field);
+    const int32_t code = d.ReadTable();
+    if (code == kResultNoField)
+        return 0;
+    CheckResult(code);
+    return d.ValueOfFieldInteger();
+}
+
+int32_t GetFFDVersion()
+{
+    return IsNewTableModel() ? ReadTableInt(10, 1, 4) : ReadTableInt(17, 1, 17);
+}
+
+void SetFFDVersion(int32_t code)
+{
+    if (IsNewTableModel()) {
+        WriteTableValue(10, 1, 29, code == 1 ? 0 : code);
+        return;
+    }
+    WriteTableValue(17, 1, 17, code);
+    if (code > 0)
+        WriteTableValue(17, 1, 3, 2);
+}
+
+void SendTagString(int32_t tag, const QString& value)
+{
+    auto& d = WizardDriver();
+    d.setTagNumber(tag);
+    d.setTagValueStr(value);
+    d.setTagType(7);
+    RetrySendTag();
+}
+
+void SendTagByte(int32_t tag, uint8_t value)
+{
+    auto& d = WizardDriver();
+    d.setTagNumber(tag);
+    d.setTagValueInt(value);
+    d.setTagType(0);
+    RetrySendTag();
+}
+
+void RetryBeginRegistrationReport() { retry(&kelvane::Kelvane::FNBeginRegistrationReport); }
+void RetryBuildRegistrationReport() { retry(&kelvane::Kelvane::FNBuildRegistrationReport); }
+void RetryBuildReregistrationReport() { retry(&kelvane::Kelvane::FNBuildReregistrationReport); }
+void RetrySendTag() { retry(&kelvane::Kelvane::FNSendTag); }
+
+void SetRetryPause(std::function<void(int)> pause) { retryPause() = std::move(pause); }
+
+void RegisterKKT(const TRegParams& p)
+{
+    auto& d = WizardDriver();
+    // 1-8: settings written before the document; a failure here leaves nothing open.
+    d.setTimeout(10000);
+    const bool isNew = IsNewTableModel();
+    if (isNew)
+        WriteTableValue(10, 1, 32, 1);
+    SetFFDVersion(p.FFD);
+    WriteTableStr(18, 1, 7, p.User);
+    WriteTableStr(18, 1, 8, p.Cashier);
+    WriteTableStr(18, 1, 9, p.Address);
+    WriteTableStr(18, 1, 10, p.OFDName);
+    WriteTableStr(18, 1, 11, p.OFDUrl);
+    WriteTableStr(18, 1, 12, p.OFDINN);
+    WriteTableStr(18, 1, 13, p.TaxOfficeURL);
+    WriteTableStr(18, 1, 14, p.PayPlace);
+    WriteTableStr(18, 1, 15, p.SenderEmail);
+    const bool automat = (p.WorkMode >> 2) & 1;
+    if (isNew) {
+        WriteTableValue(13, 1, 21, p.WorkModeEx);
+        if (automat)
+            WriteTableStr(16, 1, 1, p.AutomatNumber);
+    } else {
+        if (p.FFD == 2)
+            WriteTableValue(18, 1, 16, p.Agent);
+        WriteTableValue(18, 1, 21, p.WorkModeEx);
+        if (automat)
+            WriteTableStr(24, 1, 1, p.AutomatNumber);
+    }
+    if (p.OFDEnabled) {
+        WriteTableStr(19, 1, 1, p.OFDServer);
+        WriteTableValue(19, 1, 2, p.OFDPort);
+    }
+    if (p.FFD == 4) {
+        WriteTableStr(19, 1, 5, p.ServerKM);
+        WriteTableValue(19, 1, 6, p.PortKM);
+    }
+    d.setReportTypeInt(p.FirstTime ? 0 : (p.NewFN ? 1 : 2));
+
+    // 9: the document is open from here on; any failure cancels it.
+    try {
+        RetryBeginRegistrationReport();
+        if (!p.CashierINN.isEmpty())
+            SendTagString(1203, p.CashierINN);
+        if (p.FFD == 2 && p.Agent != 0 && isNew)
+            SendTagByte(1057, p.Agent);
+        if (!p.FirstTime && p.FFD >= 3)
+            WriteFieldInt(isNew ? 13 : 18, 22, int32_t(p.ReasonCodesEx));
+        d.setINN(p.INN);
+        d.setKKTRegistrationNumber(p.RNM);
+        d.setTaxType(p.TaxSystem);
+        d.setWorkMode(p.WorkMode);
+        d.setRegistrationReasonCode(p.NewFN ? 1 : p.ReasonCode);
+        d.WaitForPrinting();
+        if (p.FirstTime)
+            RetryBuildRegistrationReport();
+        else if (!p.NewFN)
+            RetryBuildReregistrationReport();
+        else if (isNew)
+            RetryBuildReregistrationReport();
+        else
+            RetryBuildRegistrationReport();
+    } catch (...) {
+        d.FNCancelDocument();
+        throw;
+    }
+}
+
+} // namespace wizard

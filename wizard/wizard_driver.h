@@ -1,0 +1,75 @@
+#pragma once
+// The wizard's one driver instance and the helpers through which every page reaches the device.
+
+#include "driver/kelvane.h"
+#include "wizard/reg_params.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace wizard {
+
+// Creates the instance if it does not exist yet and suspends the operator exchange;
+// throws kelvane::DriverCreationError when the component cannot be created.
+void CreateDriver();
+void FreeDriver();
+bool DriverCreated();
+// The instance; raises a UserError while it has not been created.
+kelvane::Kelvane& WizardDriver();
+
+// Nothing for 0; otherwise raises UserError "Ошибка <code>, <ResultCodeDescription>".
+void CheckResult(int32_t code);
+
+// One GetDeviceMetrics (checked) and model parameter 28. A failed parameter read counts as the
+// old table layout.
+bool IsNewTableModel();
+bool IsModel19();
+// Maps the logical tables 18, 19 and 24 to the model's numbers (model parameters 72, 73, 75).
+int32_t CorrectTableNumber(int32_t table);
+// ModelParamNumber := number, ReadModelParamValue (checked), the value as an integer.
+int32_t ReadModelParamInt(int32_t number);
+
+// The platform's integer conversion: optional sign and decimal digits, else a UserError.
+int32_t StrToInt(const QString& text);
+
+void WriteTableStr(int32_t table, int32_t row, int32_t field, const QString& value);
+void WriteTableValue(int32_t table, int32_t row, int32_t field, int32_t value);
+void WriteFieldInt(int32_t table, int32_t field, int32_t value);
+QString ReadTableStr(int32_t table, int32_t row, int32_t field);
+int32_t ReadTableInt(int32_t table, int32_t row, int32_t field);
+// As above, but "no such field" (93) gives the empty value.
+QString ReadTableStrOrEmpty(int32_t table, int32_t row, int32_t field);
+int32_t ReadTableIntOrZero(int32_t table, int32_t row, int32_t field);
+
+int32_t GetFFDVersion();
+void SetFFDVersion(int32_t code);
+
+void SendTagString(int32_t tag, const QString& value);
+void SendTagByte(int32_t tag, uint8_t value);
+
+// Fiscal-storage calls repeated while the register is busy (80, 75): at most five calls, 50 ms
+// apart; the last code is checked.
+void RetryBeginRegistrationReport();
+void RetryBuildRegistrationReport();
+void RetryBuildReregistrationReport();
+void RetrySendTag();
+// The pause between retries (tests install one that does not sleep); nullptr restores it.
+void SetRetryPause(std::function<void(int ms)> pause);
+
+// Writes the registration data into the register and has the fiscal storage build the report.
+void RegisterKKT(const TRegParams& p);
+
+// Disconnects the instance (result not examined); does nothing without an instance.
+void DisconnectDriver();
+
+// Disconnects the driver when the scope ends, also on an exception.
+class DisconnectGuard {
+public:
+    DisconnectGuard() = default;
+    ~DisconnectGuard() { DisconnectDriver(); }
+    DisconnectGuard(const DisconnectGuard&) = delete;
+    DisconnectGuard& operator=(const DisconnectGuard&) = delete;
+};
+
+} // namespace wizard

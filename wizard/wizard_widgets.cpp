@@ -1,0 +1,72 @@
+#include "wizard/wizard_widgets.h"
+
+#include <QAction>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+
+namespace wizard {
+
+int CompareVersion(const uint32_t (&a)[4], const uint32_t (&b)[4])
+{
+    for (int i = 0; i < 4; ++i) {
+        if (a[i] < b[i])
+            return -1;
+        if (a[i] > b[i])
+            return 1;
+    }
+    return 0;
+}
+
+QValidator::State IpAddressValidator::validate(QString& input, int&) const
+{
+    if (input.isEmpty())
+        return Intermediate;
+    const QStringList parts = input.split(QLatin1Char('.'));
+    if (parts.size() > 4)
+        return Invalid;
+    bool complete = parts.size() == 4;
+    for (const QString& p : parts) {
+        if (p.isEmpty()) {
+            complete = false;
+            continue;
+        }
+        if (p.size() > 3)
+            return Invalid;
+        for (const QChar c : p)
+            if (!c.isDigit() || c.unicode() > 127)
+                return Invalid;
+        if (p.toInt() > 255)
+            return Invalid;
+    }
+    return complete ? Acceptable : Intermediate;
+}
+
+IpAddressEdit::IpAddressEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setValidator(new IpAddressValidator(this));
+}
+
+DigitsEdit::DigitsEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+}
+
+SecretEdit::SecretEdit(QWidget* parent) : DigitsEdit(parent)
+{
+    setEchoMode(QLineEdit::Password);
+    auto* show = addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    show->setObjectName(QStringLiteral("actShowSecret"));
+    show->setCheckable(true);
+    show->setToolTip(QStringLiteral("Показать пароль"));
+    connect(show, &QAction::toggled, this,
+            [this](bool on) { setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password); });
+}
+
+void setTextColor(QWidget* w, const QColor& color)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, color);
+    w->setPalette(p);
+}
+
+} // namespace wizard
