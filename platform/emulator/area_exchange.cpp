@@ -62,6 +62,7 @@ int32_t exchangeBytes(CallContext& ctx)
     const bool twoBytes = (first == 0xFE || first == 0xFF) && bytes.size() >= 2;
     const uint16_t command = twoBytes ? uint16_t((first << 8) | uint8_t(bytes[1])) : first;
     ctx.addRequest(bytes);
+    ctx.setRawCommand(bytes.left(twoBytes ? 2 : 1)); // the frames show the bytes as sent
     QByteArray answer;
     const int32_t code = answerRawCommand(command, bytes.mid(twoBytes ? 2 : 1), answer);
     if (code == kUnknownCommand)

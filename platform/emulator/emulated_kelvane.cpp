@@ -312,17 +312,17 @@ void EmulatedKelvane::finish(CallContext& ctx, int32_t code)
     props_.setString(Prop::ResultCodeDescription,
                      ctx.description().isEmpty() ? codes::describe(code) : ctx.description());
     const MethodEntry& e = ctx.entry();
-    if (ctx.sent && e.command != 0) {
-        const QByteArray cmd = commandBytes(e.command);
-        QByteArray request = cmd;
-        if (e.options.sendsPassword)
+    if (ctx.sent && (e.command != 0 || ctx.rawCommand())) {
+        const QByteArray cmd = ctx.rawCommand() ? *ctx.rawCommand() : commandBytes(e.command);
+        QByteArray request = ctx.rawCommand() ? QByteArray() : cmd;
+        if (e.options.sendsPassword && !ctx.rawCommand())
             request += le32(uint32_t(props_.integer(Prop::Password)));
         request += ctx.request();
         props_.setString(Prop::ECRInput, frameHex(request));
         if (code >= 0) {
             QByteArray answer = cmd;
             answer.append(char(code & 0xFF));
-            if (code == 0 && e.options.sendsPassword)
+            if (code == 0 && e.options.sendsPassword && !ctx.rawCommand())
                 answer.append(char(ctx.operatorNumber));
             answer += ctx.answer();
             props_.setString(Prop::ECROutput, frameHex(answer));

@@ -106,6 +106,15 @@ public:
     int32_t fail(int32_t code, const QString& description = {});
     const QString& description() const { return description_; }
 
+    // A command whose bytes the caller gives whole (the raw exchange): the request already starts
+    // with these command bytes, and the answer repeats them. Set by the handler once it has sent.
+    void setRawCommand(const QByteArray& commandBytes)
+    {
+        rawCommand_ = commandBytes;
+        sent = true;
+    }
+    const std::optional<QByteArray>& rawCommand() const { return rawCommand_; }
+
     int operatorNumber = 0; // the operator of the answer; preset from Password
     bool sent = false;      // a command reached the link (ECRInput is shown)
     std::optional<int32_t> intArg; // the argument of SetFieldSize and kin
@@ -118,6 +127,7 @@ private:
     kelvane::Method method_;
     const MethodEntry& entry_;
     QByteArray request_, answer_;
+    std::optional<QByteArray> rawCommand_;
     QString description_;
 };
 

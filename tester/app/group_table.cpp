@@ -1,6 +1,7 @@
 #include "tester/app/group_table.h"
 
 #include "common/lang_utils.h"
+#include "tester/pages/fiscal-storage/fmu_rnm.h"
 
 QStringList GroupNames()
 {
@@ -22,6 +23,7 @@ const std::vector<TGroupLine>& GroupLines()
 {
     // One line per page: {group, tab caption, pageClass<TfmXxx>()}, in the group's tab order.
     static const std::vector<TGroupLine> lines = {
+        {2, GetRes("РНМ"), pageClass<TfmRNM>()},
     };
     return lines;
 }
