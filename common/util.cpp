@@ -5,9 +5,11 @@
 #include "common/errors.h"
 #include "common/lang_utils.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace untUtil {
@@ -46,6 +48,38 @@ bool isNumberText(const std::string& s)
     return i == n;
 }
 
+// Whether a number text that a double cannot hold is too large rather than too small: the
+// decimal order of its first significant digit plus its exponent. Only for texts that passed
+// isNumberText.
+bool tooLargeForDouble(const std::string& s)
+{
+    const size_t start = (s[0] == '+' || s[0] == '-') ? 1 : 0;
+    const size_t expPos = s.find_first_of("eE", start);
+    const size_t mantissaEnd = expPos == std::string::npos ? s.size() : expPos;
+    const size_t point = std::min(s.find('.', start), mantissaEnd);
+    std::optional<int64_t> order;
+    for (size_t k = start; k < point && !order; ++k)
+        if (s[k] != '0')
+            order = int64_t(point - k - 1);
+    for (size_t k = point + 1; k < mantissaEnd && !order; ++k)
+        if (s[k] != '0')
+            order = -int64_t(k - point);
+    if (!order)
+        return false; // zero
+    int64_t exponent = 0;
+    if (expPos != std::string::npos) {
+        size_t k = expPos + 1;
+        const bool negative = s[k] == '-';
+        if (s[k] == '+' || s[k] == '-')
+            ++k;
+        for (; k < s.size(); ++k)
+            exponent = std::min<int64_t>(exponent * 10 + (s[k] - '0'), 1000000000);
+        if (negative)
+            exponent = -exponent;
+    }
+    return *order + exponent >= 0;
+}
+
 [[noreturn]] void refuseSumm(const QString& field)
 {
     throw UserError(GetRes("Некорректное значение в поле") + QStringLiteral("\r\n\"") + field +
@@ -73,10 +107,8 @@ kelvane::Currency GetSumm(const QString& text, const QString& field)
     if (ptr != last)
         refuseSumm(field);
     if (ec == std::errc::result_out_of_range) {
-        // Underflow reads as zero; overflow is refused below.
-        const auto e = ascii.find_first_of("eE");
-        const bool negativeExponent = e != std::string::npos && e + 1 < ascii.size() && ascii[e + 1] == '-';
-        if (!negativeExponent)
+        // Too small reads as zero; too large is refused, whatever the sign of its exponent.
+        if (tooLargeForDouble(ascii))
             refuseSumm(field);
         value = 0;
     } else if (ec != std::errc()) {

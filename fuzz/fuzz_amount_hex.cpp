@@ -5,6 +5,7 @@
 #include "common/string_utils.h"
 #include "common/util.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const kelvane::Currency c = GetSumm(text, QStringLiteral("Summ1"));
             // An accepted amount is never above the bound.
             if (c.raw > 109951162770000LL)
+                std::abort();
+            // It agrees, to the rounding, with the C library's reading of the same text (the
+            // fuzzer runs in the "C" locale; an accepted text is plain ASCII).
+            QString normalised = text;
+            normalised.replace(QLatin1Char(','), QLatin1Char('.')).remove(QLatin1Char(' '));
+            const double reference = std::strtod(normalised.toLatin1().constData(), nullptr) * 10000.0;
+            if (!std::isfinite(reference) ||
+                std::fabs(reference - double(c.raw)) > 101.0 + std::fabs(reference) * 1e-12)
                 std::abort();
         } catch (const UserError&) {
         }

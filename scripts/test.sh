@@ -1,8 +1,37 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as errors, and runs every test.
+# Installs what is missing, builds everything with warnings as errors, and runs every test:
+# the tests under AddressSanitizer/UndefinedBehaviorSanitizer, a short run of each fuzz target
+# over its seed corpus, and the ordinary build's tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs="$(nproc)"
 scripts/install-deps.sh
+
 cmake --preset ci
-cmake --build --preset ci -j "$(nproc)"
+cmake --build --preset ci -j "$jobs"
+
+cmake --preset asan
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan
+
+# Fuzz targets (clang, libFuzzer): a few seconds each, starting from the seed corpus.
+seconds="${QV_FUZZ_SECONDS:-10}"
+cmake --preset fuzz
+targets=()
+for src in fuzz/fuzz_*.cpp; do targets+=("$(basename "$src" .cpp)"); done
+cmake --build --preset fuzz -j "$jobs" --target "${targets[@]}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+for t in "${targets[@]}"; do
+  name="${t#fuzz_}"
+  seeds="fuzz/corpus/$name"
+  [ -d "$seeds" ] || seeds="fuzz/corpus/${name%%_*}"
+  mkdir -p "$work/$t"
+  echo "fuzz: $t for ${seconds}s"
+  "build/fuzz/fuzz/$t" -max_total_time="$seconds" -print_final_stats=0 "$work/$t" ${seeds:+"$seeds"} 2> "$work/$t.log" \
+    || { tail -n 40 "$work/$t.log"; echo "fuzz: $t failed"; exit 1; }
+done
+echo "fuzz: ${#targets[@]} targets ran clean"
+
+# The ordinary build's tests last, so that their summary closes the output.
 ctest --preset ci

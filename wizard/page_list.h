@@ -2,6 +2,8 @@
 // The wizard's pages in the order the main window creates them. A page that is not built yet
 // has no factory: it is not created, and a Next that names it leads to the first page.
 
+#include "wizard/wizard_config.h"
+
 #include <QtGlobal>
 
 #include <functional>
@@ -13,7 +15,7 @@ class TParamPage;
 
 // What the pages are built with (tests change the announcement port).
 struct WizardOptions {
-    quint16 announcePort = 16327;
+    quint16 announcePort = kAnnouncePort;
 };
 
 struct PageEntry {

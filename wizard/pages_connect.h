@@ -3,6 +3,7 @@
 
 #include "wizard/param_page.h"
 #include "wizard/tcp_device_search.h"
+#include "wizard/wizard_config.h"
 
 #include <optional>
 
@@ -51,7 +52,7 @@ protected:
 class TfmTCPParams : public TParamPage {
     Q_OBJECT
 public:
-    explicit TfmTCPParams(quint16 announcePort = 16327, QWidget* parent = nullptr);
+    explicit TfmTCPParams(quint16 announcePort = kAnnouncePort, QWidget* parent = nullptr);
     ~TfmTCPParams() override;
     void FormShow() override;
     void Next() override;

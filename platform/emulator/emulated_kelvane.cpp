@@ -125,6 +125,18 @@ int32_t EmulatedKelvane::link()
     if (linked())
         return codes::kOk;
     device_.reset();
+    const int32_t r = linkByConnectionSettings();
+    if (r == codes::kOk) {
+        // Opening the link the component asks the register what it is, as it does on a real port.
+        const EmulatorProfile& p = device_->profile();
+        props_.setInteger(Prop::UModel, p.modelId);
+        props_.setString(Prop::UDescription, p.modelName);
+    }
+    return r;
+}
+
+int32_t EmulatedKelvane::linkByConnectionSettings()
+{
     EmulatorCore& c = core();
     const int type = props_.integer(Prop::ConnectionType);
     if (type == 0 || type == 1 || type == 2) {
@@ -141,9 +153,10 @@ int32_t EmulatedKelvane::link()
     }
     if (type == 6) {
         const int port = props_.integer(Prop::TCPPort);
-        std::shared_ptr<EmulatedDevice> d = c.deviceOnTcp(props_.string(Prop::IPAddress), port);
-        if (!d)
-            d = c.deviceOnTcp(props_.string(Prop::ComputerName), port);
+        // The address is IPAddress, or the computer name when UseIPAddress is off.
+        const QString host = props_.boolean(Prop::UseIPAddress) ? props_.string(Prop::IPAddress)
+                                                                 : props_.string(Prop::ComputerName);
+        std::shared_ptr<EmulatedDevice> d = c.deviceOnTcp(host, port);
         if (!d)
             return codes::kNoConnection;
         device_ = d;

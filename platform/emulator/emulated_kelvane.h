@@ -58,6 +58,7 @@ private:
     void finish(CallContext& ctx, int32_t code);
     bool linked() const;
     int32_t link();
+    int32_t linkByConnectionSettings();
     void unlink();
     int operatorForPassword(int32_t password) const;
 

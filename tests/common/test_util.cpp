@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,12 +44,20 @@ TEST(GetSumm, AcceptedAmounts)
         {"1e-400", 0},
         {"-1000000000000", -10000000000000000},
     };
-    for (const SummCase& c : cases) {
-        try {
-            EXPECT_EQ(GetSumm(QString::fromUtf8(c.text), QStringLiteral("Summ1")), Currency::fromRaw(c.raw))
-                << c.text;
-        } catch (const UserError& e) {
-            ADD_FAILURE() << c.text << ": " << e.what();
+    // Mantissas longer than a double holds, read together with their exponent.
+    const std::string zeros(400, '0');
+    const std::string one = "1" + zeros + "e-400";
+    const std::string tiny = "0." + zeros + "1e5";
+    const std::string tinyNegative = "-0." + zeros + "1e5";
+    const SummCase longCases[] = {{one.c_str(), 10000}, {tiny.c_str(), 0}, {tinyNegative.c_str(), 0}};
+    for (const auto& list : {std::span<const SummCase>(cases), std::span<const SummCase>(longCases)}) {
+        for (const SummCase& c : list) {
+            try {
+                EXPECT_EQ(GetSumm(QString::fromUtf8(c.text), QStringLiteral("Summ1")), Currency::fromRaw(c.raw))
+                    << c.text;
+            } catch (const UserError& e) {
+                ADD_FAILURE() << c.text << ": " << e.what();
+            }
         }
     }
 }
@@ -59,7 +69,11 @@ TEST(GetSumm, RefusedTextsNameTheField)
         "-1e15", "10995116277.01", "10995116278", "1e11", "1..2", "1,2,3", "--1", "+-1", "e5",
         "1e", "1e+", ".", "-", "0x10", "１２", "1\n",
     };
-    for (const char* text : cases) {
+    std::vector<std::string> texts(std::begin(cases), std::end(cases));
+    // Too large for a double although the exponent is negative.
+    const std::string huge = "1" + std::string(400, '0');
+    texts.insert(texts.end(), {huge + "e-1", "-" + huge + "e-1", huge + ".5e-90"});
+    for (const std::string& text : texts) {
         try {
             GetSumm(QString::fromUtf8(text), QStringLiteral("Summ1"));
             ADD_FAILURE() << "accepted: " << text;

@@ -98,25 +98,33 @@ TEST_F(EmulatorLink, WizardSearchFindsExactlyOneRegisterAcrossPortsAndBauds)
 
 TEST_F(EmulatorLink, TcpByAddressOrComputerNameAndPort)
 {
+    // UseIPAddress chooses the address: IPAddress when on, ComputerName when off (the wizard's
+    // link check writes ComputerName and turns it off).
     struct Case {
+        bool useIp;
         QString ip, computer;
         int port;
         bool connects;
     };
+    const QString reg = QStringLiteral("192.168.137.111");
     const Case cases[] = {
-        {QStringLiteral("192.168.137.111"), QString(), 7778, true},
-        {QString(), QStringLiteral("192.168.137.111"), 7778, true}, // the link check writes ComputerName
-        {QStringLiteral("192.168.137.111"), QString(), 7779, false},
-        {QStringLiteral("10.0.0.1"), QString(), 7778, false},
-        {QString(), QString(), 7778, false},
+        {true, reg, QString(), 7778, true},
+        {false, QString(), reg, 7778, true},
+        {false, QStringLiteral("10.0.0.1"), reg, 7778, true},
+        {false, reg, QStringLiteral("10.0.0.1"), 7778, false}, // the unused address does not count
+        {true, QStringLiteral("10.0.0.1"), reg, 7778, false},
+        {true, reg, QString(), 7779, false},
+        {true, QString(), QString(), 7778, false},
     };
     for (const Case& c : cases) {
         Kelvane k;
         k.setConnectionType(6);
+        k.setUseIPAddress(c.useIp);
         k.setIPAddress(c.ip);
         k.setComputerName(c.computer);
         k.setTCPPort(c.port);
-        EXPECT_EQ(k.GetECRStatus() == 0, c.connects) << c.ip.toStdString() << "/" << c.computer.toStdString();
+        EXPECT_EQ(k.GetECRStatus() == 0, c.connects)
+            << c.useIp << " " << c.ip.toStdString() << "/" << c.computer.toStdString();
     }
 }
 
