@@ -10,12 +10,25 @@ namespace {
 
 Dialogs* g_installed = nullptr;
 
+QString& defaultTitleSlot()
+{
+    static QString title;
+    return title;
+}
+
 QString titleOr(const QString& title)
 {
-    return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+    return title.isEmpty() ? defaultTitle() : title;
 }
 
 } // namespace
+
+void setDefaultTitle(const QString& title) { defaultTitleSlot() = title; }
+
+QString defaultTitle()
+{
+    return defaultTitleSlot().isEmpty() ? QGuiApplication::applicationDisplayName() : defaultTitleSlot();
+}
 
 void QtDialogs::message(QWidget* parent, MessageKind kind, const QString& title,
                         const QString& text)

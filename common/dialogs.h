@@ -64,6 +64,11 @@ private:
     Dialogs* previous_;
 };
 
+// The caption of boxes that have no title of their own: the application's title once the
+// program has set it, else the application's display name.
+void setDefaultTitle(const QString& title);
+QString defaultTitle();
+
 // Shorthands through current(); parent may be nullptr, title empty for the default.
 void information(const QString& text, QWidget* parent = nullptr, const QString& title = {});
 void warning(const QString& text, QWidget* parent = nullptr, const QString& title = {});

@@ -138,6 +138,7 @@ QString ApplicationTitle()
 void SetApplicationTitle(const QString& title)
 {
     applicationTitle() = title;
+    dialogs::setDefaultTitle(title); // boxes without a title of their own carry it
 }
 
 // ---- Password box ----
@@ -392,8 +393,8 @@ void TfmMain::buildForm()
         e->setFixedWidth(90);
     root->addWidget(pnlInfo);
 
-    // Client area 745 by 510, centred on the screen.
-    resize(745, 510);
+    // Client area 745 by 510 below the menu bar, centred on the screen.
+    resize(745, 510 + MainMenu->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect r(QPoint(0, 0), size());
         r.moveCenter(screen->availableGeometry().center());
@@ -534,17 +535,29 @@ void TfmMain::UpdateCaption()
     TDriver& d = Driver();
     const int type = d.ConnectionType();
     QString suffix;
+    // The properties are read in the order the caption shows them (not in the unspecified
+    // order of a call's arguments).
     switch (type) {
-    case 0:
-        suffix = ConnectionSuffix(type, d.ComNumber(), d.BaudRate(), {}, {}, 0);
+    case 0: {
+        const int comNumber = d.ComNumber();
+        const int baudRate = d.BaudRate();
+        suffix = ConnectionSuffix(type, comNumber, baudRate, {}, {}, 0);
         break;
+    }
     case 1:
-    case 2:
-        suffix = ConnectionSuffix(type, d.ComNumber(), d.BaudRate(), d.ComputerName(), {}, 0);
+    case 2: {
+        const QString computerName = d.ComputerName();
+        const int comNumber = d.ComNumber();
+        const int baudRate = d.BaudRate();
+        suffix = ConnectionSuffix(type, comNumber, baudRate, computerName, {}, 0);
         break;
-    case 6:
-        suffix = ConnectionSuffix(type, 0, 0, {}, d.IPAddress(), d.TCPPort());
+    }
+    case 6: {
+        const QString ipAddress = d.IPAddress();
+        const int tcpPort = d.TCPPort();
+        suffix = ConnectionSuffix(type, 0, 0, {}, ipAddress, tcpPort);
         break;
+    }
     default:
         break;
     }

@@ -5,6 +5,7 @@
 
 #include "common/errors.h"
 #include "common/version_info.h"
+#include "driver/recording_backend.h"
 #include "tester/about_box.h"
 #include "tester/tabbed_page.h"
 
@@ -13,6 +14,7 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QListWidget>
 #include <QMenu>
@@ -43,6 +45,10 @@ TEST_F(MainWindowTest, FormAsDrawn)
     EXPECT_EQ(w.ListBox->item(11)->text(), QStringLiteral("  12. Tallimar"));
     EXPECT_EQ(w.ListBox->item(0)->sizeHint().height(), 22);
     EXPECT_EQ(w.pnlInfo->height(), 86);
+    // The client area below the menu bar is 745 by 510.
+    w.layout()->activate();
+    EXPECT_EQ(w.width(), 745);
+    EXPECT_EQ(w.height() - w.MainMenu->height(), 510);
     EXPECT_EQ(w.pnlBanner->height(), 41);
     EXPECT_EQ(w.pnlBanner->palette().color(QPalette::Window), QColor(0, 124, 176));
     EXPECT_EQ(w.pnlMain->handle(1)->objectName(), QStringLiteral("Splitter"));
@@ -206,6 +212,46 @@ TEST_F(MainWindowTest, CaptionPerConnectionType)
     w.setWindowTitle(QStringLiteral("stale"));
     fakePage(0, 0)->btnRun->click();
     EXPECT_EQ(w.windowTitle(), def + QStringLiteral(" [TCP: 192.168.137.111: 7778]"));
+}
+
+TEST_F(MainWindowTest, PanelAndCaptionReadTheDriverInTheirOrder)
+{
+    auto rec = std::make_shared<kelvane::Recording>();
+    FreeDriver();
+    const kelvane::ScopedKelvaneFactory factory([rec] {
+        return std::make_unique<kelvane::RecordingBackend>(emu::EmulatorControl::factory()(), rec);
+    });
+    TfmMain& w = makeWindow();
+    const auto reads = [&rec] {
+        QStringList names;
+        for (const kelvane::RecordEntry& e : rec->entries())
+            names << QString::fromLatin1(e.kind == kelvane::RecordEntry::Kind::Get ? "" : "call ") +
+                         QString::fromLatin1(e.name());
+        return names;
+    };
+    struct Case {
+        int type;
+        QStringList reads;
+    };
+    const Case cases[] = {
+        {0, {"ConnectionType", "ComNumber", "BaudRate"}},
+        {1, {"ConnectionType", "ComputerName", "ComNumber", "BaudRate"}},
+        {2, {"ConnectionType", "ComputerName", "ComNumber", "BaudRate"}},
+        {6, {"ConnectionType", "IPAddress", "TCPPort"}},
+        {3, {"ConnectionType"}},
+    };
+    for (const Case& c : cases) {
+        Driver().setConnectionType(c.type);
+        rec->clear();
+        w.UpdateCaption();
+        EXPECT_EQ(reads(), c.reads) << "type " << c.type;
+    }
+    // After an operation: the panel's reads, then the caption's.
+    Driver().setConnectionType(0);
+    rec->clear();
+    fakePage(0, 0)->btnRun->click();
+    EXPECT_EQ(reads(), (QStringList{"call Beep", "ResultCode", "ResultCodeDescription", "ECRInput", "ECROutput",
+                                    "OperatorNumber", "ConnectionType", "ComNumber", "BaudRate"}));
 }
 
 TEST_F(MainWindowTest, PasswordBoxKeysAndExit)
