@@ -4,6 +4,7 @@
 #include "platform/emulator/emulator_control.h"
 #include "tests/support/scripted_dialogs.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QValidator>
@@ -34,6 +35,19 @@ protected:
 TEST_F(RnmPage, Controls)
 {
     EXPECT_EQ(page.windowTitle(), "РНМ");
+    struct Edit { const char* name; QLineEdit* edit; const char* label; } edits[] = {
+        {"edtNumber", page.edtNumber, "Номер ККТ (макс. 10 симв.):"},
+        {"edtINN", page.edtINN, "ИНН (макс. 12 симв.):"},
+        {"edtSerial", page.edtSerial, "Зав. Номер ККТ (макс 20 симв.):"},
+        {"edtRNM", page.edtRNM, "РНМ:"},
+    };
+    for (const auto& e : edits) {
+        EXPECT_EQ(page.findChild<QLineEdit*>(QString::fromLatin1(e.name)), e.edit) << e.name;
+        const QString labelName = QStringLiteral("lbl") + QString::fromLatin1(e.name).mid(3);
+        const QLabel* label = page.findChild<QLabel*>(labelName);
+        ASSERT_NE(label, nullptr) << e.name;
+        EXPECT_EQ(label->text(), QString::fromUtf8(e.label)) << e.name;
+    }
     EXPECT_EQ(page.edtNumber->maxLength(), 10);
     EXPECT_EQ(page.edtINN->maxLength(), 12);
     EXPECT_EQ(page.edtSerial->maxLength(), 20);

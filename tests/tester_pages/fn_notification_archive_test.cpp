@@ -145,12 +145,14 @@ TEST_F(NotificationArchive, HeaderFieldsAndCrc32)
 
 TEST_F(NotificationArchive, ProgramNameConvertedToOem)
 {
-    // "Тест" in Windows-1251 becomes the CP866 bytes; the field keeps its length.
-    TFNNotificationArchive a(QByteArray::fromHex("D2E5F1F2"), "", "", 0);
+    // "Тест" in Windows-1251 becomes the CP866 bytes; "Ђ" and the unassigned 0x98, which CP866
+    // lacks, become "?"; the field keeps its length.
+    TFNNotificationArchive a(QByteArray::fromHex("D2E5F1F28098"), "", "", 0);
     a.Add(1, kFixture);
     const QByteArray f = a.FileData();
-    EXPECT_EQ(f.mid(66, 4), QByteArray::fromHex("92A5E1E2"));
-    EXPECT_EQ(f.mid(70, 252), QByteArray(252, ' '));
+    ASSERT_EQ(f.size(), 375 + 14);
+    EXPECT_EQ(f.mid(66, 6), QByteArray::fromHex("92A5E1E23F3F"));
+    EXPECT_EQ(f.mid(72, 250), QByteArray(250, ' '));
     EXPECT_EQ(f.mid(322, 36), QByteArray(36, ' '));
 }
 

@@ -4,7 +4,9 @@
 #include "common/log_file.h"
 #include "tests/tester_pages/loopback_http_server.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkProxy>
 #include <QRegularExpression>
 #include <QSet>
@@ -421,4 +423,38 @@ TEST(TallimarIds, ExtractCashLinkCode)
               "AD10006M");
     EXPECT_EQ(TTallimarClient::ExtractCashLinkCode("a/b/c"), "c");
     EXPECT_EQ(TTallimarClient::ExtractCashLinkCode("a/b?c/d"), "b");
+}
+
+// Every seed of the answer fuzz corpus is read by every answer record: a value of the wrong
+// JSON type is the only failure, and the log masking keeps the rest of the text.
+TEST(TallimarTypes, FuzzCorpusReplays)
+{
+    const QByteArray dataDir = qgetenv("QV_TEST_DATA");
+    if (dataDir.isEmpty())
+        GTEST_SKIP() << "QV_TEST_DATA is not set";
+    const QDir corpus(QFileInfo(QString::fromLocal8Bit(dataDir)).absolutePath()
+                      + QStringLiteral("/../fuzz/corpus/tallimar"));
+    const QStringList files = corpus.entryList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty()) << corpus.path().toStdString();
+    const auto readsOrRefuses = [](const std::function<void()>& parse) {
+        const QString message = errorOf(parse);
+        return message == "<no exception>" || message.startsWith("Cannot convert JSON value");
+    };
+    for (const QString& name : files) {
+        QFile f(corpus.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray in = f.readAll();
+        const std::string n = name.toStdString();
+        EXPECT_TRUE(readsOrRefuses([&] { TSbpAuthorizeResp().Parse(in); })) << n;
+        EXPECT_TRUE(readsOrRefuses([&] { TSbpCreatePayDataResp().Parse(in); })) << n;
+        EXPECT_TRUE(readsOrRefuses([&] { TSbpCreateCashRegisterCodeResp().Parse(in); })) << n;
+        EXPECT_TRUE(readsOrRefuses([&] { TSbpCancelResp().Parse(in); })) << n;
+        EXPECT_TRUE(readsOrRefuses([&] { TSbpRefundResp().Parse(in); })) << n;
+        EXPECT_TRUE(readsOrRefuses([&] { TSbpGetProcessingInfos().Parse(in); })) << n;
+        TSbpGetPayStatusResp status;
+        EXPECT_TRUE(readsOrRefuses([&] { status.Parse(in); })) << n;
+        if (!in.contains("token") && !in.contains("assword")) {
+            EXPECT_EQ(MaskSecrets(in), in) << n;
+        }
+    }
 }

@@ -24,13 +24,7 @@ QByteArray fitted(const QByteArray& bytes, int size)
 // Windows-1251 bytes to CP866 byte for byte ("?" for a character CP866 lacks).
 QByteArray ansiToOem(const QByteArray& ansi)
 {
-    QByteArray out(ansi.size(), '?');
-    for (qsizetype i = 0; i < ansi.size(); ++i) {
-        const int b = cp866::fromChar(cp1251::toChar(static_cast<std::uint8_t>(ansi.at(i))).unicode());
-        if (b >= 0)
-            out[i] = static_cast<char>(b);
-    }
-    return out;
+    return cp866::fromUnicode(cp1251::toUnicode(ansi));
 }
 
 } // namespace
