@@ -14,8 +14,10 @@ cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan
 
-# Fuzz targets (clang, libFuzzer): a few seconds each, starting from the seed corpus.
-seconds="${QV_FUZZ_SECONDS:-10}"
+# Fuzz targets (clang, libFuzzer): a fixed number of runs with a fixed seed from the seed corpus,
+# so that the same tree gives the same verdict. Longer runs: QV_FUZZ_RUNS and QV_FUZZ_SEED.
+runs="${QV_FUZZ_RUNS:-50000}"
+seed="${QV_FUZZ_SEED:-1}"
 cmake --preset fuzz
 targets=()
 for src in fuzz/fuzz_*.cpp; do targets+=("$(basename "$src" .cpp)"); done
@@ -27,8 +29,8 @@ for t in "${targets[@]}"; do
   seeds="fuzz/corpus/$name"
   [ -d "$seeds" ] || seeds="fuzz/corpus/${name%%_*}"
   mkdir -p "$work/$t"
-  echo "fuzz: $t for ${seconds}s"
-  "build/fuzz/fuzz/$t" -max_total_time="$seconds" -print_final_stats=0 "$work/$t" ${seeds:+"$seeds"} 2> "$work/$t.log" \
+  echo "fuzz: $t, $runs runs"
+  "build/fuzz/fuzz/$t" -runs="$runs" -seed="$seed" -print_final_stats=0 "$work/$t" ${seeds:+"$seeds"} 2> "$work/$t.log" \
     || { tail -n 40 "$work/$t.log"; echo "fuzz: $t failed"; exit 1; }
 done
 echo "fuzz: ${#targets[@]} targets ran clean"

@@ -32,7 +32,10 @@ QString trimControls(const QString& s)
 
 bool isDottedIPv4(const QString& s)
 {
-    static const QRegularExpression re(QStringLiteral("^(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})$"));
+    // Plain dotted decimal only: a leading zero ("192.168.1.05") is refused, since some
+    // resolvers read such a part as octal and would reach another host than the one named.
+    static const QRegularExpression re(
+        QStringLiteral("^(0|[1-9]\\d{0,2})\\.(0|[1-9]\\d{0,2})\\.(0|[1-9]\\d{0,2})\\.(0|[1-9]\\d{0,2})$"));
     const auto m = re.match(s);
     if (!m.hasMatch())
         return false;

@@ -1,7 +1,9 @@
 #include "tester/app/group_table.h"
 
 #include "common/lang_utils.h"
+#include "tester/pages/fiscal-storage/fmu_fn.h"
 #include "tester/pages/fiscal-storage/fmu_rnm.h"
+#include "tester/pages/status-print/fmu_device_status.h"
 
 QStringList GroupNames()
 {
@@ -23,6 +25,8 @@ const std::vector<TGroupLine>& GroupLines()
 {
     // One line per page: {group, tab caption, pageClass<TfmXxx>()}, in the group's tab order.
     static const std::vector<TGroupLine> lines = {
+        {1, GetRes("Запросы"), pageClass<TfmDeviceStatus>()},
+        {2, GetRes("Состояние ФН"), pageClass<TfmFN>()},
         {2, GetRes("РНМ"), pageClass<TfmRNM>()},
     };
     return lines;

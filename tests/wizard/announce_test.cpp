@@ -69,6 +69,9 @@ TEST(AnnouncementTest, WellFormedFields)
     EXPECT_FALSE(ok("123", ":5", 7778));
     EXPECT_FALSE(ok("123", "256.1.1.1", 7778));
     EXPECT_FALSE(ok("123", "1.2.3", 7778));
+    EXPECT_FALSE(ok("123", "192.168.1.05", 7778)); // leading zero: could read as octal
+    EXPECT_FALSE(ok("123", "010.0.0.1", 7778));
+    EXPECT_TRUE(ok("123", "10.0.0.0", 7778));
     EXPECT_FALSE(ok("123", "host.local", 7778));
     EXPECT_FALSE(ok("123", "10.0.0.1", 0));
     EXPECT_FALSE(ok("123", "10.0.0.1", 65536));

@@ -1,0 +1,670 @@
+#include "tester/pages/fiscal-storage/fmu_fn.h"
+
+#include "common/bin_utils.h"
+#include "common/code_pages.h"
+#include "common/dialogs.h"
+#include "common/errors.h"
+#include "common/fn_errors.h"
+#include "common/format_settings.h"
+#include "common/lang_utils.h"
+#include "common/util.h"
+#include "driver/untdriver.h"
+#include "tester/guard.h"
+#include "tester/main_window.h"
+#include "tester/settings_persistence.h"
+
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+using kelvane::OleDateTime;
+
+namespace {
+
+constexpr uint8_t kDefaultServicePassword[] = {0x0A, 0x0B, 0x0C, 0x0D};
+
+QString R(const char* text) { return GetRes(text); }
+
+// "%.2xh": at least two upper-case hexadecimal digits and "h".
+QString hex2h(int32_t value)
+{
+    return QString::number(uint32_t(value), 16).toUpper().rightJustified(2, QLatin1Char('0')) +
+           QLatin1Char('h');
+}
+
+QString unsignedText(int32_t value) { return QString::number(uint32_t(value)); }
+
+// The platform's date-time text with the default locale: the date, and the time (with seconds)
+// unless it is midnight.
+QString dateTimeText(OleDateTime value)
+{
+    static const QRegularExpression zone(QStringLiteral("\\s*t+\\s*"));
+    const QDateTime dt = value.toQDateTime();
+    const QLocale locale;
+    QString text = locale.toString(dt.date(), QLocale::ShortFormat);
+    if (dt.time() != QTime(0, 0)) {
+        QString format = locale.timeFormat(QLocale::LongFormat);
+        format.remove(zone);
+        text += QLatin1Char(' ') + locale.toString(dt.time(), format.trimmed());
+    }
+    return text;
+}
+
+OleDateTime sum(OleDateTime date, OleDateTime time) { return OleDateTime{date.days + time.days}; }
+
+// "%.2f" of an amount (halves away from zero) with the program's decimal separator.
+QString amountText(kelvane::Currency amount)
+{
+    const bool neg = amount.raw < 0;
+    const uint64_t mag = neg ? uint64_t(0) - uint64_t(amount.raw) : uint64_t(amount.raw);
+    const uint64_t cents = mag / 100 + (mag % 100 >= 50 ? 1 : 0);
+    return (neg && cents != 0 ? QStringLiteral("-") : QString()) + QString::number(cents / 100) +
+           formatSettings().decimalSeparator + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString codeText(int32_t value, const char* zero, const char* one)
+{
+    switch (value) {
+    case 0: return R(zero);
+    case 1: return R(one);
+    default: return R("Неизвестное значение");
+    }
+}
+
+} // namespace
+
+namespace fmuFN {
+
+QByteArray ServicePassword()
+{
+    const QByteArray fallback(reinterpret_cast<const char*>(kDefaultServicePassword), 4);
+    const std::unique_ptr<QSettings> reg = settings::openParams(settings::OpenMode::Load);
+    if (!reg || !reg->contains(QLatin1String(kServicePasswordKey)))
+        return fallback;
+    const QString text = reg->value(QLatin1String(kServicePasswordKey)).toString().trimmed();
+    static const QRegularExpression hexBytes(QStringLiteral("^([0-9A-Fa-f]{2}\\s*){4}$"));
+    if (!hexBytes.match(text).hasMatch())
+        return fallback;
+    return BinUtils::HexToBytes(text);
+}
+
+QString GetUpdateKeysResult(int32_t code, int32_t status)
+{
+    QString text;
+    switch (code) {
+    case 0: text = R("ОБНОВЛЕНО КЛЮЧЕЙ: %1, ОШИБОК НЕТ").arg(uint32_t(status) >> 2); break;
+    case 254: text = R("Обновление не требуется"); break;
+    case 255: text = R("НЕТ СВЯЗИ"); break;
+    default: text = GetFNErrorDescription(code); break;
+    }
+    if (untUtil::TestBit(status, 1))
+        text += QLatin1Char('\n') +
+                R("Обновление ключей проверки не выполнено. Обратитесь в службу технической поддержки");
+    else if (untUtil::TestBit(status, 0))
+        text += QLatin1Char('\n') + R("Обновление ключей проверки не выполнено.");
+    return text;
+}
+
+QString OKPKeyUpdateText(uint8_t firstByte)
+{
+    switch (firstByte) {
+    case 0: return R("Успешно. 0 ключей обновлено");
+    case 1: return R("Успешно. 1 ключ обновлен");
+    case 2: return R("Успешно. 2 ключа обновлено");
+    case 254:
+        return R("Ошибка. См. напечатанное.") + QLatin1Char('\n') + R(" Либо не поддерживается данной прошивкой,") +
+               QLatin1Char('\n') + R(" либо ключи уже обновлены");
+    case 255: return R("Нет связи с сервером ОКП");
+    default: return R("Неизвестный ответ");
+    }
+}
+
+QString OSUStatusText(int32_t status)
+{
+    QString text;
+    switch (status) {
+    case 0: text = R("ФН поддерживает ОСУ, функция не активна"); break;
+    case 1: text = R("ФН поддерживает ОСУ, функция активна"); break;
+    case 255: text = R("ФН не поддерживает ОСУ"); break;
+    default: text = R("Неизвестный код ответа"); break;
+    }
+    return QString::number(status) + QStringLiteral(", ") + text;
+}
+
+QString ReasonCodeExBitText(int bit)
+{
+    static const char* const kTexts[22] = {
+        "Замена фискального накопителя",
+        "Замена оператора фискальных данных",
+        "Изменение наименования пользователя контрольно-кассовой техники",
+        "Изменение адреса и (или) места установки (применения) контрольно-кассовой техники",
+        "Перевод ККТ из автономного режима в режим передачи данных",
+        "Перевод ККТ из режима передачи данных в автономный режим",
+        "Изменение версии модели ККТ",
+        "Изменение перечня систем налогообложения, применяемых при осуществлении расчетов",
+        "Изменение номера автоматического устройства для расчетов, в составе которого применяется ККТ",
+        "Перевод ККТ из автоматического режима в неавтоматический режим (осуществление расчетов кассиром)",
+        "Перевод ККТ из неавтоматического режима (осуществление расчетов кассиром) в автоматический режим",
+        "Перевод ККТ из режима, не позволяющего формировать БСО, в режим, позволяющий формировать БСО",
+        "Перевод ККТ из режима, позволяющего формировать БСО, в режим, не позволяющий формировать БСО",
+        "Перевод ККТ из режима расчетов в сети Интернет (позволяющего не печатать кассовый чек и БСО) в режим, "
+        "позволяющий печатать кассовый чек и БСО",
+        "Перевод ККТ из режима, позволяющего печатать кассовый чек и БСО, в режим расчетов в сети Интернет "
+        "(позволяющего не печатать кассовый чек и БСО)",
+        "Перевод ККТ из режима, позволяющего оказывать услуги платежного агента (субагента) или банковского "
+        "платежного агента, в режим, не позволяющий оказывать услуги платежного агента (субагента) или "
+        "банковского платежного агента",
+        "Перевод ККТ из режима, не позволяющего оказывать услуги платежного агента (субагента) или банковского "
+        "платежного агента в режим, позволяющий оказывать услуги платежного агента (субагента) или банковского "
+        "платежного агента",
+        "Перевод ККТ из режима, позволяющего применять ККТ при приеме ставок и выплате денежных средств в виде "
+        "выигрыша при осуществлении деятельности по проведению азартных игр, в режим, не позволяющий применять "
+        "ККТ при приеме ставок и выплате денежных средств в виде выигрыша при осуществлении деятельности по "
+        "проведению азартных игр",
+        "Перевод ККТ из режима, не позволяющего применять ККТ при приеме ставок и выплате денежных средств в "
+        "виде выигрыша при осуществлении деятельности по проведению азартных игр, в режим, позволяющий "
+        "применять ККТ при приеме ставок и выплате денежных средств в виде выигрыша при осуществлении "
+        "деятельности по проведению азартных игр",
+        "Перевод ККТ из режима, позволяющего применять ККТ при приеме денежных средств при реализации "
+        "лотерейных билетов, электронных лотерейных билетов, приеме лотерейных ставок и выплате денежных "
+        "средств в виде выигрыша при осуществлении деятельности по проведению лотерей, в режим, не "
+        "позволяющий применять ККТ при приеме денежных средств при реализации лотерейных билетов, электронных "
+        "лотерейных билетов, приеме лотерейных ставок и выплате денежных средств в виде выигрыша при "
+        "осуществлении деятельности по проведению лотерей",
+        "Перевод ККТ из режима, не позволяющего применять ККТ при приеме денежных средств при реализации "
+        "лотерейных билетов, электронных лотерейных билетов, приеме лотерейных ставок и выплате денежных "
+        "средств в виде выигрыша при осуществлении деятельности по проведению лотерей, в режим, позволяющий "
+        "применять ККТ при приеме денежных средств при реализации лотерейных билетов, электронных лотерейных "
+        "билетов, приеме лотерейных ставок и выплате денежных средств в виде выигрыша при осуществлении "
+        "деятельности по проведению лотерей",
+        "Изменение версии ФФД",
+    };
+    if (bit >= 0 && bit < 22)
+        return R(kTexts[bit]);
+    if (bit == 31)
+        return R("Иные причины");
+    return {};
+}
+
+} // namespace fmuFN
+
+using namespace fmuFN;
+
+TfmFN::TfmFN(QWidget* parent) : TPage(parent)
+{
+    setObjectName(QStringLiteral("fmFN"));
+    setWindowTitle(QStringLiteral("Состояние ФН"));
+
+    // The inputs and the buttons on top, the listing below over the page's whole width (its
+    // lines are long).
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    layout->addLayout(top);
+    auto* edits = new QGridLayout;
+    top->addLayout(edits);
+    top->addStretch(1);
+    edtRequestType = addLabelledEdit(edits, 0, QStringLiteral("Код запроса:"), QStringLiteral("edtRequestType"),
+                                     QStringLiteral("0"));
+    edtDocumentNumber = addLabelledEdit(edits, 1, QStringLiteral("№ документа:"),
+                                        QStringLiteral("edtDocumentNumber"), QStringLiteral("0"));
+    // Backspace, tab, "." and the digits (the conversion refuses anything but an integer).
+    for (QLineEdit* e : {edtRequestType, edtDocumentNumber})
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), e));
+
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    int index = 0;
+    auto add = [this, grid, &index](const char* name, const char* caption, const QString& hint) {
+        QPushButton* b = makeButton(this, QString::fromLatin1(name), QString::fromUtf8(caption));
+        b->setToolTip(hint);
+        grid->addWidget(b, index / 3, index % 3);
+        ++index;
+        return b;
+    };
+    btnFNGetStatus = add("btnFNGetStatus", "Запрос статуса ФН", QStringLiteral("FNGetStatus"));
+    btnFNGetSerial = add("btnFNGetSerial", "Запрос номера ФН", QStringLiteral("FNGetSerial"));
+    btnFNGetExpirationTime =
+        add("btnFNGetExpirationTime", "Запрос срока действ. ФН", QStringLiteral("FNGetExpirationTime"));
+    btnFNGetVersion = add("btnFNGetVersion", "Запрос версии ФН", QStringLiteral("FNGetVersion"));
+    btnFNReadFiscalBarcode =
+        add("btnFNReadFiscalBarcode", "Прочитать QR чека", QStringLiteral("FNReadFiscalBarcode"));
+    btnFNResetState = add("btnFNResetState", "Сбросить состояние ФН", QStringLiteral("FNResetState"));
+    btnFNCancelDocument = add("btnFNCancelDocument", "Отменить документ в ФН", QStringLiteral("FNCancelDocument"));
+    btnFNFindDocument = add("btnFNFindDocument", "Найти фиск. документ", QStringLiteral("FNFindDocument"));
+    btnOpenSession = add("btnOpenSession", "Открыть смену в ФН", QStringLiteral("OpenSession"));
+    btnFNBeginOpenSession =
+        add("btnFNBeginOpenSession", "Начать откр. смены в ФН", QStringLiteral("FNBeginOpenSession"));
+    btnFNBeginCloseSession =
+        add("btnFNBeginCloseSession", "Начать закр. смены в ФН", QStringLiteral("FNBeginCloseSession"));
+    btnCloseSession = add("btnCloseSession", "Закрыть смену в ФН", QStringLiteral("PrintReportWithCleaning"));
+    btnFNGetCurrentSessionParams = add("btnFNGetCurrentSessionParams", "Параметры текущей смены",
+                                       QStringLiteral("FNGetCurrentSessionParams"));
+    btnFNBeginCloseFiscalMode =
+        add("btnFNBeginCloseFiscalMode", "Начать закр. фиск. режима", QStringLiteral("FNBeginCloseFiscalMode"));
+    btnFNCloseFiscalMode = add("btnFNCloseFiscalMode", "Закрыть фиск. режим", QStringLiteral("FNCloseFiscalMode"));
+    btnFNBeginCalculationStateReport = add("btnFNBeginCalculationStateReport", "Начать отчет о сост. расчетов",
+                                           QStringLiteral("FNBeginCalculationStateReport"));
+    btnFNBuildCalculationStateReport = add("btnFNBuildCalculationStateReport", "Сформ. отчет о сост. расчетов",
+                                           QStringLiteral("FNBuildCalculationStateReport"));
+    btnFNCountersSync = add("btnFNCountersSync", "Синхр регистры со счетч. ФН", QStringLiteral("FNCountersSync"));
+    btnFNGetFreeMemoryResource = add("btnFNGetFreeMemoryResource", "Запр. ресурса своб. памяти ФН",
+                                     QStringLiteral("FNGetFreeMemoryResource"));
+    btnUpdateOKPKeys =
+        add("btnUpdateOKPKeys", "Обновление ключей ОКП", QStringLiteral("Требуется прошивка 13.02.23 и новее"));
+    btnFNGetImplementation =
+        add("btnFNGetImplementation", "Запрос исполнения ФН", QStringLiteral("FNGetImplementation"));
+    btnFNGetDocumentSize = add("btnFNGetDocumentSize", "Запрос размера док-та в ФН", QStringLiteral("FNGetDocumentSize"));
+    btnFNGetOSUSupportStatus =
+        add("btnFNGetOSUSupportStatus", "Запрос статуса поддержки ОСУ", QStringLiteral("FNGetOSUSupportStatus"));
+    btnSave = add("btnSave", "Сохранить...", QString());
+
+    Memo = makeMemo(this, QStringLiteral("Memo"));
+    Memo->setReadOnly(true);
+    layout->addWidget(Memo, 1);
+
+    listing_ = std::make_unique<MemoListing>(Memo, 24, 40, 40);
+
+    connectClick(btnFNGetStatus, this, &TfmFN::btnFNGetStatusClick);
+    connectClick(btnFNGetSerial, this, &TfmFN::btnFNGetSerialClick);
+    connectClick(btnFNGetExpirationTime, this, &TfmFN::btnFNGetExpirationTimeClick);
+    connectClick(btnFNGetVersion, this, &TfmFN::btnFNGetVersionClick);
+    connectClick(btnFNReadFiscalBarcode, this, &TfmFN::btnFNReadFiscalBarcodeClick);
+    connectClick(btnFNResetState, this, &TfmFN::btnFNResetStateClick);
+    connectClick(btnFNCancelDocument, this, &TfmFN::btnFNCancelDocumentClick);
+    connectClick(btnFNFindDocument, this, &TfmFN::btnFNFindDocumentClick);
+    connectClick(btnOpenSession, this, &TfmFN::btnOpenSessionClick);
+    connectClick(btnFNBeginOpenSession, this, &TfmFN::btnFNBeginOpenSessionClick);
+    connectClick(btnFNBeginCloseSession, this, &TfmFN::btnFNBeginCloseSessionClick);
+    connectClick(btnCloseSession, this, &TfmFN::btnCloseSessionClick);
+    connectClick(btnFNGetCurrentSessionParams, this, &TfmFN::btnFNGetCurrentSessionParamsClick);
+    connectClick(btnFNBeginCloseFiscalMode, this, &TfmFN::btnFNBeginCloseFiscalModeClick);
+    connectClick(btnFNCloseFiscalMode, this, &TfmFN::btnFNCloseFiscalModeClick);
+    connectClick(btnFNBeginCalculationStateReport, this, &TfmFN::btnFNBeginCalculationStateReportClick);
+    connectClick(btnFNBuildCalculationStateReport, this, &TfmFN::btnFNBuildCalculationStateReportClick);
+    connectClick(btnFNCountersSync, this, &TfmFN::btnFNCountersSyncClick);
+    connectClick(btnFNGetFreeMemoryResource, this, &TfmFN::btnFNGetFreeMemoryResourceClick);
+    connectClick(btnUpdateOKPKeys, this, &TfmFN::btnUpdateOKPKeysClick);
+    connectClick(btnFNGetImplementation, this, &TfmFN::btnFNGetImplementationClick);
+    connectClick(btnFNGetDocumentSize, this, &TfmFN::btnFNGetDocumentSizeClick);
+    connectClick(btnFNGetOSUSupportStatus, this, &TfmFN::btnFNGetOSUSupportStatusClick);
+    connectClick(btnSave, this, &TfmFN::btnSaveClick);
+}
+
+TfmFN::~TfmFN() = default;
+
+void TfmFN::btnFNGetStatusClick()
+{
+    OperationScope scope(this);
+    const MemoListing& L = *listing_;
+    TDriver& d = Driver();
+    memoClear(Memo);
+    Check(d.FNGetStatus());
+    const int32_t life = d.FNLifeState();
+    L.AddSeparator();
+    L.AddLine(R("Состояние фазы жизни"), hex2h(life) + QStringLiteral(", ") + QString::number(life));
+    L.AddSeparator();
+    AddBitLines(life,
+                {"Проведена настройка ФН", "Открыт фискальный режим", "Закрыт фискальный режим",
+                 "Закончена передача фискальных данных в ОФД"},
+                true);
+    L.AddSeparator();
+    const int32_t current = d.FNCurrentDocument();
+    L.AddLine(R("Текущий документ"), hex2h(current) + QStringLiteral(", ") + FNStatusDocumentTypeToStr(current));
+    const int32_t data = d.FNDocumentData();
+    L.AddLine(R("Данные документа"),
+              hex2h(data) + QStringLiteral(", ") + codeText(data, "Нет данных документа", "Получены данные документа"));
+    const int32_t session = d.FNSessionState();
+    L.AddLine(R("Состояние смены"),
+              hex2h(session) + QStringLiteral(", ") + codeText(session, "Смена закрыта", "Смена открыта"));
+    const int32_t warnings = d.FNWarningFlags();
+    L.AddLine(R("Флаги предупреждения"), hex2h(warnings) + QStringLiteral(", ") + QString::number(warnings));
+    L.AddLine(R("Дата и время ФН"), dateTimeText(sum(d.Date(), d.Time())));
+    L.AddLine(R("Номер ФН"), d.SerialNumber());
+    L.AddLine(R("Номер последнего ФД"), unsignedText(d.DocumentNumber()));
+}
+
+void TfmFN::AddBitLines(int32_t value, std::initializer_list<const char*> texts, bool viaAddLine)
+{
+    int bit = 0;
+    for (const char* text : texts) {
+        const QString name = QStringLiteral("  ") + R(text);
+        if (viaAddLine)
+            listing_->AddLine(name, untUtil::GetBitStr(value, bit));
+        else
+            listing_->AddBool(name, untUtil::TestBit(value, bit));
+        ++bit;
+    }
+}
+
+void TfmFN::btnFNGetSerialClick()
+{
+    OperationScope scope(this);
+    TDriver& d = Driver();
+    memoClear(Memo);
+    Check(d.FNGetSerial());
+    listing_->AddLine(R("Номер ФН"), d.SerialNumber());
+}
+
+void TfmFN::btnFNGetExpirationTimeClick()
+{
+    OperationScope scope(this);
+    const MemoListing& L = *listing_;
+    TDriver& d = Driver();
+    memoClear(Memo);
+    Check(d.FNGetExpirationTime());
+    L.AddLine(R("Срок действия ФН"), dateTimeText(d.Date()));
+    L.AddLine(R("Кол-во оставшихся отчетов о перерегистрации"), d.FreeRegistration());
+    L.AddLine(R("Выполнено отчетов о перерегистрации"), d.RegistrationNumber());
+}
+
+void TfmFN::btnFNGetVersionClick()
+{
+    OperationScope scope(this);
+    const MemoListing& L = *listing_;
+    TDriver& d = Driver();
+    memoClear(Memo);
+    Check(d.FNGetVersion());
+    L.AddLine(R("Версия ПО ФН"), d.FNSoftVersion());
+    const int32_t type = d.FNSoftType();
+    L.AddLine(R("Тип ПО ФН"),
+              hex2h(type) + QStringLiteral(", ") + codeText(type, "Отладочная версия", "Серийная версия"));
+}
+
+void TfmFN::btnFNReadFiscalBarcodeClick()
+{
+    OperationScope scope(this);
+    TDriver& d = Driver();
+    memoClear(Memo);
+    d.setDocumentNumber(StrToInt(edtDocumentNumber->text()));
+    Check(d.FNReadFiscalBarcode());
+    Memo->setPlainText(d.BarCode());
+}
+
+void TfmFN::btnFNResetStateClick()
+{
+    OperationScope scope(this);
+    TDriver& d = Driver();
+    memoClear(Memo);
+    d.setRequestType(StrToInt(edtRequestType->text()));
+    Check(d.FNResetState());
+}
+
+void TfmFN::btnFNCancelDocumentClick()
+{
+    OperationScope scope(this);
+    memoClear(Memo);
+    Check(Driver().FNCancelDocument());
+}
+
+void TfmFN::btnFNFindDocumentClick()
+{
+    OperationScope scope(this);
+    const MemoListing& L = *listing_;
+    TDriver& d = Driver();
+    memoClear(Memo);
+    d.setDocumentNumber(StrToInt(edtDocumentNumber->text()));
+    Check(d.FNFindDocument());
+    const int32_t type = d.DocumentType();
+    L.AddLine(R("Тип фиск. документа"), QString::number(type) + QStringLiteral(", ") + FNFindDocumentTypeToStr(type));
+    L.AddLine(R("Получена ли квитанция из ОФД"), BoolToYesNo(d.OFDTicketReceived()));
+    switch (type) {
+    case 1: case 2: case 3: case 4: case 5: case 6: case 11: case 21: case 31: break;
+    default: return; // nothing more (41 included)
+    }
+    L.AddLine(R("Дата"), dateTimeText(sum(d.Date(), d.Time())));
+    L.AddLine(R("Номер ФД"), unsignedText(d.DocumentNumber()));
+    L.AddLine(R("Фискальный признак"), unsignedText(d.FiscalSign()));
+    switch (type) {
+    case 1:
+    case 11:
+        L.AddLine(R("ИНН"), d.INN());
+        L.AddLine(R("ИНН ОФД"), d.INNOFD());
+        L.AddLine(R("Рег. номер ККТ"), d.KKTRegistrationNumber());
+        AddTaxSystem(d.TaxType());
+        AddWorkMode(d.WorkMode());
+        AddWorkModeEx(d.WorkModeEx());
+        if (type == 11) {
+            L.AddLine(R("Код причины перерегистрации"), d.RegistrationReasonCode());
+            AddReasonCodeEx(d.RegistrationReasonCodeEx());
+        }
+        break;
+    case 2:
+    case 5:
+        L.AddLine(R("Номер смены"), d.SessionNumber());
+        break;
+    case 3:
+    case 4:
+    case 31:
+        L.AddLine(R("Тип операции"), d.OperationType());
+        L.AddLine(R("Сумма операции"), amountText(d.Summ1()));
+        break;
+    case 6:
+        L.AddLine(R("ИНН"), d.INN());
+        L.AddLine(R("Рег. номер ККТ"), d.KKTRegistrationNumber());
+        break;
+    case 21:
+        L.AddLine(R("Кол-во неподтвержд. документов"), d.DocumentCount());
+        L.AddLine(R("Дата 1-го неподтвержд. документа"), dateTimeText(sum(d.Date2(), d.Time2())));
+        break;
+    default:
+        break;
+    }
+}
+
+void TfmFN::AddTaxSystem(int32_t taxType)
+{
+    listing_->AddLine(R("Код сист. налогообложения"), taxType);
+    AddBitLines(taxType, {"ОСН", "УСН доход", "УСН доход минус расход", "ЕНВД", "ЕСХН", "Патент"}, false);
+}
+
+void TfmFN::AddWorkMode(int32_t workMode)
+{
+    listing_->AddLine(R("Режим работы"), workMode);
+    AddBitLines(workMode,
+                {"Шифрование", "Автономный режим", "Автоматический режим", "Применение в сфере услуг", "Режим БСО",
+                 "Применение в Интернет"},
+                false);
+}
+
+void TfmFN::AddWorkModeEx(int32_t workModeEx)
+{
+    listing_->AddLine(R("Расширенные признаки работы ККТ"), workModeEx);
+    AddBitLines(workModeEx,
+                {"Продажа подакцизного товара", "Признак проведения азартных игр", "Признак проведения лотереи",
+                 "Признак установки принтера в автомате"},
+                false);
+}
+
+void TfmFN::AddReasonCodeEx(int32_t reasonCodeEx)
+{
+    listing_->AddLine(R("Код причины изменения сведений о ККТ"), unsignedText(reasonCodeEx));
+    for (int bit = 0; bit < 32; ++bit) {
+        const QString text = ReasonCodeExBitText(bit);
+        if (!text.isEmpty() && untUtil::TestBit(reasonCodeEx, bit))
+            listing_->AddBool(QStringLiteral("  ") + text, true);
+    }
+}
+
+void TfmFN::btnOpenSessionClick()
+{
+    OperationScope scope(this);
+    TDriver& d = Driver();
+    memoClear(Memo);
+    Check(d.OpenSession());
+    Check(d.GetShortECRStatus());
+    listing_->AddText(R("Состояние обновления ключей:"));
+    // One item: a second line follows when the keys still need an update.
+    listing_->AddText(GetUpdateKeysResult(d.UpdateKeysResultCode(), d.UpdateKeysStatus()));
+}
+
+void TfmFN::btnFNBeginOpenSessionClick()
+{
+    OperationScope scope(this);
+    memoClear(Memo);
+    Check(Driver().FNBeginOpenSession());
+}
+
+void TfmFN::btnFNBeginCloseSessionClick()
+{
+    OperationScope scope(this);
+    memoClear(Memo);
+    Check(Driver().FNBeginCloseSession());
+}
+
+void TfmFN::btnCloseSessionClick()
+{
+    OperationScope scope(this);
+    memoClear(Memo);
+    Check(Driver().PrintReportWithCleaning());
+}
+
+void TfmFN::btnFNGetCurrentSessionParamsClick()
+{
+    OperationScope scope(this);
+    const MemoListing& L = *listing_;
+    TDriver& d = Driver();
+    memoClear(Memo);
+    Check(d.FNGetCurrentSessionParams());
+    L.AddLine(R("Номер смены"), d.SessionNumber());
+    L.AddLine(R("Состояние смены"), d.FNSessionState());
+    L.AddLine(R("Номер чека"), d.ReceiptNumber());
+}
+
+void TfmFN::btnFNBeginCloseFiscalModeClick()
+{
+    OperationScope scope(this);
+    memoClear(Memo);
+    Check(Driver().FNBeginCloseFiscalMode());
+}
+
+void TfmFN::btnFNCloseFiscalModeClick()
+{
+    // Asked before anything else: a refusal calls nothing and leaves the memo.
+    if (!dialogs::current().question(this, dialogs::MessageKind::QuestionOkCancel,
+                                     R("Закрытие фискального режима?"),
+                                     R("Вы уверены, что хотите произвести закрытие фискального режима?") +
+                                         QLatin1Char('\n') + R("Данное действие необратимо.")))
+        return;
+    OperationScope scope(this);
+    TDriver& d = Driver();
+    memoClear(Memo);
+    Check(d.FNCloseFiscalMode());
+    listing_->AddLine(R("Номер ФД"), unsignedText(d.DocumentNumber()));
+    listing_->AddLine(R("Фискальный признак"), unsignedText(d.FiscalSign()));
+}
+
+void TfmFN::btnFNBeginCalculationStateReportClick()
+{
+    OperationScope scope(this);
+    memoClear(Memo);
+    Check(Driver().FNBeginCalculationStateReport());
+}
+
+void TfmFN::btnFNBuildCalculationStateReportClick()
+{
+    OperationScope scope(this);
+    const MemoListing& L = *listing_;
+    TDriver& d = Driver();
+    memoClear(Memo);
+    Check(d.FNBuildCalculationStateReport());
+    L.AddLine(R("Номер ФД"), unsignedText(d.DocumentNumber()));
+    L.AddLine(R("Фискальный признак"), unsignedText(d.FiscalSign()));
+    L.AddLine(R("Кол-во неподтвержденных документов"), unsignedText(d.DocumentCount()));
+    L.AddLine(R("Дата первого неподтвержденного документа"), dateTimeText(sum(d.Date(), d.Time())));
+}
+
+void TfmFN::btnFNCountersSyncClick()
+{
+    // The result is left to the result panel; the memo stays.
+    OperationScope scope(this);
+    Driver().FNCountersSync();
+}
+
+void TfmFN::btnFNGetFreeMemoryResourceClick()
+{
+    OperationScope scope(this);
+    const MemoListing& L = *listing_;
+    TDriver& d = Driver();
+    memoClear(Memo);
+    d.FNGetFreeMemoryResource();
+    if (d.ResultCode() != 0)
+        return;
+    L.AddLine(R("Ресурс данных 5 летнего хранения"), unsignedText(d.FN5YearResource()) + QStringLiteral(" ") + R("документов"));
+    L.AddLine(R("Ресурс данных 30 дневного хранения"), unsignedText(d.FN30DayResource()) + QStringLiteral(" ") + R("Кб"));
+    const int32_t percentage = d.FNMarkingFillPercentage();
+    if (percentage >= 0)
+        L.AddLine(R("Процент заполнения оласти хранения увед. о реализации маркир. товара"),
+                  QString::number(percentage) + QStringLiteral(" %"));
+}
+
+void TfmFN::btnUpdateOKPKeysClick()
+{
+    OperationScope scope(this);
+    TDriver& d = Driver();
+    memoClear(Memo);
+    // The command code FE E1, then the four bytes of the service password.
+    const QByteArray command = QByteArray("\xFE\xE1", 2) + ServicePassword();
+    QByteArray reply;
+    Check(d.SendCommand(command, reply));
+    if (reply.isEmpty())
+        return;
+    listing_->AddText(R("Результат обновления ключей ОКП: "));
+    listing_->AddText(OKPKeyUpdateText(uint8_t(reply.at(0))));
+}
+
+void TfmFN::btnFNGetImplementationClick()
+{
+    OperationScope scope(this);
+    TDriver& d = Driver();
+    memoClear(Memo);
+    d.FNGetImplementation();
+    if (d.ResultCode() == 0)
+        listing_->AddLine(R("Исполнение ФН:"), d.FNImplementation());
+}
+
+void TfmFN::btnFNGetDocumentSizeClick()
+{
+    OperationScope scope(this);
+    TDriver& d = Driver();
+    memoClear(Memo);
+    d.FNGetDocumentSize();
+    if (d.ResultCode() != 0)
+        return;
+    listing_->AddLine(R("Размер текущего документа для ОФД, байт"), d.DocumentSize());
+    listing_->AddLine(R("Размер текущего уведомления о реализации маркированных товаров для ОИСМ, байт"),
+                      d.NotificationSize());
+}
+
+void TfmFN::btnFNGetOSUSupportStatusClick()
+{
+    OperationScope scope(this);
+    TDriver& d = Driver();
+    memoClear(Memo);
+    d.FNGetOSUSupportStatus();
+    if (d.ResultCode() == 0)
+        listing_->AddLine(R("Статус поддержки ОСУ:"), OSUStatusText(d.FNOSUSupportStatus()));
+}
+
+void TfmFN::btnSaveClick()
+{
+    dialogs::FileRequest request;
+    request.filter = QStringLiteral("*.txt (*.txt);;*.* (*)");
+    request.defaultSuffix = QStringLiteral("txt");
+    const QString fileName = dialogs::current().saveFileName(this, request);
+    if (fileName.isEmpty())
+        return;
+    // The memo's lines in the ANSI code page, each ended by CR LF.
+    QByteArray data;
+    for (const QString& line : memoLines(Memo))
+        data += cp1251::fromUnicode(line) + "\r\n";
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size())
+        throw UserError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+}

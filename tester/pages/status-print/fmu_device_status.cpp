@@ -1,0 +1,440 @@
+#include "tester/pages/status-print/fmu_device_status.h"
+
+#include "common/fn_errors.h"
+#include "common/format_settings.h"
+#include "common/lang_utils.h"
+#include "common/util.h"
+#include "driver/untdriver.h"
+#include "tester/guard.h"
+
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace fmuDeviceStatus {
+
+QString PortNumToStr(int portNumber)
+{
+    switch (portNumber) {
+    case 0: return QStringLiteral("RS-232");
+    case 1: return QStringLiteral("USB vCOM");
+    case 2: return QStringLiteral("TCP сокет (RNDIS, Ethernet, WI-FI, ppp)");
+    case 3: return QStringLiteral("I2C (Основная плата)");
+    default: return QStringLiteral("неизвестный тип");
+    }
+}
+
+QString FMRecordTypeToStr(int recordType)
+{
+    return recordType == 0 ? QStringLiteral("Фиск./активиз. ЭКЛЗ") : QStringLiteral("Сменный итог");
+}
+
+uint32_t GetKeysCount(int32_t status) { return uint32_t(status) >> 2; }
+
+QString UpdateKeysErrorCodeToStr(int32_t code, int32_t status)
+{
+    switch (code) {
+    case 0: return QStringLiteral("ОБНОВЛЕНО КЛЮЧЕЙ: %1, ОШИБОК НЕТ").arg(GetKeysCount(status));
+    case 254: return QStringLiteral("Обновление не производилось, потому что не требуется");
+    case 255: return QStringLiteral("Нет связи с сервером АС ОКП");
+    default: return GetFNErrorDescription(code);
+    }
+}
+
+QString UpdateKeysStatusToStr(int32_t status)
+{
+    if (TestBit(status, 1))
+        return QStringLiteral("Требуется срочное обновление");
+    if (TestBit(status, 0))
+        return QStringLiteral("Требуется обновление");
+    return {};
+}
+
+bool TestBit(int32_t value, int bit) { return (uint32_t(value) & (1u << (bit & 31))) != 0; }
+
+} // namespace fmuDeviceStatus
+
+using namespace fmuDeviceStatus;
+
+namespace {
+
+// Hexadecimal with at least `digits` upper-case digits ("%.4x").
+QString hex(int32_t value, int digits)
+{
+    return QString::number(uint32_t(value), 16).toUpper().rightJustified(digits, QLatin1Char('0'));
+}
+
+// "%.2f" with the program's decimal separator.
+QString fixed2(double value)
+{
+    QString text = QString::number(value, 'f', 2);
+    return text.replace(QLatin1Char('.'), formatSettings().decimalSeparator);
+}
+
+// The date and the time of a driver value with the default locale's formats (the time with
+// seconds, without a time zone).
+QString dateText(kelvane::OleDateTime value)
+{
+    return QLocale().toString(value.date(), QLocale::ShortFormat);
+}
+
+QString timeText(kelvane::OleDateTime value)
+{
+    static const QRegularExpression zone(QStringLiteral("\\s*t+\\s*"));
+    QString format = QLocale().timeFormat(QLocale::LongFormat);
+    format.remove(zone);
+    return QLocale().toString(value.time(), format.trimmed());
+}
+
+// Suspends the memo's painting for a listing (begin update ... end update).
+class MemoUpdate {
+public:
+    explicit MemoUpdate(QPlainTextEdit* memo) : memo_(memo) { memo_->setUpdatesEnabled(false); }
+    ~MemoUpdate() { memo_->setUpdatesEnabled(true); }
+    MemoUpdate(const MemoUpdate&) = delete;
+    MemoUpdate& operator=(const MemoUpdate&) = delete;
+
+private:
+    QPlainTextEdit* memo_;
+};
+
+QString R(const char* text) { return GetRes(text); }
+
+} // namespace
+
+// CapFN, asked once per listing where it is first needed (a failed question ends the listing).
+class TfmDeviceStatus::CapFNCache {
+public:
+    bool operator()()
+    {
+        if (!value_)
+            value_ = Driver().CapFN();
+        return *value_;
+    }
+    bool withoutFN() { return !(*this)(); }
+
+private:
+    std::optional<bool> value_;
+};
+
+TfmDeviceStatus::TfmDeviceStatus(QWidget* parent) : TPage(parent)
+{
+    setObjectName(QStringLiteral("fmDeviceStatus"));
+    setWindowTitle(QStringLiteral("Запросы"));
+
+    auto* layout = new QHBoxLayout(this);
+    Memo = makeMemo(this, QStringLiteral("Memo"));
+    Memo->setReadOnly(true);
+    Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    layout->addWidget(Memo, 1);
+
+    auto* buttons = new QVBoxLayout;
+    auto add = [this, buttons](const char* name, const QString& caption, const QString& hint) {
+        QPushButton* b = makeButton(this, QString::fromLatin1(name), caption);
+        b->setToolTip(hint);
+        buttons->addWidget(b);
+        return b;
+    };
+    btnEcrStatus = add("btnEcrStatus", QStringLiteral("Длинный запрос"), QStringLiteral("GetECRStatus"));
+    btnShortEcrStatus =
+        add("btnShortEcrStatus", QStringLiteral("Краткий запрос"), QStringLiteral("GetShortECRStatus"));
+    btnDeviceMetrics =
+        add("btnDeviceMetrics", QStringLiteral("Параметры устройства"), QStringLiteral("GetDeviceMetrics"));
+    btnResetPrinter = add("btnResetPrinter", QStringLiteral("Сбросить состояние"), QStringLiteral("ResetECR"));
+    btnGetModelParams = add("btnGetModelParams", QStringLiteral("Параметры модели"), {});
+    btnDriverVersion = add("btnDriverVersion", QStringLiteral("Версия драйвера"), {});
+    btnTables = add("btnTables", QStringLiteral("Таблицы..."), QStringLiteral("ShowTablesDlg"));
+    btnErrorList = add("btnErrorList", QStringLiteral("Описания ошибок"), {});
+    btnSerial = add("btnSerial", QStringLiteral("Заводской номер"), QStringLiteral("ReadSerialNumber"));
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+
+    listing_ = std::make_unique<MemoListing>(Memo, 26, 33, 40);
+
+    connectClick(btnEcrStatus, this, &TfmDeviceStatus::btnEcrStatusClick);
+    connectClick(btnShortEcrStatus, this, &TfmDeviceStatus::btnShortEcrStatusClick);
+    connectClick(btnDeviceMetrics, this, &TfmDeviceStatus::btnDeviceMetricsClick);
+    connectClick(btnResetPrinter, this, &TfmDeviceStatus::btnResetPrinterClick);
+    connectClick(btnGetModelParams, this, &TfmDeviceStatus::btnGetModelParamsClick);
+    connectClick(btnDriverVersion, this, &TfmDeviceStatus::btnDriverVersionClick);
+    connectClick(btnTables, this, &TfmDeviceStatus::btnTablesClick);
+    connectClick(btnErrorList, this, &TfmDeviceStatus::btnErrorListClick);
+    connectClick(btnSerial, this, &TfmDeviceStatus::btnSerialClick);
+}
+
+TfmDeviceStatus::~TfmDeviceStatus() = default;
+
+void TfmDeviceStatus::AddOpening(const QString& title)
+{
+    listing_->AddText(QString());
+    listing_->AddSeparator();
+    listing_->AddText(title);
+    listing_->AddSeparator();
+}
+
+void TfmDeviceStatus::btnEcrStatusClick()
+{
+    OperationScope scope(this);
+    MemoUpdate update(Memo);
+    const MemoListing& L = *listing_;
+    TDriver& d = Driver();
+    memoClear(Memo);
+    if (d.GetECRStatus() != 0)
+        return;
+    CapFNCache capFN;
+    AddOpening(R(" Запрос состояния:"));
+    L.AddText(R(" Режим: "));
+    L.AddText(QStringLiteral("  ") + QString::number(d.ECRMode()) + QStringLiteral(", ") + d.ECRModeDescription());
+    L.AddSeparator();
+    L.AddLine(R("Версия ПО"), d.ECRSoftVersion());
+    L.AddLine(R("Сборка ПО"), d.ECRBuild());
+    L.AddLine(R("Дата ПО"), dateText(d.ECRSoftDate()));
+    if (capFN.withoutFN()) {
+        L.AddSeparator();
+        L.AddLine(R("Версия ПО ФП"), d.FMSoftVersion());
+        L.AddLine(R("Сборка ПО ФП"), d.FMBuild());
+        L.AddLine(R("Дата ПО ФП"), dateText(d.FMSoftDate()));
+    }
+    L.AddSeparator();
+    L.AddLine(R("Подрежим"), QString::number(d.ECRAdvancedMode()) + QStringLiteral(", ") +
+                                 d.ECRAdvancedModeDescription());
+    L.AddLine(R("Статус режима"), d.ECRModeStatus());
+    L.AddLine(R("Номер ККМ в зале"), d.LogicalNumber());
+    L.AddLine(R("Номер документа"), d.OpenDocumentNumber());
+    const int32_t port = d.PortNumber();
+    L.AddLine(R("Интерфейс подключения"), QString::number(port) + QStringLiteral(", ") + PortNumToStr(port));
+    if (capFN.withoutFN()) {
+        L.AddLine(R("Количество фискализаций"), d.RegistrationNumber());
+        L.AddLine(R("Осталось фискализаций"), d.FreeRegistration());
+    }
+    L.AddLine(R("Последняя закрытая смена"), d.SessionNumber());
+    if (capFN.withoutFN())
+        L.AddLine(R("Свободных записей в ФП"), d.FreeRecordInFM());
+    L.AddLine(R("Дата"), dateText(d.Date()));
+    L.AddLine(R("Время"), timeText(d.Time()));
+    L.AddLine(R("Заводской номер"), GetSerialNumber(d.SerialNumber()));
+    L.AddLine(R("ИНН"), GetINN(d.INN()));
+    AddDeviceFlags(capFN);
+    if (capFN.withoutFN()) {
+        const int32_t fmFlags = d.FMFlags();
+        L.AddSeparator();
+        L.AddLine(R("Флаги ФП"), hex(fmFlags, 2) + QStringLiteral("h, ") + QString::number(fmFlags));
+        L.AddSeparator();
+        L.AddBool(R("24 часа в ФП кончились"), d.IsFM24HoursOver());
+        L.AddBool(R("Смена в ФП открыта"), d.IsFMSessionOpen());
+        L.AddBool(R("Последняя запись в ФП повреждена"), d.IsLastFMRecordCorrupted());
+        L.AddBool(R("Батарея ФП заряжена более 80 %"), !d.IsBatteryLow());
+        L.AddBool(R("Переполнение ФП"), d.FMOverflow());
+        L.AddBool(R("ФП2 есть"), d.FM2IsPresent());
+        L.AddBool(R("ФП1 есть"), d.FM1IsPresent());
+    }
+    if (d.CapCashCore()) {
+        L.AddSeparator();
+        L.AddBool(R("Режим АСПД"), d.IsASPDMode());
+        L.AddBool(R("Блокировка ККТ по неверному паролю НИ"), d.IsBlockedByWrongTaxPassword());
+        if (capFN.withoutFN()) {
+            L.AddBool(R("Повреждены 3 или более записей"), d.IsCorruptedFMRecords());
+            L.AddBool(R("Повреждена запись фискализации"), d.IsCorruptedFiscalizationInfo());
+            L.AddLine(R("Тип последней записи ФП"), FMRecordTypeToStr(d.LastFMRecordType()));
+        }
+    }
+    L.AddSeparator();
+    if (d.CapSKNO())
+        AddSKNOStatus(d.SKNOStatus());
+    memoToTop(Memo);
+}
+
+void TfmDeviceStatus::AddDeviceFlags(CapFNCache& capFN)
+{
+    const MemoListing& L = *listing_;
+    TDriver& d = Driver();
+    const int32_t flags = d.ECRFlags();
+    L.AddSeparator();
+    L.AddLine(R("Флаги") + QStringLiteral(" кассовой техники"),
+              hex(flags, 4) + QStringLiteral("h, ") + QString::number(flags));
+    L.AddSeparator();
+    L.AddBool(R("Увеличенная точность количества"), d.QuantityPointPosition());
+    L.AddBool(R("Бумага на выходе из накопителя"), d.PresenterOut());
+    L.AddBool(R("Бумага на входе в накопитель"), d.PresenterIn());
+    if (capFN.withoutFN())
+        L.AddBool(R("ЭКЛЗ почти заполнена"), d.IsEKLZOverflow());
+    L.AddBool(R("Денежный ящик открыт"), d.IsDrawerOpen());
+    L.AddBool(R("Крышка корпуса поднята"), d.LidPositionSensor());
+    L.AddBool(R("Рычаг термоголовки чека опущен"), d.ReceiptRibbonLever());
+    L.AddBool(R("Рычаг термоголовки журнала опущен"), d.JournalRibbonLever());
+    L.AddBool(R("Оптический датчик чека"), d.ReceiptRibbonOpticalSensor());
+    L.AddBool(R("Оптический датчик журнала"), d.JournalRibbonOpticalSensor());
+    if (capFN.withoutFN())
+        L.AddBool(R("ЭКЛЗ есть"), d.EKLZIsPresent());
+    L.AddBool(R("2 знака после запятой в цене"), d.PointPosition());
+    L.AddBool(R("Нижний датчик ПД"), d.SlipDocumentIsPresent());
+    L.AddBool(R("Верхний датчик ПД"), d.SlipDocumentIsMoving());
+    L.AddBool(R("Рулон чековой ленты"), d.ReceiptRibbonIsPresent());
+    L.AddBool(R("Рулон контрольной ленты"), d.JournalRibbonIsPresent());
+}
+
+void TfmDeviceStatus::AddSKNOStatus(int32_t status)
+{
+    static const char* const kBits[] = {
+        "Занят",
+        "СКЗИ",
+        "Соединение с сервером",
+        "Запрет обслуживания по окончанию сертификата СКЗИ",
+        "Запрет обслуживания по не переданным суточным (сменным) отчетам (Z-отчетам)",
+        "Запрет обслуживания по переполнению памяти СКНО",
+        "Идентификация прошла успешно",
+        "Смена открыта",
+        "Не завершена процедура по переданному документу",
+        "Наличие в памяти СКНО не переданных документов",
+        "Превышен максимальный размер электронного кассового документа",
+        "СКНО исправно",
+    };
+    const MemoListing& L = *listing_;
+    L.AddText(R("Статус СКНО:") + QStringLiteral(" ") + hex(status, 4) + QStringLiteral("h"));
+    for (int bit = 0; bit < 12; ++bit)
+        L.AddText(R(kBits[bit]) + QStringLiteral(": ") + yesNoText(TestBit(status, bit)));
+}
+
+void TfmDeviceStatus::btnShortEcrStatusClick()
+{
+    OperationScope scope(this);
+    MemoUpdate update(Memo);
+    const MemoListing& L = *listing_;
+    TDriver& d = Driver();
+    memoClear(Memo);
+    if (d.GetShortECRStatus() != 0)
+        return;
+    CapFNCache capFN;
+    AddOpening(R(" Краткий запрос состояния:"));
+    L.AddText(R(" Режим: "));
+    L.AddText(QStringLiteral(" ") + QString::number(d.ECRMode()) + QStringLiteral(", ") + d.ECRModeDescription());
+    L.AddSeparator();
+    L.AddLine(R("Подрежим"), QString::number(d.ECRAdvancedMode()) + QStringLiteral(", ") +
+                                 d.ECRAdvancedModeDescription());
+    L.AddLine(R("Статус режима"), d.ECRModeStatus());
+    L.AddLine(R("Количество операций в чеке"), d.QuantityOfOperations());
+    L.AddLine(R("Напряжение батареи, В"), fixed2(d.BatteryVoltage()));
+    L.AddLine(R("Напряжение источника, В"), fixed2(d.PowerSourceVoltage()));
+    L.AddLine(R("Предыдущий режим ККТ"), d.PreviousECRMode());
+    L.AddLine(R("Температура ТПГ"), d.PrinterHeadTemperature());
+    if (d.GetModelID() == 254) {
+        const int32_t code = d.UpdateKeysResultCode();
+        const int32_t status = d.UpdateKeysStatus();
+        L.AddLine(R("Код ошибки при обновлении ключей"),
+                  QString::number(code) + QStringLiteral(", ") + UpdateKeysErrorCodeToStr(code, status));
+        L.AddLine(R("Статус обновления ключей"),
+                  QString::number(status) + QStringLiteral(", ") + UpdateKeysStatusToStr(status));
+        L.AddLine(R("Кол-во обновленных ключей"), qint64(GetKeysCount(status)));
+    }
+    if (d.CapLastPrintResult())
+        L.AddLine(R("Результат последней печати"), d.LastPrintResult());
+    AddDeviceFlags(capFN);
+    L.AddSeparator();
+    memoToTop(Memo);
+}
+
+void TfmDeviceStatus::btnDeviceMetricsClick()
+{
+    OperationScope scope(this);
+    const MemoListing& L = *listing_;
+    TDriver& d = Driver();
+    memoClear(Memo);
+    if (d.GetDeviceMetrics() != 0)
+        return;
+    AddOpening(R(" Параметры принтера:"));
+    L.AddText(R(" Кодовая страница    : ") + QString::number(d.UCodePage()) + QStringLiteral(", ") +
+              d.UCodePageText());
+    L.AddText(R(" Описание устройства : ") + d.UDescription());
+    L.AddText(R(" Версия протокола    : ") + QString::number(d.UMajorProtocolVersion()));
+    L.AddText(R(" Подверсия протокола : ") + QString::number(d.UMinorProtocolVersion()));
+    L.AddText(R(" Тип устройства      : ") + QString::number(d.UMajorType()));
+    L.AddText(R(" Подтип устройства   : ") + QString::number(d.UMinorType()));
+    L.AddText(R(" Модель устройства   : ") + QString::number(d.UModel()));
+}
+
+void TfmDeviceStatus::btnResetPrinterClick()
+{
+    OperationScope scope(this);
+    Driver().ResetECR();
+}
+
+void TfmDeviceStatus::btnGetModelParamsClick()
+{
+    OperationScope scope(this);
+    MemoUpdate update(Memo);
+    const MemoListing& L = *listing_;
+    TDriver& d = Driver();
+    memoClear(Memo);
+    if (d.GetDeviceMetrics() != 0)
+        return;
+    AddOpening(R(" Параметры Модели:"));
+    const int32_t count = d.ModelParamCount();
+    for (int32_t i = 0; i < count; ++i) {
+        d.setModelParamIndex(i);
+        if (d.ReadModelParam() != 0)
+            break;
+        const QString name = QString::number(d.ModelParamNumber()).rightJustified(4, QLatin1Char(' ')) +
+                             QStringLiteral(". ") + d.ModelParamDescription();
+        const kelvane::DriverVariant value = d.ModelParamValue();
+        const bool* flag = std::get_if<bool>(&value);
+        L.AddLineWidth(name, flag ? BoolToYesNo(*flag) : kelvane::variantText(value), 44);
+    }
+}
+
+void TfmDeviceStatus::btnDriverVersionClick()
+{
+    OperationScope scope(this);
+    MemoUpdate update(Memo);
+    const MemoListing& L = *listing_;
+    TDriver& d = Driver();
+    memoClear(Memo);
+    AddOpening(R(" Версия драйвера:"));
+    L.AddLineWidth(R("Версия"), QString::number(d.DriverMajorVersion()), 14);
+    L.AddLineWidth(R("Подверсия"), QString::number(d.DriverMinorVersion()), 14);
+    L.AddLineWidth(R("Релиз"), QString::number(d.DriverRelease()), 14);
+    L.AddLineWidth(R("Сборка"), QString::number(d.DriverBuild()), 14);
+    L.AddLineWidth(R("Полная версия"), d.DriverVersion(), 14);
+}
+
+void TfmDeviceStatus::btnTablesClick()
+{
+    OperationScope scope(this);
+    TDriver& d = Driver();
+    // The handle of the window the page sits in: the editor is modal to it.
+    d.setParentWnd(int32_t(window()->winId()));
+    d.ShowTablesDlg();
+}
+
+void TfmDeviceStatus::btnErrorListClick()
+{
+    OperationScope scope(this);
+    MemoUpdate update(Memo);
+    const MemoListing& L = *listing_;
+    TDriver& d = Driver();
+    memoClear(Memo);
+    if (d.GetDeviceMetrics() != 0)
+        return;
+    AddOpening(QStringLiteral(" ") + R("Описания ошибок"));
+    for (int code = 0; code <= 255; ++code) {
+        d.setErrorCode(code);
+        if (d.ReadErrorDescription() != 0)
+            break;
+        L.AddText(QStringLiteral(" ") + hex(code, 2) + QStringLiteral(": ") + d.ErrorDescription());
+    }
+}
+
+void TfmDeviceStatus::btnSerialClick()
+{
+    OperationScope scope(this);
+    TDriver& d = Driver();
+    memoClear(Memo);
+    d.ReadSerialNumber();
+    // Written whatever the result code: the result panel shows a failure.
+    listing_->AddLine(R("Заводской номер"), GetSerialNumber(d.SerialNumber()));
+}
