@@ -340,7 +340,8 @@ void TfmMain::buildForm()
     ListBox->setMaximumWidth(kListWidth);
     pnlSite = new QWidget(pnlMain);
     pnlSite->setObjectName(QStringLiteral("pnlSite"));
-    pnlSite->setMinimumWidth(60);
+    // No fixed minimum width: the shown page's own minimum keeps its buttons and captions whole
+    // (a page is never narrower than the splitter's 60 pixels).
     auto* siteLayout = new QVBoxLayout(pnlSite);
     siteLayout->setContentsMargins(0, 0, 0, 0);
     pnlMain->addWidget(ListBox);
@@ -452,6 +453,7 @@ void TfmMain::CreatePages(const TPageGroupTable& groups)
     const int width = std::clamp(widest + 2 * ListBox->frameWidth() + 16, kListWidth, kListMaxSplitWidth);
     ListBox->setMaximumWidth(width);
     pnlMain->setSizes({width, this->width() - width});
+    FListWidth = width;
 }
 
 TfmTabbedPage* TfmMain::AddTabbedPage(const QString& name)
@@ -586,7 +588,20 @@ void TfmMain::ShowPage(TPage* page, const QString& /*name*/)
     if (FPage)
         FPage->hide();
     FPage = page;
+    FitPage();
     UpdateListBox();
+}
+
+void TfmMain::FitPage()
+{
+    // A page whose controls need more room than the window has widens the window, so that
+    // neither its captions nor the group list are cut.
+    if (!FPage || !isVisible())
+        return; // measured once the window is laid out (showEvent)
+    const int need = FListWidth + pnlMain->handleWidth() + FPage->minimumSizeHint().width() +
+                     (width() - pnlMain->width());
+    if (width() < need)
+        resize(need, height());
 }
 
 bool TfmMain::SplitterCanResize(int newWidth) const
@@ -603,6 +618,12 @@ void TfmMain::UpdateListBox()
     if (!SplitterCanResize(limit))
         limit = kListMaxSplitWidth;
     ListBox->setMaximumWidth(limit);
+}
+
+void TfmMain::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FitPage();
 }
 
 void TfmMain::resizeEvent(QResizeEvent* event)

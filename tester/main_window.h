@@ -136,6 +136,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildForm();
@@ -149,6 +150,10 @@ private:
     bool SplitterCanResize(int newWidth) const;
 
     TPage* FPage = nullptr;
+
+    int FListWidth = 0; // the list's width that shows its lines whole
+
+    void FitPage(); // widens the window to the shown page's minimum
     std::unique_ptr<TPages> FPages;
     QElapsedTimer FTickCount;
     std::vector<TfmTabbedPage*> FGroups;

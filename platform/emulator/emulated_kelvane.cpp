@@ -342,10 +342,15 @@ void EmulatedKelvane::finish(CallContext& ctx, int32_t code)
         } else {
             props_.setString(Prop::ECROutput, QString());
         }
-    } else {
+    } else if (!e.handler) {
+        // "Not supported": nothing went out, and no earlier bytes may pass for this call's.
         props_.setString(Prop::ECRInput, QString());
         props_.setString(Prop::ECROutput, QString());
     }
+    // A driver-side method (nothing exchanged with the register, such as a model parameter
+    // read) leaves the bytes of the last exchange in place, as the component does.
+    if (!ctx.sent && e.handler && e.command == 0)
+        return; // driver-side: the operator of the last answer stays too
     const bool answered = ctx.sent && code >= 0 && code != codes::kWrongPassword;
     props_.setInteger(Prop::OperatorNumber, answered ? ctx.operatorNumber : 0);
 }

@@ -73,6 +73,20 @@ TEST_F(EmulatorFinish, EachCallReplacesTheResultOfThePreviousOne)
     EXPECT_EQ(k.OperatorNumber(), 30);
 }
 
+TEST_F(EmulatorFinish, DriverSideMethodKeepsTheBytesOfTheLastExchange)
+{
+    ASSERT_EQ(k.GetECRStatus(), 0);
+    const QString in = k.ECRInput(), out = k.ECROutput();
+    const int32_t op = k.OperatorNumber();
+    ASSERT_FALSE(in.isEmpty());
+    ASSERT_NE(op, 0);
+    k.setModelParamNumber(71);
+    ASSERT_EQ(k.ReadModelParamValue(), 0); // answered by the driver, nothing sent
+    EXPECT_EQ(k.ECRInput(), in);
+    EXPECT_EQ(k.ECROutput(), out);
+    EXPECT_EQ(k.OperatorNumber(), op);
+}
+
 TEST_F(EmulatorFinish, UnmodelledMethodAnswersNotSupported)
 {
     ASSERT_EQ(k.GetECRStatus(), 0);
