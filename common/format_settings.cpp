@@ -1,6 +1,9 @@
 #include "common/format_settings.h"
 
 #include <QLocale>
+#include <QRegularExpression>
+
+#include <QLocale>
 
 #include <mutex>
 #include <optional>
@@ -75,4 +78,22 @@ ScopedFormatSettings::~ScopedFormatSettings()
         s.current = previous_;
     else
         s.current.reset();
+}
+
+QString DateToStr(const QDate& date) { return QLocale().toString(date, QLocale::ShortFormat); }
+
+QString TimeToStr(const QTime& time)
+{
+    static const QRegularExpression zone(QStringLiteral("\\s*t+\\s*"));
+    QString format = QLocale().timeFormat(QLocale::LongFormat);
+    format.remove(zone);
+    return QLocale().toString(time, format.trimmed());
+}
+
+QString DateTimeToStr(const QDateTime& dateTime)
+{
+    QString text = DateToStr(dateTime.date());
+    if (dateTime.time() != QTime(0, 0))
+        text += QLatin1Char(' ') + TimeToStr(dateTime.time());
+    return text;
 }

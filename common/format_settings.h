@@ -3,6 +3,10 @@
 // from the system locale on first use. Tests pin it with ScopedFormatSettings.
 
 #include <QChar>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
 
 struct FormatSettings {
     QChar decimalSeparator = QLatin1Char('.');
@@ -31,3 +35,9 @@ private:
     bool hadSettings_;
     FormatSettings previous_;
 };
+
+// Date and time texts of the listings, in the default locale's formats: the short date, the long
+// time without its time zone, and a date-time whose midnight shows as the date alone.
+QString DateToStr(const QDate& date);
+QString TimeToStr(const QTime& time);
+QString DateTimeToStr(const QDateTime& dateTime);

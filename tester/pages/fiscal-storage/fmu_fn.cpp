@@ -43,21 +43,8 @@ QString hex2h(int32_t value)
 
 QString unsignedText(int32_t value) { return QString::number(uint32_t(value)); }
 
-// The platform's date-time text with the default locale: the date, and the time (with seconds)
-// unless it is midnight.
-QString dateTimeText(OleDateTime value)
-{
-    static const QRegularExpression zone(QStringLiteral("\\s*t+\\s*"));
-    const QDateTime dt = value.toQDateTime();
-    const QLocale locale;
-    QString text = locale.toString(dt.date(), QLocale::ShortFormat);
-    if (dt.time() != QTime(0, 0)) {
-        QString format = locale.timeFormat(QLocale::LongFormat);
-        format.remove(zone);
-        text += QLatin1Char(' ') + locale.toString(dt.time(), format.trimmed());
-    }
-    return text;
-}
+// The date-time text of a driver value: the date, and the time unless it is midnight.
+QString dateTimeText(OleDateTime value) { return DateTimeToStr(value.toQDateTime()); }
 
 OleDateTime sum(OleDateTime date, OleDateTime time) { return OleDateTime{date.days + time.days}; }
 

@@ -76,20 +76,9 @@ QString fixed2(double value)
     return text.replace(QLatin1Char('.'), formatSettings().decimalSeparator);
 }
 
-// The date and the time of a driver value with the default locale's formats (the time with
-// seconds, without a time zone).
-QString dateText(kelvane::OleDateTime value)
-{
-    return QLocale().toString(value.date(), QLocale::ShortFormat);
-}
-
-QString timeText(kelvane::OleDateTime value)
-{
-    static const QRegularExpression zone(QStringLiteral("\\s*t+\\s*"));
-    QString format = QLocale().timeFormat(QLocale::LongFormat);
-    format.remove(zone);
-    return QLocale().toString(value.time(), format.trimmed());
-}
+// The date and the time of a driver value as the listings show them.
+QString dateText(kelvane::OleDateTime value) { return DateToStr(value.date()); }
+QString timeText(kelvane::OleDateTime value) { return TimeToStr(value.time()); }
 
 // Suspends the memo's painting for a listing (begin update ... end update).
 class MemoUpdate {
