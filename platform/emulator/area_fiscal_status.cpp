@@ -1,5 +1,6 @@
 // Area: fiscal-storage status, the exchange status with the operator, the registration report
-// document (begin, tags, build, cancel) and the writing of a register's serial number.
+// document (begin, build, cancel; its tags come through FNSendTag of the tags area) and the
+// writing of a register's serial number.
 #include "platform/emulator/area_fiscal_status.h"
 #include "platform/emulator/area_fiscal_storage.h"
 
@@ -118,21 +119,6 @@ int32_t fnBeginRegistrationReport(CallContext& ctx)
     return codes::kOk;
 }
 
-int32_t fnSendTag(CallContext& ctx)
-{
-    EmulatedDevice& d = ctx.device();
-    auto& st = d.state<FiscalStatusState>();
-    if (st.currentDocument == 0)
-        return wrongState(ctx);
-    const int tag = ctx.getInt(Prop::TagNumber);
-    const int type = ctx.getInt(Prop::TagType);
-    const QString value = type == 7 ? ctx.getString(Prop::TagValueStr) : QString::number(ctx.getInt(Prop::TagValueInt));
-    ctx.addRequest(le16(uint16_t(tag)));
-    ctx.addRequest(cp1251::fromUnicode(value));
-    st.sentTags.emplace_back(tag, value);
-    return codes::kOk;
-}
-
 int32_t buildReport(CallContext& ctx, bool reregistration)
 {
     EmulatedDevice& d = ctx.device();
@@ -191,7 +177,6 @@ void registerFiscalStatusArea(MethodTable& t)
     t.add(Method::FNGetInfoExchangeStatus, fnGetInfoExchangeStatus, 0xFF39);
     t.add(Method::SetSerialNumber, setSerialNumber, 0x0D);
     t.add(Method::FNBeginRegistrationReport, fnBeginRegistrationReport, 0xFF34);
-    t.add(Method::FNSendTag, fnSendTag, 0xFF0C);
     t.add(Method::FNBuildRegistrationReport, fnBuildRegistrationReport, 0xFF03);
     t.add(Method::FNBuildReregistrationReport, fnBuildReregistrationReport, 0xFF35);
     t.add(Method::FNCancelDocument, fnCancelDocument, 0xFF08);

@@ -3,11 +3,12 @@
 // storage has open, the registration the last report stored, and the serial number written
 // into a register that had none. One per register: device.state<FiscalStatusState>().
 
+#include "platform/emulator/area_tags.h"
+
 #include <QDateTime>
 #include <QString>
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 namespace emu {
@@ -23,8 +24,8 @@ struct FiscalStatusState {
     int currentDocument = 0;
     // The report kind chosen at the begin (ReportTypeInt): 0 registration, 1 replacement, 2 change.
     int reportType = 0;
-    // Tags sent into the open document, in order: (number, text value or decimal value).
-    std::vector<std::pair<int, QString>> sentTags;
+    // Tags sent into the storage's open document, in order, with their types and values.
+    std::vector<FiscalTag> sentTags;
     // Number and fiscal sign of the last fiscal document.
     int lastDocumentNumber = 0;
     uint32_t lastFiscalSign = 0;

@@ -6,6 +6,7 @@
 
 #include "common/code_pages.h"
 #include "platform/emulator/area_fiscal_status.h"
+#include "platform/emulator/area_tags.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
@@ -252,8 +253,8 @@ int32_t fnGetDocumentSize(CallContext& ctx)
     const auto& status = d.state<FiscalStatusState>();
     int size = 0;
     if (status.currentDocument != 0)
-        for (const auto& [tag, value] : status.sentTags)
-            size += 4 + int(cp1251::fromUnicode(value).size());
+        for (const FiscalTag& tag : status.sentTags)
+            size += int(fiscalTagBytes(tag).size());
     ctx.setInt(Prop::DocumentSize, size);
     ctx.setInt(Prop::NotificationSize, fs.notificationSize);
     ctx.addAnswer(le16(uint16_t(size)));

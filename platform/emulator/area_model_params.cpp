@@ -26,7 +26,9 @@ struct ModelParam {
 };
 
 // The parameters of the family's desktop registers with a fiscal storage and an 80 mm printer.
-// Parameter 32 (the model) and 71 (fiscal storage) follow the register instead of the table.
+// Parameter 32 (the model) and 71 (fiscal storage) follow the register instead of the table;
+// 75 (the table of the automatic device's number) follows the table layout: 24 on the old one,
+// 16 on the new one.
 constexpr ModelParam kParams[] = {
     {1, "CapJrnSensor", ModelParam::Bool, 0},
     {2, "CapJrnOpticalSensor", ModelParam::Bool, 0},
@@ -84,6 +86,7 @@ constexpr ModelParam kParams[] = {
     {71, "CapFN", ModelParam::Bool, 1},
     {72, "FSTableNumber", ModelParam::Int, 18},
     {73, "OFDTableNumber", ModelParam::Int, 19},
+    {75, "AutomatTableNumber", ModelParam::Int, 24},
 };
 
 const ModelParam* findParam(int number)
@@ -107,6 +110,8 @@ std::optional<DriverVariant> paramValue(EmulatedDevice& d, int number)
         return DriverVariant(int32_t(d.profile().modelId));
     case 71:
         return DriverVariant(d.fsPresent);
+    case 75:
+        return DriverVariant(int32_t(newTableLayout(d) ? 16 : 24));
     default:
         break;
     }
@@ -177,6 +182,12 @@ int32_t readModelParam(CallContext& ctx)
 } // namespace
 
 int modelParamCount(EmulatedDevice& device) { return int(paramNumbers(device).size()); }
+
+bool newTableLayout(EmulatedDevice& device)
+{
+    const std::optional<DriverVariant> v = paramValue(device, 28);
+    return v && kelvane::variantIsTrue(*v);
+}
 
 void registerModelParamsArea(MethodTable& t)
 {

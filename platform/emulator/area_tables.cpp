@@ -2,13 +2,23 @@
 // (number or text), a size in bytes and, for numbers, a range. Cells keep their values per
 // register (EmulatedDevice::tablePresets holds the values written or preset; a cell never written
 // shows its default). A cell preset outside the structure is readable too, as the preset makes it.
+//
+// Two table layouts exist, chosen by model parameter 28 (newTableLayout). Both have the common
+// tables below. The old layout keeps its settings in table 17, the wired network in table 16 and
+// the automatic device's number in table 24; the new one keeps the FFD version in table 10, the
+// extended work modes and re-registration reasons in table 13 and the automatic device's number
+// in table 16 (model parameter 75 names that table), and has no table 17 or 24.
 #include "common/code_pages.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
+#include "platform/emulator/model_param_list.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace emu {
@@ -40,6 +50,65 @@ struct TableDef {
 FieldDef num(const char* name, int size, int64_t min, int64_t max) { return {name, false, size, min, max}; }
 FieldDef txt(const char* name, int size) { return {name, true, size, 0, 0}; }
 
+// A table whose fields are numbered up to `count`: the named ones where given, the rest one-byte
+// reserve fields.
+TableDef withReserve(int number, const char* name, int count, std::vector<std::pair<int, FieldDef>> named)
+{
+    TableDef t{number, name, 1, std::vector<FieldDef>(size_t(count), num("Резерв", 1, 0, 255))};
+    for (auto& [field, def] : named)
+        t.fields[size_t(field - 1)] = def;
+    return t;
+}
+
+// Technological settings, on both layouts; the new layout keeps the FFD version here.
+TableDef table10()
+{
+    return withReserve(10, "Технологические параметры", 32,
+                       {{4, num("Версия ФФД", 1, 0, 4)},
+                        {7, num("Узкая лента", 1, 0, 1)},
+                        {10, num("Таймаут ФН, с", 1, 0, 255)},
+                        {11, num("Чувствительность датчика чековой ленты", 1, 0, 255)},
+                        {14, num("Обход ошибки ФН", 1, 0, 1)},
+                        {15, num("Логирование", 1, 0, 3)},
+                        {29, num("Версия ФФД при регистрации", 1, 0, 4)},
+                        {32, num("Применить параметры регистрации", 1, 0, 1)}});
+}
+
+const std::vector<TableDef>& oldLayoutTables()
+{
+    static const std::vector<TableDef> t = {
+        {16, "Проводная сеть", 1,
+         {num("Статический IP", 1, 0, 1), num("Состояние DHCP", 1, 0, 255), num("IP адрес 1", 1, 0, 255),
+          num("IP адрес 2", 1, 0, 255), num("IP адрес 3", 1, 0, 255), num("IP адрес 4", 1, 0, 255),
+          num("Шлюз 1", 1, 0, 255), num("Шлюз 2", 1, 0, 255), num("Шлюз 3", 1, 0, 255), num("Шлюз 4", 1, 0, 255),
+          num("Маска 1", 1, 0, 255), num("Маска 2", 1, 0, 255), num("Маска 3", 1, 0, 255), num("Маска 4", 1, 0, 255),
+          num("DNS 1", 1, 0, 255), num("DNS 2", 1, 0, 255), num("DNS 3", 1, 0, 255), num("DNS 4", 1, 0, 255),
+          num("Socks5 клиент", 1, 0, 1), num("IP Socks5 1", 1, 0, 255), num("IP Socks5 2", 1, 0, 255),
+          num("IP Socks5 3", 1, 0, 255), num("IP Socks5 4", 1, 0, 255), num("Порт Socks5", 2, 0, 65535)}},
+        withReserve(17, "Настройки ККТ", 66,
+                    {{3, num("Формат фискальных документов", 1, 0, 255)},
+                     {12, num("Печать реквизитов", 4, 0, 4294967295LL)},
+                     {17, num("Версия ФФД", 1, 0, 4)},
+                     {18, num("Форма печати чека", 1, 0, 255)},
+                     {28, num("Минимизация ЭФ", 4, 0, 4294967295LL)},
+                     {56, num("Форма печати отчетов", 1, 0, 255)},
+                     {66, num("Часовая зона", 1, 1, 12)}}),
+        {24, "Автоматическое устройство", 1, {txt("Номер автомата", 20)}},
+    };
+    return t;
+}
+
+const std::vector<TableDef>& newLayoutTables()
+{
+    static const std::vector<TableDef> t = {
+        withReserve(13, "Параметры регистрации", 22,
+                    {{21, num("Расширенный режим работы", 1, 0, 255)},
+                     {22, num("Причины перерегистрации", 4, 0, 4294967295LL)}}),
+        {16, "Автоматическое устройство", 1, {txt("Номер автомата", 20)}},
+    };
+    return t;
+}
+
 const std::vector<TableDef>& tables()
 {
     static const std::vector<TableDef> t = {
@@ -54,6 +123,7 @@ const std::vector<TableDef>& tables()
         {5, "Наименования типов оплаты", 16, {txt("Наименование", 18)}},
         {6, "Налоговые ставки", 6, {num("Ставка", 2, 0, 9999), txt("Наименование", 18)}},
         {7, "Наименования отделов", 16, {txt("Наименование", 18)}},
+        table10(),
         {18, "Фискальный накопитель", 1,
          {txt("Заводской номер ККТ", 20), txt("ИНН", 12), txt("РНМ", 20), txt("Заводской номер ФН", 16),
           num("Система налогообложения", 1, 0, 255), num("Режим работы", 1, 0, 255),
@@ -62,7 +132,7 @@ const std::vector<TableDef>& tables()
           txt("Адрес электронной почты отправителя", 64), num("Признак агента", 1, 0, 255),
           num("Версия ФФД", 1, 0, 255), num("Номер ФД регистрации", 4, 0, 4294967295LL),
           num("Номер смены", 2, 0, 65535), num("Признаки расчетов", 1, 0, 255),
-          num("Расширенный режим работы", 1, 0, 255)}},
+          num("Расширенный режим работы", 1, 0, 255), num("Причины перерегистрации", 4, 0, 4294967295LL)}},
         {19, "Параметры ОФД", 1,
          {txt("Сервер", 64), num("Порт", 2, 0, 65535), num("Таймаут чтения ответа", 2, 0, 65535),
           num("Период опроса", 2, 0, 65535), txt("Сервер ОИСМ", 64), num("Порт ОИСМ", 2, 0, 65535),
@@ -71,8 +141,12 @@ const std::vector<TableDef>& tables()
     return t;
 }
 
-const TableDef* findTable(int number)
+// The table of this number on the register: its layout's own tables first, then the common ones.
+const TableDef* findTable(EmulatedDevice& d, int number)
 {
+    for (const TableDef& t : newTableLayout(d) ? newLayoutTables() : oldLayoutTables())
+        if (t.number == number)
+            return &t;
     for (const TableDef& t : tables())
         if (t.number == number)
             return &t;
@@ -80,9 +154,10 @@ const TableDef* findTable(int number)
 }
 
 // What a cell shows before anything is written to it.
-DriverVariant defaultValue(const EmulatedDevice& d, int table, int row, int field)
+DriverVariant defaultValue(EmulatedDevice& d, int table, int row, int field)
 {
     const EmulatorProfile& p = d.profile();
+    const bool newLayout = newTableLayout(d);
     switch (table) {
     case 1:
         return int32_t(field == 5 || field == 6 ? 0 : 1);
@@ -107,6 +182,40 @@ DriverVariant defaultValue(const EmulatedDevice& d, int table, int row, int fiel
     }
     case 7:
         return QStringLiteral("ОТДЕЛ %1").arg(row);
+    case 10:
+        switch (field) {
+        case 4: return int32_t(2);   // FFD 1.05
+        case 10: return int32_t(30);
+        case 11: return int32_t(130);
+        case 29: return int32_t(2);
+        default: break;
+        }
+        break;
+    case 16:
+        if (newLayout)
+            break;
+        // The wired network with the register's own address set statically.
+        if (field == 1)
+            return int32_t(1);
+        if (field >= 3 && field <= 18) {
+            const QStringList own = p.ipAddress.split(QLatin1Char('.'));
+            const int octet = (field - 3) % 4;
+            switch ((field - 3) / 4) {
+            case 0: return int32_t(own.size() == 4 ? own[octet].toInt() : 0);
+            case 1:
+            case 3: return int32_t(own.size() == 4 ? (octet == 3 ? 1 : own[octet].toInt()) : 0); // gateway and DNS
+            default: return int32_t(octet == 3 ? 0 : 255);                                      // mask /24
+            }
+        }
+        break;
+    case 17:
+        switch (field) {
+        case 3: return int32_t(2);
+        case 17: return int32_t(2); // FFD 1.05
+        case 66: return int32_t(2); // Moscow time
+        default: break;
+        }
+        break;
     case 18:
         switch (field) {
         case 1: return p.serialNumber;
@@ -122,7 +231,7 @@ DriverVariant defaultValue(const EmulatedDevice& d, int table, int row, int fiel
         case 12: return QStringLiteral("7709364346");
         case 13: return QStringLiteral("www.nalog.gov.ru");
         case 14: return QStringLiteral("Магазин");
-        case 17: return int32_t(4);
+        case 17: return int32_t(2);
         default: break;
         }
         break;
@@ -141,8 +250,8 @@ DriverVariant defaultValue(const EmulatedDevice& d, int table, int row, int fiel
     default:
         break;
     }
-    const TableDef* t = findTable(table);
-    if (t && t->fields[size_t(field - 1)].text)
+    const TableDef* t = findTable(d, table);
+    if (t && field >= 1 && field <= int(t->fields.size()) && t->fields[size_t(field - 1)].text)
         return QString();
     return int32_t(0);
 }
@@ -182,7 +291,7 @@ QString tableName(const TableDef& t)
 // Resolves a table address; the failure code when the table, row or field does not exist.
 int32_t resolve(EmulatedDevice& d, int table, int row, int field, Cell& cell)
 {
-    const TableDef* def = findTable(table);
+    const TableDef* def = findTable(d, table);
     std::optional<TableDef> preset;
     if (!def) {
         preset = presetTable(d, table);
@@ -205,7 +314,7 @@ int32_t resolve(EmulatedDevice& d, int table, int row, int field, Cell& cell)
     return codes::kOk;
 }
 
-DriverVariant cellValue(const EmulatedDevice& d, const Cell& c)
+DriverVariant cellValue(EmulatedDevice& d, const Cell& c)
 {
     if (auto it = d.tablePresets.find({c.table, c.row, c.field}); it != d.tablePresets.end())
         return it->second;
@@ -302,7 +411,7 @@ int32_t getTableStruct(CallContext& ctx)
 {
     const int table = ctx.getInt(Prop::TableNumber);
     ctx.addRequest({uint8_t(table)});
-    const TableDef* def = findTable(table);
+    const TableDef* def = findTable(ctx.device(), table);
     std::optional<TableDef> preset;
     if (!def) {
         preset = presetTable(ctx.device(), table);
@@ -326,7 +435,7 @@ int32_t getFieldStruct(CallContext& ctx)
 {
     const int table = ctx.getInt(Prop::TableNumber), field = ctx.getInt(Prop::FieldNumber);
     ctx.addRequest({uint8_t(table), uint8_t(field)});
-    const TableDef* def = findTable(table);
+    const TableDef* def = findTable(ctx.device(), table);
     std::optional<TableDef> preset;
     if (!def) {
         preset = presetTable(ctx.device(), table);

@@ -1,9 +1,12 @@
-// Area: fiscal tags bound to the last item of the receipt (FNSendTagOperation), and composite
-// tags, which are opened (FNBeginSTLVTag), filled (FNAddTag) and sent to the document or to its
-// last item (FNSendSTLVTag, FNSendSTLVTagOperation). Every sent tag is recorded with its
-// type and value in FiscalTagsState (area_tags.h). Single document-level tags (FNSendTag) are
-// the fiscal-status area's.
+// Area: fiscal tags sent into the open document (FNSendTag) or bound to the last item of the
+// receipt (FNSendTagOperation), and composite tags, which are opened (FNBeginSTLVTag), filled
+// (FNAddTag) and sent to the document or to its last item (FNSendSTLVTag,
+// FNSendSTLVTagOperation). A tag sent into a receipt is recorded with its type and value in
+// FiscalTagsState (area_tags.h); FNSendTag while the fiscal storage has a document of its own
+// open (a registration report) records the tag into that document (FiscalStatusState).
 #include "platform/emulator/area_tags.h"
+
+#include "platform/emulator/area_fiscal_status.h"
 
 #include "common/code_pages.h"
 #include "platform/emulator/areas.h"
@@ -32,6 +35,8 @@ constexpr int kTypeSTLV = 8;
 constexpr int kTypeByteArray = 9;
 constexpr int kTypeFVLN = 11;
 
+constexpr int32_t kFnWrongState = 0x02; // the storage has no document open
+
 bool validTagNumber(int tag) { return tag >= 1 && tag <= 65535; }
 
 bool allDigits(const QString& s)
@@ -44,8 +49,9 @@ bool allDigits(const QString& s)
     return true;
 }
 
-// The tag in TagNumber with its value from the property its TagType names.
-int32_t readTag(CallContext& ctx, FiscalTag& t)
+} // namespace
+
+int32_t readFiscalTag(CallContext& ctx, FiscalTag& t)
 {
     t.tag = ctx.getInt(Prop::TagNumber);
     t.type = ctx.getInt(Prop::TagType);
@@ -97,13 +103,12 @@ int32_t readTag(CallContext& ctx, FiscalTag& t)
     return codes::kOk;
 }
 
-// The tag as the register receives it: number and length (little-endian) and the value bytes.
-QByteArray tlv(const FiscalTag& t)
+QByteArray fiscalTagBytes(const FiscalTag& t)
 {
     QByteArray value;
     if (t.type == kTypeSTLV) {
         for (const FiscalTag& m : t.members)
-            value += tlv(m);
+            value += fiscalTagBytes(m);
     } else if (const auto* i = std::get_if<int32_t>(&t.value)) {
         const int size = t.type == kTypeByte ? 1 : t.type == kTypeUInt16 ? 2 : 4;
         value = le32(uint32_t(*i)).left(size);
@@ -129,6 +134,8 @@ QByteArray tlv(const FiscalTag& t)
     return le16(uint16_t(t.tag)) + le16(uint16_t(value.size())) + value;
 }
 
+namespace {
+
 bool itemOpen(const EmulatedDevice& d) { return d.documentOpen && d.operationsInDocument > 0; }
 
 int32_t record(CallContext& ctx, FiscalTag tag, SentFiscalTag::Scope scope)
@@ -136,7 +143,7 @@ int32_t record(CallContext& ctx, FiscalTag tag, SentFiscalTag::Scope scope)
     EmulatedDevice& d = ctx.device();
     if (scope == SentFiscalTag::Scope::Operation && !itemOpen(d))
         return ctx.fail(codes::kNotInThisMode, QStringLiteral("Нет операции для привязки тега"));
-    ctx.addRequest(tlv(tag));
+    ctx.addRequest(fiscalTagBytes(tag));
     SentFiscalTag s;
     s.scope = scope;
     s.documentNumber = d.documentNumber + 1;
@@ -149,7 +156,7 @@ int32_t record(CallContext& ctx, FiscalTag tag, SentFiscalTag::Scope scope)
 int32_t sendTag(CallContext& ctx, SentFiscalTag::Scope scope)
 {
     FiscalTag t;
-    if (const int32_t r = readTag(ctx, t); r != codes::kOk)
+    if (const int32_t r = readFiscalTag(ctx, t); r != codes::kOk)
         return r;
     if (t.type == kTypeSTLV)
         return ctx.fail(codes::kInvalidValue, QStringLiteral("Составной тег передается через FNBeginSTLVTag"));
@@ -157,6 +164,28 @@ int32_t sendTag(CallContext& ctx, SentFiscalTag::Scope scope)
 }
 
 int32_t fnSendTagOperation(CallContext& ctx) { return sendTag(ctx, SentFiscalTag::Scope::Operation); }
+
+// One tag into the open document: the storage's own document (a registration report, a session
+// report) when one is open, else the receipt open on the register; with neither the storage
+// refuses.
+int32_t fnSendTag(CallContext& ctx)
+{
+    EmulatedDevice& d = ctx.device();
+    auto& status = d.state<FiscalStatusState>();
+    if (status.currentDocument != 0) {
+        FiscalTag t;
+        if (const int32_t r = readFiscalTag(ctx, t); r != codes::kOk)
+            return r;
+        if (t.type == kTypeSTLV)
+            return ctx.fail(codes::kInvalidValue, QStringLiteral("Составной тег передается через FNBeginSTLVTag"));
+        ctx.addRequest(fiscalTagBytes(t));
+        status.sentTags.push_back(std::move(t));
+        return codes::kOk;
+    }
+    if (d.documentOpen)
+        return sendTag(ctx, SentFiscalTag::Scope::Document);
+    return ctx.fail(kFnWrongState, QStringLiteral("Данная команда требует другого состояния ФН"));
+}
 
 int32_t fnBeginSTLVTag(CallContext& ctx)
 {
@@ -176,7 +205,7 @@ int32_t fnAddTag(CallContext& ctx)
     if (!st.container)
         return ctx.fail(codes::kNotInThisMode, QStringLiteral("Составной тег не начат"));
     FiscalTag t;
-    if (const int32_t r = readTag(ctx, t); r != codes::kOk)
+    if (const int32_t r = readFiscalTag(ctx, t); r != codes::kOk)
         return r;
     if (t.type == kTypeSTLV)
         return ctx.fail(codes::kInvalidValue, QStringLiteral("Вложенный составной тег не поддерживается"));
@@ -205,7 +234,7 @@ int32_t fnSendSTLVTagOperation(CallContext& ctx) { return sendSTLV(ctx, SentFisc
 
 void registerTagsArea(MethodTable& t)
 {
-    // FNSendTag (a single tag into the document) belongs to the fiscal-status area.
+    t.add(Method::FNSendTag, fnSendTag, 0xFF0C);
     t.add(Method::FNSendTagOperation, fnSendTagOperation, 0xFF4D);
     t.add(Method::FNSendSTLVTag, fnSendSTLVTag, 0xFF0C);
     t.add(Method::FNSendSTLVTagOperation, fnSendSTLVTagOperation, 0xFF4D);

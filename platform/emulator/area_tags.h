@@ -1,10 +1,16 @@
 #pragma once
 // What the fiscal-tag area keeps per register, for tests and for other areas to read:
-// the composite (STLV) tag being built and every tag sent, with the document it went to.
+// the composite (STLV) tag being built and every tag sent into a receipt, with the document it
+// went to. Tags sent into a document of the fiscal storage itself (a registration report) go to
+// that document (FiscalStatusState::sentTags, area_fiscal_status.h).
 // Read it under the emulator's lock: EmulatorControl::withDevice([](EmulatedDevice& d) {
 // d.state<FiscalTagsState>() ... }).
 
 #include "driver/kelvane_types.h"
+
+#include <QByteArray>
+
+#include <cstdint>
 
 #include <optional>
 #include <vector>
@@ -30,5 +36,14 @@ struct FiscalTagsState {
     std::optional<FiscalTag> container; // opened by FNBeginSTLVTag, filled by FNAddTag
     std::vector<SentFiscalTag> sent;
 };
+
+class CallContext;
+
+// The tag in TagNumber with its value read from the property its TagType names (integer types
+// from TagValueInt, 3 from TagValueVLN, 6 from TagValueDateTime, 7 from TagValueStr...);
+// 0 or the failure code of a bad number, type or value.
+int32_t readFiscalTag(CallContext& ctx, FiscalTag& tag);
+// The tag as the register receives it: number and length (little-endian) and the value bytes.
+QByteArray fiscalTagBytes(const FiscalTag& tag);
 
 } // namespace emu

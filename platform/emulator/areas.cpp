@@ -19,6 +19,8 @@ void registerAllAreas(MethodTable& table)
     registerWrapPrintingArea(table);
     registerStatusServiceArea(table);
     registerFiscalStorageArea(table);
+    registerDateTimeArea(table);
+    registerServiceArea(table);
 }
 
 } // namespace emu

@@ -20,6 +20,8 @@ void registerTagsArea(MethodTable& table);        // fiscal tags and composite t
 void registerWrapPrintingArea(MethodTable& table); // text printed with the component's line breaking
 void registerStatusServiceArea(MethodTable& table); // reset of the state, error texts, table editor
 void registerFiscalStorageArea(MethodTable& table); // FN identity, resources, archive, session and service steps
+void registerDateTimeArea(MethodTable& table);     // the clock: date (set and confirm) and time
+void registerServiceArea(MethodTable& table);      // the system administrator's cancellation of a receipt
 
 // Every area, in the order above; called once when the table is built.
 void registerAllAreas(MethodTable& table);

@@ -25,6 +25,8 @@ int EmulatedDevice::ecrMode() const
 {
     if (modeOverride)
         return *modeOverride;
+    if (pendingDate)
+        return 6;
     if (documentOpen)
         return 8;
     if (sessionOpen)

@@ -95,6 +95,7 @@ public:
     int printerHeadTemperature = 28;
     int lastPrintResult = 0;
     DeviceSensors sensors;
+    std::optional<QDate> pendingDate;       // set by SetDate, waits for ConfirmDate (mode 6)
     std::optional<int> modeOverride;        // forces ECRMode (tests, service areas)
     std::optional<int> advancedModeOverride;// forces ECRAdvancedMode
     bool portLocked = false;

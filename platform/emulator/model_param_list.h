@@ -9,4 +9,8 @@ class EmulatedDevice;
 
 int modelParamCount(EmulatedDevice& device);
 
+// The table layout a register uses, from model parameter 28 (preset or default): true for the
+// new layout (settings in tables 10, 13 and 16), false for the old one (tables 16, 17 and 24).
+bool newTableLayout(EmulatedDevice& device);
+
 } // namespace emu

@@ -47,7 +47,7 @@ TEST_F(EmulatedAreas, TableAndFieldStructure)
     ASSERT_EQ(k_.GetTableStruct(), 0);
     EXPECT_EQ(k_.TableName(), QStringLiteral("Фискальный накопитель"));
     EXPECT_EQ(k_.RowNumber(), 1);
-    EXPECT_EQ(k_.FieldNumber(), 21);
+    EXPECT_EQ(k_.FieldNumber(), 22);
 
     struct Case {
         int table, field;

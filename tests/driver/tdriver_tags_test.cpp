@@ -3,6 +3,7 @@
 #include "tdriver_fixture.h"
 
 #include "common/errors.h"
+#include "platform/emulator/area_fiscal_status.h"
 #include "platform/emulator/area_tags.h"
 
 #include <functional>
@@ -128,5 +129,99 @@ TEST_F(FiscalTagsInReceipt, RefusedTagsEndTheCaller)
     EXPECT_THROW(drv().SendSTLVTagOperation(1260), SilentAbort);
     EXPECT_EQ(sent().size(), 1u);
 }
+
+// FNSendTag goes where the register has a document open: the fiscal storage's registration
+// report (read by the tag's type), else the open receipt, else the storage refuses with 2.
+struct SendTagCase {
+    const char* name;
+    enum class Into { Registration, Receipt, Refused } into;
+    std::function<void(TDriver&)> send;
+    int tag;
+    int type;
+    DriverVariant value;
+};
+
+class FNSendTagTarget : public TDriverFixture, public ::testing::WithParamInterface<SendTagCase> {};
+
+TEST_P(FNSendTagTarget, RecordsIntoTheOpenDocument)
+{
+    const SendTagCase& c = GetParam();
+    if (c.into == SendTagCase::Into::Registration) {
+        drv().setReportTypeInt(0);
+        ASSERT_EQ(drv().FNBeginRegistrationReport(), 0);
+    } else if (c.into == SendTagCase::Into::Receipt) {
+        emu::EmulatorControl::withDevice([](emu::EmulatedDevice& d) {
+            d.sessionOpen = true;
+            d.documentOpen = true;
+            d.documentNumber = 40;
+        });
+    }
+    if (c.into == SendTagCase::Into::Refused) {
+        EXPECT_THROW(c.send(drv()), SilentAbort);
+        EXPECT_EQ(drv().ResultCode(), 2);
+    } else {
+        ASSERT_NO_THROW(c.send(drv()));
+    }
+
+    std::vector<emu::FiscalTag> registration;
+    std::vector<emu::SentFiscalTag> receipt;
+    emu::EmulatorControl::withDevice([&](emu::EmulatedDevice& d) {
+        registration = d.state<emu::FiscalStatusState>().sentTags;
+        receipt = d.state<emu::FiscalTagsState>().sent;
+    });
+    const emu::FiscalTag* got = nullptr;
+    switch (c.into) {
+    case SendTagCase::Into::Registration:
+        EXPECT_TRUE(receipt.empty());
+        ASSERT_EQ(registration.size(), 1u);
+        got = &registration[0];
+        break;
+    case SendTagCase::Into::Receipt:
+        EXPECT_TRUE(registration.empty());
+        ASSERT_EQ(receipt.size(), 1u);
+        EXPECT_EQ(receipt[0].scope, emu::SentFiscalTag::Scope::Document);
+        EXPECT_EQ(receipt[0].documentNumber, 41);
+        got = &receipt[0].tag;
+        break;
+    case SendTagCase::Into::Refused:
+        EXPECT_TRUE(registration.empty());
+        EXPECT_TRUE(receipt.empty());
+        return;
+    }
+    EXPECT_EQ(got->tag, c.tag);
+    EXPECT_EQ(got->type, c.type);
+    EXPECT_EQ(got->value, c.value);
+}
+
+void sendRaw(TDriver& d, int tag, int type, const std::function<void(TDriver&)>& value)
+{
+    d.setTagNumber(tag);
+    d.setTagType(type);
+    value(d);
+    TDriver::Check(d.FNSendTag());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FNSendTagTarget,
+    ::testing::Values(
+        SendTagCase{"DateIntoRegistrationReport", SendTagCase::Into::Registration,
+                    [](TDriver& d) { d.SendTagUnixTime(1012, kWhen); }, 1012, 6, DriverVariant(kWhen)},
+        SendTagCase{"TextIntoRegistrationReport", SendTagCase::Into::Registration,
+                    [](TDriver& d) { d.SendTagStr(1203, QStringLiteral("500100732259")); }, 1203, 7,
+                    DriverVariant(QStringLiteral("500100732259"))},
+        SendTagCase{"ByteIntoRegistrationReport", SendTagCase::Into::Registration,
+                    [](TDriver& d) { sendRaw(d, 1057, 0, [](TDriver& x) { x.setTagValueInt(4); }); }, 1057, 0,
+                    DriverVariant(int32_t(4))},
+        SendTagCase{"VLNIntoRegistrationReport", SendTagCase::Into::Registration,
+                    [](TDriver& d) { sendRaw(d, 1082, 3, [](TDriver& x) { x.setTagValueVLN(QStringLiteral("12345")); }); },
+                    1082, 3, DriverVariant(QStringLiteral("12345"))},
+        SendTagCase{"TextIntoOpenReceipt", SendTagCase::Into::Receipt,
+                    [](TDriver& d) { d.SendTagStr(1192, QStringLiteral("x")); }, 1192, 7,
+                    DriverVariant(QStringLiteral("x"))},
+        SendTagCase{"DateIntoOpenReceipt", SendTagCase::Into::Receipt,
+                    [](TDriver& d) { d.SendTagUnixTime(1178, kWhen); }, 1178, 6, DriverVariant(kWhen)},
+        SendTagCase{"NoDocumentOpen", SendTagCase::Into::Refused,
+                    [](TDriver& d) { d.SendTagStr(1192, QStringLiteral("x")); }, 0, 0, DriverVariant()}),
+    [](const ::testing::TestParamInfo<SendTagCase>& i) { return std::string(i.param.name); });
 
 } // namespace

@@ -23,8 +23,6 @@ TEST_F(WizardWindowTest, Screenshots)
     if (dir.isEmpty())
         GTEST_SKIP() << "set QV_WIZARD_SCREENSHOTS to a folder to take the pictures";
     QDir().mkpath(dir);
-    EmulatorControl::presetModelParam(28, false);
-    EmulatorControl::presetTableValue(17, 1, 17, int32_t(2));
     int n = 0;
     auto shot = [&](const QString& name) {
         QApplication::processEvents();

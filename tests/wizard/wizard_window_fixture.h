@@ -25,6 +25,8 @@ protected:
     void open(bool x5, const emu::EmulatorProfile& profile = emu::EmulatorProfile::defaults())
     {
         window.reset();
+        // The old emulator goes first: its end frees the driver and restores the factory.
+        emulator.reset();
         emulator = std::make_unique<WizardEmulator>(profile);
         wizard::Controller() = wizard::TController();
         wizard::WizardOptions options;
