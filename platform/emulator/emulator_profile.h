@@ -1,6 +1,6 @@
 #pragma once
 // Where the emulated register sits and what it is. Defaults give a working register on COM1 at
-// 115200 baud and at 192.168.137.111:7778, so that both programs find it out of the box.
+// 115200 baud and at 192.168.137.111:7779 (the register's default TCP port), so that both programs find it out of the box.
 // An INI file named by QV_EMULATOR_PROFILE overrides single values (docs/emulator.md lists the keys).
 
 #include <QDate>
@@ -30,7 +30,7 @@ struct EmulatorProfile {
     int comNumber = 1;
     int baudIndex = 6;
     QString ipAddress = QStringLiteral("192.168.137.111");
-    int tcpPort = 7778;
+    int tcpPort = 7779;
 
     // The serial ports the computer has, as GetPortNames lists them.
     QStringList portNames = {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3")};

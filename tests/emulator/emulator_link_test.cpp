@@ -108,13 +108,13 @@ TEST_F(EmulatorLink, TcpByAddressOrComputerNameAndPort)
     };
     const QString reg = QStringLiteral("192.168.137.111");
     const Case cases[] = {
-        {true, reg, QString(), 7778, true},
-        {false, QString(), reg, 7778, true},
-        {false, QStringLiteral("10.0.0.1"), reg, 7778, true},
-        {false, reg, QStringLiteral("10.0.0.1"), 7778, false}, // the unused address does not count
-        {true, QStringLiteral("10.0.0.1"), reg, 7778, false},
-        {true, reg, QString(), 7779, false},
-        {true, QString(), QString(), 7778, false},
+        {true, reg, QString(), 7779, true},
+        {false, QString(), reg, 7779, true},
+        {false, QStringLiteral("10.0.0.1"), reg, 7779, true},
+        {false, reg, QStringLiteral("10.0.0.1"), 7779, false}, // the unused address does not count
+        {true, QStringLiteral("10.0.0.1"), reg, 7779, false},
+        {true, reg, QString(), 7778, false}, // another port
+        {true, QString(), QString(), 7779, false},
     };
     for (const Case& c : cases) {
         Kelvane k;
