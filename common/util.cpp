@@ -1,5 +1,7 @@
 #include "common/util.h"
 
+#include <limits>
+
 #include "common/bin_utils.h"
 #include "common/code_pages.h"
 #include "common/errors.h"
@@ -189,3 +191,17 @@ QString GetBitStr(int32_t value, int bit) { return untTypes::BoolToYesNo(TestBit
 namespace untTypes {
 QString BoolToYesNo(bool value) { return value ? GetRes("[да]") : GetRes("[нет]"); }
 } // namespace untTypes
+
+int32_t untUtil::StrToInt(const QString& text, bool secret)
+{
+    QStringView s(text);
+    while (!s.isEmpty() && s.front().isSpace())
+        s = s.mid(1);
+    bool ok = false;
+    const qlonglong v = s.toLongLong(&ok, 10);
+    if (!ok || s.isEmpty() || s.back().isSpace() || v < std::numeric_limits<int32_t>::min() ||
+        v > std::numeric_limits<int32_t>::max())
+        throw UserError(QStringLiteral("'%1' is not a valid integer value")
+                            .arg(secret ? QStringLiteral("***") : text));
+    return int32_t(v);
+}

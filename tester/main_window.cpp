@@ -143,23 +143,10 @@ void SetApplicationTitle(const QString& title)
 
 // ---- Password box ----
 
-int32_t StrToInt(const QString& text)
-{
-    QStringView s(text);
-    while (!s.isEmpty() && s.front().isSpace())
-        s = s.mid(1);
-    bool ok = false;
-    const qlonglong v = s.toLongLong(&ok, 10);
-    if (!ok || s.isEmpty() || s.back().isSpace() || v < std::numeric_limits<int32_t>::min() ||
-        v > std::numeric_limits<int32_t>::max())
-        throw UserError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-    return int32_t(v);
-}
-
 void CheckPasswordText(const QString& text)
 {
     CheckIntStr(text, QStringLiteral("Password"));
-    StrToInt(text);
+    StrToInt(text, true);
 }
 
 TPasswordEdit::TPasswordEdit(QWidget* parent) : QLineEdit(parent)
@@ -709,7 +696,7 @@ void TfmMain::miShowPropertiesClick()
 
 void TfmMain::edtPasswordChange(const QString& text)
 {
-    Driver().setPassword(StrToInt(text));
+    Driver().setPassword(StrToInt(text, true));
 }
 
 void TfmMain::edtPasswordExit()

@@ -66,9 +66,6 @@ protected:
 
 // A text longer than 1024 characters, or one that is no integer, is refused (UserError).
 void CheckPasswordText(const QString& text);
-// Decimal integer with an optional sign; anything else raises UserError
-// "'<text>' is not a valid integer value".
-int32_t StrToInt(const QString& text);
 
 // The application's title: "Quenvald: Driver test" at start, then the window's (a plain
 // string: the platform would append a display name to every window title).

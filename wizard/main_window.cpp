@@ -274,8 +274,9 @@ void TfmMain::btnPrevClick()
 void TfmMain::btnHomeClick()
 {
     auto& c = Controller();
-    if (TParamPage* cur = c.CurrentPage)
-        Guarded(this, [cur] { cur->Home(); });
+    // A page that refuses to go home keeps the wizard where it is, as a refused Next does.
+    if (TParamPage* cur = c.CurrentPage; cur && !Guarded(this, [cur] { cur->Home(); }))
+        return;
     c.CurrentPage = pages_.Count() > 0 ? pages_.GetItem(0) : nullptr;
     Home();
 }

@@ -1,5 +1,7 @@
 #include "wizard/pages_connect.h"
 
+#include "common/util.h"
+
 #include "common/dialogs.h"
 #include "common/errors.h"
 #include "wizard/controller.h"
@@ -173,7 +175,7 @@ void TfmSelectPortType::FormShow()
 void TfmSelectPortType::Next()
 {
     auto& d = WizardDriver();
-    d.setSysAdminPassword(StrToInt(edtSysAdminPassword->text()));
+    d.setSysAdminPassword(StrToInt(edtSysAdminPassword->text(), true));
     d.setPassword(d.SysAdminPassword());
     auto& c = Controller();
     c.IsComConnection = listBox->currentRow() == 0;

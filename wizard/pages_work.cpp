@@ -2,6 +2,7 @@
 
 #include "common/dialogs.h"
 #include "common/errors.h"
+#include "common/format_settings.h"
 #include "wizard/controller.h"
 #include "wizard/page_list.h"
 #include "wizard/wizard_driver.h"
@@ -45,8 +46,6 @@ QListWidget* makeChoiceList(QWidget* parent, QVBoxLayout* into, int width, int h
     QObject::connect(list, &QListWidget::itemDoubleClicked, parent, [] { Controller().Next(); });
     return list;
 }
-
-QString dateTimeText(const QDateTime& t) { return t.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")); }
 
 QDateTime deviceDateTime(kelvane::Kelvane& d)
 {
@@ -203,8 +202,8 @@ void TfmCheckStatus::CheckStatus()
         CheckResult(d.GetECRStatus());
         const QDateTime device = deviceDateTime(d);
         const QDateTime pc = QDateTime::currentDateTime();
-        lblTimePC->setText(dateTimeText(pc));
-        lblTimeKKT->setText(dateTimeText(device));
+        lblTimePC->setText(DateTimeToStr(pc));
+        lblTimeKKT->setText(DateTimeToStr(device));
         const QString diff = TimeDiffText(pc, device);
         lblTimeDiff->setText(diff);
         setTextColor(lblTimeDiff, diff == QStringLiteral("время совпадает") ? kGreen : kRed);
@@ -446,11 +445,9 @@ void TfmEnterSerial::Next()
         CheckResult(d.ReadSerialNumber());
         const QString now = d.SerialNumber();
         if (!SerialEntered(now)) {
-            if (!serial.isEmpty()) {
-                d.setSerialNumber(serial);
-                CheckResult(d.SetSerialNumber());
-                dialogs::information(QStringLiteral("Заводской номер успешно введен!\r\nПерезагрузите устройство"), this);
-            }
+            d.setSerialNumber(serial);
+            CheckResult(d.SetSerialNumber());
+            dialogs::information(QStringLiteral("Заводской номер успешно введен!\r\nПерезагрузите устройство"), this);
         } else {
             dialogs::error(QStringLiteral("Заводской номер уже введен!\r\n") + now, this, QStringLiteral("Внимание"));
         }

@@ -1,5 +1,6 @@
 #include "wizard/reg_params.h"
 
+#include "common/bin_utils.h"
 #include "common/reason_codes.h"
 
 #include <array>
@@ -7,8 +8,6 @@
 namespace wizard {
 
 namespace {
-
-bool testBit(uint32_t value, int bit) { return bit >= 0 && bit < 32 && ((value >> bit) & 1u) != 0; }
 
 void setBit(uint8_t& value, int bit, bool on)
 {
@@ -53,8 +52,8 @@ const char* const kFFD[] = {"ФФД 1.0 beta", "ФФД 1.0 new", "ФФД 1.05", 
 
 } // namespace
 
-bool TRegParams::TaxSystemBit(int bit) const { return testBit(TaxSystem, bit); }
-bool TRegParams::WorkModeBit(int bit) const { return testBit(WorkMode, bit); }
+bool TRegParams::TaxSystemBit(int bit) const { return BinUtils::TestBit(TaxSystem, bit); }
+bool TRegParams::WorkModeBit(int bit) const { return BinUtils::TestBit(WorkMode, bit); }
 void TRegParams::SetTaxSystemBit(int bit, bool value) { setBit(TaxSystem, bit, value); }
 void TRegParams::SetWorkModeBit(int bit, bool value) { setBit(WorkMode, bit, value); }
 void TRegParams::SetAgentBit(int bit, bool value) { setBit(Agent, bit, value); }

@@ -139,16 +139,6 @@ int32_t ReadModelParamInt(int32_t number)
     return variantToInt(d.ModelParamValue());
 }
 
-int32_t StrToInt(const QString& text)
-{
-    bool ok = false;
-    const QString t = text.trimmed();
-    const int32_t v = t.toInt(&ok, 10);
-    if (!ok || t.isEmpty() || !(t[0].isDigit() || t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+')))
-        throw UserError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-    return v;
-}
-
 void WriteTableStr(int32_t table, int32_t row, int32_t field, const QString& value)
 {
     auto& d = WizardDriver();
@@ -274,7 +264,7 @@ void RegisterKKT(const TRegParams& p)
     WriteTableStr(18, 1, 13, p.TaxOfficeURL);
     WriteTableStr(18, 1, 14, p.PayPlace);
     WriteTableStr(18, 1, 15, p.SenderEmail);
-    const bool automat = (p.WorkMode >> 2) & 1;
+    const bool automat = p.WorkModeBit(2);
     if (isNew) {
         WriteTableValue(13, 1, 21, p.WorkModeEx);
         if (automat)

@@ -221,3 +221,26 @@ TEST(Cp866To1251, Table)
 }
 
 } // namespace
+
+TEST(StrToIntTest, PlatformConversionOfAnInput)
+{
+    EXPECT_EQ(StrToInt(QStringLiteral("30")), 30);
+    EXPECT_EQ(StrToInt(QStringLiteral(" -5")), -5);
+    EXPECT_EQ(StrToInt(QStringLiteral("2147483647")), 2147483647);
+    EXPECT_EQ(StrToInt(QStringLiteral("-2147483648")), INT32_MIN);
+    for (const char* bad : {"", "12.", "2147483648", "1 ", "x", "+", "0x10"}) {
+        try {
+            StrToInt(QString::fromLatin1(bad));
+            ADD_FAILURE() << "accepted: " << bad;
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(bad)));
+        }
+    }
+    // A secret input is never repeated in the message.
+    try {
+        StrToInt(QStringLiteral("99999999999"), true);
+        ADD_FAILURE() << "accepted";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'***' is not a valid integer value"));
+    }
+}

@@ -265,7 +265,7 @@ TEST_F(MainWindowTest, PasswordBoxKeysAndExit)
 
     QTest::keyClicks(w.edtPassword, QStringLiteral("."));
     EXPECT_EQ(w.edtPassword->text(), QStringLiteral("12."));
-    EXPECT_EQ(dialogs_.texts(ScriptedDialogs::Kind::Error), QStringList{"'12.' is not a valid integer value"});
+    EXPECT_EQ(dialogs_.texts(ScriptedDialogs::Kind::Error), QStringList{"'***' is not a valid integer value"}); // the password is not shown
     EXPECT_EQ(Driver().Password(), 12);
 
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
@@ -281,7 +281,7 @@ TEST_F(MainWindowTest, PasswordPasteIsChecked)
         QString message; // empty: accepted
     };
     const Case cases[] = {
-        {QStringLiteral("abc"), QStringLiteral("'abc' is not a valid integer value")},
+        {QStringLiteral("abc"), QStringLiteral("'***' is not a valid integer value")},
         {QString(1025, QLatin1Char('1')), QStringLiteral("Некорректное значение в поле \"Password\"")},
         {QStringLiteral("77"), QString()},
     };
@@ -504,13 +504,14 @@ TEST_F(MainWindowTest, AboutBoxShowsTheVersion)
     EXPECT_TRUE(box->btnOK->isDefault());
 }
 
-TEST(MainWindowHelpers, StrToIntAndPasswordCheck)
+TEST(MainWindowHelpers, PasswordCheck)
 {
-    EXPECT_EQ(StrToInt(QStringLiteral("30")), 30);
-    EXPECT_EQ(StrToInt(QStringLiteral(" -5")), -5);
-    EXPECT_EQ(StrToInt(QStringLiteral("2147483647")), 2147483647);
-    for (const char* bad : {"", "12.", "2147483648", "1 ", "x", "+"})
-        EXPECT_THROW(StrToInt(QString::fromLatin1(bad)), UserError) << bad;
+    try {
+        CheckPasswordText(QStringLiteral("12345x"));
+        ADD_FAILURE() << "no error";
+    } catch (const UserError& e) {
+        EXPECT_FALSE(e.message().contains(QStringLiteral("12345"))) << "the typed password is not shown";
+    }
     EXPECT_NO_THROW(CheckPasswordText(QString(1024, QLatin1Char('0'))));
     EXPECT_THROW(CheckPasswordText(QString(1025, QLatin1Char('0'))), UserError);
 }

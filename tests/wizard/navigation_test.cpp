@@ -1,6 +1,9 @@
 // The main window's navigation: start, the page graph, Back and Home, refusals.
 #include "wizard_window_fixture.h"
 
+#include "common/errors.h"
+#include "platform/emulator/properties_dialog.h"
+
 #include "wizard/page_list.h"
 #include "wizard/pages_connect.h"
 #include "wizard/pages_work.h"
@@ -199,6 +202,41 @@ TEST_F(WizardWindowTest, HomeReturnsToTheConnectPageAndChecksTheDriverAgain)
     EXPECT_FALSE(window->btnPrev->isEnabled());
 }
 
+TEST_F(WizardWindowTest, DriverSettingsDisconnectFirst)
+{
+    int shown = 0;
+    emu::setPropertiesRunner([&shown](emu::ConnectionSettings&) {
+        ++shown;
+        return false;
+    });
+    EmulatorControl::clearJournal();
+    window->btnMenu->click();
+    emu::setPropertiesRunner({});
+    EXPECT_EQ(shown, 1);
+    const QStringList c = EmulatorControl::calledMethods();
+    EXPECT_EQ(c, (QStringList{QStringLiteral("Disconnect"), QStringLiteral("ShowProperties")}));
+}
+
+// A page whose Home refuses (as a page with work still running might).
+class RefusingHomePage : public TParamPage {
+public:
+    void Home() override { throw UserError(QStringLiteral("Поиск не остановлен")); }
+};
+
+TEST_F(WizardWindowTest, HomeRefusedByThePageShowsTheMessageAndStays)
+{
+    next();
+    ASSERT_EQ(shownClass(), QByteArray(pc::TfmSelectPortType));
+    RefusingHomePage refusing;
+    Controller().CurrentPage = &refusing;
+    window->btnHome->click();
+    EXPECT_EQ(shownClass(), QByteArray(pc::TfmSelectPortType));
+    EXPECT_EQ(Controller().CurrentPage, &refusing);
+    ASSERT_EQ(dialogs.count(testsupport::ScriptedDialogs::Kind::Error), 1);
+    EXPECT_EQ(dialogs.shown().last().text, QStringLiteral("Поиск не остановлен"));
+    Controller().CurrentPage = page<TfmSelectPortType>();
+}
+
 TEST_F(WizardWindowTest, RefusedNextShowsTheMessageAndStays)
 {
     next();
@@ -207,7 +245,7 @@ TEST_F(WizardWindowTest, RefusedNextShowsTheMessageAndStays)
     next();
     EXPECT_EQ(shownClass(), QByteArray(pc::TfmSelectPortType));
     ASSERT_EQ(dialogs.count(testsupport::ScriptedDialogs::Kind::Error), 1);
-    EXPECT_EQ(dialogs.shown().last().text, QStringLiteral("'' is not a valid integer value"));
+    EXPECT_EQ(dialogs.shown().last().text, QStringLiteral("'***' is not a valid integer value")); // a password
     next(); // pressing again runs the page's Next again
     EXPECT_EQ(dialogs.count(testsupport::ScriptedDialogs::Kind::Error), 2);
     EXPECT_EQ(shownClass(), QByteArray(pc::TfmSelectPortType));

@@ -2,6 +2,7 @@
 #include "wizard_window_fixture.h"
 
 #include "common/errors.h"
+#include "common/format_settings.h"
 #include "platform/emulator/area_fiscal_status.h"
 #include "wizard/page_list.h"
 #include "wizard/pages_work.h"
@@ -212,6 +213,12 @@ TEST_F(CheckStatusTest, DeviceClockBehindShowsTheDifferenceInRed)
     auto* p = check();
     EXPECT_EQ(p->lblTimeDiff->text(), QStringLiteral("1 мин. 15 сек."));
     EXPECT_EQ(colorOf(p->lblTimeDiff), QColor(Qt::red));
+    // Both clocks in the program's date-and-time text (the device's is about 75 s behind).
+    const QDateTime behind = QDateTime::currentDateTime().addMSecs(-75200);
+    QStringList near;
+    for (int s = -2; s <= 1; ++s)
+        near << DateTimeToStr(behind.addSecs(s));
+    EXPECT_TRUE(near.contains(p->lblTimeKKT->text())) << p->lblTimeKKT->text().toStdString();
     EXPECT_TRUE(window->btnNext->isEnabled()); // the difference does not block
 }
 
@@ -434,6 +441,25 @@ TEST_F(EnterSerialTest, EmptyEditWritesNothingAndGoesOn)
     EXPECT_EQ(wizardtest::callCount(Method::SetSerialNumber), 0);
     EXPECT_EQ(dialogs.messageCount(), 0);
     EXPECT_EQ(Controller().NextPageClass, QByteArray(pc::TfmSelectClientType));
+}
+
+TEST_F(EnterSerialTest, EmptyScannedSerialIsSentAndTheRegisterRefusesIt)
+{
+    show();
+    serial->edtSerial->setText(QStringLiteral("t=1;s=2;;x")); // the third item is empty
+    EmulatorControl::clearJournal();
+    QString message;
+    try {
+        serial->Next();
+    } catch (const std::exception& e) {
+        message = exceptionText(e);
+    }
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Ошибка "))) << message.toStdString();
+    ASSERT_EQ(wizardtest::callCount(Method::SetSerialNumber), 1);
+    EXPECT_EQ(wizardtest::writtenBefore(Method::SetSerialNumber, kelvane::Prop::SerialNumber),
+              kelvane::DriverVariant(QString()));
+    EXPECT_EQ(dialogs.count(Kind::Information), 0);
+    EXPECT_EQ(EmulatorControl::calledMethods().last(), QStringLiteral("Disconnect"));
 }
 
 TEST_F(EnterSerialTest, RefusedWriteKeepsTheWizardOnThePage)
