@@ -50,6 +50,17 @@ void QtDialogs::message(QWidget* parent, MessageKind kind, const QString& title,
 bool QtDialogs::question(QWidget* parent, MessageKind kind, const QString& title,
                          const QString& text)
 {
+    if (kind == MessageKind::WarningOkCancel || kind == MessageKind::WarningOkCancelDefaultCancel ||
+        kind == MessageKind::WarningYesNo) {
+        const bool ok = kind != MessageKind::WarningYesNo;
+        QMessageBox box(QMessageBox::Warning, titleOr(title), text,
+                        ok ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Yes | QMessageBox::No, parent);
+        if (kind == MessageKind::WarningOkCancelDefaultCancel)
+            box.setDefaultButton(QMessageBox::Cancel);
+        else
+            box.setDefaultButton(ok ? QMessageBox::Ok : QMessageBox::Yes);
+        return box.exec() == (ok ? QMessageBox::Ok : QMessageBox::Yes);
+    }
     if (kind == MessageKind::QuestionOkCancel)
         return QMessageBox::question(parent, titleOr(title), text,
                                      QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)

@@ -9,7 +9,18 @@ class QWidget;
 
 namespace dialogs {
 
-enum class MessageKind { Information, Warning, Error, QuestionYesNo, QuestionOkCancel };
+// Questions with a warning icon; the first button is the default one unless the kind says
+// that Cancel is.
+enum class MessageKind {
+    Information,
+    Warning,
+    Error,
+    QuestionYesNo,
+    QuestionOkCancel,
+    WarningYesNo,
+    WarningOkCancel,
+    WarningOkCancelDefaultCancel
+};
 
 // What a file dialog is asked for. An empty result means the user cancelled.
 struct FileRequest {

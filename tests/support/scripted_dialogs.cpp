@@ -52,9 +52,16 @@ void ScriptedDialogs::message(QWidget*, dialogs::MessageKind kind, const QString
 bool ScriptedDialogs::question(QWidget*, dialogs::MessageKind kind, const QString& title,
                                const QString& text)
 {
-    shown_.append({kind == dialogs::MessageKind::QuestionOkCancel ? Kind::QuestionOkCancel
-                                                                  : Kind::QuestionYesNo,
-                   title, text, {}});
+    Kind k = Kind::QuestionYesNo;
+    if (kind == dialogs::MessageKind::QuestionOkCancel)
+        k = Kind::QuestionOkCancel;
+    else if (kind == dialogs::MessageKind::WarningOkCancel)
+        k = Kind::WarningOkCancel;
+    else if (kind == dialogs::MessageKind::WarningOkCancelDefaultCancel)
+        k = Kind::WarningOkCancelDefaultCancel;
+    else if (kind == dialogs::MessageKind::WarningYesNo)
+        k = Kind::WarningYesNo;
+    shown_.append({k, title, text, {}});
     if (questions_.empty())
         return defaultQuestionAnswer;
     const bool answer = questions_.front();

@@ -14,7 +14,19 @@ namespace testsupport {
 
 class ScriptedDialogs : public dialogs::Dialogs {
 public:
-    enum class Kind { Information, Warning, Error, QuestionYesNo, QuestionOkCancel, Open, OpenMany, Save };
+    enum class Kind {
+        Information,
+        Warning,
+        Error,
+        QuestionYesNo,
+        QuestionOkCancel,
+        WarningYesNo,
+        WarningOkCancel,
+        WarningOkCancelDefaultCancel,
+        Open,
+        OpenMany,
+        Save
+    };
 
     struct Shown {
         Kind kind;

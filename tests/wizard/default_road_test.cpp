@@ -131,7 +131,7 @@ TEST_F(DefaultRoadTest, EveryBuiltWorkTypeWalksItsRoadWithoutUnsupportedCalls)
         EXPECT_EQ(ffd->cbbFFD->currentText(), QStringLiteral("ФФД 1.05")) << "the register's FFD version";
         next(); // the operator page is not built yet: back to the start
         EXPECT_EQ(Controller().RegParams.FFD, 2);
-        EXPECT_EQ(dialogs.count(testsupport::ScriptedDialogs::Kind::QuestionOkCancel), 0);
+        EXPECT_EQ(dialogs.count(testsupport::ScriptedDialogs::Kind::WarningOkCancelDefaultCancel), 0);
 
         EXPECT_TRUE(unsupportedCalls().isEmpty()) << unsupportedCalls().join(u',').toStdString();
         EXPECT_EQ(dialogs.messageCount(), 0) << dialogs.texts(testsupport::ScriptedDialogs::Kind::Error).join(u'\n').toStdString();

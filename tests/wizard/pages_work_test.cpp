@@ -551,7 +551,7 @@ TEST_P(FfdWarningTest, OldFirmwareWarnsBeforeFfd12)
     Controller().RegParams.FFD = 255;
     if (c.warns) {
         EXPECT_THROW(p->Next(), SilentAbort);
-        ASSERT_EQ(dialogs.count(Kind::QuestionOkCancel), 1);
+        ASSERT_EQ(dialogs.count(Kind::WarningOkCancelDefaultCancel), 1);
         EXPECT_EQ(dialogs.shown().last().title, QStringLiteral("Внимание!"));
         EXPECT_EQ(dialogs.shown().last().text, QStringLiteral("Установленная в ККТ версия прошивки\r\nскорее всего несовместима ФФД 1.2\r\nВы уверены, что хотите продолжить?"));
         EXPECT_EQ(Controller().RegParams.FFD, 255);
@@ -559,7 +559,7 @@ TEST_P(FfdWarningTest, OldFirmwareWarnsBeforeFfd12)
         ASSERT_NO_THROW(p->Next());
     } else {
         ASSERT_NO_THROW(p->Next());
-        EXPECT_EQ(dialogs.count(Kind::QuestionOkCancel), 0);
+        EXPECT_EQ(dialogs.count(Kind::WarningOkCancelDefaultCancel), 0);
     }
     EXPECT_EQ(Controller().RegParams.FFD, code);
     EXPECT_EQ(Controller().NextPageClass, QByteArray(pc::TfmOFDParams));
