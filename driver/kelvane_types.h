@@ -100,9 +100,9 @@ struct OleDateTime {
         const double frac = std::fabs(days - whole);
         int64_t ms = std::llround(frac * 86400000.0);
         int64_t d = int64_t(whole);
-        if (ms >= 86400000) { // rounding reached the next midnight
+        if (ms >= 86400000) { // rounding reached the next midnight, later in time on either side
             ms -= 86400000;
-            d += days < 0 ? -1 : 1;
+            d += 1;
         }
         // For negative days the fraction is the time forward from the midnight of day d.
         return d * 86400000LL + ms;

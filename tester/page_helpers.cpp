@@ -1,5 +1,7 @@
 #include "tester/page_helpers.h"
 
+#include "common/util.h"
+
 #include <QBoxLayout>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -106,10 +108,7 @@ void memoToTop(QPlainTextEdit* memo)
     memo->setTextCursor(cursor);
 }
 
-QString yesNoText(bool value)
-{
-    return value ? QStringLiteral("[да]") : QStringLiteral("[нет]");
-}
+QString yesNoText(bool value) { return BoolToYesNo(value); }
 
 QString paddedLine(const QString& name, const QString& value, int width)
 {

@@ -49,7 +49,7 @@ void memoClear(QPlainTextEdit* memo);
 // Puts the caret at the start (the view shows the top of the listing).
 void memoToTop(QPlainTextEdit* memo);
 
-// "[да]" or "[нет]".
+// "[да]" or "[нет]" (BoolToYesNo of common/util.h).
 QString yesNoText(bool value);
 
 // The listing helpers of one page, with that page's widths.

@@ -29,6 +29,10 @@ class TPage : public QWidget, public TBaseForm {
     Q_OBJECT
 public:
     explicit TPage(QWidget* parent = nullptr);
+    // Takes the page out of its list. A page that runs a worker thread stops it in its own
+    // destructor, first thing: set the page's stop flag, then wait for the thread. The worker
+    // stops only on that flag, and it must be gone before the page's controls and the driver
+    // object are destroyed.
     ~TPage() override;
 
     // Signals the page notifier first (ctStart for false, ctStop for true), then disables

@@ -41,23 +41,24 @@ public:
     static constexpr uint16_t slot(Prop p) { return detail::kSlots.slot[size_t(p)]; }
     static constexpr PropType type(Prop p) { return kelvane::info(p).type; }
 
-    // Typed access; the caller has checked the type (see EmulatedKelvane).
-    int32_t integer(Prop p) const { return ints_[slot(p)]; }
-    void setInteger(Prop p, int32_t v) { ints_[slot(p)] = v; }
-    const QString& string(Prop p) const { return strings_[slot(p)]; }
-    void setString(Prop p, const QString& v) { strings_[slot(p)] = v; }
-    bool boolean(Prop p) const { return bools_[slot(p)]; }
-    void setBoolean(Prop p, bool v) { bools_[slot(p)] = v; }
-    kelvane::Currency currency(Prop p) const { return currencies_[slot(p)]; }
-    void setCurrency(Prop p, kelvane::Currency v) { currencies_[slot(p)] = v; }
-    kelvane::OleDateTime date(Prop p) const { return dates_[slot(p)]; }
-    void setDate(Prop p, kelvane::OleDateTime v) { dates_[slot(p)] = v; }
-    double dbl(Prop p) const { return doubles_[slot(p)]; }
-    void setDbl(Prop p, double v) { doubles_[slot(p)] = v; }
-    int32_t enumeration(Prop p) const { return enums_[slot(p)]; }
-    void setEnumeration(Prop p, int32_t v) { enums_[slot(p)] = v; }
-    const kelvane::DriverVariant& variant(Prop p) const { return variants_[slot(p)]; }
-    void setVariant(Prop p, const kelvane::DriverVariant& v) { variants_[slot(p)] = v; }
+    // Typed access; the caller has checked the type (see EmulatedKelvane). A property of another
+    // type would read or write a slot of a different property: debug builds stop on it.
+    int32_t integer(Prop p) const { return ints_[at(p, PropType::Integer)]; }
+    void setInteger(Prop p, int32_t v) { ints_[at(p, PropType::Integer)] = v; }
+    const QString& string(Prop p) const { return strings_[at(p, PropType::WideString)]; }
+    void setString(Prop p, const QString& v) { strings_[at(p, PropType::WideString)] = v; }
+    bool boolean(Prop p) const { return bools_[at(p, PropType::WordBool)]; }
+    void setBoolean(Prop p, bool v) { bools_[at(p, PropType::WordBool)] = v; }
+    kelvane::Currency currency(Prop p) const { return currencies_[at(p, PropType::Currency)]; }
+    void setCurrency(Prop p, kelvane::Currency v) { currencies_[at(p, PropType::Currency)] = v; }
+    kelvane::OleDateTime date(Prop p) const { return dates_[at(p, PropType::DateTime)]; }
+    void setDate(Prop p, kelvane::OleDateTime v) { dates_[at(p, PropType::DateTime)] = v; }
+    double dbl(Prop p) const { return doubles_[at(p, PropType::Double)]; }
+    void setDbl(Prop p, double v) { doubles_[at(p, PropType::Double)] = v; }
+    int32_t enumeration(Prop p) const { return enums_[at(p, PropType::OleEnum)]; }
+    void setEnumeration(Prop p, int32_t v) { enums_[at(p, PropType::OleEnum)] = v; }
+    const kelvane::DriverVariant& variant(Prop p) const { return variants_[at(p, PropType::Variant)]; }
+    void setVariant(Prop p, const kelvane::DriverVariant& v) { variants_[at(p, PropType::Variant)] = v; }
 
     // Any property as a variant (the type of the property decides the alternative).
     kelvane::DriverVariant get(Prop p) const;
@@ -65,6 +66,12 @@ public:
     bool set(Prop p, const kelvane::DriverVariant& v);
 
 private:
+    static uint16_t at(Prop p, [[maybe_unused]] PropType expected)
+    {
+        Q_ASSERT_X(type(p) == expected, "PropertyStore", kelvane::info(p).name);
+        return slot(p);
+    }
+
     std::array<int32_t, detail::countOf(PropType::Integer)> ints_{};
     std::array<QString, detail::countOf(PropType::WideString)> strings_{};
     std::array<bool, detail::countOf(PropType::WordBool)> bools_{};

@@ -99,6 +99,9 @@ TEST(OleDateTime, RoundsToWholeMilliseconds)
     EXPECT_EQ(OleDateTime{0.5 + 0.6 * ms}.time(), QTime(12, 0, 0, 1));
     // Rounding up at the end of a day moves to the next midnight.
     EXPECT_EQ(OleDateTime{1.0 - 0.2 * ms}.toQDateTime(), QDateTime(QDate(1899, 12, 31), QTime(0, 0)));
+    // Before the epoch the time still counts forward: the end of 1899-12-29 rounds to 1899-12-30.
+    EXPECT_EQ(OleDateTime{-2.0 + 0.2 * ms}.toQDateTime(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    EXPECT_EQ(OleDateTime{-(1.0 - 0.2 * ms)}.toQDateTime(), QDateTime(QDate(1899, 12, 31), QTime(0, 0)));
 }
 
 TEST(DriverVariant, OnlyABooleanTrueIsTrue)
