@@ -47,8 +47,10 @@ int32_t fnGetStatus(CallContext& ctx)
     fiscalStorage(d); // the archive's documents count in the last document number
     auto& st = d.state<FiscalStatusState>();
     const QDateTime now = d.now();
+    // A receipt open in the register is the storage's open document (04h).
+    const int current = st.currentDocument != 0 ? st.currentDocument : (d.documentOpen ? 0x04 : 0);
     ctx.setInt(Prop::FNLifeState, d.fsLifeState);
-    ctx.setInt(Prop::FNCurrentDocument, st.currentDocument);
+    ctx.setInt(Prop::FNCurrentDocument, current);
     ctx.setInt(Prop::FNDocumentData, st.sentTags.empty() ? 0 : 1);
     ctx.setInt(Prop::FNSessionState, d.sessionOpen ? 1 : 0);
     ctx.setInt(Prop::FNWarningFlags, st.warningFlags);
@@ -56,7 +58,7 @@ int32_t fnGetStatus(CallContext& ctx)
     ctx.setDate(Prop::Time, OleDateTime::fromTime(now.time()));
     ctx.setString(Prop::SerialNumber, d.fsSerial);
     ctx.setInt(Prop::DocumentNumber, st.lastDocumentNumber);
-    ctx.addAnswer({uint8_t(d.fsLifeState), uint8_t(st.currentDocument), uint8_t(st.sentTags.empty() ? 0 : 1),
+    ctx.addAnswer({uint8_t(d.fsLifeState), uint8_t(current), uint8_t(st.sentTags.empty() ? 0 : 1),
                    uint8_t(d.sessionOpen ? 1 : 0), uint8_t(st.warningFlags)});
     ctx.addAnswer({uint8_t(now.date().year() % 100), uint8_t(now.date().month()), uint8_t(now.date().day()),
                    uint8_t(now.time().hour()), uint8_t(now.time().minute())});

@@ -152,6 +152,99 @@ TEST_F(DeviceStatusPageTest, LongStatusWithoutFiscalStorageHasTheFiscalMemoryBlo
     EXPECT_EQ(m.last(), kSep);
 }
 
+TEST_F(DeviceStatusPageTest, LongStatusWithoutFiscalStorageWithCashCoreAndTaxControlUnitInOrder)
+{
+    EmulatorControl::presetModelParam(28, true);
+    EmulatorControl::presetModelParam(57, true);
+    device([](emu::EmulatedDevice& d) {
+        d.fsPresent = false;
+        auto& s = d.state<emu::DeviceStatusState>();
+        s.sknoStatus = 0x0801;
+        s.batteryLow = true;
+        s.lastFmRecordType = 1;
+    });
+    const QStringList expected = {
+        "",
+        kSep,
+        " Запрос состояния:",
+        kSep,
+        " Режим: ",
+        "  4, Закрытая смена",
+        kSep,
+        " Версия ПО                 : C.1",
+        " Сборка ПО                 : 62147",
+        " Дата ПО                   : 15.03.2024",
+        kSep,
+        " Версия ПО ФП              : C.1",
+        " Сборка ПО ФП              : 62147",
+        " Дата ПО ФП                : 15.03.2024",
+        kSep,
+        " Подрежим                  : 0, Бумага есть",
+        " Статус режима             : 0",
+        " Номер ККМ в зале          : 1",
+        " Номер документа           : 0",
+        " Интерфейс подключения     : 0, RS-232",
+        " Количество фискализаций   : 1",
+        " Осталось фискализаций     : 11",
+        " Последняя закрытая смена  : 0",
+        " Свободных записей в ФП    : 2000",
+        " Дата                      : 01.03.2025",
+        " Время                     : 12:34:56",
+        " Заводской номер           : 0012345678901234",
+        " ИНН                       : 7701234567",
+        kSep,
+        " Флаги кассовой техники    : 0292h, 658",
+        kSep,
+        " Увеличенная точность количества  : [нет]",
+        " Бумага на выходе из накопителя   : [нет]",
+        " Бумага на входе в накопитель     : [нет]",
+        " ЭКЛЗ почти заполнена             : [нет]",
+        " Денежный ящик открыт             : [нет]",
+        " Крышка корпуса поднята           : [нет]",
+        " Рычаг термоголовки чека опущен   : [да]",
+        " Рычаг термоголовки журнала опущен: [нет]",
+        " Оптический датчик чека           : [да]",
+        " Оптический датчик журнала        : [нет]",
+        " ЭКЛЗ есть                        : [нет]",
+        " 2 знака после запятой в цене     : [да]",
+        " Нижний датчик ПД                 : [нет]",
+        " Верхний датчик ПД                : [нет]",
+        " Рулон чековой ленты              : [да]",
+        " Рулон контрольной ленты          : [нет]",
+        kSep,
+        " Флаги ФП                  : 15h, 21",
+        kSep,
+        " 24 часа в ФП кончились           : [нет]",
+        " Смена в ФП открыта               : [нет]",
+        " Последняя запись в ФП повреждена : [нет]",
+        " Батарея ФП заряжена более 80 %   : [нет]",
+        " Переполнение ФП                  : [нет]",
+        " ФП2 есть                         : [нет]",
+        " ФП1 есть                         : [да]",
+        kSep,
+        " Режим АСПД                       : [нет]",
+        " Блокировка ККТ по неверному паролю НИ: [нет]",
+        " Повреждены 3 или более записей   : [нет]",
+        " Повреждена запись фискализации   : [нет]",
+        " Тип последней записи ФП   : Сменный итог",
+        kSep,
+        "Статус СКНО: 0801h",
+        "Занят: [да]",
+        "СКЗИ: [нет]",
+        "Соединение с сервером: [нет]",
+        "Запрет обслуживания по окончанию сертификата СКЗИ: [нет]",
+        "Запрет обслуживания по не переданным суточным (сменным) отчетам (Z-отчетам): [нет]",
+        "Запрет обслуживания по переполнению памяти СКНО: [нет]",
+        "Идентификация прошла успешно: [нет]",
+        "Смена открыта: [нет]",
+        "Не завершена процедура по переданному документу: [нет]",
+        "Наличие в памяти СКНО не переданных документов: [нет]",
+        "Превышен максимальный размер электронного кассового документа: [нет]",
+        "СКНО исправно: [да]",
+    };
+    EXPECT_EQ(run(&TfmDeviceStatus::btnEcrStatus), expected);
+}
+
 TEST_F(DeviceStatusPageTest, LongStatusBlocksFollowTheModel)
 {
     struct Case {
@@ -344,6 +437,11 @@ TEST_F(DeviceStatusPageTest, ModelParametersByIndex)
         EXPECT_EQ(journal[i].method, Method::ReadModelParam);
         EXPECT_EQ(journal[i].written(Prop::ModelParamIndex), kelvane::DriverVariant(int32_t(i - 1)));
     }
+
+    // A floating-point value is shown unrounded with the program's decimal separator.
+    EmulatorControl::presetModelParam(24, 12.0625);
+    EXPECT_TRUE(run(&TfmDeviceStatus::btnGetModelParams)
+                    .contains(" " + QStringLiteral("  24. Font1Width").leftJustified(44) + ": 12,0625"));
 }
 
 TEST_F(DeviceStatusPageTest, ModelParametersStopAtTheFirstFailureOrShowNoneForCountZero)

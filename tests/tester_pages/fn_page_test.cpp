@@ -124,6 +124,12 @@ TEST_F(FnPageTest, StatusBlockFollowsTheStorageState)
          {" Флаги предупреждения    : 1Fh, 31"}},
         {"document open", [](emu::EmulatedDevice& d) { d.state<emu::FiscalStatusState>().currentDocument = 0x17; },
          {" Текущий документ        : 17h, Отчет о текущем состоянии расчетов"}},
+        {"receipt open",
+         [](emu::EmulatedDevice& d) {
+             d.sessionOpen = true;
+             d.documentOpen = true;
+         },
+         {" Текущий документ        : 04h, Кассовый чек", " Состояние смены         : 01h, Смена открыта"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,6 +180,46 @@ TEST_F(FnPageTest, FoundDocumentsByType)
     bool ok = false;
     EXPECT_GT(find(3)[4].mid(27).toULongLong(&ok), 0x7FFFFFFFull);
     EXPECT_TRUE(ok);
+}
+
+TEST_F(FnPageTest, ThirtyTwoBitNumbersShowUnsigned)
+{
+    // Every unsigned value of the storage at 2^32 - 2 (as the driver's 32-bit property: -2).
+    const int32_t big = -2;
+    const QString text = QStringLiteral("4294967294");
+    for (Method m : {Method::FNGetStatus, Method::FNCloseFiscalMode, Method::FNBuildCalculationStateReport,
+                     Method::FNGetFreeMemoryResource, Method::FNFindDocument})
+        EmulatorControl::script(m, [big](emu::CallContext& ctx) {
+            const int32_t r = ctx.runDefault();
+            for (Prop p : {Prop::DocumentNumber, Prop::FiscalSign, Prop::DocumentCount, Prop::FN5YearResource,
+                           Prop::FN30DayResource})
+                ctx.setInt(p, big);
+            return r;
+        });
+    struct Case {
+        Button button;
+        QStringList lines;
+    };
+    const std::vector<Case> cases = {
+        {&TfmFN::btnFNGetStatus, {" Номер последнего ФД     : " + text}},
+        {&TfmFN::btnFNBuildCalculationStateReport,
+         {" Номер ФД                : " + text, " Фискальный признак      : " + text,
+          " Кол-во неподтвержденных документов: " + text}},
+        {&TfmFN::btnFNGetFreeMemoryResource,
+         {" Ресурс данных 5 летнего хранения: " + text + " документов",
+          " Ресурс данных 30 дневного хранения: " + text + " Кб"}},
+        {&TfmFN::btnFNFindDocument, {" Номер ФД                : " + text, " Фискальный признак      : " + text}},
+        // Last: it closes the archive.
+        {&TfmFN::btnFNCloseFiscalMode, {" Номер ФД                : " + text, " Фискальный признак      : " + text}},
+    };
+    page()->edtDocumentNumber->setText("3");
+    dialogs_.answerQuestions({true});
+    for (const Case& c : cases) {
+        SCOPED_TRACE((page()->*c.button)->text().toStdString());
+        const QStringList m = run(c.button);
+        for (const QString& l : c.lines)
+            EXPECT_TRUE(m.contains(l)) << l.toStdString();
+    }
 }
 
 TEST_F(FnPageTest, RegistrationBlocksAndTheUnsignedReasonCode)
@@ -243,6 +289,7 @@ TEST_F(FnPageTest, SimpleQueriesListTheirAnswers)
         EmulatorControl::clearJournal();
         EXPECT_EQ(run(c.button), c.lines);
         EXPECT_EQ(EmulatorControl::calledMethods(), QStringList({c.method}));
+        EXPECT_TRUE(EmulatorControl::journal()[0].writtenNames().isEmpty());
         EXPECT_EQ(panel(), kPanelOk);
     }
 }
@@ -340,8 +387,13 @@ TEST_F(FnPageTest, ServiceStepsCallTheirMethodWithTheirInputs)
         page()->Memo->setPlainText("прежний текст");
         const QStringList m = run(c.button);
         ASSERT_EQ(EmulatorControl::calledMethods(), QStringList({c.method}));
+        // Only the operation's own input is written before the call.
+        const emu::JournalEntry entry = EmulatorControl::journal()[0];
         if (c.written) {
-            EXPECT_EQ(EmulatorControl::journal()[0].written(c.written->first), kelvane::DriverVariant(c.written->second));
+            EXPECT_EQ(entry.written(c.written->first), kelvane::DriverVariant(c.written->second));
+            EXPECT_EQ(entry.writtenNames(), QStringList({kelvane::info(c.written->first).name}));
+        } else {
+            EXPECT_TRUE(entry.writtenNames().isEmpty()) << entry.writtenNames().join(',').toStdString();
         }
         EXPECT_EQ(panel(), kPanelOk);
         if (c.button != &TfmFN::btnFNReadFiscalBarcode) {
@@ -453,7 +505,7 @@ TEST_F(FnPageTest, ClosingTheFiscalModeAsksFirst)
     page()->btnFNCloseFiscalMode->click();
     EXPECT_EQ(memo(), QStringList({"прежний текст"}));
     EXPECT_TRUE(EmulatorControl::calledMethods().isEmpty());
-    ASSERT_EQ(dialogs_.count(testsupport::ScriptedDialogs::Kind::QuestionOkCancel), 1);
+    ASSERT_EQ(dialogs_.count(testsupport::ScriptedDialogs::Kind::WarningOkCancel), 1);
     EXPECT_EQ(dialogs_.shown()[0].title, "Закрытие фискального режима?");
     EXPECT_EQ(dialogs_.shown()[0].text,
               "Вы уверены, что хотите произвести закрытие фискального режима?\nДанное действие необратимо.");

@@ -88,7 +88,9 @@ QString GetUpdateKeysResult(int32_t code, int32_t status)
 {
     QString text;
     switch (code) {
-    case 0: text = R("ОБНОВЛЕНО КЛЮЧЕЙ: %1, ОШИБОК НЕТ").arg(uint32_t(status) >> 2); break;
+    case 0: // the resource keeps its format directive
+        text = R("ОБНОВЛЕНО КЛЮЧЕЙ: %d, ОШИБОК НЕТ").replace(QStringLiteral("%d"), QString::number(uint32_t(status) >> 2));
+        break;
     case 254: text = R("Обновление не требуется"); break;
     case 255: text = R("НЕТ СВЯЗИ"); break;
     default: text = GetFNErrorDescription(code); break;
@@ -487,7 +489,7 @@ void TfmFN::btnFNBeginCloseFiscalModeClick()
 void TfmFN::btnFNCloseFiscalModeClick()
 {
     // Asked before anything else: a refusal calls nothing and leaves the memo.
-    if (!dialogs::current().question(this, dialogs::MessageKind::QuestionOkCancel,
+    if (!dialogs::current().question(this, dialogs::MessageKind::WarningOkCancel,
                                      R("Закрытие фискального режима?"),
                                      R("Вы уверены, что хотите произвести закрытие фискального режима?") +
                                          QLatin1Char('\n') + R("Данное действие необратимо.")))

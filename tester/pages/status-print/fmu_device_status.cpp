@@ -76,6 +76,18 @@ QString fixed2(double value)
     return text.replace(QLatin1Char('.'), formatSettings().decimalSeparator);
 }
 
+// A model parameter's value: "[да]"/"[нет]" for a boolean, else its text, a floating-point value
+// unrounded with the program's decimal separator.
+QString modelParamText(const kelvane::DriverVariant& value)
+{
+    if (const bool* flag = std::get_if<bool>(&value))
+        return BoolToYesNo(*flag);
+    QString text = kelvane::variantText(value);
+    if (std::holds_alternative<double>(value))
+        text.replace(QLatin1Char('.'), formatSettings().decimalSeparator);
+    return text;
+}
+
 // The date and the time of a driver value as the listings show them.
 QString dateText(kelvane::OleDateTime value) { return DateToStr(value.date()); }
 QString timeText(kelvane::OleDateTime value) { return TimeToStr(value.time()); }
@@ -370,9 +382,7 @@ void TfmDeviceStatus::btnGetModelParamsClick()
             break;
         const QString name = QString::number(d.ModelParamNumber()).rightJustified(4, QLatin1Char(' ')) +
                              QStringLiteral(". ") + d.ModelParamDescription();
-        const kelvane::DriverVariant value = d.ModelParamValue();
-        const bool* flag = std::get_if<bool>(&value);
-        L.AddLineWidth(name, flag ? BoolToYesNo(*flag) : kelvane::variantText(value), 44);
+        L.AddLineWidth(name, modelParamText(d.ModelParamValue()), 44);
     }
 }
 
