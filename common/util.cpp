@@ -192,16 +192,50 @@ namespace untTypes {
 QString BoolToYesNo(bool value) { return value ? GetRes("[да]") : GetRes("[нет]"); }
 } // namespace untTypes
 
-int32_t untUtil::StrToInt(const QString& text, bool secret)
+int64_t untUtil::StrToInt64(const QString& text, bool secret)
 {
     QStringView s(text);
     while (!s.isEmpty() && s.front().isSpace())
         s = s.mid(1);
     bool ok = false;
     const qlonglong v = s.toLongLong(&ok, 10);
-    if (!ok || s.isEmpty() || s.back().isSpace() || v < std::numeric_limits<int32_t>::min() ||
-        v > std::numeric_limits<int32_t>::max())
+    if (!ok || s.isEmpty() || s.back().isSpace())
+        throw UserError(QStringLiteral("'%1' is not a valid integer value")
+                            .arg(secret ? QStringLiteral("***") : text));
+    return int64_t(v);
+}
+
+int32_t untUtil::StrToInt(const QString& text, bool secret)
+{
+    const int64_t v = StrToInt64(text, secret);
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
         throw UserError(QStringLiteral("'%1' is not a valid integer value")
                             .arg(secret ? QStringLiteral("***") : text));
     return int32_t(v);
+}
+
+QString untUtil::FormatRes(const QString& format, const QStringList& args)
+{
+    QString out;
+    out.reserve(format.size());
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == QLatin1Char('%') && i + 1 < format.size()) {
+            const QChar k = format[i + 1];
+            if (k == QLatin1Char('%')) {
+                out += QLatin1Char('%');
+                ++i;
+                continue;
+            }
+            if (k == QLatin1Char('d') || k == QLatin1Char('s')) {
+                out += next < args.size() ? args[next] : QString();
+                ++next;
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
 }

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -18,10 +19,15 @@ namespace untUtil {
 // is no number, a number above 10995116277, and a number that is not finite or whose amount
 // does not fit. Negative amounts pass.
 kelvane::Currency GetSumm(const QString& text, const QString& field);
+// Format of a resource text that keeps the platform's directives: each "%d" or "%s", in order,
+// takes the next argument (already formatted as text); "%%" is a percent sign.
+QString FormatRes(const QString& format, const QStringList& args);
 // The platform's integer conversion of an input: leading blanks, an optional sign and decimal
 // digits within 32 bits; anything else raises UserError "'<text>' is not a valid integer value".
 // For a secret input (a password box) the message does not repeat the text: "'***' ...".
 int32_t StrToInt(const QString& text, bool secret = false);
+// The same within 64 bits.
+int64_t StrToInt64(const QString& text, bool secret = false);
 // Refuses a text longer than 1024 characters with UserError
 // "Некорректное значение в поле \"<field>\"". Checks nothing else.
 void CheckIntStr(const QString& text, const QString& field);
@@ -63,3 +69,5 @@ using untUtil::GetSerialNumber;
 using untUtil::GetSumm;
 using untUtil::Str866To1251;
 using untUtil::StrToInt;
+using untUtil::StrToInt64;
+using untUtil::FormatRes;

@@ -9,6 +9,11 @@
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
 
+#include <QStringList>
+
+#include <variant>
+#include <vector>
+
 namespace emu {
 
 using kelvane::Method;
@@ -121,12 +126,26 @@ int32_t fnBeginRegistrationReport(CallContext& ctx)
     return codes::kOk;
 }
 
+// A cell of the model's fiscal-storage table (model parameter 72) as written to the register, or
+// the fallback when nothing of that kind was written.
+kelvane::DriverVariant fsTableCell(EmulatedDevice& d, int field, kelvane::DriverVariant fallback)
+{
+    int table = 18;
+    if (auto p = d.modelParams.find(72); p != d.modelParams.end() && std::holds_alternative<int32_t>(p->second))
+        table = std::get<int32_t>(p->second);
+    const auto it = d.tablePresets.find({table, 1, field});
+    if (it == d.tablePresets.end() || it->second.index() != fallback.index())
+        return fallback;
+    return it->second;
+}
+
 int32_t buildReport(CallContext& ctx, bool reregistration)
 {
     EmulatedDevice& d = ctx.device();
     auto& st = d.state<FiscalStatusState>();
     if (st.currentDocument != 1)
         return wrongState(ctx);
+    fiscalStorage(d); // the report is numbered after the archive's documents
     // A registration needs a storage ready for it; a re-registration one in fiscal mode.
     if (!reregistration && d.fsLifeState != 1 && d.fsLifeState != 3)
         return wrongState(ctx);
@@ -137,6 +156,9 @@ int32_t buildReport(CallContext& ctx, bool reregistration)
     st.registeredTaxType = ctx.getInt(Prop::TaxType);
     st.registeredWorkMode = ctx.getInt(Prop::WorkMode);
     st.registeredReasonCode = ctx.getInt(Prop::RegistrationReasonCode);
+    st.registeredWorkModeEx = std::get<int32_t>(fsTableCell(d, 21, int32_t(0)));
+    st.registeredReasonCodeEx = uint32_t(std::get<int32_t>(fsTableCell(d, 22, int32_t(0))));
+    st.registeredInnOfd = std::get<QString>(fsTableCell(d, 12, QString()));
     st.lastReportWasReregistration = reregistration;
     st.currentDocument = 0;
     st.lastDocumentNumber += 1;
@@ -165,6 +187,148 @@ int32_t fnCancelDocument(CallContext& ctx)
     return codes::kOk;
 }
 
+// --- Registration results, read back from the storage's archive.
+
+constexpr int32_t kFnNoData = 0x08; // the storage holds no such data
+
+int32_t noData(CallContext& ctx) { return ctx.fail(kFnNoData, QStringLiteral("Нет запрошенных данных")); }
+
+// The registration reports of the archive (registration and re-registration) in document order.
+std::vector<const FNDocument*> registrationDocuments(EmulatedDevice& d)
+{
+    std::vector<const FNDocument*> result;
+    for (const auto& [number, doc] : fiscalStorage(d).documents)
+        if (doc.type == 1 || doc.type == 11)
+            result.push_back(&doc);
+    return result;
+}
+
+// The registration numbered 1, 2, ... in the order the storage made them.
+const FNDocument* registrationByNumber(CallContext& ctx, int32_t& code)
+{
+    EmulatedDevice& d = ctx.device();
+    if (!d.fsPresent) {
+        code = storageMissing(ctx);
+        return nullptr;
+    }
+    const int32_t number = ctx.getInt(Prop::RegistrationNumber);
+    ctx.addRequest({uint8_t(number)});
+    const auto docs = registrationDocuments(d);
+    if (number < 1 || number > int32_t(docs.size())) {
+        code = noData(ctx);
+        return nullptr;
+    }
+    code = codes::kOk;
+    return docs[size_t(number - 1)];
+}
+
+int32_t answerRegistration(CallContext& ctx, const FNDocument& doc)
+{
+    ctx.setString(Prop::INN, doc.inn);
+    ctx.setString(Prop::INNOFD, doc.innOfd);
+    ctx.setString(Prop::KKTRegistrationNumber, doc.rnm);
+    ctx.setInt(Prop::TaxType, doc.taxType);
+    ctx.setInt(Prop::WorkMode, doc.workMode);
+    ctx.setInt(Prop::WorkModeEx, doc.workModeEx);
+    ctx.setDate(Prop::Date, OleDateTime::fromDate(doc.at.date()));
+    ctx.setDate(Prop::Time, OleDateTime::fromTime(doc.at.time()));
+    ctx.setInt(Prop::RegistrationReasonCode, doc.type == 11 ? doc.reasonCode : 0);
+    ctx.setInt(Prop::RegistrationReasonCodeEx, doc.type == 11 ? int32_t(doc.reasonCodeEx) : 0);
+    ctx.setInt(Prop::DocumentNumber, int32_t(doc.number));
+    ctx.setInt(Prop::FiscalSign, int32_t(doc.fiscalSign));
+    ctx.addAnswer({uint8_t(doc.at.date().year() % 100), uint8_t(doc.at.date().month()), uint8_t(doc.at.date().day()),
+                   uint8_t(doc.at.time().hour()), uint8_t(doc.at.time().minute())});
+    ctx.addAnswer(cp1251::fromUnicode(doc.inn.leftJustified(12, QLatin1Char(' '), true)));
+    ctx.addAnswer(cp1251::fromUnicode(doc.rnm.leftJustified(20, QLatin1Char(' '), true)));
+    ctx.addAnswer({uint8_t(doc.taxType), uint8_t(doc.workMode)});
+    ctx.addAnswer(le32(doc.number));
+    ctx.addAnswer(le32(doc.fiscalSign));
+    return codes::kOk;
+}
+
+int32_t fnGetFiscalizationResult(CallContext& ctx)
+{
+    EmulatedDevice& d = ctx.device();
+    if (!d.fsPresent)
+        return storageMissing(ctx);
+    const auto docs = registrationDocuments(d);
+    if (docs.empty())
+        return noData(ctx);
+    return answerRegistration(ctx, *docs.back());
+}
+
+int32_t fnGetFiscalizationResultByNumber(CallContext& ctx)
+{
+    int32_t code = codes::kOk;
+    const FNDocument* doc = registrationByNumber(ctx, code);
+    return doc ? answerRegistration(ctx, *doc) : code;
+}
+
+// The tags of a registration report: {tag, name, value bytes, value text}.
+struct RegistrationTag {
+    int tag;
+    const char* name;
+    QByteArray bytes;
+    QString text;
+};
+
+std::vector<RegistrationTag> registrationTags(const FNDocument& doc)
+{
+    const QString at = doc.at.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    std::vector<RegistrationTag> tags = {
+        {1012, "ДАТА, ВРЕМЯ", le32(uint32_t(doc.at.toSecsSinceEpoch())), at},
+        {1018, "ИНН ПОЛЬЗ.", cp1251::fromUnicode(doc.inn), doc.inn},
+        {1037, "РН ККТ", cp1251::fromUnicode(doc.rnm), doc.rnm},
+        {1017, "ИНН ОФД", cp1251::fromUnicode(doc.innOfd), doc.innOfd},
+        {1062, "СНО", QByteArray(1, char(doc.taxType)), QString::number(doc.taxType)},
+        {1040, "ФД", le32(doc.number), QString::number(doc.number)},
+        {1077, "ФП", le32(doc.fiscalSign), QString::number(doc.fiscalSign)},
+    };
+    if (doc.type == 11) {
+        tags.push_back({1101, "КОД ПРИЧИНЫ ПЕРЕРЕГ.", QByteArray(1, char(doc.reasonCode)), QString::number(doc.reasonCode)});
+        tags.push_back({1205, "КОДЫ ПРИЧИН ИЗМЕН.", le32(doc.reasonCodeEx), QString::number(doc.reasonCodeEx)});
+    }
+    return tags;
+}
+
+int32_t fnGetDocumentAsString(CallContext& ctx)
+{
+    if (ctx.getInt(Prop::RequestDocumentType) != 1)
+        return codes::kInvalidValue;
+    int32_t code = codes::kOk;
+    const FNDocument* doc = registrationByNumber(ctx, code);
+    if (!doc)
+        return code;
+    const bool showTags = ctx.getBool(Prop::ShowTagNumber);
+    QStringList lines;
+    lines << (doc->type == 11 ? QStringLiteral("ОТЧЕТ ОБ ИЗМ. ПАРАМЕТРОВ РЕГИСТРАЦИИ") : QStringLiteral("ОТЧЕТ О РЕГ."));
+    for (const RegistrationTag& t : registrationTags(*doc))
+        lines << QString::fromUtf8(t.name) + (showTags ? QStringLiteral("(%1)").arg(t.tag) : QString()) +
+                     QStringLiteral(": ") + t.text;
+    ctx.setString(Prop::StringForPrinting, lines.join(QLatin1Char('\n')));
+    ctx.addAnswer(le32(doc->number));
+    return codes::kOk;
+}
+
+int32_t fnRequestRegistrationTLV(CallContext& ctx)
+{
+    const int32_t tag = ctx.getInt(Prop::TagNumber);
+    ctx.addRequest(le16(uint16_t(tag)));
+    int32_t code = codes::kOk;
+    const FNDocument* doc = registrationByNumber(ctx, code);
+    if (!doc)
+        return code;
+    for (const RegistrationTag& t : registrationTags(*doc)) {
+        if (t.tag != tag)
+            continue;
+        const QByteArray tlv = le16(uint16_t(t.tag)) + le16(uint16_t(t.bytes.size())) + t.bytes;
+        ctx.setString(Prop::TLVData, cp1251::toUnicode(tlv));
+        ctx.addAnswer(tlv);
+        return codes::kOk;
+    }
+    return noData(ctx);
+}
+
 } // namespace
 
 QString effectiveSerialNumber(EmulatedDevice& device)
@@ -182,6 +346,10 @@ void registerFiscalStatusArea(MethodTable& t)
     t.add(Method::FNBuildRegistrationReport, fnBuildRegistrationReport, 0xFF03);
     t.add(Method::FNBuildReregistrationReport, fnBuildReregistrationReport, 0xFF35);
     t.add(Method::FNCancelDocument, fnCancelDocument, 0xFF08);
+    t.add(Method::FNGetFiscalizationResult, fnGetFiscalizationResult, 0xFF09);
+    t.add(Method::FNGetFiscalizationResultByNumber, fnGetFiscalizationResultByNumber, 0xFF44);
+    t.add(Method::FNGetDocumentAsString, fnGetDocumentAsString, 0xFF45);
+    t.add(Method::FNRequestRegistrationTLV, fnRequestRegistrationTLV, 0xFF46);
 }
 
 } // namespace emu

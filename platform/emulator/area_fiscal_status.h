@@ -35,6 +35,10 @@ struct FiscalStatusState {
     int registeredTaxType = 0;
     int registeredWorkMode = 0;
     int registeredReasonCode = 0;
+    // Taken by the report from the fiscal-storage table (fields 21, 22 and 12) where written.
+    int registeredWorkModeEx = 0;
+    uint32_t registeredReasonCodeEx = 0;
+    QString registeredInnOfd;
     bool lastReportWasReregistration = false;
     int registrations = 0;
     // Serial number written by SetSerialNumber (empty: the profile's holds).

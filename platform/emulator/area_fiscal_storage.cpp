@@ -161,6 +161,9 @@ void takeOverRegistrations(EmulatedDevice& d, FiscalStorageState& fs)
     doc.taxType = status.registeredTaxType;
     doc.workMode = status.registeredWorkMode;
     doc.reasonCode = status.registeredReasonCode;
+    doc.workModeEx = status.registeredWorkModeEx;
+    doc.reasonCodeEx = status.registeredReasonCodeEx;
+    doc.innOfd = status.registeredInnOfd;
     keep(fs, doc);
 }
 

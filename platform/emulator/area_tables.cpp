@@ -14,6 +14,8 @@
 #include "platform/emulator/method_table.h"
 #include "platform/emulator/model_param_list.h"
 
+#include <QFile>
+#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -351,6 +353,48 @@ void addAddress(CallContext& ctx, int table, int row, int field)
     ctx.addRequest({uint8_t(field)});
 }
 
+// A cell's value into ValueOfFieldString and ValueOfFieldInteger.
+void reportValue(CallContext& ctx, const FieldDef& f, const DriverVariant& v)
+{
+    if (isText(v)) {
+        ctx.setString(Prop::ValueOfFieldString, std::get<QString>(v));
+        ctx.setInt(Prop::ValueOfFieldInteger, 0);
+    } else {
+        const int32_t n = std::holds_alternative<int32_t>(v) ? std::get<int32_t>(v) : 0;
+        ctx.setInt(Prop::ValueOfFieldInteger, n);
+        // Number fields read as text too, in decimal (listings show every field as text).
+        ctx.setString(Prop::ValueOfFieldString, f.max > INT32_MAX ? QString::number(uint32_t(n))
+                                                                  : QString::number(n));
+    }
+}
+
+// Whether the caller gave the value to write as text: ValueOfFieldString written since its
+// previous call and after any ValueOfFieldInteger. Otherwise a number field takes the integer.
+bool valueGivenAsText(const CallContext& ctx)
+{
+    if (!ctx.writes)
+        return false;
+    for (auto it = ctx.writes->rbegin(); it != ctx.writes->rend(); ++it) {
+        if (it->first == Prop::ValueOfFieldString)
+            return true;
+        if (it->first == Prop::ValueOfFieldInteger)
+            return false;
+    }
+    return false;
+}
+
+// A decimal text as the value of a number field: blanks around it allowed, nothing else; empty
+// when it is no number or lies outside the field's range. Four-byte unsigned fields keep all
+// 32 bits (4294967295 is kept as -1).
+std::optional<int32_t> numberFromText(const FieldDef& f, const QString& text)
+{
+    bool ok = false;
+    const qlonglong v = text.trimmed().toLongLong(&ok);
+    if (!ok || v < f.min || v > f.max || v < INT32_MIN || v > int64_t(UINT32_MAX))
+        return std::nullopt;
+    return int32_t(uint32_t(uint64_t(v)));
+}
+
 int32_t readTable(CallContext& ctx)
 {
     const int table = ctx.getInt(Prop::TableNumber), row = ctx.getInt(Prop::RowNumber),
@@ -361,16 +405,7 @@ int32_t readTable(CallContext& ctx)
         return r;
     const DriverVariant v = cellValue(ctx.device(), c);
     reportField(ctx, c.def);
-    if (isText(v)) {
-        ctx.setString(Prop::ValueOfFieldString, std::get<QString>(v));
-        ctx.setInt(Prop::ValueOfFieldInteger, 0);
-    } else {
-        const int32_t n = std::holds_alternative<int32_t>(v) ? std::get<int32_t>(v) : 0;
-        ctx.setInt(Prop::ValueOfFieldInteger, n);
-        // Number fields read as text too, in decimal (listings show every field as text).
-        ctx.setString(Prop::ValueOfFieldString, c.def.max > INT32_MAX ? QString::number(uint32_t(n))
-                                                                      : QString::number(n));
-    }
+    reportValue(ctx, c.def, v);
     ctx.addAnswer(valueBytes(c.def, v));
     return codes::kOk;
 }
@@ -393,6 +428,12 @@ int32_t writeTable(CallContext& ctx)
         while (cp1251::fromUnicode(text).size() > c.def.size)
             text.chop(1);
         value = text;
+    } else if (valueGivenAsText(ctx)) {
+        // A number given as text: the component converts it.
+        const std::optional<int32_t> n = numberFromText(c.def, ctx.getString(Prop::ValueOfFieldString));
+        if (!n)
+            return codes::kInvalidValue;
+        value = *n;
     } else {
         const int32_t n = ctx.getInt(Prop::ValueOfFieldInteger);
         // Four-byte unsigned fields take the full 32 bits.
@@ -403,6 +444,8 @@ int32_t writeTable(CallContext& ctx)
     }
     ctx.addRequest(valueBytes(c.def, value));
     reportField(ctx, c.def);
+    // The value as the register now holds it (a text cut to the field, a number converted).
+    reportValue(ctx, c.def, value);
     d.tablePresets[{table, row, field}] = value;
     return codes::kOk;
 }
@@ -458,6 +501,247 @@ int32_t getFieldStruct(CallContext& ctx)
     return codes::kOk;
 }
 
+// Initialises the tables with their starting values: every value written to a table of the
+// register's layout is dropped, except the registration data (table 18), which the register
+// takes from its fiscal storage. Only the system administrator, and only outside a session.
+int32_t initTable(CallContext& ctx)
+{
+    if (ctx.operatorNumber != kSysAdminOperator)
+        return codes::kWrongPassword;
+    EmulatedDevice& d = ctx.device();
+    if (d.sessionOpen)
+        return codes::kNotInThisMode;
+    for (auto it = d.tablePresets.begin(); it != d.tablePresets.end();) {
+        const int table = std::get<0>(it->first);
+        if (table != 18 && findTable(d, table))
+            it = d.tablePresets.erase(it);
+        else
+            ++it;
+    }
+    return codes::kOk;
+}
+
+// ---- The tables file ----
+//
+// ExportTables writes every table of the register to the file named in FileName, and
+// ImportTables writes the values of such a file back. The file is text in UTF-8 (a leading
+// byte-order mark is accepted), fields separated by ";", records by CR LF (LF is accepted):
+//
+//   table;row;field;value
+//   1;1;1;1
+//   2;1;2;"КАССИР 1"
+//
+// The first record is that header. Then one record per cell, tables, rows and fields in
+// ascending order: the three numbers in decimal and the value, a number in decimal (four-byte
+// unsigned fields as unsigned), a text always in double quotes with a quote inside doubled (it
+// may hold ";" and line breaks). Whether a value is read as a number or a text follows the
+// field's type on the register. An import checks the whole file first and writes nothing when
+// any record is wrong: a file that is not in this format answers kFileFormat, a cell the
+// register lacks or a number outside its field's range kInvalidValue, each naming the record.
+
+constexpr qint64 kMaxTablesFile = 4 * 1024 * 1024;
+const QString kTablesHeader = QStringLiteral("table;row;field;value");
+
+QString quoted(const QString& text)
+{
+    QString q = text;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+// The tables of the register in ascending order: its layout's, the common ones and those only
+// presets define.
+std::vector<TableDef> allTables(EmulatedDevice& d)
+{
+    std::vector<TableDef> out;
+    for (int number = 1; number <= 255; ++number) {
+        if (const TableDef* t = findTable(d, number))
+            out.push_back(*t);
+        else if (std::optional<TableDef> p = presetTable(d, number))
+            out.push_back(*p);
+    }
+    return out;
+}
+
+int32_t exportTables(CallContext& ctx)
+{
+    const QString fileName = ctx.getString(Prop::FileName);
+    if (fileName.trimmed().isEmpty())
+        return ctx.fail(codes::kBadParameter, QStringLiteral("Не задано имя файла"));
+    EmulatedDevice& d = ctx.device();
+    QString text = kTablesHeader + QStringLiteral("\r\n");
+    for (const TableDef& t : allTables(d)) {
+        for (int row = 1; row <= t.rows; ++row) {
+            for (int field = 1; field <= int(t.fields.size()); ++field) {
+                Cell c;
+                if (resolve(d, t.number, row, field, c) != codes::kOk)
+                    continue;
+                const DriverVariant v = cellValue(d, c);
+                QString value;
+                if (c.def.text) {
+                    value = quoted(isText(v) ? std::get<QString>(v) : kelvane::variantText(v));
+                } else {
+                    const int32_t n = std::holds_alternative<int32_t>(v) ? std::get<int32_t>(v) : 0;
+                    value = c.def.max > INT32_MAX ? QString::number(uint32_t(n)) : QString::number(n);
+                }
+                text += QStringLiteral("%1;%2;%3;").arg(t.number).arg(row).arg(field) + value +
+                        QStringLiteral("\r\n");
+            }
+        }
+    }
+    // Written whole or not at all: a failed write leaves an existing file as it was.
+    QSaveFile file(fileName);
+    const QByteArray data = text.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        return ctx.fail(codes::kFileError, QStringLiteral("Ошибка записи файла: %1").arg(file.errorString()));
+    return codes::kOk;
+}
+
+struct TablesRecord {
+    int line = 0; // the line the record starts on, from 1
+    QStringList fields;
+    std::vector<bool> quotedField;
+};
+
+// Splits the file into records; false on a quote left open or text after a closing quote.
+bool parseTablesFile(const QString& text, std::vector<TablesRecord>& records, int& badLine)
+{
+    TablesRecord rec;
+    QString field;
+    bool inQuotes = false, wasQuoted = false, afterQuote = false;
+    int line = 1;
+    rec.line = 1;
+    auto endField = [&] {
+        rec.fields.push_back(field);
+        rec.quotedField.push_back(wasQuoted);
+        field.clear();
+        wasQuoted = afterQuote = false;
+    };
+    auto endRecord = [&] {
+        endField();
+        if (!(rec.fields.size() == 1 && rec.fields[0].isEmpty() && !rec.quotedField[0]))
+            records.push_back(rec);
+        rec = TablesRecord{};
+        rec.line = line;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (inQuotes) {
+            if (ch == QLatin1Char('"')) {
+                if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+                    field += ch;
+                    ++i;
+                } else {
+                    inQuotes = false;
+                    afterQuote = true;
+                }
+            } else {
+                if (ch == QLatin1Char('\n'))
+                    ++line;
+                field += ch;
+            }
+            continue;
+        }
+        if (ch == QLatin1Char(';')) {
+            endField();
+        } else if (ch == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
+            continue; // the LF ends the record
+        } else if (ch == QLatin1Char('\n')) {
+            ++line;
+            endRecord();
+        } else if (ch == QLatin1Char('"') && field.isEmpty() && !wasQuoted) {
+            inQuotes = wasQuoted = true;
+        } else if (afterQuote || ch == QLatin1Char('"')) {
+            badLine = line;
+            return false;
+        } else {
+            field += ch;
+        }
+    }
+    if (inQuotes) {
+        badLine = rec.line;
+        return false;
+    }
+    endRecord();
+    return true;
+}
+
+int32_t importTables(CallContext& ctx)
+{
+    const QString fileName = ctx.getString(Prop::FileName);
+    if (fileName.trimmed().isEmpty())
+        return ctx.fail(codes::kBadParameter, QStringLiteral("Не задано имя файла"));
+    if (ctx.operatorNumber != kSysAdminOperator)
+        return codes::kWrongPassword;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return ctx.fail(codes::kFileError, QStringLiteral("Ошибка открытия файла: %1").arg(file.errorString()));
+    if (file.size() > kMaxTablesFile)
+        return ctx.fail(codes::kFileFormat, QStringLiteral("Неверный формат файла: файл слишком велик"));
+    QByteArray data = file.read(kMaxTablesFile + 1);
+    if (data.size() > kMaxTablesFile)
+        return ctx.fail(codes::kFileFormat, QStringLiteral("Неверный формат файла: файл слишком велик"));
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data.remove(0, 3);
+    const QString text = QString::fromUtf8(data);
+    if (text.toUtf8() != data)
+        return ctx.fail(codes::kFileFormat, QStringLiteral("Неверный формат файла: текст не в UTF-8"));
+
+    auto formatError = [&ctx](int line) {
+        return ctx.fail(codes::kFileFormat, QStringLiteral("Неверный формат файла: строка %1").arg(line));
+    };
+    std::vector<TablesRecord> records;
+    int badLine = 0;
+    if (!parseTablesFile(text, records, badLine))
+        return formatError(badLine);
+    if (records.empty() || records[0].fields.join(QLatin1Char(';')) != kTablesHeader ||
+        std::count(records[0].quotedField.begin(), records[0].quotedField.end(), true) != 0)
+        return formatError(1);
+
+    // Every record checked before any value is written.
+    EmulatedDevice& d = ctx.device();
+    std::vector<std::pair<std::tuple<int, int, int>, DriverVariant>> values;
+    for (size_t i = 1; i < records.size(); ++i) {
+        const TablesRecord& r = records[i];
+        if (r.fields.size() != 4 || r.quotedField[0] || r.quotedField[1] || r.quotedField[2])
+            return formatError(r.line);
+        int address[3] = {};
+        for (int k = 0; k < 3; ++k) {
+            bool ok = false;
+            address[k] = r.fields[k].toInt(&ok);
+            if (!ok)
+                return formatError(r.line);
+        }
+        Cell c;
+        if (resolve(d, address[0], address[1], address[2], c) != codes::kOk)
+            return ctx.fail(codes::kInvalidValue,
+                            QStringLiteral("Нет поля %1.%2.%3 (строка %4)")
+                                .arg(address[0]).arg(address[1]).arg(address[2]).arg(r.line));
+        DriverVariant value;
+        if (c.def.text) {
+            if (!r.quotedField[3])
+                return formatError(r.line);
+            QString v = r.fields[3];
+            while (cp1251::fromUnicode(v).size() > c.def.size)
+                v.chop(1);
+            value = v;
+        } else {
+            if (r.quotedField[3])
+                return formatError(r.line);
+            const std::optional<int32_t> n = numberFromText(c.def, r.fields[3]);
+            if (!n)
+                return ctx.fail(codes::kInvalidValue,
+                                QStringLiteral("Неверное значение поля %1.%2.%3 (строка %4)")
+                                    .arg(address[0]).arg(address[1]).arg(address[2]).arg(r.line));
+            value = *n;
+        }
+        values.emplace_back(std::tuple{address[0], address[1], address[2]}, value);
+    }
+    for (auto& [key, value] : values)
+        d.tablePresets[key] = value;
+    return codes::kOk;
+}
+
 } // namespace
 
 void registerTablesArea(MethodTable& t)
@@ -466,6 +750,10 @@ void registerTablesArea(MethodTable& t)
     t.add(Method::WriteTable, writeTable, 0x1E);
     t.add(Method::GetTableStruct, getTableStruct, 0x2D);
     t.add(Method::GetFieldStruct, getFieldStruct, 0x2E);
+    t.add(Method::InitTable, initTable, 0x14);
+    // Driver-side runs over every table: no bytes of their own.
+    t.add(Method::ExportTables, exportTables, 0);
+    t.add(Method::ImportTables, importTables, 0);
 }
 
 } // namespace emu

@@ -21,6 +21,7 @@ void registerAllAreas(MethodTable& table)
     registerFiscalStorageArea(table);
     registerDateTimeArea(table);
     registerServiceArea(table);
+    registerRegistersArea(table);
 }
 
 } // namespace emu

@@ -22,6 +22,7 @@ void registerStatusServiceArea(MethodTable& table); // reset of the state, error
 void registerFiscalStorageArea(MethodTable& table); // FN identity, resources, archive, session and service steps
 void registerDateTimeArea(MethodTable& table);     // the clock: date (set and confirm) and time
 void registerServiceArea(MethodTable& table);      // the system administrator's cancellation of a receipt
+void registerRegistersArea(MethodTable& table);    // money and operation registers
 
 // Every area, in the order above; called once when the table is built.
 void registerAllAreas(MethodTable& table);

@@ -290,6 +290,7 @@ int32_t EmulatedKelvane::dispatch(Method m, CallContext& ctx)
     je.method = m;
     je.writes = std::move(pendingWrites_);
     pendingWrites_.clear();
+    ctx.writes = &je.writes;
     if (ctx.intArg)
         je.argument = *ctx.intArg;
     else if (ctx.boolArg)

@@ -11,6 +11,8 @@ QString describe(int32_t code)
     case kBadParameter: return QStringLiteral("Неверное значение параметра");
     case kNotSupported: return QStringLiteral("Метод не поддерживается");
     case kPortLocked: return QStringLiteral("Порт заблокирован");
+    case kFileError: return QStringLiteral("Ошибка работы с файлом");
+    case kFileFormat: return QStringLiteral("Неверный формат файла");
     case kWrongPassword: return QStringLiteral("Неверный пароль");
     case kNoReceiptPaper: return QStringLiteral("Нет чековой ленты");
     case kNoJournalPaper: return QStringLiteral("Нет контрольной ленты");

@@ -17,6 +17,8 @@ inline constexpr int32_t kPortUnavailable = -3;   // the port does not exist or 
 inline constexpr int32_t kBadParameter = -6;      // a property holds a value the method refuses
 inline constexpr int32_t kNotSupported = -12;     // the method is not offered by this component
 inline constexpr int32_t kPortLocked = -14;       // another instance holds the port locked
+inline constexpr int32_t kFileError = -30;        // a file the method names cannot be opened, read or written
+inline constexpr int32_t kFileFormat = -31;       // a file the method reads is not in its format
 
 // Register answers.
 inline constexpr int32_t kWrongPassword = 0x4F;        // 79

@@ -15,6 +15,8 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace emu {
 
@@ -121,6 +123,9 @@ public:
     std::optional<bool> boolArg;   // the argument of SetIsString
     bool boolResult = false;       // the result of MethodSupported, PropertySupported
     QString stringResult;          // the result of GetPortNames
+    // The properties written on the instance since its previous call, in order (set before the
+    // handler or script runs; nullptr outside a dispatched call).
+    const std::vector<std::pair<kelvane::Prop, kelvane::DriverVariant>>* writes = nullptr;
 
 private:
     EmulatedKelvane& instance_;

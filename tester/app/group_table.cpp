@@ -2,8 +2,11 @@
 
 #include "common/lang_utils.h"
 #include "tester/pages/fiscal-storage/fmu_fn.h"
+#include "tester/pages/fiscal-storage/fmu_fn_fiscalization.h"
 #include "tester/pages/fiscal-storage/fmu_rnm.h"
+#include "tester/pages/service/fmu_table.h"
 #include "tester/pages/status-print/fmu_device_status.h"
+#include "tester/pages/status-print/fmu_full_status.h"
 
 QStringList GroupNames()
 {
@@ -26,8 +29,11 @@ const std::vector<TGroupLine>& GroupLines()
     // One line per page: {group, tab caption, pageClass<TfmXxx>()}, in the group's tab order.
     static const std::vector<TGroupLine> lines = {
         {1, GetRes("Запросы"), pageClass<TfmDeviceStatus>()},
+        {1, GetRes("Полное состояние"), pageClass<TfmFullStatus>()},
         {2, GetRes("Состояние ФН"), pageClass<TfmFN>()},
+        {2, GetRes("Фискализация ФН"), pageClass<TfmFNFiscalization>()},
         {2, GetRes("РНМ"), pageClass<TfmRNM>()},
+        {8, GetRes("Таблицы"), pageClass<TfmTable>()},
     };
     return lines;
 }

@@ -236,6 +236,8 @@ TEST(StrToIntTest, PlatformConversionOfAnInput)
             EXPECT_EQ(e.message(), QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(bad)));
         }
     }
+    EXPECT_EQ(StrToInt64(QStringLiteral(" 2147483649")), 2147483649LL);
+    EXPECT_THROW(StrToInt64(QStringLiteral("9223372036854775808")), UserError);
     // A secret input is never repeated in the message.
     try {
         StrToInt(QStringLiteral("99999999999"), true);
@@ -243,4 +245,13 @@ TEST(StrToIntTest, PlatformConversionOfAnInput)
     } catch (const UserError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("'***' is not a valid integer value"));
     }
+}
+
+TEST(FormatResTest, DirectivesTakeTheArgumentsInOrder)
+{
+    EXPECT_EQ(FormatRes(QStringLiteral(" ТАБЛИЦА %d. %s. Рядов:%d Полей:%d"), {"1", "Тип", "2", "3"}),
+              QStringLiteral(" ТАБЛИЦА 1. Тип. Рядов:2 Полей:3"));
+    EXPECT_EQ(FormatRes(QStringLiteral("100%% %d"), {"5"}), QStringLiteral("100% 5"));
+    EXPECT_EQ(FormatRes(QStringLiteral("%d %s"), {"1"}), QStringLiteral("1 ")); // missing argument: empty
+    EXPECT_EQ(FormatRes(QStringLiteral("50%"), {}), QStringLiteral("50%"));
 }

@@ -89,7 +89,7 @@ QString GetUpdateKeysResult(int32_t code, int32_t status)
     QString text;
     switch (code) {
     case 0: // the resource keeps its format directive
-        text = R("ОБНОВЛЕНО КЛЮЧЕЙ: %d, ОШИБОК НЕТ").replace(QStringLiteral("%d"), QString::number(uint32_t(status) >> 2));
+        text = FormatRes(R("ОБНОВЛЕНО КЛЮЧЕЙ: %d, ОШИБОК НЕТ"), {QString::number(uint32_t(status) >> 2)});
         break;
     case 254: text = R("Обновление не требуется"); break;
     case 255: text = R("НЕТ СВЯЗИ"); break;

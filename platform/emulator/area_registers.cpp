@@ -1,0 +1,110 @@
+// Area: the money and operation registers (GetCashReg, GetOperationReg). A register number
+// outside the model's range answers RegistersState::kEndOfRange.
+#include "platform/emulator/area_registers.h"
+
+#include "platform/emulator/areas.h"
+#include "platform/emulator/emulator_codes.h"
+#include "platform/emulator/method_table.h"
+
+namespace emu {
+
+using kelvane::Method;
+using kelvane::Prop;
+
+namespace {
+
+// Sale, buy, return of sale, return of buy: the four kinds of a receipt.
+const char* const kKinds[] = {"продаж", "покупок", "возвр. продаж", "возвр. покупок"};
+const char* const kPayments[] = {"наличными", "электронными", "предоплатой", "кредитом"};
+
+} // namespace
+
+QString RegistersState::cashName(int number)
+{
+    if (number < 0)
+        return {};
+    if (number < 64) // per kind and department
+        return QStringLiteral("Накопление %1 в %2 отдел")
+            .arg(QString::fromUtf8(kKinds[number / 16]))
+            .arg(number % 16 + 1);
+    if (number < 80) // per kind and payment type
+        return QStringLiteral("Оплата %1 %2")
+            .arg(QString::fromUtf8(kKinds[(number - 64) / 4]), QString::fromUtf8(kPayments[(number - 64) % 4]));
+    if (number < 84)
+        return QStringLiteral("Скидки с %1").arg(QString::fromUtf8(kKinds[number - 80]));
+    if (number < 88)
+        return QStringLiteral("Надбавки на %1").arg(QString::fromUtf8(kKinds[number - 84]));
+    if (number == 241)
+        return QStringLiteral("Наличность в кассе");
+    if (number == 242)
+        return QStringLiteral("Внесения за смену");
+    if (number == 243)
+        return QStringLiteral("Выплаты за смену");
+    if (number == 244)
+        return QStringLiteral("Необнуляемая сумма на начало смены");
+    return QStringLiteral("Денежный регистр %1").arg(number);
+}
+
+QString RegistersState::operationName(int number)
+{
+    if (number < 0)
+        return {};
+    if (number < 64)
+        return QStringLiteral("Количество %1 в %2 отдел")
+            .arg(QString::fromUtf8(kKinds[number / 16]))
+            .arg(number % 16 + 1);
+    if (number < 68)
+        return QStringLiteral("Количество чеков %1").arg(QString::fromUtf8(kKinds[number - 64]));
+    if (number == 152)
+        return QStringLiteral("Номер документа");
+    if (number == 153)
+        return QStringLiteral("Количество внесений");
+    if (number == 154)
+        return QStringLiteral("Количество выплат");
+    return QStringLiteral("Операционный регистр %1").arg(number);
+}
+
+namespace {
+
+int32_t getCashReg(CallContext& ctx)
+{
+    const int number = ctx.getInt(Prop::RegisterNumber);
+    ctx.addRequest({uint8_t(number)});
+    const auto& st = ctx.device().state<RegistersState>();
+    if (number < 0 || number >= st.cashCount || number >= RegistersState::kCount)
+        return RegistersState::kEndOfRange;
+    const kelvane::Currency value = st.cash[size_t(number)];
+    ctx.setString(Prop::NameCashReg, RegistersState::cashName(number));
+    ctx.setCurrency(Prop::ContentsOfCashRegister, value);
+    // Six bytes of kopecks, little-endian.
+    const int64_t kopecks = value.raw / 100;
+    QByteArray bytes;
+    for (int i = 0; i < 6; ++i)
+        bytes.append(char((uint64_t(kopecks) >> (8 * i)) & 0xFF));
+    ctx.addAnswer(bytes);
+    return codes::kOk;
+}
+
+int32_t getOperationReg(CallContext& ctx)
+{
+    const int number = ctx.getInt(Prop::RegisterNumber);
+    ctx.addRequest({uint8_t(number)});
+    const auto& st = ctx.device().state<RegistersState>();
+    if (number < 0 || number >= st.operationCount || number >= RegistersState::kCount)
+        return RegistersState::kEndOfRange;
+    const int32_t value = st.operations[size_t(number)];
+    ctx.setString(Prop::NameOperationReg, RegistersState::operationName(number));
+    ctx.setInt(Prop::ContentsOfOperationRegister, value);
+    ctx.addAnswer(le16(uint16_t(value)));
+    return codes::kOk;
+}
+
+} // namespace
+
+void registerRegistersArea(MethodTable& t)
+{
+    t.add(Method::GetCashReg, getCashReg, 0x1A);
+    t.add(Method::GetOperationReg, getOperationReg, 0x1B);
+}
+
+} // namespace emu

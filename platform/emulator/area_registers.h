@@ -1,0 +1,30 @@
+#pragma once
+// The register's money and operation registers: numbered 0 to kCount - 1, each with a name and
+// contents. Areas that run operations add to the contents (device.state<RegistersState>()); tests
+// preset them the same way through EmulatorControl::withDevice.
+
+#include "driver/kelvane_types.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace emu {
+
+struct RegistersState {
+    // Numbers at or above the count answer kEndOfRange: the end of the register's range.
+    static constexpr int kCount = 256;
+    static constexpr int32_t kEndOfRange = 51;
+
+    int cashCount = kCount;      // how many money registers the model has (at most kCount)
+    int operationCount = kCount; // how many operation registers the model has (at most kCount)
+    std::array<kelvane::Currency, kCount> cash{};
+    std::array<int32_t, kCount> operations{};
+
+    // The names the register reports.
+    static QString cashName(int number);
+    static QString operationName(int number);
+};
+
+} // namespace emu

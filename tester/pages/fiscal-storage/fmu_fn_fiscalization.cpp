@@ -1,0 +1,613 @@
+#include "tester/pages/fiscal-storage/fmu_fn_fiscalization.h"
+
+#include "common/bin_utils.h"
+#include "common/code_pages.h"
+#include "common/dialogs.h"
+#include "common/errors.h"
+#include "common/format_settings.h"
+#include "common/lang_utils.h"
+#include "common/util.h"
+#include "driver/untdriver.h"
+#include "tester/guard.h"
+#include "tester/pages/fiscal-storage/fmu_fn.h"
+#include "tester/reason_codes_dialog.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+QString R(const char* text) { return GetRes(text); }
+
+QString unsignedText(int32_t value) { return QString::number(uint32_t(value)); }
+
+const char* const kOsuHint = "Требуется ФФД 1.2 и ФН с поддержкой ОСУ";
+const char* const kTimeZoneHint = "Часовая зона места (адреса) расчетов";
+
+// The driver's Timeout raised to at least 10 s for the life of the scope, then restored.
+class TimeoutScope {
+public:
+    explicit TimeoutScope(TDriver& d) : d_(d), saved_(d.Timeout())
+    {
+        if (saved_ < 10000)
+            d_.setTimeout(10000);
+    }
+    ~TimeoutScope()
+    {
+        try {
+            d_.setTimeout(saved_);
+        } catch (...) {
+            // a component failure while unwinding; the first failure is the one reported
+        }
+    }
+    TimeoutScope(const TimeoutScope&) = delete;
+    TimeoutScope& operator=(const TimeoutScope&) = delete;
+
+private:
+    TDriver& d_;
+    int32_t saved_;
+};
+
+} // namespace
+
+namespace fmuFNFiscalization {
+
+QStringList TimeZoneNames()
+{
+    QStringList names;
+    for (int i = 0; i < 11; ++i) {
+        const int msk = i - 1;
+        const QString offset = msk == 0 ? QString() : (msk > 0 ? QStringLiteral("+%1").arg(msk) : QString::number(msk));
+        names << QStringLiteral("%1-я часовая зона (МСК%2, UTC+%3)").arg(i + 1).arg(offset).arg(i + 2);
+    }
+    return names;
+}
+
+QString TimeZoneHint(int index)
+{
+    static const char* const hints[] = {
+        "1-я часовая зона (МСК-1, московское время минус 1 час, UTC+2):\nКалининградская область",
+        "2-я часовая зона (МСК, московское время, UTC+3):\n"
+        "Республика Адыгея (Адыгея), Республика Дагестан, Донецкая Народная Республика, Республика Ингушетия,\n"
+        "Кабардино-Балкарская Республика, Республика Калмыкия, Карачаево-Черкесская Республика\n"
+        "Республика Карелия, Республика Коми, Республика Крым, Луганская Народная Республика,\n"
+        "Республика Марий Эл, Республика Мордовия, Республика Северная Осетия - Алания,\n"
+        "Республика Татарстан (Татарстан), Чеченская Республика, Чувашская Республика - Чувашия,\n"
+        "Краснодарский край, Ставропольский край, Архангельская область, Белгородская область,\n"
+        "Брянская область, Владимирская область, Волгоградская область, Вологодская область,\n"
+        "Воронежская область, Запорожская область, Ивановская область, Калужская область,\n"
+        "Кировская область, Костромская область, Курская область, Ленинградская область,\n"
+        "Липецкая область, Московская область, Мурманская область, Нижегородская область,\n"
+        "Новгородская область, Орловская область, Пензенская область, Псковская область,\n"
+        "Ростовская область, Рязанская область, Смоленская область, Тамбовская область,\n"
+        "Тверская область, Тульская область, Херсонская область, Ярославская область,\n"
+        "города федерального значения Москва, Санкт-Петербург, Севастополь и Ненецкий автономный округ",
+        "3-я часовая зона (МСК+1, московское время плюс 1 час, UTC+4):\n"
+        "Удмуртская Республика, Астраханская область, Самарская область, Саратовская область и Ульяновская область",
+        "4-я часовая зона (МСК+2, московское время плюс 2 часа, UTC+5):\n"
+        "Республика Башкортостан, Пермский край, Курганская область,\n"
+        "Оренбургская область, Свердловская область, Тюменская область,\n"
+        "Челябинская область, Ханты-Мансийский автономный округ - Югра и Ямало-Ненецкий автономный округ",
+        "5-я часовая зона (МСК+3, московское время плюс 3 часа, UTC+6): Омская область",
+        "6-я часовая зона (МСК+4, московское время плюс 4 часа, UTC+7):\n"
+        "Республика Алтай, Республика Тыва, Республика Хакасия, Алтайский край,\n"
+        "Красноярский край, Кемеровская область, Новосибирская область и Томская область",
+        "7-я часовая зона (МСК+5, московское время плюс 5 часов, UTC+8): Республика Бурятия и Иркутская область",
+        "8-я часовая зона (МСК+6, московское время плюс 6 часов, UTC+9):\n"
+        "Республика Саха (Якутия) (Алданский, Амгинский, Анабарский,\n"
+        "Булунский, Верхневилюйский, Вилюйский, Горный, Жиганский национальный эвенкийский,\n"
+        "Кобяйский, Ленский, Мегино-Кангаласский, Мирнинский, Намский, Нерюнгринский,\n"
+        "Нюрбинский, Олекминский, Оленекский эвенкийский национальный, Сунтарский,\n"
+        "Таттинский, Томпонский, Усть-Алданский, Усть-Майский, Хангаласский,\n"
+        "Чурапчинский и Эвено-Бытантайский улусы (районы), город республиканского значения Якутск), "
+        "Забайкальский край и Амурская область",
+        "9-я часовая зона (МСК+7, московское время плюс 7 часов, UTC+10):\n"
+        "Республика Саха (Якутия) (Верхоянский, Оймяконский и Усть-Янский улусы (районы),\n"
+        "Приморский край, Хабаровский край и Еврейская автономная область",
+        "10-я часовая зона (МСК+8, московское время плюс 8 часов, UTC+11):\n"
+        "Республика Саха (Якутия) (Абыйский, Аллаиховский, Верхнеколымский,\n"
+        "Момский, Нижнеколымский и Среднеколымский улусы (районы),\n"
+        "Магаданская область, Сахалинская область",
+        "11-я часовая зона (МСК+9, московское время плюс 9 часов, UTC+12): Камчатский край и Чукотский автономный округ",
+    };
+    if (index < 0 || index >= int(std::size(hints)))
+        return R(kTimeZoneHint);
+    return R(hints[index]);
+}
+
+QString ReasonCodeText(int32_t code)
+{
+    switch (code) {
+    case 0: return QString();
+    case 1: return R("Замена ФН");
+    case 2: return R("Замена ОФД");
+    case 3: return R("Изменение реквизитов");
+    case 4: return R("Изменение настроек ККТ");
+    default: return R("Неизвестный код");
+    }
+}
+
+} // namespace fmuFNFiscalization
+
+using namespace fmuFNFiscalization;
+
+TfmFNFiscalization::TfmFNFiscalization(QWidget* parent) : TPage(parent)
+{
+    setObjectName(QStringLiteral("fmFNFiscalization"));
+    setWindowTitle(QStringLiteral("Фискализация ФН"));
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    layout->addLayout(top);
+
+    // Inputs on the left.
+    auto* edits = new QGridLayout;
+    top->addLayout(edits);
+    int row = 0;
+    edtINN = addLabelledEdit(edits, row++, R("ИНН:"), QStringLiteral("edtINN"), QStringLiteral("123456789012"));
+    cbINNType = new QComboBox(this);
+    cbINNType->setObjectName(QStringLiteral("cbINNType"));
+    cbINNType->addItems({R("ИП (12 цифр)"), R("ЮР. лицо (10 цифр)")});
+    cbINNType->setCurrentIndex(0);
+    auto addRow = [this, edits, &row](const QString& caption, const QString& labelName, QWidget* w) {
+        auto* label = new QLabel(caption, this);
+        label->setObjectName(labelName);
+        label->setBuddy(w);
+        edits->addWidget(label, row, 0);
+        edits->addWidget(w, row, 1);
+        ++row;
+    };
+    addRow(R("Тип ИНН:"), QStringLiteral("lblINNType"), cbINNType);
+    edtKKTRegistrationNumber =
+        addLabelledEdit(edits, row++, R("РНМ ККТ:"), QStringLiteral("edtKKTRegistrationNumber"));
+    edtTaxType = addLabelledEdit(edits, row++, R("Код налогообложения:"), QStringLiteral("edtTaxType"),
+                                 QStringLiteral("0"));
+    edtWorkMode = addLabelledEdit(edits, row++, R("Режим работы:"), QStringLiteral("edtWorkMode"), QStringLiteral("0"));
+    edtWorkModeEx = addLabelledEdit(edits, row++, R("Расш. режим работы:"), QStringLiteral("edtWorkModeEx"),
+                                    QStringLiteral("0"));
+    for (QLineEdit* e : {edtTaxType, edtWorkMode, edtWorkModeEx})
+        e->setReadOnly(true);
+    // Backspace, tab, "." and the digits.
+    for (QLineEdit* e : {edtINN, edtTaxType, edtWorkMode, edtWorkModeEx})
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), e));
+
+    cbTimeZone = new QComboBox(this);
+    cbTimeZone->setObjectName(QStringLiteral("cbTimeZone"));
+    cbTimeZone->addItems(TimeZoneNames());
+    cbTimeZone->setCurrentIndex(-1);
+    cbTimeZone->setToolTip(R(kTimeZoneHint));
+    addRow(R("Час. зона расчета:"), QStringLiteral("lblTimeZone"), cbTimeZone);
+    edtAutomatNumber = addLabelledEdit(edits, row++, R("Номер автомата:"), QStringLiteral("edtAutomatNumber"));
+
+    cbReportTypeInt = new QComboBox(this);
+    cbReportTypeInt->setObjectName(QStringLiteral("cbReportTypeInt"));
+    cbReportTypeInt->addItems({R("Отчет о регистрации ККТ"),
+                               R("Отчет об изменении параметров регистрации ККТ в связи с заменой ФН"),
+                               R("Отчет об изменении параметров регистрации ККТ без замены ФН")});
+    cbReportTypeInt->setCurrentIndex(0);
+    cbReportTypeInt->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbReportTypeInt->setMinimumContentsLength(24);
+    {
+        // The drop-down as wide as the widest item.
+        const QFontMetrics fm(cbReportTypeInt->view()->font());
+        int widest = 0;
+        for (int i = 0; i < cbReportTypeInt->count(); ++i)
+            widest = std::max(widest, fm.horizontalAdvance(cbReportTypeInt->itemText(i)));
+        cbReportTypeInt->view()->setMinimumWidth(widest + 10);
+    }
+    addRow(R("Тип отчета:"), QStringLiteral("lblReportTypeInt"), cbReportTypeInt);
+
+    cbReasonCode = new QComboBox(this);
+    cbReasonCode->setObjectName(QStringLiteral("cbReasonCode"));
+    cbReasonCode->addItems({R("1. Замена ФН"), R("2. Замена ОФД"), R("3. Изменение реквизитов"),
+                            R("4. Изменение настроек ККТ")});
+    cbReasonCode->setCurrentIndex(1);
+    addRow(R("Код причины перерегистрации:"), QStringLiteral("lblReasonCode"), cbReasonCode);
+
+    {
+        auto* reasonRow = new QWidget(this);
+        reasonRow->setObjectName(QStringLiteral("qt_reason_row"));
+        auto* h = new QHBoxLayout(reasonRow);
+        h->setContentsMargins(0, 0, 0, 0);
+        edtReasonCodeEx = new QLineEdit(QStringLiteral("0"), reasonRow);
+        edtReasonCodeEx->setObjectName(QStringLiteral("edtReasonCodeEx"));
+        btn1 = makeButton(reasonRow, QStringLiteral("btn1"), QStringLiteral("..."));
+        h->addWidget(edtReasonCodeEx, 1);
+        h->addWidget(btn1);
+        addRow(R("Коды причин изм. сведений о ККТ (ФФД 1.2):"), QStringLiteral("lblReasonCodeEx"), reasonRow);
+    }
+    edtRegistrationNumber = addLabelledEdit(edits, row++, R("Номер фискализации:"),
+                                            QStringLiteral("edtRegistrationNumber"), QStringLiteral("1"));
+    edtTagNumber = addLabelledEdit(edits, row++, R("Номер тега:"), QStringLiteral("edtTagNumber"), QStringLiteral("0"));
+
+    // The check boxes on the right.
+    auto* boxes = new QGridLayout;
+    top->addLayout(boxes, 1);
+    auto makeBox = [this](const QString& name, const char* caption) {
+        auto* b = new QCheckBox(R(caption), this);
+        b->setObjectName(name);
+        return b;
+    };
+    auto* taxGroup = new QGroupBox(R("Код налогообложения:"), this);
+    taxGroup->setObjectName(QStringLiteral("qt_tax_group"));
+    auto* taxLayout = new QVBoxLayout(taxGroup);
+    chbTax0 = makeBox(QStringLiteral("chbTax0"), "ОСН");
+    chbTax1 = makeBox(QStringLiteral("chbTax1"), "УСН доход");
+    chbTax2 = makeBox(QStringLiteral("chbTax2"), "УСН доход минус расход");
+    chbTax4 = makeBox(QStringLiteral("chbTax4"), "ЕСХН");
+    chbTax5 = makeBox(QStringLiteral("chbTax5"), "ПСН");
+    taxBoxes_ = {chbTax0, chbTax1, chbTax2, nullptr, chbTax4, chbTax5};
+    for (QCheckBox* b : {chbTax0, chbTax1, chbTax2, chbTax4, chbTax5}) {
+        taxLayout->addWidget(b);
+        connect(b, &QCheckBox::toggled, this, guarded(this, &TfmFNFiscalization::TaxBoxClick));
+    }
+    taxLayout->addStretch(1);
+    boxes->addWidget(taxGroup, 0, 0);
+
+    auto* modeGroup = new QGroupBox(R("Режим работы:"), this);
+    modeGroup->setObjectName(QStringLiteral("qt_mode_group"));
+    auto* modeLayout = new QVBoxLayout(modeGroup);
+    static const char* const modeNames[8] = {"Шифрование", "Автономный режим", "Автоматический режим",
+                                             "Применение в сфере услуг", "Режим БСО", "Применение в Интернет ",
+                                             "ККТ в обществ. питании*", "Опт. торговля с организациями и ИП*"};
+    for (int bit = 0; bit < 8; ++bit) {
+        // The form names the first box with a lower-case "m".
+        chbWorkMode[size_t(bit)] =
+            makeBox(bit == 0 ? QStringLiteral("chbWorkmode0") : QStringLiteral("chbWorkMode%1").arg(bit), modeNames[bit]);
+        modeLayout->addWidget(chbWorkMode[size_t(bit)]);
+    }
+    boxes->addWidget(modeGroup, 0, 1);
+
+    auto* exGroup = new QGroupBox(R("Расш. режим работы:"), this);
+    exGroup->setObjectName(QStringLiteral("qt_ex_group"));
+    auto* exLayout = new QVBoxLayout(exGroup);
+    static const char* const exNames[8] = {
+        "Продажа подакцизн. товара",         "Проведение азартных игр",          "Проведение лотереи",
+        "Призн. устан. принтера в автомате", "Торговля маркиров. товарами (1.2)", "Ломбардная деятельность (1.2)",
+        "Страховая деятельность (1.2)",      "ККТ с торговым автоматом (1.2) *"};
+    for (int bit = 0; bit < 8; ++bit) {
+        chkWorkModeEx[size_t(bit)] = makeBox(QStringLiteral("chkWorkModeEx%1").arg(bit), exNames[bit]);
+        exLayout->addWidget(chkWorkModeEx[size_t(bit)]);
+    }
+    boxes->addWidget(exGroup, 0, 2);
+    for (QCheckBox* b : chbWorkMode)
+        connect(b, &QCheckBox::toggled, this, guarded(this, &TfmFNFiscalization::WorkModeBoxClick));
+    for (QCheckBox* b : chkWorkModeEx)
+        connect(b, &QCheckBox::toggled, this, guarded(this, &TfmFNFiscalization::WorkModeBoxClick));
+    for (QCheckBox* b : {chbWorkMode[6], chbWorkMode[7], chkWorkModeEx[7]})
+        b->setToolTip(R(kOsuHint));
+    auto* osuLabel = new QLabel(QStringLiteral("* ") + R(kOsuHint), this);
+    osuLabel->setObjectName(QStringLiteral("lblOSU"));
+    boxes->addWidget(osuLabel, 1, 0, 1, 3);
+    boxes->setRowStretch(2, 1);
+
+    // The buttons, then the listing over the whole width.
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    int index = 0;
+    auto add = [this, grid, &index](const char* name, const char* caption, const char* hint) {
+        QPushButton* b = makeButton(this, QString::fromLatin1(name), R(caption));
+        b->setToolTip(QString::fromLatin1(hint));
+        grid->addWidget(b, index / 4, index % 4);
+        ++index;
+        return b;
+    };
+    btnFNBeginRegistrationReport = add("btnFNBeginRegistrationReport", "Начать отчет о регистрации ККТ",
+                                       "FNBeginRegistrationReport");
+    btnFNBuildRegistrationReport = add("btnFNBuildRegistrationReport", "Сформировать отчет о регистрации ККТ",
+                                       "FNBuildRegistrationReport");
+    btnFNBuildReregistrationReport = add("btnFNBuildReregistrationReport", "Сформ. отчет о перерегистрации ККТ",
+                                         "FNBuildReregistrationReport");
+    btnFNGetFiscalizationResult =
+        add("btnFNGetFiscalizationResult", "Запрос итогов фискализации", "FNGetFiscalizationResult");
+    btnFNGetFiscalizationResultByNumber = add("btnFNGetFiscalizationResultByNumber",
+                                              "Запрос итогов фискализ. по номеру", "FNGetFiscalizationResultByNumber");
+    btnFNGetDocumentAsString =
+        add("btnFNGetDocumentAsString", "Запрос документа о регистрации", "FNGetDocumentAsString");
+    btnFNRequestRegistrationTLV =
+        add("btnFNRequestRegistrationTLV", "Запрос тега документа о регистрации", "FNRequestRegistrationTLV");
+
+    Memo = makeMemo(this, QStringLiteral("Memo"));
+    Memo->setReadOnly(true);
+    layout->addWidget(Memo, 1);
+    listing_ = std::make_unique<MemoListing>(Memo, 24, 40, 40);
+
+    connectClick(btnFNBeginRegistrationReport, this, &TfmFNFiscalization::btnFNBeginRegistrationReportClick);
+    connectClick(btnFNBuildRegistrationReport, this, &TfmFNFiscalization::btnFNBuildRegistrationReportClick);
+    connectClick(btnFNBuildReregistrationReport, this, &TfmFNFiscalization::btnFNBuildReregistrationReportClick);
+    connectClick(btnFNGetFiscalizationResult, this, &TfmFNFiscalization::btnFNGetFiscalizationResultClick);
+    connectClick(btnFNGetFiscalizationResultByNumber, this,
+                 &TfmFNFiscalization::btnFNGetFiscalizationResultByNumberClick);
+    connectClick(btnFNGetDocumentAsString, this, &TfmFNFiscalization::btnFNGetDocumentAsStringClick);
+    connectClick(btnFNRequestRegistrationTLV, this, &TfmFNFiscalization::btnFNRequestRegistrationTLVClick);
+    connectClick(btn1, this, &TfmFNFiscalization::btn1Click);
+    connect(cbINNType, &QComboBox::currentIndexChanged, this, guarded(this, &TfmFNFiscalization::UpdateForm));
+    connect(cbTimeZone, &QComboBox::currentIndexChanged, this, guarded(this, &TfmFNFiscalization::TimeZoneChange));
+
+    UpdateForm();
+}
+
+TfmFNFiscalization::~TfmFNFiscalization() = default;
+
+void TfmFNFiscalization::showEvent(QShowEvent* event)
+{
+    TPage::showEvent(event);
+    runGuarded([this] { UpdateForm(); });
+}
+
+uint8_t TfmFNFiscalization::TaxTypeByte() const
+{
+    uint8_t value = 0;
+    for (int bit = 0; bit < 6; ++bit)
+        if (taxBoxes_[size_t(bit)] && taxBoxes_[size_t(bit)]->isChecked())
+            BinUtils::SetBit(value, bit);
+    return value;
+}
+
+uint8_t TfmFNFiscalization::WorkModeByte() const
+{
+    uint8_t value = 0;
+    for (int bit = 0; bit < 8; ++bit)
+        if (chbWorkMode[size_t(bit)]->isChecked())
+            BinUtils::SetBit(value, bit);
+    return value;
+}
+
+uint8_t TfmFNFiscalization::WorkModeExByte() const
+{
+    uint8_t value = 0;
+    for (int bit = 0; bit < 8; ++bit)
+        if (chkWorkModeEx[size_t(bit)]->isChecked())
+            BinUtils::SetBit(value, bit);
+    return value;
+}
+
+void TfmFNFiscalization::TaxBoxClick() { edtTaxType->setText(QString::number(TaxTypeByte())); }
+
+void TfmFNFiscalization::WorkModeBoxClick()
+{
+    edtWorkMode->setText(QString::number(WorkModeByte()));
+    edtWorkModeEx->setText(QString::number(WorkModeExByte()));
+    UpdateForm();
+}
+
+void TfmFNFiscalization::UpdateForm()
+{
+    cbTimeZone->setCurrentIndex(-1);
+    const bool automatic = chbWorkMode[2]->isChecked();
+    edtAutomatNumber->setEnabled(automatic);
+    edtINN->setMaxLength(cbINNType->currentIndex() == 0 ? 12 : 10);
+}
+
+void TfmFNFiscalization::TimeZoneChange() { cbTimeZone->setToolTip(TimeZoneHint(cbTimeZone->currentIndex())); }
+
+bool TfmFNFiscalization::CheckAndQueryforOSU()
+{
+    if (!chkWorkModeEx[7]->isChecked() && !chbWorkMode[6]->isChecked() && !chbWorkMode[7]->isChecked())
+        return true;
+    TDriver& d = Driver();
+    const int32_t code = d.FNGetOSUSupportStatus();
+    const QString list = QStringLiteral("\n") + R(" ККТ в обществ. питании,") + QStringLiteral("\n") +
+                         R(" Опт. торговля с организациями и ИП,") + QStringLiteral("\n") +
+                         R(" ККТ с торговым автоматом.") + QStringLiteral("\n") + R("Продолжить в любом случае?");
+    QString text;
+    if (code == 55 || code == 51)
+        text = R("Текущая прошивка ККТ ") + QStringLiteral("\n") + R("не поддерживает следующие параметры: ") + list;
+    else if (d.FNOSUSupportStatus() == 255)
+        text = R("ФН не поддерживает ОСУ.") + QStringLiteral("\n") + R("Следующие параметры не поддерживаются:") + list;
+    else
+        return true;
+    return dialogs::current().question(this, dialogs::MessageKind::WarningOkCancelDefaultCancel, R("Внимание"), text);
+}
+
+void TfmFNFiscalization::btnFNBeginRegistrationReportClick()
+{
+    if (!CheckAndQueryforOSU())
+        return;
+    OperationScope scope(this);
+    TDriver& d = Driver();
+    d.setReportTypeInt(cbReportTypeInt->currentIndex());
+    Check(d.FNBeginRegistrationReport());
+}
+
+void TfmFNFiscalization::btnFNBuildRegistrationReportClick() { BuildReport(false); }
+
+void TfmFNFiscalization::btnFNBuildReregistrationReportClick() { BuildReport(true); }
+
+void TfmFNFiscalization::BuildReport(bool reregistration)
+{
+    if (!CheckAndQueryforOSU())
+        return;
+    const int innLength = cbINNType->currentIndex() == 0 ? 12 : 10;
+    if (edtINN->text().size() != innLength)
+        throw UserError(innLength == 12 ? R("Длина ИНН должна быть 12 символов") : R("Длина ИНН должна быть 10 символов"));
+    TDriver& d = Driver();
+    if (!reregistration && cbTimeZone->currentIndex() >= 0)
+        d.WriteTableInt(17, 1, 66, uint32_t(cbTimeZone->currentIndex() + 1));
+
+    OperationScope scope(this);
+    const MemoListing& L = *listing_;
+    memoClear(Memo);
+    L.AddMemoLine(reregistration ? R("Сформировать отчет о перерегистрации") : R("Сформировать отчет о регистрации ККТ"));
+    L.AddSeparator();
+    if (reregistration)
+        d.setRegistrationReasonCode(cbReasonCode->currentIndex() + 1);
+    d.setINN(edtINN->text());
+    d.setKKTRegistrationNumber(edtKKTRegistrationNumber->text().trimmed());
+    d.setTaxType(StrToInt(edtTaxType->text()));
+    d.setWorkMode(StrToInt(edtWorkMode->text()));
+    if (chbWorkMode[2]->isChecked()) {
+        const int32_t table = d.ReadIntParam(75);
+        d.setTableNumber(table);
+        d.setRowNumber(1);
+        d.setFieldNumber(1);
+        d.setValueOfFieldString(edtAutomatNumber->text());
+        Check(d.WriteTable());
+    }
+    const int32_t fsTable = d.FSTableNumber();
+    if (!d.IsModelType2()) {
+        d.WriteTableInt(uint32_t(fsTable), 1, 21, WorkModeExByte());
+        if (d.ReadTableInt(17, 1, 17) > 2)
+            d.WriteTableInt(uint32_t(fsTable), 1, 22, uint32_t(StrToInt64(edtReasonCodeEx->text())));
+    }
+    int32_t code = 0;
+    {
+        TimeoutScope timeout(d);
+        code = reregistration ? d.FNBuildReregistrationReport() : d.FNBuildRegistrationReport();
+    }
+    Check(code);
+    L.AddLine(R("Номер ФД"), unsignedText(d.DocumentNumber()));
+    L.AddLine(R("Фискальный признак"), unsignedText(d.FiscalSign()));
+}
+
+void TfmFNFiscalization::btnFNGetFiscalizationResultClick()
+{
+    OperationScope scope(this);
+    TDriver& d = Driver();
+    memoClear(Memo);
+    const int32_t fsTable = d.FSTableNumber();
+    Check(d.FNGetFiscalizationResult());
+    QString innOfd = d.INNOFD();
+    int32_t workModeEx = d.WorkModeEx();
+    if (innOfd.isEmpty() && !d.IsModelType2())
+        innOfd = cp1251::toUnicode(d.ReadTableStr(fsTable, 1, 12));
+    if (workModeEx == 0 && !d.IsModelType2())
+        workModeEx = d.ReadTableDef(fsTable, 1, 21, 0);
+    listing_->AddMemoLine(R("Запрос итогов фискализации ФН"));
+    listing_->AddSeparator();
+    const QString inn = d.INN();
+    listing_->AddLine(R("ИНН"), inn);
+    edtINN->setText(inn);
+    listing_->AddLine(R("ИНН ОФД"), innOfd);
+    AddResults(workModeEx);
+}
+
+void TfmFNFiscalization::btnFNGetFiscalizationResultByNumberClick()
+{
+    OperationScope scope(this);
+    TDriver& d = Driver();
+    memoClear(Memo);
+    d.setRegistrationNumber(StrToInt(edtRegistrationNumber->text()));
+    Check(d.FNGetFiscalizationResultByNumber());
+    listing_->AddMemoLine(R("Запрос итогов фискализации ФН по номеру"));
+    listing_->AddSeparator();
+    const QString inn = d.INN();
+    listing_->AddLine(R("ИНН"), inn);
+    edtINN->setText(inn.trimmed());
+    listing_->AddLine(R("ИНН ОФД"), d.INNOFD());
+    AddResults(d.WorkModeEx());
+}
+
+// The lines after the operator's INN, common to both result queries.
+void TfmFNFiscalization::AddResults(int32_t workModeEx)
+{
+    const MemoListing& L = *listing_;
+    TDriver& d = Driver();
+    const QString rnm = d.KKTRegistrationNumber();
+    L.AddLine(R("Рег. номер ККТ"), rnm);
+    edtKKTRegistrationNumber->setText(rnm.trimmed());
+    AddTaxSystem(d.TaxType());
+    AddWorkMode(d.WorkMode());
+    AddWorkModeEx(workModeEx);
+    L.AddLine(R("Дата"), DateToStr(d.Date().toQDateTime().date()));
+    L.AddLine(R("Время"), TimeToStr(d.Time().toQDateTime().time()));
+    const int32_t reason = d.RegistrationReasonCode();
+    L.AddLine(R("Код причины перерегистрации"), QStringLiteral("%1, %2").arg(reason).arg(ReasonCodeText(reason)));
+    AddReasonCodeEx(d.RegistrationReasonCodeEx());
+    L.AddLine(R("Номер ФД"), unsignedText(d.DocumentNumber()));
+    L.AddLine(R("Фискальный признак"), unsignedText(d.FiscalSign()));
+}
+
+void TfmFNFiscalization::AddBools(int32_t value, std::initializer_list<const char*> texts)
+{
+    int bit = 0;
+    for (const char* text : texts)
+        listing_->AddBool(QStringLiteral("  ") + R(text), untUtil::TestBit(value, bit++));
+}
+
+void TfmFNFiscalization::AddTaxSystem(int32_t taxType)
+{
+    edtTaxType->setText(QString::number(taxType));
+    listing_->AddLine(R("Код сист. налогообложения"), taxType);
+    AddBools(taxType, {"ОСН", "УСН доход", "УСН доход минус расход", "ЕНВД", "ЕСХН", "Патент"});
+    for (int bit : {0, 1, 2, 4, 5})
+        taxBoxes_[size_t(bit)]->setChecked(untUtil::TestBit(taxType, bit));
+}
+
+void TfmFNFiscalization::AddWorkMode(int32_t workMode)
+{
+    edtWorkMode->setText(QString::number(workMode));
+    listing_->AddLine(R("Режим работы"), workMode);
+    AddBools(workMode, {"Шифрование", "Автономный режим", "Автоматический режим", "Применение в сфере услуг",
+                        "Режим БСО", "Применение в Интернет", "ККТ в общественном питании",
+                        "Оптовая торговля с организациями и ИП"});
+    for (int bit = 0; bit < 8; ++bit)
+        chbWorkMode[size_t(bit)]->setChecked(untUtil::TestBit(workMode, bit));
+}
+
+void TfmFNFiscalization::AddWorkModeEx(int32_t workModeEx)
+{
+    listing_->AddLine(R("Расширенные признаки работы ККТ"), workModeEx);
+    AddBools(workModeEx, {"Продажа подакцизного товара", "Признак проведения азартных игр",
+                          "Признак проведения лотереи", "Признак установки принтера в автомате",
+                          "Признак торговли маркиров. товарами (1.2)", "Признак ломбардной деятельности (1.2)",
+                          "Признак страховой деятельности (1.2)", "ККТ с торговым автоматом (1.2)"});
+    for (int bit = 0; bit < 8; ++bit)
+        chkWorkModeEx[size_t(bit)]->setChecked(untUtil::TestBit(workModeEx, bit));
+}
+
+void TfmFNFiscalization::AddReasonCodeEx(int32_t reasonCodeEx)
+{
+    listing_->AddLine(R("Код причины изменения сведений о ККТ"), unsignedText(reasonCodeEx));
+    for (int bit = 0; bit < 32; ++bit) {
+        const QString text = fmuFN::ReasonCodeExBitText(bit);
+        if (!text.isEmpty() && untUtil::TestBit(reasonCodeEx, bit))
+            listing_->AddBool(QStringLiteral("  ") + text, true);
+    }
+}
+
+void TfmFNFiscalization::btnFNGetDocumentAsStringClick()
+{
+    OperationScope scope(this);
+    TDriver& d = Driver();
+    const int32_t number = StrToInt(edtRegistrationNumber->text());
+    d.setRequestDocumentType(1);
+    d.setShowTagNumber(true);
+    d.setRegistrationNumber(number);
+    d.FNGetDocumentAsString();
+    Memo->setPlainText(d.StringForPrinting());
+}
+
+void TfmFNFiscalization::btnFNRequestRegistrationTLVClick()
+{
+    OperationScope scope(this);
+    TDriver& d = Driver();
+    const int32_t tag = StrToInt(edtTagNumber->text());
+    const int32_t number = StrToInt(edtRegistrationNumber->text());
+    d.setTagNumber(tag);
+    d.setRegistrationNumber(number);
+    d.FNRequestRegistrationTLV();
+    Memo->setPlainText(BinUtils::BytesToHex(cp1251::fromUnicode(d.TLVData())));
+}
+
+void TfmFNFiscalization::btn1Click()
+{
+    const int64_t value = StrToInt64(edtReasonCodeEx->text());
+    if (!fmReasonCodes)
+        new TfmReasonCodes(window());
+    fmReasonCodes->SetCode(uint32_t(uint64_t(value)));
+    if (fmReasonCodes->exec() == QDialog::Accepted)
+        edtReasonCodeEx->setText(QString::number(fmReasonCodes->GetCode()));
+}

@@ -1,0 +1,707 @@
+// The registration page against the emulated register: the registration and re-registration
+// reports with the table writes around them, the INN and OSU checks before anything is sent, the
+// driver timeout, the result listings with their fall-backs and the controls they set, the
+// registration document as text and as a tag, silent failures, and the reason-code dialog.
+#include "tests/tester_pages/status_fn_page_fixture.h"
+
+#include "platform/emulator/area_fiscal_status.h"
+#include "platform/emulator/area_fiscal_storage.h"
+#include "tester/pages/fiscal-storage/fmu_fn_fiscalization.h"
+#include "tester/pages/status-print/fmu_device_status.h"
+#include "tester/reason_codes_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QSettings>
+#include <QTimer>
+
+namespace {
+
+using emu::EmulatorControl;
+using kelvane::DriverVariant;
+using kelvane::Method;
+using kelvane::Prop;
+using Page = TfmFNFiscalization;
+using Button = QPushButton* Page::*;
+
+const QString kSep = QStringLiteral(" ----------------------------------------");
+const QString kPanelOk = QStringLiteral("(0) Ошибок нет");
+
+class FiscalizationPageTest : public StatusFnPageTest {
+protected:
+    Page* page()
+    {
+        if (!page_) {
+            page_ = open<Page>(1, statusFnTable<TfmDeviceStatus, Page>());
+            page_->UpdateForm(); // as showing the page does: the main window's defaults chose zone 1
+        }
+        return page_;
+    }
+    QStringList memo() { return lines(page()->Memo); }
+    QStringList run(Button button)
+    {
+        (page()->*button)->click();
+        return memo();
+    }
+    // The calls of one method in the journal.
+    static std::vector<emu::JournalEntry> calls(Method m)
+    {
+        std::vector<emu::JournalEntry> result;
+        for (const emu::JournalEntry& e : EmulatorControl::journal())
+            if (e.method == m)
+                result.push_back(e);
+        return result;
+    }
+    // The value last written to the property on any instance up to the first call of the method
+    // (the page sets the report's properties before its table reads and writes).
+    static std::optional<DriverVariant> writtenBefore(Method m, Prop p)
+    {
+        std::optional<DriverVariant> v;
+        for (const emu::JournalEntry& e : EmulatorControl::journal()) {
+            if (auto w = e.written(p))
+                v = w;
+            if (e.method == m)
+                break;
+        }
+        return v;
+    }
+    // The value last written to a table cell of the register, if any.
+    static std::optional<DriverVariant> cell(int table, int row, int field)
+    {
+        std::optional<DriverVariant> v;
+        device([&](emu::EmulatedDevice& d) {
+            if (auto it = d.tablePresets.find({table, row, field}); it != d.tablePresets.end())
+                v = it->second;
+        });
+        return v;
+    }
+    static void notModelType2() { EmulatorControl::presetModelParam(32, int32_t(0)); }
+    void setInn(int type, const QString& inn)
+    {
+        page()->cbINNType->setCurrentIndex(type);
+        page()->edtINN->setText(inn);
+    }
+
+    Page* page_ = nullptr;
+};
+
+TEST_F(FiscalizationPageTest, FormHasItsControlsAndDefaults)
+{
+    // The form's own defaults; the main window then chooses the first item of every list.
+    {
+        Page form;
+        EXPECT_EQ(form.cbReasonCode->currentText(), "2. Замена ОФД");
+        EXPECT_EQ(form.cbTimeZone->currentIndex(), -1);
+    }
+    Page* p = page();
+    EXPECT_EQ(p->objectName(), "fmFNFiscalization");
+    EXPECT_EQ(p->windowTitle(), "Фискализация ФН");
+    EXPECT_EQ(p->edtINN->text(), "123456789012");
+    EXPECT_EQ(p->edtINN->maxLength(), 12);
+    EXPECT_EQ(p->cbINNType->currentText(), "ИП (12 цифр)");
+    EXPECT_EQ(p->cbReportTypeInt->currentIndex(), 0);
+    EXPECT_EQ(p->cbTimeZone->count(), 11);
+    EXPECT_EQ(p->cbTimeZone->itemText(0), "1-я часовая зона (МСК-1, UTC+2)");
+    EXPECT_EQ(p->cbTimeZone->itemText(1), "2-я часовая зона (МСК, UTC+3)");
+    EXPECT_EQ(p->cbTimeZone->itemText(10), "11-я часовая зона (МСК+9, UTC+12)");
+    EXPECT_EQ(p->cbTimeZone->toolTip(), "Часовая зона места (адреса) расчетов");
+    EXPECT_EQ(p->edtReasonCodeEx->text(), "0");
+    EXPECT_EQ(p->edtRegistrationNumber->text(), "1");
+    EXPECT_EQ(p->edtTagNumber->text(), "0");
+    EXPECT_FALSE(p->edtAutomatNumber->isEnabled());
+    EXPECT_TRUE(p->edtTaxType->isReadOnly());
+    EXPECT_TRUE(p->Memo->isReadOnly());
+    EXPECT_EQ(p->findChild<QCheckBox*>("chbWorkmode0")->text(), "Шифрование");
+    EXPECT_EQ(p->findChild<QCheckBox*>("chbWorkMode6")->toolTip(), "Требуется ФФД 1.2 и ФН с поддержкой ОСУ");
+    EXPECT_EQ(p->findChild<QCheckBox*>("chkWorkModeEx7")->text(), "ККТ с торговым автоматом (1.2) *");
+    EXPECT_EQ(p->findChild<QLabel*>("lblReasonCodeEx")->text(), "Коды причин изм. сведений о ККТ (ФФД 1.2):");
+    EXPECT_EQ(testsupport::pushButtons(p).size(), 8);
+    p->cbINNType->setCurrentIndex(1);
+    EXPECT_EQ(p->edtINN->maxLength(), 10);
+}
+
+TEST_F(FiscalizationPageTest, BoxesMakeTheBytesAndTheFormFollows)
+{
+    Page* p = page();
+    struct Case {
+        QCheckBox* box;
+        QLineEdit* edit;
+        QString value;
+    };
+    const Case cases[] = {
+        {p->chbTax0, p->edtTaxType, "1"},          {p->chbTax2, p->edtTaxType, "5"},
+        {p->chbTax5, p->edtTaxType, "37"},         {p->chbWorkMode[0], p->edtWorkMode, "1"},
+        {p->chbWorkMode[7], p->edtWorkMode, "129"}, {p->chkWorkModeEx[4], p->edtWorkModeEx, "16"},
+        {p->chkWorkModeEx[7], p->edtWorkModeEx, "144"},
+    };
+    for (const Case& c : cases) {
+        c.box->click();
+        EXPECT_EQ(c.edit->text(), c.value) << c.box->objectName().toStdString();
+    }
+    // A chosen zone shows its hint; a work-mode box clears the choice; automatic mode enables the number.
+    p->cbTimeZone->setCurrentIndex(4);
+    EXPECT_EQ(p->cbTimeZone->toolTip(), "5-я часовая зона (МСК+3, московское время плюс 3 часа, UTC+6): Омская область");
+    p->chbWorkMode[2]->click();
+    EXPECT_EQ(p->cbTimeZone->currentIndex(), -1);
+    EXPECT_TRUE(p->edtAutomatNumber->isEnabled());
+    p->cbTimeZone->setCurrentIndex(0);
+    p->chbTax1->click(); // tax boxes leave the zone
+    EXPECT_EQ(p->cbTimeZone->currentIndex(), 0);
+    EXPECT_EQ(fmuFNFiscalization::TimeZoneHint(0),
+              "1-я часовая зона (МСК-1, московское время минус 1 час, UTC+2):\nКалининградская область");
+}
+
+TEST_F(FiscalizationPageTest, RegistrationSendsThePageAndListsTheDocument)
+{
+    device([](emu::EmulatedDevice& d) { d.fsLifeState = 1; });
+    Page* p = page();
+    p->edtKKTRegistrationNumber->setText("  0000000001012345 ");
+    p->chbTax0->click();
+    p->chbTax2->click();
+    p->chbWorkMode[3]->click();
+    p->cbTimeZone->setCurrentIndex(3);
+    p->btnFNBeginRegistrationReport->click();
+    EXPECT_EQ(panel(), kPanelOk);
+    const QStringList m = run(&Page::btnFNBuildRegistrationReport);
+    ASSERT_EQ(m.size(), 4);
+    EXPECT_EQ(m[0], " Сформировать отчет о регистрации ККТ");
+    EXPECT_EQ(m[1], kSep);
+    EXPECT_EQ(m[2], " Номер ФД                : 1");
+    EXPECT_TRUE(m[3].startsWith(" Фискальный признак      : "));
+    EXPECT_EQ(panel(), kPanelOk);
+    // The default model is of the second family: no fields 21 and 22.
+    EXPECT_EQ(EmulatorControl::calledMethods(),
+              QStringList({"FNBeginRegistrationReport", "WriteTable", "ReadModelParamValue", "ReadModelParamValue",
+                           "FNBuildRegistrationReport"}));
+    const auto begin = calls(Method::FNBeginRegistrationReport);
+    EXPECT_EQ(begin[0].written(Prop::ReportTypeInt), DriverVariant(int32_t(0)));
+    const auto tz = calls(Method::WriteTable);
+    EXPECT_EQ(tz[0].written(Prop::TableNumber), DriverVariant(int32_t(17)));
+    EXPECT_EQ(tz[0].written(Prop::FieldNumber), DriverVariant(int32_t(66)));
+    EXPECT_EQ(cell(17, 1, 66), DriverVariant(int32_t(4)));
+    const Method build = Method::FNBuildRegistrationReport;
+    EXPECT_EQ(writtenBefore(build, Prop::INN), DriverVariant(QStringLiteral("123456789012")));
+    EXPECT_EQ(writtenBefore(build, Prop::KKTRegistrationNumber), DriverVariant(QStringLiteral("0000000001012345")));
+    EXPECT_EQ(writtenBefore(build, Prop::TaxType), DriverVariant(int32_t(5)));
+    EXPECT_EQ(writtenBefore(build, Prop::WorkMode), DriverVariant(int32_t(8)));
+    EXPECT_FALSE(writtenBefore(build, Prop::RegistrationReasonCode));
+
+    // The results show the registration just made.
+    const QStringList r = run(&Page::btnFNGetFiscalizationResult);
+    EXPECT_TRUE(r.contains(" ИНН                     : 123456789012"));
+    EXPECT_TRUE(r.contains(" Рег. номер ККТ          : 0000000001012345"));
+    EXPECT_TRUE(r.contains(" Код сист. налогообложения: 5"));
+    EXPECT_TRUE(r.contains(" Номер ФД                : 1"));
+    EXPECT_TRUE(r.contains(" Код причины перерегистрации: 0, "));
+}
+
+TEST_F(FiscalizationPageTest, ReregistrationSendsTheReasonAndSkipsTheTimeZone)
+{
+    Page* p = page();
+    p->cbReportTypeInt->setCurrentIndex(2);
+    p->cbReasonCode->setCurrentIndex(3);
+    p->cbTimeZone->setCurrentIndex(1);
+    p->btnFNBeginRegistrationReport->click();
+    const QStringList m = run(&Page::btnFNBuildReregistrationReport);
+    EXPECT_EQ(m.value(0), " Сформировать отчет о перерегистрации");
+    EXPECT_EQ(m.value(2), " Номер ФД                : 8");
+    EXPECT_EQ(calls(Method::FNBeginRegistrationReport)[0].written(Prop::ReportTypeInt), DriverVariant(int32_t(2)));
+    EXPECT_TRUE(calls(Method::WriteTable).empty());
+    ASSERT_EQ(calls(Method::FNBuildReregistrationReport).size(), 1u);
+    EXPECT_EQ(writtenBefore(Method::FNBuildReregistrationReport, Prop::RegistrationReasonCode),
+              DriverVariant(int32_t(4)));
+    const QStringList r = run(&Page::btnFNGetFiscalizationResult);
+    EXPECT_TRUE(r.contains(" Код причины перерегистрации: 4, Изменение настроек ККТ"));
+    EXPECT_TRUE(r.contains(" Номер ФД                : 8"));
+}
+
+TEST_F(FiscalizationPageTest, WrongInnLengthSendsNothing)
+{
+    struct Case {
+        int type;
+        QString inn;
+        QString message;
+    };
+    const Case cases[] = {
+        {1, "123456789012", "Длина ИНН должна быть 10 символов"},
+        {0, "1234567890", "Длина ИНН должна быть 12 символов"},
+        {0, "", "Длина ИНН должна быть 12 символов"},
+    };
+    for (Button button : {&Page::btnFNBuildRegistrationReport, &Page::btnFNBuildReregistrationReport}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.inn.toStdString());
+            dialogs_.clear();
+            EmulatorControl::clearJournal();
+            page()->cbINNType->setCurrentIndex(c.type);
+            page()->edtINN->setMaxLength(32767); // the length a loaded setting may carry
+            page()->edtINN->setText(c.inn);
+            page()->cbTimeZone->setCurrentIndex(2);
+            run(button);
+            EXPECT_EQ(dialogs_.texts(testsupport::ScriptedDialogs::Kind::Error), QStringList({c.message}));
+            EXPECT_TRUE(EmulatorControl::calledMethods().isEmpty());
+            EXPECT_TRUE(allEnabled(page()));
+        }
+    }
+}
+
+TEST_F(FiscalizationPageTest, OsuQuestionBeforeEachReport)
+{
+    const QString firmware = "Текущая прошивка ККТ \nне поддерживает следующие параметры: \n ККТ в обществ. питании,\n"
+                             " Опт. торговля с организациями и ИП,\n ККТ с торговым автоматом.\nПродолжить в любом случае?";
+    const QString storage = "ФН не поддерживает ОСУ.\nСледующие параметры не поддерживаются:\n ККТ в обществ. питании,\n"
+                            " Опт. торговля с организациями и ИП,\n ККТ с торговым автоматом.\nПродолжить в любом случае?";
+    struct Case {
+        const char* name;
+        int box;          // 0: none, 6/7 work mode, 17 extended bit 7
+        int forcedCode;   // of FNGetOSUSupportStatus, 0 for none
+        int osuStatus;
+        bool answer;
+        QString asked;    // empty: no question
+        bool sent;
+    };
+    const Case cases[] = {
+        {"no OSU box", 0, 51, 255, false, {}, true},
+        {"firmware 51, cancel", 6, 51, 0, false, firmware, false},
+        {"firmware 55, ok", 7, 55, 0, true, firmware, true},
+        {"storage without OSU, cancel", 17, 0, 255, false, storage, false},
+        {"storage supports OSU", 17, 0, 1, false, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmulatorControl::reset();
+        device([&c](emu::EmulatedDevice& d) { emu::fiscalStorage(d).osuSupportStatus = c.osuStatus; });
+        if (c.forcedCode)
+            EmulatorControl::forceResult(Method::FNGetOSUSupportStatus, c.forcedCode, 2);
+        Page* p = page();
+        for (QCheckBox* b : {p->chbWorkMode[6], p->chbWorkMode[7], p->chkWorkModeEx[7]})
+            b->setChecked(false);
+        if (c.box == 6 || c.box == 7)
+            p->chbWorkMode[size_t(c.box)]->setChecked(true);
+        if (c.box == 17)
+            p->chkWorkModeEx[7]->setChecked(true);
+        p->Memo->setPlainText("прежний текст");
+        dialogs_.clear();
+        if (!c.asked.isEmpty())
+            dialogs_.answerQuestions({c.answer});
+        EmulatorControl::clearJournal();
+        p->btnFNBeginRegistrationReport->click();
+        const auto asked = dialogs_.shown();
+        if (c.asked.isEmpty()) {
+            EXPECT_TRUE(asked.isEmpty());
+        } else {
+            ASSERT_EQ(asked.size(), 1);
+            EXPECT_EQ(asked[0].kind, testsupport::ScriptedDialogs::Kind::WarningOkCancelDefaultCancel);
+            EXPECT_EQ(asked[0].title, "Внимание");
+            EXPECT_EQ(asked[0].text, c.asked);
+        }
+        EXPECT_EQ(calls(Method::FNBeginRegistrationReport).size(), c.sent ? 1u : 0u)
+            << EmulatorControl::calledMethods().join(' ').toStdString() << " " << panel().toStdString();
+        if (!c.sent) {
+            EXPECT_EQ(memo(), QStringList({"прежний текст"}));
+        }
+        if (!c.asked.isEmpty()) {
+            dialogs_.answerQuestions({false});
+            p->btnFNBuildRegistrationReport->click();
+            EXPECT_TRUE(calls(Method::FNBuildRegistrationReport).empty());
+        }
+    }
+}
+
+TEST_F(FiscalizationPageTest, ExtendedModeAndReasonsGoToTheStorageTableByModelAndFfd)
+{
+    struct Case {
+        const char* name;
+        bool type2;
+        int ffd; // table 17, field 17; 0 keeps the default (2)
+        bool field21;
+        bool field22;
+    };
+    const Case cases[] = {
+        {"second family", true, 4, false, false},
+        {"FFD 1.05", false, 0, true, false},
+        {"FFD 1.2", false, 4, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmulatorControl::reset();
+        if (!c.type2)
+            notModelType2();
+        if (c.ffd)
+            EmulatorControl::presetTableValue(17, 1, 17, int32_t(c.ffd));
+        Page* p = page();
+        for (QCheckBox* b : p->chkWorkModeEx)
+            b->setChecked(false);
+        p->chkWorkModeEx[0]->setChecked(true);
+        p->chkWorkModeEx[4]->setChecked(true);
+        p->edtReasonCodeEx->setText("2147483649");
+        p->btnFNBeginRegistrationReport->click();
+        p->btnFNBuildReregistrationReport->click();
+        EXPECT_EQ(panel(), kPanelOk);
+        EXPECT_EQ(cell(18, 1, 21).has_value(), c.field21);
+        if (c.field21) {
+            EXPECT_EQ(cell(18, 1, 21), DriverVariant(int32_t(17)));
+        }
+        EXPECT_EQ(cell(18, 1, 22).has_value(), c.field22);
+        if (c.field22) {
+            EXPECT_EQ(cell(18, 1, 22), DriverVariant(int32_t(0x80000001u)));
+        }
+        // The report keeps them: the results show the extended mode and the reasons.
+        const QStringList r = run(&Page::btnFNGetFiscalizationResult);
+        if (c.field22) {
+            EXPECT_TRUE(r.contains(" Код причины изменения сведений о ККТ: 2147483649"));
+            EXPECT_TRUE(r.contains("   Иные причины                          : [да]"));
+        }
+        if (!c.type2) {
+            EXPECT_TRUE(r.contains(" Расширенные признаки работы ККТ: 17"));
+        }
+    }
+}
+
+TEST_F(FiscalizationPageTest, AutomatNumberGoesToTheTableOfModelParameter75)
+{
+    Page* p = page();
+    p->chbWorkMode[2]->click();
+    p->edtAutomatNumber->setText("AUTO-7");
+    p->btnFNBeginRegistrationReport->click();
+    p->btnFNBuildRegistrationReport->click();
+    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(cell(24, 1, 1), DriverVariant(QStringLiteral("AUTO-7")));
+    const auto write = calls(Method::WriteTable);
+    ASSERT_EQ(write.size(), 1u);
+    EXPECT_EQ(write[0].written(Prop::TableNumber), DriverVariant(int32_t(24)));
+    EXPECT_EQ(write[0].written(Prop::RowNumber), DriverVariant(int32_t(1)));
+    EXPECT_EQ(write[0].written(Prop::FieldNumber), DriverVariant(int32_t(1)));
+}
+
+TEST_F(FiscalizationPageTest, TimeoutIsRaisedForTheReportAndRestored)
+{
+    struct Case {
+        int32_t before;
+        int32_t during;
+        bool fails;
+    };
+    const Case cases[] = {{30000, 30000, false}, {5000, 10000, false}, {5000, 10000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        EmulatorControl::reset();
+        int32_t seen = -1;
+        EmulatorControl::script(Method::FNBuildRegistrationReport, [&seen, &c](emu::CallContext& ctx) {
+            seen = ctx.getInt(Prop::Timeout);
+            return c.fails ? int32_t(2) : ctx.runDefault();
+        });
+        page()->btnFNBeginRegistrationReport->click();
+        Driver().setTimeout(c.before);
+        page()->btnFNBuildRegistrationReport->click();
+        EXPECT_EQ(seen, c.during);
+        EXPECT_EQ(Driver().Timeout(), c.before);
+        EXPECT_EQ(memo().size(), c.fails ? 2 : 4);
+    }
+    EXPECT_EQ(dialogs_.messageCount(), 0);
+}
+
+TEST_F(FiscalizationPageTest, ResultsListingOfTheLastReregistration)
+{
+    const QStringList expected = {
+        " Запрос итогов фискализации ФН",
+        kSep,
+        " ИНН                     : 7701234567",
+        " ИНН ОФД                 : 7704211201",
+        " Рег. номер ККТ          : 0000000001012345",
+        " Код сист. налогообложения: 3",
+        "   ОСН                                   : [да]",
+        "   УСН доход                             : [да]",
+        "   УСН доход минус расход                : [нет]",
+        "   ЕНВД                                  : [нет]",
+        "   ЕСХН                                  : [нет]",
+        "   Патент                                : [нет]",
+        " Режим работы            : 9",
+        "   Шифрование                            : [да]",
+        "   Автономный режим                      : [нет]",
+        "   Автоматический режим                  : [нет]",
+        "   Применение в сфере услуг              : [да]",
+        "   Режим БСО                             : [нет]",
+        "   Применение в Интернет                 : [нет]",
+        "   ККТ в общественном питании            : [нет]",
+        "   Оптовая торговля с организациями и ИП : [нет]",
+        " Расширенные признаки работы ККТ: 1",
+        "   Продажа подакцизного товара           : [да]",
+        "   Признак проведения азартных игр       : [нет]",
+        "   Признак проведения лотереи            : [нет]",
+        "   Признак установки принтера в автомате : [нет]",
+        "   Признак торговли маркиров. товарами (1.2): [нет]",
+        "   Признак ломбардной деятельности (1.2) : [нет]",
+        "   Признак страховой деятельности (1.2)  : [нет]",
+        "   ККТ с торговым автоматом (1.2)        : [нет]",
+        " Дата                    : 04.02.2025",
+        " Время                   : 10:00:00",
+        " Код причины перерегистрации: 4, Изменение настроек ККТ",
+        " Код причины изменения сведений о ККТ: 2147483649",
+        "   Замена фискального накопителя         : [да]",
+        "   Иные причины                          : [да]",
+        " Номер ФД                : 5",
+    };
+    Page* p = page();
+    const QStringList m = run(&Page::btnFNGetFiscalizationResult);
+    ASSERT_EQ(m.size(), expected.size() + 1);
+    EXPECT_EQ(m.mid(0, expected.size()).join('\n').toStdString(), expected.join('\n').toStdString());
+    EXPECT_TRUE(m.last().startsWith(" Фискальный признак      : "));
+    EXPECT_EQ(p->edtINN->text(), "7701234567");
+    EXPECT_EQ(p->edtKKTRegistrationNumber->text(), "0000000001012345");
+    EXPECT_EQ(p->edtTaxType->text(), "3");
+    EXPECT_EQ(p->edtWorkMode->text(), "9");
+    EXPECT_EQ(p->edtWorkModeEx->text(), "1");
+    EXPECT_TRUE(p->chbTax1->isChecked());
+    EXPECT_TRUE(p->chbWorkMode[3]->isChecked());
+    EXPECT_TRUE(p->chkWorkModeEx[0]->isChecked());
+    EXPECT_EQ(panel(), kPanelOk);
+    // The second family reads no table; model parameter 72 first.
+    EXPECT_EQ(EmulatorControl::calledMethods(),
+              QStringList({"ReadModelParamValue", "FNGetFiscalizationResult"}));
+}
+
+TEST_F(FiscalizationPageTest, ResultsFallBackToTheStorageTableOnlyOutsideTheSecondFamily)
+{
+    for (bool type2 : {false, true}) {
+        SCOPED_TRACE(type2);
+        EmulatorControl::reset();
+        if (!type2)
+            notModelType2();
+        EmulatorControl::presetTableValue(18, 1, 21, int32_t(6));
+        EmulatorControl::script(Method::FNGetFiscalizationResult, [](emu::CallContext& ctx) {
+            const int32_t r = ctx.runDefault();
+            ctx.setString(Prop::INNOFD, QString());
+            ctx.setInt(Prop::WorkModeEx, 0);
+            return r;
+        });
+        const QStringList m = run(&Page::btnFNGetFiscalizationResult);
+        EXPECT_TRUE(m.contains(type2 ? " ИНН ОФД                 : " : " ИНН ОФД                 : 7709364346"));
+        EXPECT_TRUE(m.contains(type2 ? " Расширенные признаки работы ККТ: 0" : " Расширенные признаки работы ККТ: 6"));
+        EXPECT_EQ(calls(Method::ReadTable).size(), type2 ? 0u : 2u);
+    }
+}
+
+TEST_F(FiscalizationPageTest, ResultsByNumber)
+{
+    Page* p = page();
+    p->edtRegistrationNumber->setText("1");
+    const QStringList m = run(&Page::btnFNGetFiscalizationResultByNumber);
+    EXPECT_EQ(m.value(0), " Запрос итогов фискализации ФН по номеру");
+    EXPECT_TRUE(m.contains(" Код причины перерегистрации: 0, "));
+    EXPECT_TRUE(m.contains(" Номер ФД                : 1"));
+    EXPECT_EQ(calls(Method::FNGetFiscalizationResultByNumber)[0].written(Prop::RegistrationNumber),
+              DriverVariant(int32_t(1)));
+    EXPECT_EQ(EmulatorControl::calledMethods(), QStringList({"FNGetFiscalizationResultByNumber"}));
+    EXPECT_EQ(p->edtINN->text(), "7701234567");
+
+    p->edtRegistrationNumber->setText("9");
+    EXPECT_TRUE(run(&Page::btnFNGetFiscalizationResultByNumber).isEmpty());
+    EXPECT_TRUE(panel().startsWith("(8) "));
+    EXPECT_EQ(dialogs_.messageCount(), 0);
+}
+
+TEST_F(FiscalizationPageTest, ResultsClearTheTimeZoneOnlyWhenTheWorkModeBoxesChange)
+{
+    for (bool same : {true, false}) {
+        SCOPED_TRACE(same);
+        Page* p = page();
+        // The last registration has work modes 9 and extended mode 1.
+        for (int bit = 0; bit < 8; ++bit) {
+            p->chbWorkMode[size_t(bit)]->setChecked(same && (bit == 0 || bit == 3));
+            p->chkWorkModeEx[size_t(bit)]->setChecked(bit == 0);
+        }
+        p->cbTimeZone->setCurrentIndex(5);
+        run(&Page::btnFNGetFiscalizationResult);
+        EXPECT_EQ(p->cbTimeZone->currentIndex(), same ? 5 : -1);
+    }
+}
+
+TEST_F(FiscalizationPageTest, RegistrationDocumentAsTextAndAsTag)
+{
+    Page* p = page();
+    p->edtRegistrationNumber->setText("1");
+    const QStringList text = run(&Page::btnFNGetDocumentAsString);
+    EXPECT_TRUE(text.contains("ИНН ПОЛЬЗ.(1018): 7701234567"));
+    const emu::JournalEntry doc = calls(Method::FNGetDocumentAsString)[0];
+    EXPECT_EQ(doc.written(Prop::RequestDocumentType), DriverVariant(int32_t(1)));
+    EXPECT_EQ(doc.written(Prop::ShowTagNumber), DriverVariant(true));
+    EXPECT_EQ(doc.written(Prop::RegistrationNumber), DriverVariant(int32_t(1)));
+
+    p->edtTagNumber->setText("1018");
+    EXPECT_EQ(run(&Page::btnFNRequestRegistrationTLV),
+              QStringList({"FA 03 0A 00 37 37 30 31 32 33 34 35 36 37"}));
+    const emu::JournalEntry tlv = calls(Method::FNRequestRegistrationTLV)[0];
+    EXPECT_EQ(tlv.written(Prop::TagNumber), DriverVariant(int32_t(1018)));
+    EXPECT_EQ(panel(), kPanelOk);
+
+    // A failure leaves what the driver holds; the panel shows the code.
+    p->edtTagNumber->setText("9999");
+    run(&Page::btnFNRequestRegistrationTLV);
+    EXPECT_TRUE(panel().startsWith("(8) "));
+    EXPECT_EQ(dialogs_.messageCount(), 0);
+    EXPECT_TRUE(allEnabled(p));
+}
+
+TEST_F(FiscalizationPageTest, CheckedOperationsEndSilently)
+{
+    struct Case {
+        Method method;
+        Button button;
+        QStringList memo;
+    };
+    const QStringList old = {"прежний текст"};
+    const Case cases[] = {
+        {Method::FNBeginRegistrationReport, &Page::btnFNBeginRegistrationReport, old},
+        {Method::FNBuildRegistrationReport, &Page::btnFNBuildRegistrationReport,
+         {" Сформировать отчет о регистрации ККТ", kSep}},
+        {Method::FNBuildReregistrationReport, &Page::btnFNBuildReregistrationReport,
+         {" Сформировать отчет о перерегистрации", kSep}},
+        {Method::FNGetFiscalizationResult, &Page::btnFNGetFiscalizationResult, {}},
+        {Method::FNGetFiscalizationResultByNumber, &Page::btnFNGetFiscalizationResultByNumber, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kelvane::info(c.method).name);
+        EmulatorControl::reset();
+        page()->Memo->setPlainText("прежний текст");
+        EmulatorControl::forceResult(c.method, 115);
+        EXPECT_EQ(run(c.button), c.memo);
+        EXPECT_EQ(panel(), "(115) Команда не поддерживается в данном режиме");
+        EXPECT_TRUE(allEnabled(page()));
+    }
+    // A failing time-zone write ends the registration before the bracket.
+    page()->cbTimeZone->setCurrentIndex(0);
+    page()->Memo->setPlainText("прежний текст");
+    EmulatorControl::clearJournal();
+    EmulatorControl::forceResult(Method::WriteTable, 115);
+    page()->btnFNBuildRegistrationReport->click();
+    EXPECT_EQ(memo(), QStringList({"прежний текст"}));
+    EXPECT_EQ(EmulatorControl::calledMethods(), QStringList({"WriteTable"}));
+    EXPECT_EQ(dialogs_.messageCount(), 0);
+}
+
+TEST_F(FiscalizationPageTest, NonNumericInputsRaiseTheConversionError)
+{
+    struct Case {
+        QLineEdit* Page::*edit;
+        Button button;
+    };
+    const Case cases[] = {
+        {&Page::edtRegistrationNumber, &Page::btnFNGetFiscalizationResultByNumber},
+        {&Page::edtRegistrationNumber, &Page::btnFNGetDocumentAsString},
+        {&Page::edtTagNumber, &Page::btnFNRequestRegistrationTLV},
+        {&Page::edtReasonCodeEx, &Page::btn1},
+    };
+    for (const Case& c : cases) {
+        dialogs_.clear();
+        EmulatorControl::clearJournal();
+        (page()->*c.edit)->setText("x1");
+        run(c.button);
+        EXPECT_EQ(dialogs_.texts(testsupport::ScriptedDialogs::Kind::Error),
+                  QStringList({"'x1' is not a valid integer value"}));
+        EXPECT_TRUE(EmulatorControl::calledMethods().isEmpty());
+        (page()->*c.edit)->setText("1");
+    }
+}
+
+// ---- The reason-code dialog.
+
+TEST_F(FiscalizationPageTest, ReasonCodeDialogMapsBitsToBoxes)
+{
+    TfmReasonCodes dlg;
+    EXPECT_EQ(dlg.objectName(), "fmReasonCodes");
+    EXPECT_EQ(dlg.windowTitle(), "Коды причин изменения сведений о ККТ");
+    const auto boxes = dlg.scrlbx->findChildren<QCheckBox*>();
+    ASSERT_EQ(boxes.size(), 23);
+    EXPECT_EQ(dlg.FindCheckBox(0)->text(), "1. Замена фискального накопителя");
+    EXPECT_EQ(dlg.FindCheckBox(21)->text(), "22. Изменение версии ФФД");
+    EXPECT_EQ(dlg.FindCheckBox(31)->text(), "32. Иные причины");
+    EXPECT_EQ(dlg.FindCheckBox(31)->objectName(), "chk22");
+    EXPECT_EQ(dlg.FindCheckBox(25), nullptr);
+    EXPECT_TRUE(dlg.btnOk->isDefault());
+
+    dlg.SetCode(2147483649u);
+    EXPECT_TRUE(dlg.FindCheckBox(0)->isChecked());
+    EXPECT_TRUE(dlg.FindCheckBox(31)->isChecked());
+    EXPECT_FALSE(dlg.FindCheckBox(1)->isChecked());
+    EXPECT_EQ(dlg.GetCode(), 2147483649u);
+    dlg.SetCode(0x7FC00000u | 4u); // bits 22-30 have no box
+    EXPECT_EQ(dlg.GetCode(), 4u);
+}
+
+TEST_F(FiscalizationPageTest, ReasonCodeButtonEditsTheMaskThroughTheDialog)
+{
+    Page* p = page();
+    auto* dlg = new TfmReasonCodes(window_.get());
+    struct Case {
+        QString before;
+        bool ok;
+        QString after;
+    };
+    const Case cases[] = {
+        {"2147483649", true, "2147483651"}, // bit 1 added, shown unsigned
+        {"5", false, "5"},                  // closed: the edit stays
+    };
+    for (const Case& c : cases) {
+        p->edtReasonCodeEx->setText(c.before);
+        bool bit0 = false;
+        QTimer::singleShot(0, dlg, [dlg, &c, &bit0] {
+            bit0 = dlg->FindCheckBox(0)->isChecked();
+            dlg->FindCheckBox(1)->setChecked(true);
+            if (c.ok)
+                dlg->btnOk->click();
+            else
+                dlg->reject();
+        });
+        p->btn1->click();
+        EXPECT_TRUE(bit0);
+        EXPECT_EQ(p->edtReasonCodeEx->text(), c.after);
+    }
+    EXPECT_TRUE(EmulatorControl::calledMethods().isEmpty());
+}
+
+TEST_F(FiscalizationPageTest, ReasonCodeDialogKeepsItsMarksBetweenRuns)
+{
+    {
+        TfmReasonCodes dlg;
+        dlg.SetCode(0x8u);
+    }
+    const std::unique_ptr<QSettings> reg = settings::openParams(settings::OpenMode::Load);
+    ASSERT_TRUE(reg);
+    EXPECT_TRUE(reg->allKeys().contains("fmReasonCodes.scrlbx.chk3")) << reg->allKeys().join(' ').toStdString();
+    TfmReasonCodes again;
+    EXPECT_EQ(again.GetCode(), 0x8u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FiscalizationPageTest, WheelOverTheDialogScrollsTheBoxList)
+{
+    TfmReasonCodes dlg;
+    dlg.resize(300, 200);
+    dlg.show();
+    QApplication::processEvents();
+    QScrollBar* vertical = dlg.scrlbx->verticalScrollBar();
+    QScrollBar* horizontal = dlg.scrlbx->horizontalScrollBar();
+    ASSERT_GT(vertical->maximum(), 60);
+    ASSERT_GT(horizontal->maximum(), 60);
+    const QPointF at(5, 5);
+    QWheelEvent down(at, dlg.mapToGlobal(at), QPoint(), QPoint(0, -60), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&dlg, &down);
+    EXPECT_EQ(vertical->value(), 60);
+    EXPECT_EQ(horizontal->value(), 0);
+    QWheelEvent right(at, dlg.mapToGlobal(at), QPoint(), QPoint(0, -40), Qt::NoButton, Qt::ShiftModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&dlg, &right);
+    EXPECT_EQ(horizontal->value(), 40);
+    EXPECT_EQ(vertical->value(), 60);
+}
+
+} // namespace
