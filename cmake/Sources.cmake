@@ -37,6 +37,7 @@ function(qv_test name)
   add_executable(${name} ${_src})
   qv_existing(_links ${ARG_LINKS})
   target_link_libraries(${name} PRIVATE test_support ${_links})
+  target_compile_definitions(${name} PRIVATE QV_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QV_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"

@@ -486,6 +486,29 @@ TEST_F(FiscalizationPageTest, ResultsFallBackToTheStorageTableOnlyOutsideTheSeco
     }
 }
 
+TEST_F(FiscalizationPageTest, ResultsReadTheExtendedModeAfterTheOperatorInnFallBack)
+{
+    // The extended mode is taken from the driver only once the operator INN has been settled: a
+    // value the table read leaves behind is the one shown, and no second table read follows.
+    notModelType2();
+    EmulatorControl::presetTableValue(18, 1, 21, int32_t(6));
+    EmulatorControl::script(Method::FNGetFiscalizationResult, [](emu::CallContext& ctx) {
+        const int32_t r = ctx.runDefault();
+        ctx.setString(Prop::INNOFD, QString());
+        ctx.setInt(Prop::WorkModeEx, 0);
+        return r;
+    });
+    EmulatorControl::script(Method::ReadTable, [](emu::CallContext& ctx) {
+        const int32_t r = ctx.runDefault();
+        if (ctx.getInt(Prop::FieldNumber) == 12)
+            ctx.setInt(Prop::WorkModeEx, 3);
+        return r;
+    });
+    const QStringList m = run(&Page::btnFNGetFiscalizationResult);
+    EXPECT_TRUE(m.contains(" Расширенные признаки работы ККТ: 3"));
+    EXPECT_EQ(calls(Method::ReadTable).size(), 1u);
+}
+
 TEST_F(FiscalizationPageTest, ResultsByNumber)
 {
     Page* p = page();

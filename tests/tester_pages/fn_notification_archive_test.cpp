@@ -1,3 +1,4 @@
+#include "tests/support/test_data.h"
 #include "tester/pages/fiscal-storage/fn_notification_archive.h"
 #include "tester/pages/fiscal-storage/rnm_generator.h"
 
@@ -108,7 +109,7 @@ TEST_F(NotificationArchive, GoldenFile)
     ASSERT_TRUE(dir.isValid());
     archive.SaveToFile(path("n.crpt2"));
     const QByteArray written = readFile(path("n.crpt2"));
-    const QByteArray golden = readFile(qEnvironmentVariable("QV_TEST_DATA") + "/fn_notifications_7.crpt2");
+    const QByteArray golden = readFile(testDataDir() + "/fn_notifications_7.crpt2");
     ASSERT_EQ(golden.size(), 389);
     EXPECT_EQ(written.toHex(' '), golden.toHex(' '));
     EXPECT_EQ(written.left(40).toHex(' ').toUpper(),

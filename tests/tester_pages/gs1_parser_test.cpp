@@ -1,3 +1,4 @@
+#include "tests/support/test_data.h"
 #include "tester/pages/fiscal-storage/gs1_parser.h"
 
 #include <QDir>
@@ -302,7 +303,7 @@ TEST(GS1Parse, GeneratedElementStrings)
 // Every seed of the parser's fuzz corpus runs through the parser, GetGTIN and the decoder.
 TEST(GS1Parse, FuzzCorpusReplays)
 {
-    const QByteArray dataDir = qgetenv("QV_TEST_DATA");
+    const QByteArray dataDir = testDataDir().toLocal8Bit();
     if (dataDir.isEmpty())
         GTEST_SKIP() << "QV_TEST_DATA is not set";
     const QDir corpus(QFileInfo(QString::fromLocal8Bit(dataDir)).absolutePath()

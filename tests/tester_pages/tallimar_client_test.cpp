@@ -1,3 +1,4 @@
+#include "tests/support/test_data.h"
 #include "tester/pages/payments/tallimar_client.h"
 
 #include "common/errors.h"
@@ -429,7 +430,7 @@ TEST(TallimarIds, ExtractCashLinkCode)
 // JSON type is the only failure, and the log masking keeps the rest of the text.
 TEST(TallimarTypes, FuzzCorpusReplays)
 {
-    const QByteArray dataDir = qgetenv("QV_TEST_DATA");
+    const QByteArray dataDir = testDataDir().toLocal8Bit();
     if (dataDir.isEmpty())
         GTEST_SKIP() << "QV_TEST_DATA is not set";
     const QDir corpus(QFileInfo(QString::fromLocal8Bit(dataDir)).absolutePath()

@@ -480,9 +480,9 @@ void TfmFNFiscalization::btnFNGetFiscalizationResultClick()
     const int32_t fsTable = d.FSTableNumber();
     Check(d.FNGetFiscalizationResult());
     QString innOfd = d.INNOFD();
-    int32_t workModeEx = d.WorkModeEx();
     if (innOfd.isEmpty() && !d.IsModelType2())
         innOfd = cp1251::toUnicode(d.ReadTableStr(fsTable, 1, 12));
+    int32_t workModeEx = d.WorkModeEx();
     if (workModeEx == 0 && !d.IsModelType2())
         workModeEx = d.ReadTableDef(fsTable, 1, 21, 0);
     listing_->AddMemoLine(R("Запрос итогов фискализации ФН"));
@@ -524,7 +524,8 @@ void TfmFNFiscalization::AddResults(int32_t workModeEx)
     L.AddLine(R("Дата"), DateToStr(d.Date().toQDateTime().date()));
     L.AddLine(R("Время"), TimeToStr(d.Time().toQDateTime().time()));
     const int32_t reason = d.RegistrationReasonCode();
-    L.AddLine(R("Код причины перерегистрации"), QStringLiteral("%1, %2").arg(reason).arg(ReasonCodeText(reason)));
+    L.AddLine(R("Код причины перерегистрации"),
+              FormatRes(R("%d, %s"), {QString::number(reason), ReasonCodeText(reason)}));
     AddReasonCodeEx(d.RegistrationReasonCodeEx());
     L.AddLine(R("Номер ФД"), unsignedText(d.DocumentNumber()));
     L.AddLine(R("Фискальный признак"), unsignedText(d.FiscalSign()));
