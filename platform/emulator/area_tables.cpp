@@ -368,6 +368,16 @@ void reportValue(CallContext& ctx, const FieldDef& f, const DriverVariant& v)
     }
 }
 
+// The longest start of a text that fits into `size` bytes of the code page: one byte per
+// character, a surrogate pair being one character outside the code page.
+QString fitToField(const QString& text, int size)
+{
+    qsizetype end = 0;
+    for (int bytes = 0; end < text.size() && bytes < size; ++bytes)
+        end += text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate() ? 2 : 1;
+    return text.left(end);
+}
+
 // Whether the caller gave the value to write as text: ValueOfFieldString written since its
 // previous call and after any ValueOfFieldInteger. Otherwise a number field takes the integer.
 bool valueGivenAsText(const CallContext& ctx)
@@ -424,10 +434,7 @@ int32_t writeTable(CallContext& ctx)
     DriverVariant value;
     if (c.def.text) {
         // The register keeps what fits into the field.
-        QString text = ctx.getString(Prop::ValueOfFieldString);
-        while (cp1251::fromUnicode(text).size() > c.def.size)
-            text.chop(1);
-        value = text;
+        value = fitToField(ctx.getString(Prop::ValueOfFieldString), c.def.size);
     } else if (valueGivenAsText(ctx)) {
         // A number given as text: the component converts it.
         const std::optional<int32_t> n = numberFromText(c.def, ctx.getString(Prop::ValueOfFieldString));
@@ -721,10 +728,7 @@ int32_t importTables(CallContext& ctx)
         if (c.def.text) {
             if (!r.quotedField[3])
                 return formatError(r.line);
-            QString v = r.fields[3];
-            while (cp1251::fromUnicode(v).size() > c.def.size)
-                v.chop(1);
-            value = v;
+            value = fitToField(r.fields[3], c.def.size);
         } else {
             if (r.quotedField[3])
                 return formatError(r.line);

@@ -382,6 +382,18 @@ TEST_F(FullStatusPageTest, TableEdgeCases)
     EXPECT_EQ(m.mid(tables + 1, 5), QStringList({" Ряд.Поле. Наименование:Значение", kSep, "", kSep,
                                                  " ТАБЛИЦА 2. Пароли кассиров и администраторов. Рядов:30 Полей:2"}));
     EXPECT_EQ(m.last(), kSep);
+
+    // Code 93 from a field of a table also ends the walk as complete.
+    EmulatorControl::clearScript(Method::GetTableStruct);
+    EmulatorControl::script(Method::GetFieldStruct, [](emu::CallContext& ctx) {
+        return ctx.getInt(Prop::TableNumber) == 1 && ctx.getInt(Prop::FieldNumber) == 2 ? 93 : ctx.runDefault();
+    });
+    m = run();
+    const int cash = int(m.indexOf(" ДЕНЕЖНЫЕ РЕГИСТРЫ:"));
+    ASSERT_GT(cash, 0);
+    EXPECT_EQ(m.mid(cash - 2, 2), QStringList({" 01.01. Автоматическое обнуление денежной наличности:1", ""}));
+    EXPECT_FALSE(m.contains(kAborted));
+    EXPECT_EQ(m.last(), kSep);
 }
 
 TEST_F(FullStatusPageTest, StopDuringMoneyRegistersEndsBeforeTheNextRegister)
@@ -418,6 +430,49 @@ TEST_F(FullStatusPageTest, StopDuringTablesEndsBeforeTheNextField)
     EXPECT_EQ(m.last(), kUserStop);
     EXPECT_EQ(m[m.size() - 2], " 01.01. Пароль:1");
     EXPECT_EQ(count("GetCashReg"), 0);
+}
+
+TEST_F(FullStatusPageTest, StopInTheCheckedSectionsEndsWithTheUserMarker)
+{
+    // "Прервать" pressed inside a driver call: the check after that call ends the run with the
+    // user's marker, also when the call itself failed.
+    struct Case {
+        const char* name;
+        Method method;
+        int registerNumber; // -1: the first call of the method
+        int32_t forcedCode;
+        QString lastListed;
+        int calls;
+    };
+    const Case cases[] = {
+        {"short status", Method::GetShortECRStatus, -1, 0, kSep, 1},
+        {"operation register", Method::GetOperationReg, 7, 0,
+         QStringLiteral("   6.%1 : 0").arg(emu::RegistersState::operationName(6), -44), 8},
+        {"failing operation register", Method::GetOperationReg, 7, 115,
+         QStringLiteral("   6.%1 : 0").arg(emu::RegistersState::operationName(6), -44), 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmulatorControl::reset();
+        SetUpClock();
+        device([](emu::EmulatedDevice& d) { d.pointPosition = false; });
+        EmulatorControl::script(c.method, [this, c](emu::CallContext& ctx) {
+            if (c.registerNumber < 0 || ctx.getInt(Prop::RegisterNumber) == c.registerNumber) {
+                page()->btnInterrupt->click();
+                if (c.forcedCode != 0)
+                    return c.forcedCode;
+            }
+            return ctx.runDefault();
+        });
+        const QStringList m = run();
+        ASSERT_GE(m.size(), 2);
+        EXPECT_EQ(m.last(), kUserStop);
+        EXPECT_EQ(m[m.size() - 2], c.lastListed);
+        EXPECT_EQ(count(QString::fromUtf8(kelvane::info(c.method).name)), c.calls);
+        EXPECT_EQ(m.count(kAborted), 0);
+        EXPECT_EQ(dialogs_.messageCount(), 0);
+        EXPECT_TRUE(allEnabled(page()));
+    }
 }
 
 TEST_F(FullStatusPageTest, ClosingTheWindowStopsTheRun)
@@ -477,6 +532,16 @@ TEST_F(FullStatusPageTest, SaveWritesTheMemoInTheAnsiCodePage)
     page()->btnSaveToFile->click();
     EXPECT_FALSE(QFile::exists(other));
     EXPECT_EQ(dialogs_.messageCount(), 0);
+
+    // A file that cannot be created: the file error in an error box, not a silent success.
+    const QString bad = dir_.filePath(QStringLiteral("no such folder/full.txt"));
+    dialogs_.answerFiles({bad});
+    page()->btnSaveToFile->click();
+    EXPECT_FALSE(QFile::exists(bad));
+    const QStringList errors = dialogs_.texts(testsupport::ScriptedDialogs::Kind::Error);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Cannot create file \"%1\".").arg(bad))) << errors[0].toStdString();
+    EXPECT_TRUE(allEnabled(page()));
 }
 
 } // namespace

@@ -111,8 +111,10 @@ TEST_F(TablePageTest, FormHasTheCaptionControlsAndDefaults)
         {&TfmTable::btnImportTables, "Загрузить таблицы из файла"},
         {&TfmTable::btnOpenFile, "..."},
     };
-    for (const auto& [button, caption] : captions)
+    for (const auto& [button, caption] : captions) {
         EXPECT_EQ((p->*button)->text(), QString::fromUtf8(caption));
+        EXPECT_TRUE((p->*button)->toolTip().isEmpty()); // the form gives the buttons no hints
+    }
     EXPECT_EQ(testsupport::pushButtons(p).size(), 9);
 }
 
@@ -416,6 +418,25 @@ TEST_F(TablePageTest, ImportTakesLineBreaksInsideQuotesAByteOrderMarkAndLF)
     Driver().setPassword(1);
     page()->btnImportTables->click();
     EXPECT_EQ(panel(), "(79) Неверный пароль");
+}
+
+// A text far longer than its field, in the file or in the edit, is cut to the field in one pass.
+TEST_F(TablePageTest, LongTextIsCutToTheField)
+{
+    const QString name = file("long.csv");
+    const QByteArray text(1536 * 1024, 'A'); // two of them stay under the file limit
+    writeFile(name, "table;row;field;value\r\n7;5;1;\"" + text + "\"\r\n4;1;1;\"\xF0\x9F\x98\x80" + text + "\"\r\n");
+    page()->edtFileName->setText(name);
+    page()->btnImportTables->click();
+    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(valueOf(7, 5, 1), QString(18, QLatin1Char('A')));
+    // A character outside the code page takes one byte.
+    EXPECT_EQ(valueOf(4, 1, 1), QString::fromUtf8("\xF0\x9F\x98\x80") + QString(47, QLatin1Char('A')));
+
+    page()->edtValue->setMaxLength(1 << 22);
+    write(7, 6, 1, QString(1 << 20, QLatin1Char('B')));
+    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(page()->edtValue->text(), QString(18, QLatin1Char('B')));
 }
 
 TEST_F(TablePageTest, ExportFailsWithACodeWhereTheFileCannotBeWritten)

@@ -82,20 +82,19 @@ TfmTable::TfmTable(QWidget* parent) : TPage(parent)
     left->addWidget(Memo, 1);
 
     auto* buttons = new QVBoxLayout;
-    auto add = [this, buttons](const char* name, const char* caption, const char* hint) {
+    auto add = [this, buttons](const char* name, const char* caption) {
         QPushButton* b = makeButton(this, QString::fromLatin1(name), R(caption));
-        b->setToolTip(QString::fromLatin1(hint));
         buttons->addWidget(b);
         return b;
     };
-    btnGetTableStruct = add("btnGetTableStruct", "Получить структуру таблицы", "GetTableStruct");
-    btnGetFieldStruct = add("btnGetFieldStruct", "Получить структуру поля", "GetFieldStruct");
-    btnReadTable = add("btnReadTable", "Прочитать таблицу", "ReadTable");
-    btnWriteTable = add("btnWriteTable", "Записать таблицу", "WriteTable");
-    btnInitTable = add("btnInitTable", "Инициализировать таблицы", "InitTable");
-    btnShowTablesDlg = add("btnShowTablesDlg", "Редактирование таблиц...", "ShowTablesDlg");
-    btnExportTables = add("btnExportTables", "Сохранить таблицы в файл", "ExportTables");
-    btnImportTables = add("btnImportTables", "Загрузить таблицы из файла", "ImportTables");
+    btnGetTableStruct = add("btnGetTableStruct", "Получить структуру таблицы");
+    btnGetFieldStruct = add("btnGetFieldStruct", "Получить структуру поля");
+    btnReadTable = add("btnReadTable", "Прочитать таблицу");
+    btnWriteTable = add("btnWriteTable", "Записать таблицу");
+    btnInitTable = add("btnInitTable", "Инициализировать таблицы");
+    btnShowTablesDlg = add("btnShowTablesDlg", "Редактирование таблиц...");
+    btnExportTables = add("btnExportTables", "Сохранить таблицы в файл");
+    btnImportTables = add("btnImportTables", "Загрузить таблицы из файла");
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
