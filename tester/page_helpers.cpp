@@ -1,4 +1,7 @@
 #include "tester/page_helpers.h"
+#include <QFile>
+#include "common/errors.h"
+#include "common/code_pages.h"
 
 #include "common/util.h"
 
@@ -140,3 +143,13 @@ void MemoListing::AddBool(const QString& name, bool value) const
 void MemoListing::AddSeparator() const { AddMemoLine(QString(separatorWidth_, QLatin1Char('-'))); }
 
 void MemoListing::AddText(const QString& text) const { memoAdd(memo_, text); }
+
+void memoSaveToFile(const QPlainTextEdit* memo, const QString& fileName)
+{
+    QByteArray data;
+    for (const QString& line : memoLines(memo))
+        data += cp1251::fromUnicode(line) + "\r\n";
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size())
+        throw UserError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+}

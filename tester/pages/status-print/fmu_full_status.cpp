@@ -424,11 +424,5 @@ void TfmFullStatus::btnSaveToFileClick()
     const QString fileName = dialogs::current().saveFileName(this, request);
     if (fileName.isEmpty())
         return;
-    // The memo's lines in the ANSI code page, each ended by CR LF.
-    QByteArray data;
-    for (const QString& line : memoLines(Memo))
-        data += cp1251::fromUnicode(line) + "\r\n";
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size())
-        throw UserError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    memoSaveToFile(Memo, fileName);
 }
