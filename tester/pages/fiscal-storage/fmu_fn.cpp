@@ -135,6 +135,16 @@ QString ReasonCodeExBitText(int bit)
     return text ? R(text) : QString();
 }
 
+void AddReasonCodeEx(const MemoListing& listing, int32_t reasonCodeEx)
+{
+    listing.AddLine(R("Код причины изменения сведений о ККТ"), QString::number(uint32_t(reasonCodeEx)));
+    for (int bit = 0; bit < 32; ++bit) {
+        const QString text = ReasonCodeExBitText(bit);
+        if (!text.isEmpty() && untUtil::TestBit(reasonCodeEx, bit))
+            listing.AddBool(QStringLiteral("  ") + text, true);
+    }
+}
+
 } // namespace fmuFN
 
 using namespace fmuFN;
@@ -424,15 +434,7 @@ void TfmFN::AddWorkModeEx(int32_t workModeEx)
                 false);
 }
 
-void TfmFN::AddReasonCodeEx(int32_t reasonCodeEx)
-{
-    listing_->AddLine(R("Код причины изменения сведений о ККТ"), unsignedText(reasonCodeEx));
-    for (int bit = 0; bit < 32; ++bit) {
-        const QString text = ReasonCodeExBitText(bit);
-        if (!text.isEmpty() && untUtil::TestBit(reasonCodeEx, bit))
-            listing_->AddBool(QStringLiteral("  ") + text, true);
-    }
-}
+void TfmFN::AddReasonCodeEx(int32_t reasonCodeEx) { fmuFN::AddReasonCodeEx(*listing_, reasonCodeEx); }
 
 void TfmFN::btnOpenSessionClick()
 {

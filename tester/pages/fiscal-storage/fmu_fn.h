@@ -36,6 +36,8 @@ QString OKPKeyUpdateText(uint8_t firstByte);
 QString OSUStatusText(int32_t status);
 // The texts of bits 0-21 and 31 of the extended reason code (empty for bits without a text).
 QString ReasonCodeExBitText(int bit);
+// The reason-mask line and one "[да]" line per set bit that has a text (both fiscal-storage pages).
+void AddReasonCodeEx(const MemoListing& listing, int32_t reasonCodeEx);
 
 } // namespace fmuFN
 

@@ -569,15 +569,7 @@ void TfmFNFiscalization::AddWorkModeEx(int32_t workModeEx)
         chkWorkModeEx[size_t(bit)]->setChecked(untUtil::TestBit(workModeEx, bit));
 }
 
-void TfmFNFiscalization::AddReasonCodeEx(int32_t reasonCodeEx)
-{
-    listing_->AddLine(R("Код причины изменения сведений о ККТ"), unsignedText(reasonCodeEx));
-    for (int bit = 0; bit < 32; ++bit) {
-        const QString text = fmuFN::ReasonCodeExBitText(bit);
-        if (!text.isEmpty() && untUtil::TestBit(reasonCodeEx, bit))
-            listing_->AddBool(QStringLiteral("  ") + text, true);
-    }
-}
+void TfmFNFiscalization::AddReasonCodeEx(int32_t reasonCodeEx) { fmuFN::AddReasonCodeEx(*listing_, reasonCodeEx); }
 
 void TfmFNFiscalization::btnFNGetDocumentAsStringClick()
 {
