@@ -477,8 +477,10 @@ void answerDocument(CallContext& ctx, const FNDocument& doc)
 int32_t openSession(CallContext& ctx)
 {
     EmulatedDevice& d = ctx.device();
-    if (d.sessionOpen || d.documentOpen)
+    if (d.sessionOpen || d.documentOpen || d.pendingDate)
         return ctx.fail(codes::kNotInThisMode);
+    if (!d.sensors.receiptRibbonPresent)
+        return codes::kNoReceiptPaper;
     if (d.fsPresent && !working(d))
         return wrongState(ctx);
     d.state<FiscalStatusState>().currentDocument = 0;
@@ -498,21 +500,13 @@ int32_t openSession(CallContext& ctx)
 int32_t printReportWithCleaning(CallContext& ctx)
 {
     EmulatedDevice& d = ctx.device();
-    if (!d.sessionOpen || d.documentOpen)
+    if (!d.sessionOpen || d.documentOpen || d.pendingDate)
         return ctx.fail(codes::kNotInThisMode);
     if (!d.sensors.receiptRibbonPresent)
         return codes::kNoReceiptPaper;
-    if (d.fsPresent && !working(d))
-        return wrongState(ctx);
-    d.state<FiscalStatusState>().currentDocument = 0;
-    d.sessionOpen = false;
-    d.sessionNumber += 1;
-    if (d.fsPresent) {
-        FNDocument doc;
-        doc.type = 5;
-        doc.sessionNumber = d.sessionNumber;
-        answerDocument(ctx, appendFiscalDocument(d, doc));
-    }
+    const int32_t code = closeSession(ctx);
+    if (code != codes::kOk)
+        return code;
     printLines(d, {QStringLiteral("ОТЧЕТ О ЗАКРЫТИИ СМЕНЫ"), QStringLiteral("СМЕНА: %1").arg(d.sessionNumber)});
     return codes::kOk;
 }
@@ -558,6 +552,25 @@ int32_t fnBuildCalculationStateReport(CallContext& ctx)
 }
 
 } // namespace
+
+int32_t closeSession(CallContext& ctx)
+{
+    EmulatedDevice& d = ctx.device();
+    if (!d.sessionOpen || d.documentOpen || d.pendingDate)
+        return ctx.fail(codes::kNotInThisMode);
+    if (d.fsPresent && !working(d))
+        return wrongState(ctx);
+    d.state<FiscalStatusState>().currentDocument = 0;
+    d.sessionOpen = false;
+    d.sessionNumber += 1;
+    if (d.fsPresent) {
+        FNDocument doc;
+        doc.type = 5;
+        doc.sessionNumber = d.sessionNumber;
+        answerDocument(ctx, appendFiscalDocument(d, doc));
+    }
+    return codes::kOk;
+}
 
 FiscalStorageState& fiscalStorage(EmulatedDevice& device)
 {

@@ -16,6 +16,7 @@
 
 namespace emu {
 
+class CallContext;
 class EmulatedDevice;
 
 // One fiscal document of the archive. The fields a type does not carry stay at their defaults.
@@ -76,5 +77,11 @@ FiscalStorageState& fiscalStorage(EmulatedDevice& device);
 
 // Numbers a new document after the last one (fiscal sign, time now), keeps it and returns it.
 const FNDocument& appendFiscalDocument(EmulatedDevice& device, FNDocument doc);
+
+// Closes the open session of the linked register (the Z report's fiscal part): refuses outside
+// an open session (or with a document open, or a date waiting for confirmation) and with a
+// storage not in fiscal mode; numbers the session, archives its closing report and answers its
+// DocumentNumber and FiscalSign. Printing is the caller's.
+int32_t closeSession(CallContext& ctx);
 
 } // namespace emu

@@ -1,4 +1,4 @@
-// Area: the money and operation registers (GetCashReg, GetOperationReg). A register number
+// Area: the money and operation registers (GetCashReg, GetCashRegEx, GetOperationReg). A register number
 // outside the model's range answers RegistersState::kEndOfRange.
 #include "platform/emulator/area_registers.h"
 
@@ -64,6 +64,13 @@ QString RegistersState::operationName(int number)
     return QStringLiteral("Операционный регистр %1").arg(number);
 }
 
+QString RegistersState::cashExName(int number)
+{
+    if (number < kExFirst || number > kExLast)
+        return {};
+    return QStringLiteral("Расширенный регистр %1").arg(number);
+}
+
 namespace {
 
 int32_t getCashReg(CallContext& ctx)
@@ -99,12 +106,31 @@ int32_t getOperationReg(CallContext& ctx)
     return codes::kOk;
 }
 
+int32_t getCashRegEx(CallContext& ctx)
+{
+    const int number = ctx.getInt(Prop::RegisterNumber);
+    ctx.addRequest(le16(uint16_t(number)));
+    const auto& st = ctx.device().state<RegistersState>();
+    if (number < RegistersState::kExFirst || number > RegistersState::kExLast)
+        return RegistersState::kEndOfRange;
+    const kelvane::Currency value = st.cashEx[size_t(number - RegistersState::kExFirst)];
+    ctx.setString(Prop::NameCashRegEx, RegistersState::cashExName(number));
+    ctx.setCurrency(Prop::ContentsOfCashRegister, value);
+    const int64_t kopecks = value.raw / 100;
+    QByteArray bytes;
+    for (int i = 0; i < 6; ++i)
+        bytes.append(char((uint64_t(kopecks) >> (8 * i)) & 0xFF));
+    ctx.addAnswer(bytes);
+    return codes::kOk;
+}
+
 } // namespace
 
 void registerRegistersArea(MethodTable& t)
 {
     t.add(Method::GetCashReg, getCashReg, 0x1A);
     t.add(Method::GetOperationReg, getOperationReg, 0x1B);
+    t.add(Method::GetCashRegEx, getCashRegEx, 0xFF1A);
 }
 
 } // namespace emu

@@ -22,9 +22,16 @@ struct RegistersState {
     std::array<kelvane::Currency, kCount> cash{};
     std::array<int32_t, kCount> operations{};
 
+    // The extended money registers, numbered kExFirst to kExLast; some of them hold counts
+    // (kept as whole amounts).
+    static constexpr int kExFirst = 4096;
+    static constexpr int kExLast = 4522;
+    std::array<kelvane::Currency, kExLast - kExFirst + 1> cashEx{};
+
     // The names the register reports.
     static QString cashName(int number);
     static QString operationName(int number);
+    static QString cashExName(int number);
 };
 
 } // namespace emu

@@ -22,6 +22,7 @@ void registerAllAreas(MethodTable& table)
     registerDateTimeArea(table);
     registerServiceArea(table);
     registerRegistersArea(table);
+    registerReportsArea(table);
 }
 
 } // namespace emu

@@ -23,6 +23,7 @@ void registerFiscalStorageArea(MethodTable& table); // FN identity, resources, a
 void registerDateTimeArea(MethodTable& table);     // the clock: date (set and confirm) and time
 void registerServiceArea(MethodTable& table);      // the system administrator's cancellation of a receipt
 void registerRegistersArea(MethodTable& table);    // money and operation registers
+void registerReportsArea(MethodTable& table);      // X, department, tax, cashier, hourly, ware reports; Z in buffer
 
 // Every area, in the order above; called once when the table is built.
 void registerAllAreas(MethodTable& table);

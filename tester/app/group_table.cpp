@@ -4,9 +4,19 @@
 #include "tester/pages/fiscal-storage/fmu_fn.h"
 #include "tester/pages/fiscal-storage/fmu_fn_fiscalization.h"
 #include "tester/pages/fiscal-storage/fmu_rnm.h"
+#include "tester/pages/service/fmu_auth_key.h"
+#include "tester/pages/service/fmu_cash_drawer.h"
+#include "tester/pages/service/fmu_date_time.h"
+#include "tester/pages/service/fmu_reboot.h"
+#include "tester/pages/service/fmu_reset_settings.h"
+#include "tester/pages/service/fmu_cash_totalizer.h"
 #include "tester/pages/service/fmu_table.h"
+#include "tester/pages/service/fmu_totalizers.h"
+#include "tester/pages/service/fmu_work_totalizer.h"
+#include "tester/pages/service/fmu_write_serial.h"
 #include "tester/pages/status-print/fmu_device_status.h"
 #include "tester/pages/status-print/fmu_full_status.h"
+#include "tester/pages/status-print/fmu_reports.h"
 
 QStringList GroupNames()
 {
@@ -33,7 +43,17 @@ const std::vector<TGroupLine>& GroupLines()
         {2, GetRes("Состояние ФН"), pageClass<TfmFN>()},
         {2, GetRes("Фискализация ФН"), pageClass<TfmFNFiscalization>()},
         {2, GetRes("РНМ"), pageClass<TfmRNM>()},
+        {5, GetRes("Отчеты"), pageClass<TfmReports>()},
         {8, GetRes("Таблицы"), pageClass<TfmTable>()},
+        {8, GetRes("Регистры"), pageClass<TfmTotalizers>()},
+        {8, GetRes("Денежные регистры"), pageClass<TfmCashTotalizer>()},
+        {8, GetRes("Операционные регистры"), pageClass<TfmWorkTotalizer>()},
+        {9, GetRes("Дата и время"), pageClass<TfmDateTime>()},
+        {9, GetRes("Программирование"), pageClass<TfmWriteSerial>()},
+        {9, GetRes("Обнуление"), pageClass<TfmResetSettings>()},
+        {9, GetRes("Денежный ящик"), pageClass<TfmCashDrawer>()},
+        {9, GetRes("Авторизация"), pageClass<TfmAuthKey>()},
+        {9, GetRes("Перезагрузка"), pageClass<TfmReboot>()},
     };
     return lines;
 }

@@ -1,0 +1,140 @@
+#include "tester/pages/service/fmu_work_totalizer.h"
+
+#include "common/lang_utils.h"
+#include "driver/untdriver.h"
+#include "tester/guard.h"
+#include "tester/page_helpers.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <optional>
+
+using namespace fmuRegisterListing;
+
+namespace fmuWorkTotalizer {
+
+namespace {
+// The device's end of the register range.
+constexpr int32_t kEndOfRange = 51;
+} // namespace
+
+int PairPart(int number, bool withFN)
+{
+    if (number == 185)
+        return 1;
+    if (number == 186)
+        return 2;
+    if (withFN) {
+        if (number == 196 || number == 198)
+            return 1;
+        if (number == 197 || number == 199)
+            return 2;
+    } else {
+        if (number == 195)
+            return 1;
+        if (number == 196)
+            return 2;
+        if (number == 197)
+            return 1;
+        if (number == 198)
+            return 2;
+    }
+    return 0;
+}
+
+QString OperationLine(int number, const QString& name, int32_t value)
+{
+    return QStringLiteral(" ") + QString::number(number).rightJustified(3, QLatin1Char(' ')) + QLatin1Char('.') +
+           name.leftJustified(50, QLatin1Char(' ')) + QStringLiteral(" : ") + QString::number(value);
+}
+
+QString PairLine(int number, const QString& name, int32_t value, int32_t total)
+{
+    return OperationLine(number, name, value) + QStringLiteral(" (Total: ") + QString::number(total) +
+           QLatin1Char(')');
+}
+
+int32_t PairTotal(int32_t first, int32_t second)
+{
+    return int32_t(((uint32_t(second) & 0xFFFFu) << 16) | (uint32_t(first) & 0xFFFFu));
+}
+
+} // namespace fmuWorkTotalizer
+
+using namespace fmuWorkTotalizer;
+
+namespace {
+QString R(const char* text) { return GetRes(text); }
+} // namespace
+
+TfmWorkTotalizer::TfmWorkTotalizer(QWidget* parent) : TPage(parent), runner_(this)
+{
+    setObjectName(QStringLiteral("fmWorkTotalizer"));
+    setWindowTitle(QStringLiteral("Операционные регистры"));
+
+    auto* layout = new QVBoxLayout(this);
+    Memo = makeMemo(this, QStringLiteral("Memo"));
+    Memo->setReadOnly(true);
+    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    layout->addWidget(Memo, 1);
+
+    auto* buttons = new QHBoxLayout;
+    btnReadAll = makeButton(this, QStringLiteral("btnReadAll"), R("Прочитать все"));
+    btnStop = makeButton(this, QStringLiteral("btnStop"), R("Прервать"));
+    btnStop->setEnabled(false);
+    buttons->addWidget(btnReadAll);
+    buttons->addStretch(1);
+    buttons->addWidget(btnStop);
+    layout->addLayout(buttons);
+
+    runner_.attach(Memo, btnStop);
+
+    connectClick(btnReadAll, this, &TfmWorkTotalizer::btnReadAllClick);
+    connectClick(btnStop, this, &TfmWorkTotalizer::btnStopClick);
+}
+
+void TfmWorkTotalizer::btnStopClick() { runner_.stop(); }
+
+void TfmWorkTotalizer::btnReadAllClick()
+{
+    runner_.run([this] {
+        memoClear(Memo);
+        AddCaption(Memo, R(" ОПЕРАЦИОННЫЕ РЕГИСТРЫ:"));
+        AddAllRegisters();
+    });
+}
+
+void TfmWorkTotalizer::AddAllRegisters()
+{
+    TDriver& d = Driver();
+    int32_t firstOfPair = 0;
+    for (int n = 0; n <= 255; ++n) {
+        runner_.checkStop();
+        d.setRegisterNumber(n);
+        if (d.GetOperationReg() != 0) {
+            const int32_t code = d.ResultCode();
+            if (code == kEndOfRange)
+                return;
+            AbortWithError(code, d.ResultCodeDescription());
+        }
+        const int32_t value = d.ContentsOfOperationRegister();
+        const QString name = d.NameOperationReg();
+        ListingRunner::processMessages();
+        // Asked anew before each register's line.
+        const bool withFN = d.CapFN();
+        switch (PairPart(n, withFN)) {
+        case 1:
+            firstOfPair = value & 0xFFFF;
+            memoAdd(Memo, OperationLine(n, name, value));
+            break;
+        case 2:
+            memoAdd(Memo, PairLine(n, name, value, PairTotal(firstOfPair, value)));
+            break;
+        default:
+            memoAdd(Memo, OperationLine(n, name, value));
+        }
+    }
+}
