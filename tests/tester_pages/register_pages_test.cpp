@@ -12,6 +12,8 @@
 #include "tester/pages/status-print/fmu_device_status.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 
 namespace {
@@ -122,6 +124,27 @@ TEST_F(RegisterPagesTest, SingleRegisterFailureClearsBothEdits)
 }
 
 // ---- Money listings ----
+
+TEST_F(RegisterPagesTest, ListingMemosAreReadOnlyCourierWithoutWrap)
+{
+    auto check = [](QPlainTextEdit* memo, QPushButton* stop) {
+        EXPECT_TRUE(memo->isReadOnly());
+        EXPECT_EQ(memo->font().family(), QStringLiteral("Courier New"));
+        EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+        EXPECT_EQ(stop->text(), QStringLiteral("Прервать"));
+        EXPECT_FALSE(stop->isEnabled());
+    };
+    {
+        SCOPED_TRACE("money");
+        auto* page = cash();
+        check(page->Memo, page->btnStop);
+    }
+    {
+        SCOPED_TRACE("operation");
+        auto* page = work();
+        check(page->Memo, page->btnStop);
+    }
+}
 
 TEST_F(RegisterPagesTest, MoneyListingWritesHeadingAndEveryRegister)
 {

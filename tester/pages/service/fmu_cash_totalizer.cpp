@@ -44,6 +44,13 @@ namespace {
 
 QString R(const char* text) { return GetRes(text); }
 
+// The code is read before the description.
+[[noreturn]] void AbortWithDriverError(TDriver& d)
+{
+    const int32_t code = d.ResultCode();
+    AbortWithError(code, d.ResultCodeDescription());
+}
+
 // The contents rounded to a whole number, halves away from zero.
 QString wholeText(kelvane::Currency value)
 {
@@ -62,6 +69,7 @@ TfmCashTotalizer::TfmCashTotalizer(QWidget* parent) : TPage(parent), runner_(thi
     auto* layout = new QVBoxLayout(this);
     Memo = makeMemo(this, QStringLiteral("Memo"));
     Memo->setReadOnly(true);
+    Memo->setFont(listingFont());
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     layout->addWidget(Memo, 1);
 
@@ -118,8 +126,9 @@ void TfmCashTotalizer::AddAllRegisters()
         runner_.checkStop();
         d.setRegisterNumber(n);
         if (d.GetCashReg() != 0)
-            AbortWithError(d.ResultCode(), d.ResultCodeDescription());
-        memoAdd(Memo, CashLine(n, d.NameCashReg(), d.AmountToStr(d.ContentsOfCashRegister())));
+            AbortWithDriverError(d);
+        const QString name = d.NameCashReg();
+        memoAdd(Memo, CashLine(n, name, d.AmountToStr(d.ContentsOfCashRegister())));
         ListingRunner::processMessages();
     }
 }
@@ -133,9 +142,10 @@ void TfmCashTotalizer::AddExRegisters()
         runner_.checkStop();
         d.setRegisterNumber(n);
         if (d.GetCashRegEx() != 0)
-            AbortWithError(d.ResultCode(), d.ResultCodeDescription());
+            AbortWithDriverError(d);
+        const QString name = d.NameCashRegEx();
         const kelvane::Currency value = d.ContentsOfCashRegister();
-        memoAdd(Memo, CashLine(n, d.NameCashRegEx(), IsCountRegister(n) ? wholeText(value) : d.AmountToStr(value)));
+        memoAdd(Memo, CashLine(n, name, IsCountRegister(n) ? wholeText(value) : d.AmountToStr(value)));
         ListingRunner::processMessages();
     }
 }

@@ -13,6 +13,13 @@
 
 namespace fmuRegisterListing {
 
+QFont listingFont()
+{
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::Monospace);
+    return font;
+}
+
 void AddCaption(QPlainTextEdit* memo, const QString& heading)
 {
     memoAdd(memo, QString());

@@ -5,6 +5,7 @@
 #include "common/errors.h"
 
 #include <QByteArray>
+#include <QFont>
 #include <QPointer>
 #include <QString>
 
@@ -26,6 +27,9 @@ public:
 private:
     QByteArray message_;
 };
+
+// The memo font of the listings: Courier New.
+QFont listingFont();
 
 // The heading of a listing: an empty line, the heading, a blank and 54 "-".
 void AddCaption(QPlainTextEdit* memo, const QString& heading);

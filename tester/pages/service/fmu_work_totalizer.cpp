@@ -78,6 +78,7 @@ TfmWorkTotalizer::TfmWorkTotalizer(QWidget* parent) : TPage(parent), runner_(thi
     auto* layout = new QVBoxLayout(this);
     Memo = makeMemo(this, QStringLiteral("Memo"));
     Memo->setReadOnly(true);
+    Memo->setFont(listingFont());
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     layout->addWidget(Memo, 1);
 
@@ -120,11 +121,11 @@ void TfmWorkTotalizer::AddAllRegisters()
                 return;
             AbortWithError(code, d.ResultCodeDescription());
         }
-        const int32_t value = d.ContentsOfOperationRegister();
-        const QString name = d.NameOperationReg();
         ListingRunner::processMessages();
         // Asked anew before each register's line.
         const bool withFN = d.CapFN();
+        const QString name = d.NameOperationReg();
+        const int32_t value = d.ContentsOfOperationRegister();
         switch (PairPart(n, withFN)) {
         case 1:
             firstOfPair = value & 0xFFFF;
