@@ -2,6 +2,9 @@
 // Shared building blocks of the pages: a labelled edit row, a row of buttons, a memo, and the
 // listing helpers that write driver answers into a memo line by line.
 
+#include "common/errors.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +43,17 @@ QPlainTextEdit* makeMemo(QWidget* parent, const QString& objectName);
 // ---- Memo lines ----
 // A memo keeps its lines as a list does: every added line ends with a line break, so an empty
 // line is a line of its own.
+
+// Ends the listing with its own last line (a silent abort with another message).
+class ListingAbort : public SilentAbort {
+public:
+    explicit ListingAbort(const QString& message) : message_(message.toUtf8()) {}
+    const char* what() const noexcept override { return message_.constData(); }
+
+private:
+    QByteArray message_;
+};
+
 
 // Appends one line as it stands.
 void memoAdd(QPlainTextEdit* memo, const QString& line);

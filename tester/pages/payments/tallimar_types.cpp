@@ -173,35 +173,21 @@ QJsonObject toObject(const QJsonValue& v, const QString& key)
     return v.toObject();
 }
 
-void read(const QJsonObject& obj, const char* key, TOptional<QString>& field)
+// A field that may be absent (or null): empty then, else converted by `convert`.
+template <class T, class Convert>
+void readOptional(const QJsonObject& obj, const char* key, TOptional<T>& field, Convert convert)
 {
     const QString k = QLatin1String(key);
     const QJsonValue v = present(obj, k);
     if (v.isUndefined())
         field.SetEmpty();
     else
-        field.SetValue(toText(v, k));
+        field.SetValue(convert(v, k));
 }
 
-void read(const QJsonObject& obj, const char* key, TOptional<int>& field)
-{
-    const QString k = QLatin1String(key);
-    const QJsonValue v = present(obj, k);
-    if (v.isUndefined())
-        field.SetEmpty();
-    else
-        field.SetValue(toInt(v, k));
-}
-
-void read(const QJsonObject& obj, const char* key, TOptional<bool>& field)
-{
-    const QString k = QLatin1String(key);
-    const QJsonValue v = present(obj, k);
-    if (v.isUndefined())
-        field.SetEmpty();
-    else
-        field.SetValue(toBool(v, k));
-}
+void read(const QJsonObject& obj, const char* key, TOptional<QString>& field) { readOptional(obj, key, field, toText); }
+void read(const QJsonObject& obj, const char* key, TOptional<int>& field) { readOptional(obj, key, field, toInt); }
+void read(const QJsonObject& obj, const char* key, TOptional<bool>& field) { readOptional(obj, key, field, toBool); }
 
 void read(const QJsonObject& obj, const char* key, TOptional<TStringArray>& field)
 {

@@ -2,6 +2,7 @@
 // What the two register listings share: the end of a listing with its own last line, and the run
 // of a listing on the main thread with a stop button.
 
+#include "tester/page_helpers.h"
 #include "common/errors.h"
 
 #include <QByteArray>
@@ -18,15 +19,7 @@ class TPage;
 
 namespace fmuRegisterListing {
 
-// Ends the listing with its own last line (a silent abort with another message).
-class ListingAbort : public SilentAbort {
-public:
-    explicit ListingAbort(const QString& message) : message_(message.toUtf8()) {}
-    const char* what() const noexcept override { return message_.constData(); }
-
-private:
-    QByteArray message_;
-};
+using ::ListingAbort;
 
 // The memo font of the listings: Courier New.
 QFont listingFont();

@@ -24,15 +24,7 @@ class QPushButton;
 
 namespace fmuFullStatus {
 
-// Ends the listing with its own last line (a silent abort with another message).
-class ListingAbort : public SilentAbort {
-public:
-    explicit ListingAbort(const QString& message) : message_(message.toUtf8()) {}
-    const char* what() const noexcept override { return message_.constData(); }
-
-private:
-    QByteArray message_;
-};
+using ::ListingAbort;
 
 // The texts of driver values as the listing shows them: a floating-point value with up to 15
 // significant digits and the program's decimal separator; a date-time value as the date and the
