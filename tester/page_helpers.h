@@ -40,10 +40,6 @@ std::vector<QPushButton*> addButtonRow(QBoxLayout* layout, QWidget* parent,
 // A memo for listings: fixed-pitch font, no line wrapping.
 QPlainTextEdit* makeMemo(QWidget* parent, const QString& objectName);
 
-// ---- Memo lines ----
-// A memo keeps its lines as a list does: every added line ends with a line break, so an empty
-// line is a line of its own.
-
 // Ends the listing with its own last line (a silent abort with another message).
 class ListingAbort : public SilentAbort {
 public:
@@ -54,6 +50,9 @@ private:
     QByteArray message_;
 };
 
+// ---- Memo lines ----
+// A memo keeps its lines as a list does: every added line ends with a line break, so an empty
+// line is a line of its own.
 
 // Appends one line as it stands.
 void memoAdd(QPlainTextEdit* memo, const QString& line);
