@@ -60,11 +60,26 @@ const std::vector<TGroupLine>& GroupLines()
 
 TPageGroupTable GroupTable()
 {
+    return GroupTable([](const TGroupLine&) { return true; });
+}
+
+TPageGroupTable GroupTable(const std::function<bool(const TGroupLine&)>& keep)
+{
     TPageGroupTable table;
     for (const QString& name : GroupNames())
         table.push_back(TPageGroup{name, {}});
     for (const TGroupLine& line : GroupLines())
-        if (line.group >= 1 && line.group <= int(table.size()))
+        if (line.group >= 1 && line.group <= int(table.size()) && keep(line))
             table[size_t(line.group - 1)].pages.push_back(TPageEntry{line.caption, line.cls});
     return table;
+}
+
+TPagePlace FindPage(const QString& className)
+{
+    const TPageGroupTable table = GroupTable();
+    for (size_t g = 0; g < table.size(); ++g)
+        for (size_t t = 0; t < table[g].pages.size(); ++t)
+            if (table[g].pages[t].cls.name == className)
+                return TPagePlace{int(g), int(t)};
+    return {};
 }

@@ -7,6 +7,7 @@
 #include "platform/emulator/emulator_control.h"
 #include "platform/emulator/properties_dialog.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tester/app/group_table.h"
 #include "tester/guard.h"
 #include "tester/main_window.h"
 #include "tester/settings_persistence.h"
@@ -85,11 +86,7 @@ public:
 inline TPageGroupTable fakeGroupTable()
 {
     TPageGroupTable table;
-    const QStringList names = {"Состояние",     "ФН сервис",            "ФН чеки (ФФД 1.05-1.2)",
-                               "Чеки (ФФД 1.0)", "Отчеты",               "Печать текста",
-                               "Печать графики", "Параметры устройства", "Сервис",
-                               "БД чеков",       "Прочее",               "Tallimar"};
-    for (const QString& n : names)
+    for (const QString& n : GroupNames())
         table.push_back(TPageGroup{n, {}});
     table[0].pages.push_back(TPageEntry{QStringLiteral("Запросы"), pageClass<TfmFakePage>()});
     table[0].pages.push_back(TPageEntry{QStringLiteral("Полное состояние"), pageClass<TfmFakePage2>()});

@@ -1,9 +1,8 @@
 // The status query page against the emulated register: its listings line by line, the calls and
 // properties it writes, the register states and models it tells apart, and silent failures.
-#include "tests/tester_pages/status_fn_page_fixture.h"
+#include "tests/support/page_test_fixture.h"
 
 #include "platform/emulator/device_status_state.h"
-#include "tester/pages/fiscal-storage/fmu_fn.h"
 #include "tester/pages/status-print/fmu_device_status.h"
 
 namespace {
@@ -14,11 +13,11 @@ using kelvane::Prop;
 
 const QString kSep = QStringLiteral(" ----------------------------------------");
 
-class DeviceStatusPageTest : public StatusFnPageTest {
+class DeviceStatusPageTest : public PageTest {
 protected:
     void SetUp() override
     {
-        StatusFnPageTest::SetUp();
+        PageTest::SetUp();
         // A fixed clock reading in the answers, so that the listings can be compared whole.
         for (Method m : {Method::GetECRStatus, Method::GetShortECRStatus})
             EmulatorControl::script(m, [](emu::CallContext& ctx) {
@@ -32,15 +31,11 @@ protected:
     TfmDeviceStatus* page()
     {
         if (!page_)
-            page_ = open<TfmDeviceStatus>(0, statusFnTable<TfmDeviceStatus, TfmFN>());
+            page_ = open<TfmDeviceStatus>();
         return page_;
     }
     QStringList memo() { return lines(page()->Memo); }
-    QStringList run(QPushButton* (TfmDeviceStatus::*button))
-    {
-        (page()->*button)->click();
-        return memo();
-    }
+    QStringList run(QPushButton* (TfmDeviceStatus::*button)) { return press(page()->*button, page()->Memo); }
 
     TfmDeviceStatus* page_ = nullptr;
 };
@@ -65,7 +60,7 @@ TEST_F(DeviceStatusPageTest, FormHasTheCaptionControlsAndHints)
     }
     EXPECT_EQ(p->btnEcrStatus->toolTip(), "GetECRStatus");
     EXPECT_EQ(p->btnTables->toolTip(), "ShowTablesDlg");
-    EXPECT_EQ(window_->GroupPage(0)->SubPage(0), p);
+    EXPECT_EQ(window_->GroupPage(place().group)->SubPage(0), p);
 }
 
 TEST_F(DeviceStatusPageTest, LongStatusOfAFiscalRegister)
@@ -120,7 +115,7 @@ TEST_F(DeviceStatusPageTest, LongStatusOfAFiscalRegister)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(journal[size_t(i + 1)].written(Prop::ModelParamNumber), kelvane::DriverVariant(numbers[i]));
     EXPECT_EQ(page()->Memo->textCursor().position(), 0);
-    EXPECT_EQ(panel(), "(0) Ошибок нет");
+    EXPECT_EQ(panel(), panelText(0));
     EXPECT_TRUE(allEnabled(page()));
 }
 
@@ -448,7 +443,7 @@ TEST_F(DeviceStatusPageTest, ModelParametersStopAtTheFirstFailureOrShowNoneForCo
 {
     EmulatorControl::forceResults(Method::ReadModelParam, {0, 0, 115});
     EXPECT_EQ(run(&TfmDeviceStatus::btnGetModelParams).size(), 4 + 2);
-    EXPECT_EQ(panel(), "(115) Команда не поддерживается в данном режиме");
+    EXPECT_EQ(panel(), panelText(115));
 
     EmulatorControl::script(Method::GetDeviceMetrics, [](emu::CallContext& ctx) {
         const int32_t r = ctx.runDefault();
@@ -485,7 +480,7 @@ TEST_F(DeviceStatusPageTest, SerialNumberLineIsWrittenWhateverTheResult)
     FreeDriver(); // a fresh driver object: SerialNumber is empty
     EmulatorControl::forceResult(Method::ReadSerialNumber, 115);
     EXPECT_EQ(run(&TfmDeviceStatus::btnSerial), QStringList({" Заводской номер           : не введен"}));
-    EXPECT_EQ(panel(), "(115) Команда не поддерживается в данном режиме");
+    EXPECT_EQ(panel(), panelText(115));
     EXPECT_EQ(dialogs_.messageCount(), 0);
 }
 
@@ -500,31 +495,19 @@ TEST_F(DeviceStatusPageTest, ResetAndTablesLeaveTheMemo)
     const auto parent = journal[1].written(Prop::ParentWnd);
     ASSERT_TRUE(parent.has_value());
     EXPECT_NE(std::get<int32_t>(*parent), 0);
-    EXPECT_EQ(panel(), "(0) Ошибок нет");
+    EXPECT_EQ(panel(), panelText(0));
 }
 
 TEST_F(DeviceStatusPageTest, FailedFirstCallsLeaveTheMemoEmptySilently)
 {
-    struct Case {
-        Method method;
-        QPushButton* TfmDeviceStatus::*button;
-    };
-    const Case cases[] = {{Method::GetECRStatus, &TfmDeviceStatus::btnEcrStatus},
-                          {Method::GetShortECRStatus, &TfmDeviceStatus::btnShortEcrStatus},
-                          {Method::GetDeviceMetrics, &TfmDeviceStatus::btnDeviceMetrics},
-                          {Method::GetDeviceMetrics, &TfmDeviceStatus::btnGetModelParams},
-                          {Method::GetDeviceMetrics, &TfmDeviceStatus::btnErrorList}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(kelvane::info(c.method).name);
-        page()->Memo->setPlainText("прежний текст");
-        EmulatorControl::forceResult(c.method, 115);
-        EmulatorControl::clearJournal();
-        EXPECT_TRUE(run(c.button).isEmpty());
-        EXPECT_EQ(EmulatorControl::calledMethods().size(), 1);
-        EXPECT_EQ(panel(), "(115) Команда не поддерживается в данном режиме");
-        EXPECT_TRUE(allEnabled(page()));
-    }
-    EXPECT_EQ(dialogs_.messageCount(), 0);
+    checkFailures(page(),
+                  {{&TfmDeviceStatus::btnEcrStatus, Method::GetECRStatus},
+                   {&TfmDeviceStatus::btnShortEcrStatus, Method::GetShortECRStatus},
+                   {&TfmDeviceStatus::btnDeviceMetrics, Method::GetDeviceMetrics},
+                   {&TfmDeviceStatus::btnGetModelParams, Method::GetDeviceMetrics},
+                   {&TfmDeviceStatus::btnErrorList, Method::GetDeviceMetrics}},
+                  {.clearedMemo = &TfmDeviceStatus::Memo,
+                   .after = [](TfmDeviceStatus*, const auto&) { EXPECT_EQ(called().size(), 1); }});
 }
 
 TEST_F(DeviceStatusPageTest, UnknownCapFNParameterEndsTheListingSilently)
@@ -532,7 +515,7 @@ TEST_F(DeviceStatusPageTest, UnknownCapFNParameterEndsTheListingSilently)
     EmulatorControl::forceResult(Method::ReadModelParamValue, -6);
     const QStringList m = run(&TfmDeviceStatus::btnEcrStatus);
     EXPECT_EQ(m.last(), " Дата ПО                   : 15.03.2024");
-    EXPECT_EQ(panel(), "(-6) Неверное значение параметра");
+    EXPECT_EQ(panel(), panelText(-6));
     EXPECT_EQ(dialogs_.messageCount(), 0);
     EXPECT_TRUE(allEnabled(page()));
     EXPECT_TRUE(page()->Memo->updatesEnabled());

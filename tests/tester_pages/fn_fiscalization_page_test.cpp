@@ -2,12 +2,11 @@
 // reports with the table writes around them, the INN and OSU checks before anything is sent, the
 // driver timeout, the result listings with their fall-backs and the controls they set, the
 // registration document as text and as a tag, silent failures, and the reason-code dialog.
-#include "tests/tester_pages/status_fn_page_fixture.h"
+#include "tests/support/page_test_fixture.h"
 
 #include "platform/emulator/area_fiscal_status.h"
 #include "platform/emulator/area_fiscal_storage.h"
 #include "tester/pages/fiscal-storage/fmu_fn_fiscalization.h"
-#include "tester/pages/status-print/fmu_device_status.h"
 #include "tester/reason_codes_dialog.h"
 
 #include <QCheckBox>
@@ -21,6 +20,8 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <map>
+
 namespace {
 
 using emu::EmulatorControl;
@@ -31,24 +32,19 @@ using Page = TfmFNFiscalization;
 using Button = QPushButton* Page::*;
 
 const QString kSep = QStringLiteral(" ----------------------------------------");
-const QString kPanelOk = QStringLiteral("(0) Ошибок нет");
 
-class FiscalizationPageTest : public StatusFnPageTest {
+class FiscalizationPageTest : public PageTest {
 protected:
     Page* page()
     {
         if (!page_) {
-            page_ = open<Page>(1, statusFnTable<TfmDeviceStatus, Page>());
+            page_ = open<Page>();
             page_->UpdateForm(); // as showing the page does: the main window's defaults chose zone 1
         }
         return page_;
     }
     QStringList memo() { return lines(page()->Memo); }
-    QStringList run(Button button)
-    {
-        (page()->*button)->click();
-        return memo();
-    }
+    QStringList run(Button button) { return press(page()->*button, page()->Memo); }
     // The calls of one method in the journal.
     static std::vector<emu::JournalEntry> calls(Method m)
     {
@@ -167,14 +163,14 @@ TEST_F(FiscalizationPageTest, RegistrationSendsThePageAndListsTheDocument)
     p->chbWorkMode[3]->click();
     p->cbTimeZone->setCurrentIndex(3);
     p->btnFNBeginRegistrationReport->click();
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     const QStringList m = run(&Page::btnFNBuildRegistrationReport);
     ASSERT_EQ(m.size(), 4);
     EXPECT_EQ(m[0], " Сформировать отчет о регистрации ККТ");
     EXPECT_EQ(m[1], kSep);
     EXPECT_EQ(m[2], " Номер ФД                : 1");
     EXPECT_TRUE(m[3].startsWith(" Фискальный признак      : "));
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     // The default model is of the second family: no fields 21 and 22.
     EXPECT_EQ(EmulatorControl::calledMethods(),
               QStringList({"FNBeginRegistrationReport", "WriteTable", "ReadModelParamValue", "ReadModelParamValue",
@@ -342,7 +338,7 @@ TEST_F(FiscalizationPageTest, ExtendedModeAndReasonsGoToTheStorageTableByModelAn
         p->edtReasonCodeEx->setText("2147483649");
         p->btnFNBeginRegistrationReport->click();
         p->btnFNBuildReregistrationReport->click();
-        EXPECT_EQ(panel(), kPanelOk);
+        EXPECT_EQ(panel(), panelText(0));
         EXPECT_EQ(cell(18, 1, 21).has_value(), c.field21);
         if (c.field21) {
             EXPECT_EQ(cell(18, 1, 21), DriverVariant(int32_t(17)));
@@ -370,7 +366,7 @@ TEST_F(FiscalizationPageTest, AutomatNumberGoesToTheTableOfModelParameter75)
     p->edtAutomatNumber->setText("AUTO-7");
     p->btnFNBeginRegistrationReport->click();
     p->btnFNBuildRegistrationReport->click();
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     EXPECT_EQ(cell(24, 1, 1), DriverVariant(QStringLiteral("AUTO-7")));
     const auto write = calls(Method::WriteTable);
     ASSERT_EQ(write.size(), 1u);
@@ -459,7 +455,7 @@ TEST_F(FiscalizationPageTest, ResultsListingOfTheLastReregistration)
     EXPECT_TRUE(p->chbTax1->isChecked());
     EXPECT_TRUE(p->chbWorkMode[3]->isChecked());
     EXPECT_TRUE(p->chkWorkModeEx[0]->isChecked());
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     // The second family reads no table; model parameter 72 first.
     EXPECT_EQ(EmulatorControl::calledMethods(),
               QStringList({"ReadModelParamValue", "FNGetFiscalizationResult"}));
@@ -560,7 +556,7 @@ TEST_F(FiscalizationPageTest, RegistrationDocumentAsTextAndAsTag)
               QStringList({"FA 03 0A 00 37 37 30 31 32 33 34 35 36 37"}));
     const emu::JournalEntry tlv = calls(Method::FNRequestRegistrationTLV)[0];
     EXPECT_EQ(tlv.written(Prop::TagNumber), DriverVariant(int32_t(1018)));
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
 
     // A failure leaves what the driver holds; the panel shows the code.
     p->edtTagNumber->setText("9999");
@@ -572,30 +568,22 @@ TEST_F(FiscalizationPageTest, RegistrationDocumentAsTextAndAsTag)
 
 TEST_F(FiscalizationPageTest, CheckedOperationsEndSilently)
 {
-    struct Case {
-        Method method;
-        Button button;
-        QStringList memo;
-    };
     const QStringList old = {"прежний текст"};
-    const Case cases[] = {
-        {Method::FNBeginRegistrationReport, &Page::btnFNBeginRegistrationReport, old},
-        {Method::FNBuildRegistrationReport, &Page::btnFNBuildRegistrationReport,
-         {" Сформировать отчет о регистрации ККТ", kSep}},
-        {Method::FNBuildReregistrationReport, &Page::btnFNBuildReregistrationReport,
-         {" Сформировать отчет о перерегистрации", kSep}},
-        {Method::FNGetFiscalizationResult, &Page::btnFNGetFiscalizationResult, {}},
-        {Method::FNGetFiscalizationResultByNumber, &Page::btnFNGetFiscalizationResultByNumber, {}},
+    const std::map<Method, QStringList> memos = {
+        {Method::FNBeginRegistrationReport, old},
+        {Method::FNBuildRegistrationReport, {" Сформировать отчет о регистрации ККТ", kSep}},
+        {Method::FNBuildReregistrationReport, {" Сформировать отчет о перерегистрации", kSep}},
+        {Method::FNGetFiscalizationResult, {}},
+        {Method::FNGetFiscalizationResultByNumber, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(kelvane::info(c.method).name);
-        EmulatorControl::reset();
-        page()->Memo->setPlainText("прежний текст");
-        EmulatorControl::forceResult(c.method, 115);
-        EXPECT_EQ(run(c.button), c.memo);
-        EXPECT_EQ(panel(), "(115) Команда не поддерживается в данном режиме");
-        EXPECT_TRUE(allEnabled(page()));
-    }
+    checkFailures(page(),
+                  {{&Page::btnFNBeginRegistrationReport, Method::FNBeginRegistrationReport},
+                   {&Page::btnFNBuildRegistrationReport, Method::FNBuildRegistrationReport},
+                   {&Page::btnFNBuildReregistrationReport, Method::FNBuildReregistrationReport},
+                   {&Page::btnFNGetFiscalizationResult, Method::FNGetFiscalizationResult},
+                   {&Page::btnFNGetFiscalizationResultByNumber, Method::FNGetFiscalizationResultByNumber}},
+                  {.before = [](Page* p, const auto&) { p->Memo->setPlainText("прежний текст"); },
+                   .after = [&](Page*, const auto& line) { EXPECT_EQ(memo(), memos.at(line.method)); }});
     // A failing time-zone write ends the registration before the bracket.
     page()->cbTimeZone->setCurrentIndex(0);
     page()->Memo->setPlainText("прежний текст");

@@ -1,14 +1,13 @@
 // The fiscal-storage status and service page against the emulated register: its listings, the
 // calls and properties it writes, the storage states it tells apart, the raw key update with the
 // configured service password, the confirmation, the "only on 0" answers and silent failures.
-#include "tests/tester_pages/status_fn_page_fixture.h"
+#include "tests/support/page_test_fixture.h"
 
 #include "common/code_pages.h"
 #include "platform/emulator/area_fiscal_status.h"
 #include "platform/emulator/area_fiscal_storage.h"
 #include "platform/emulator/device_status_state.h"
 #include "tester/pages/fiscal-storage/fmu_fn.h"
-#include "tester/pages/status-print/fmu_device_status.h"
 
 #include <QFile>
 #include <QLabel>
@@ -23,13 +22,12 @@ using kelvane::Prop;
 using Button = QPushButton* TfmFN::*;
 
 const QString kSep = QStringLiteral(" ----------------------------------------");
-const QString kPanelOk = QStringLiteral("(0) Ошибок нет");
 
-class FnPageTest : public StatusFnPageTest {
+class FnPageTest : public PageTest {
 protected:
     void SetUp() override
     {
-        StatusFnPageTest::SetUp();
+        PageTest::SetUp();
         EmulatorControl::script(Method::FNGetStatus, [](emu::CallContext& ctx) {
             const int32_t r = ctx.runDefault();
             ctx.setDate(Prop::Date, kelvane::OleDateTime::fromDate(QDate(2025, 3, 1)));
@@ -41,15 +39,11 @@ protected:
     TfmFN* page()
     {
         if (!page_)
-            page_ = open<TfmFN>(1, statusFnTable<TfmDeviceStatus, TfmFN>());
+            page_ = open<TfmFN>();
         return page_;
     }
     QStringList memo() { return lines(page()->Memo); }
-    QStringList run(Button button)
-    {
-        (page()->*button)->click();
-        return memo();
-    }
+    QStringList run(Button button) { return press(page()->*button, page()->Memo); }
     QStringList find(int number)
     {
         page()->edtDocumentNumber->setText(QString::number(number));
@@ -103,7 +97,7 @@ TEST_F(FnPageTest, StatusBlockOfAStorageInFiscalMode)
     };
     EXPECT_EQ(run(&TfmFN::btnFNGetStatus), expected);
     EXPECT_EQ(EmulatorControl::calledMethods(), QStringList({"FNGetStatus"}));
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
 }
 
 TEST_F(FnPageTest, StatusBlockFollowsTheStorageState)
@@ -247,7 +241,7 @@ TEST_F(FnPageTest, MissingDocumentEndsSilently)
 {
     page()->Memo->setPlainText("прежний текст");
     EXPECT_TRUE(find(99).isEmpty());
-    EXPECT_EQ(panel(), "(8) Нет запрошенных данных");
+    EXPECT_EQ(panel(), panelText(8));
     EXPECT_EQ(dialogs_.messageCount(), 0);
     EXPECT_TRUE(allEnabled(page()));
 }
@@ -290,7 +284,7 @@ TEST_F(FnPageTest, SimpleQueriesListTheirAnswers)
         EXPECT_EQ(run(c.button), c.lines);
         EXPECT_EQ(EmulatorControl::calledMethods(), QStringList({c.method}));
         EXPECT_TRUE(EmulatorControl::journal()[0].writtenNames().isEmpty());
-        EXPECT_EQ(panel(), kPanelOk);
+        EXPECT_EQ(panel(), panelText(0));
     }
 }
 
@@ -313,48 +307,31 @@ TEST_F(FnPageTest, OSUStatusTexts)
 
 TEST_F(FnPageTest, OnlyOnZeroAnswersLeaveTheMemoEmpty)
 {
-    const std::pair<Method, Button> cases[] = {
-        {Method::FNGetFreeMemoryResource, &TfmFN::btnFNGetFreeMemoryResource},
-        {Method::FNGetImplementation, &TfmFN::btnFNGetImplementation},
-        {Method::FNGetDocumentSize, &TfmFN::btnFNGetDocumentSize},
-        {Method::FNGetOSUSupportStatus, &TfmFN::btnFNGetOSUSupportStatus},
+    const testsupport::FailureTable<TfmFN> table = {
+        {&TfmFN::btnFNGetFreeMemoryResource, Method::FNGetFreeMemoryResource},
+        {&TfmFN::btnFNGetImplementation, Method::FNGetImplementation},
+        {&TfmFN::btnFNGetDocumentSize, Method::FNGetDocumentSize},
+        {&TfmFN::btnFNGetOSUSupportStatus, Method::FNGetOSUSupportStatus},
     };
-    for (const auto& [method, button] : cases) {
-        for (int code : {51, 55}) {
-            SCOPED_TRACE(kelvane::info(method).name);
-            page()->Memo->setPlainText("прежний текст");
-            EmulatorControl::forceResult(method, code);
-            EXPECT_TRUE(run(button).isEmpty());
-            EXPECT_TRUE(panel().startsWith(QStringLiteral("(%1) ").arg(code)));
-        }
-    }
-    EXPECT_EQ(dialogs_.messageCount(), 0);
+    for (int32_t code : {51, 55})
+        checkFailures(page(), table,
+                      {.code = code, .clearedMemo = &TfmFN::Memo});
 }
 
 TEST_F(FnPageTest, CheckedOperationsEndSilentlyOnAFailure)
 {
-    const std::pair<Method, Button> cases[] = {
-        {Method::FNGetStatus, &TfmFN::btnFNGetStatus},
-        {Method::FNGetSerial, &TfmFN::btnFNGetSerial},
-        {Method::FNGetExpirationTime, &TfmFN::btnFNGetExpirationTime},
-        {Method::FNGetVersion, &TfmFN::btnFNGetVersion},
-        {Method::FNReadFiscalBarcode, &TfmFN::btnFNReadFiscalBarcode},
-        {Method::FNGetCurrentSessionParams, &TfmFN::btnFNGetCurrentSessionParams},
-        {Method::FNBuildCalculationStateReport, &TfmFN::btnFNBuildCalculationStateReport},
-        {Method::OpenSession, &TfmFN::btnOpenSession},
-        {Method::GetShortECRStatus, &TfmFN::btnOpenSession},
-        {Method::ExchangeBytes, &TfmFN::btnUpdateOKPKeys},
-    };
-    for (const auto& [method, button] : cases) {
-        SCOPED_TRACE(kelvane::info(method).name);
-        EmulatorControl::reset();
-        page()->Memo->setPlainText("прежний текст");
-        EmulatorControl::forceResult(method, 115);
-        EXPECT_TRUE(run(button).isEmpty());
-        EXPECT_EQ(panel(), "(115) Команда не поддерживается в данном режиме");
-        EXPECT_TRUE(allEnabled(page()));
-    }
-    EXPECT_EQ(dialogs_.messageCount(), 0);
+    checkFailures(page(),
+                  {{&TfmFN::btnFNGetStatus, Method::FNGetStatus},
+                   {&TfmFN::btnFNGetSerial, Method::FNGetSerial},
+                   {&TfmFN::btnFNGetExpirationTime, Method::FNGetExpirationTime},
+                   {&TfmFN::btnFNGetVersion, Method::FNGetVersion},
+                   {&TfmFN::btnFNReadFiscalBarcode, Method::FNReadFiscalBarcode},
+                   {&TfmFN::btnFNGetCurrentSessionParams, Method::FNGetCurrentSessionParams},
+                   {&TfmFN::btnFNBuildCalculationStateReport, Method::FNBuildCalculationStateReport},
+                   {&TfmFN::btnOpenSession, Method::OpenSession},
+                   {&TfmFN::btnOpenSession, Method::GetShortECRStatus},
+                   {&TfmFN::btnUpdateOKPKeys, Method::ExchangeBytes}},
+                  {.clearedMemo = &TfmFN::Memo});
 }
 
 TEST_F(FnPageTest, ServiceStepsCallTheirMethodWithTheirInputs)
@@ -395,7 +372,7 @@ TEST_F(FnPageTest, ServiceStepsCallTheirMethodWithTheirInputs)
         } else {
             EXPECT_TRUE(entry.writtenNames().isEmpty()) << entry.writtenNames().join(',').toStdString();
         }
-        EXPECT_EQ(panel(), kPanelOk);
+        EXPECT_EQ(panel(), panelText(0));
         if (c.button != &TfmFN::btnFNReadFiscalBarcode) {
             EXPECT_TRUE(m.isEmpty());
         }
@@ -480,7 +457,7 @@ TEST_F(FnPageTest, OKPKeyUpdateSendsTheRawCommandWithTheServicePassword)
         EXPECT_EQ(journal[0].method, Method::ExchangeBytes);
         EXPECT_EQ(journal[0].written(Prop::BinaryConversion), kelvane::DriverVariant(1));
         EXPECT_EQ(journal[0].written(Prop::TransferBytes), kelvane::DriverVariant(QStringLiteral("FE E1 0A 0B 0C 0D")));
-        EXPECT_EQ(panel(), kPanelOk);
+        EXPECT_EQ(panel(), panelText(0));
     }
 
     // The password is a setting: another value goes out in its place; a malformed one is ignored.

@@ -1,12 +1,11 @@
 // The full status page against the emulated register: the whole listing, its sections and the
 // register states they tell apart, the marker lines of a stopped or failed run, the stop button
 // and the window's close during a run, and the saved file.
-#include "tests/tester_pages/status_fn_page_fixture.h"
+#include "tests/support/page_test_fixture.h"
 
 #include "common/code_pages.h"
 #include "platform/emulator/area_registers.h"
 #include "platform/emulator/device_status_state.h"
-#include "tester/pages/fiscal-storage/fmu_fn.h"
 #include "tester/pages/status-print/fmu_full_status.h"
 
 #include <QFile>
@@ -22,11 +21,11 @@ const QString kCashSep = QStringLiteral(" ") + QString(54, QLatin1Char('-'));
 const QString kUserStop = QStringLiteral("<Прервано пользователем>");
 const QString kAborted = QStringLiteral("Operation aborted");
 
-class FullStatusPageTest : public StatusFnPageTest {
+class FullStatusPageTest : public PageTest {
 protected:
     void SetUp() override
     {
-        StatusFnPageTest::SetUp();
+        PageTest::SetUp();
         SetUpClock();
     }
 
@@ -45,14 +44,10 @@ protected:
     TfmFullStatus* page()
     {
         if (!page_)
-            page_ = open<TfmFullStatus>(0, statusFnTable<TfmFullStatus, TfmFN>());
+            page_ = open<TfmFullStatus>();
         return page_;
     }
-    QStringList run()
-    {
-        page()->btnFullEcrStatus->click();
-        return lines(page()->Memo);
-    }
+    QStringList run() { return press(page()->btnFullEcrStatus, page()->Memo); }
     static int count(const QString& method) { return int(EmulatorControl::calledMethods().count(method)); }
 
     // Calls fn from inside the run when GetCashReg is asked for register `number`.
@@ -219,7 +214,7 @@ TEST_F(FullStatusPageTest, WholeListingOfAFiscalRegister)
     EXPECT_EQ(capFN, 1);
 
     EXPECT_EQ(page()->Memo->textCursor().position(), 0);
-    EXPECT_EQ(panel(), "(0) Ошибок нет");
+    EXPECT_EQ(panel(), panelText(0));
     EXPECT_TRUE(allEnabled(page()));
     EXPECT_FALSE(page()->running());
 }
@@ -306,13 +301,13 @@ TEST_F(FullStatusPageTest, FailuresEndTheListingWithTheirMarkerLine)
     const QString cash9 = QStringLiteral("   9.%1 : 0,00").arg(emu::RegistersState::cashName(9), -44);
     const Case cases[] = {
         {"status", [] { EmulatorControl::forceResult(Method::GetECRStatus, 115); }, kAborted, kSep,
-         "(115) Команда не поддерживается в данном режиме"},
+         panelText(115)},
         {"short status", [] { EmulatorControl::forceResult(Method::GetShortECRStatus, 115); }, kAborted, kSep,
-         "(115) Команда не поддерживается в данном режиме"},
+         panelText(115)},
         {"CapFN", [] { EmulatorControl::forceResults(Method::ReadModelParamValue, {0, -6}); }, kAborted,
-         " Дата ПО                 : 15.03.2024", "(-6) Неверное значение параметра"},
+         " Дата ПО                 : 15.03.2024", panelText(-6)},
         {"table structure", [] { EmulatorControl::forceResult(Method::GetTableStruct, 115); }, kAborted, kSep,
-         "(115) Команда не поддерживается в данном режиме"},
+         panelText(115)},
         {"field",
          [] {
              EmulatorControl::script(Method::GetFieldStruct, [](emu::CallContext& ctx) {
@@ -320,13 +315,13 @@ TEST_F(FullStatusPageTest, FailuresEndTheListingWithTheirMarkerLine)
              });
          },
          kAborted,
-         " 01.01. Автоматическое обнуление денежной наличности:1", "(115) Команда не поддерживается в данном режиме"},
+         " 01.01. Автоматическое обнуление денежной наличности:1", panelText(115)},
         {"money register out of range",
          [] { EmulatorControl::withDevice([](emu::EmulatedDevice& d) { d.state<emu::RegistersState>().cashCount = 10; }); },
          "<Прервано в результате ошибки: 51 Некорректные параметры в команде>", cash9,
-         "(51) Некорректные параметры в команде"},
+         panelText(51)},
         {"operation register", [] { EmulatorControl::forceResult(Method::GetOperationReg, 115); }, kAborted, kSep,
-         "(115) Команда не поддерживается в данном режиме"},
+         panelText(115)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,7 +362,7 @@ TEST_F(FullStatusPageTest, TableEdgeCases)
     ASSERT_GT(tables, 0);
     EXPECT_EQ(m.mid(tables + 1, 3), QStringList({kSep, "", " ДЕНЕЖНЫЕ РЕГИСТРЫ:"}));
     EXPECT_EQ(m.last(), kSep);
-    EXPECT_EQ(panel(), "(0) Ошибок нет");
+    EXPECT_EQ(panel(), panelText(0));
 
     // A table with no rows lists its header lines and nothing else.
     EmulatorControl::script(Method::GetTableStruct, [](emu::CallContext& ctx) {

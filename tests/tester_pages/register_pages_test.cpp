@@ -1,15 +1,13 @@
 // The register pages against the emulated register: one register by number, the money and
 // extended money listings, the operation listing with its 16-bit pairs, the end of the range
 // (code 51), failed reads, the stop button and the synchronisation with the storage's counters.
-#include "tests/tester_pages/status_fn_page_fixture.h"
+#include "tests/support/page_test_fixture.h"
 
 #include "platform/emulator/area_registers.h"
 #include "platform/emulator/emulator_codes.h"
-#include "tester/pages/fiscal-storage/fmu_fn.h"
 #include "tester/pages/service/fmu_cash_totalizer.h"
 #include "tester/pages/service/fmu_totalizers.h"
 #include "tester/pages/service/fmu_work_totalizer.h"
-#include "tester/pages/status-print/fmu_device_status.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,10 +23,8 @@ using kelvane::DriverVariant;
 using kelvane::Method;
 using kelvane::Prop;
 
-const QString kPanelOk = QStringLiteral("(0) Ошибок нет");
 const QString kRule = QStringLiteral(" ") + QString(54, QLatin1Char('-'));
 
-QString panelFor(int32_t code) { return QStringLiteral("(%1) %2").arg(code).arg(emu::codes::describe(code)); }
 QString errorLine(int32_t code)
 {
     return QStringLiteral("<Прервано в результате ошибки: %1 %2>").arg(code).arg(emu::codes::describe(code));
@@ -45,18 +41,11 @@ QList<int> numbersOf(Method m)
     return out;
 }
 
-class RegisterPagesTest : public StatusFnPageTest {
+class RegisterPagesTest : public PageTest {
 protected:
-    template <class Page>
-    Page* openPage(const char* caption)
-    {
-        TPageGroupTable table = statusFnTable<TfmDeviceStatus, TfmFN>();
-        table[7].pages.push_back(TPageEntry{QString::fromUtf8(caption), pageClass<Page>()});
-        return open<Page>(7, table);
-    }
-    TfmTotalizers* single() { return openPage<TfmTotalizers>("Регистры"); }
-    TfmCashTotalizer* cash() { return openPage<TfmCashTotalizer>("Денежные регистры"); }
-    TfmWorkTotalizer* work() { return openPage<TfmWorkTotalizer>("Операционные регистры"); }
+    TfmTotalizers* single() { return open<TfmTotalizers>(); }
+    TfmCashTotalizer* cash() { return open<TfmCashTotalizer>(); }
+    TfmWorkTotalizer* work() { return open<TfmWorkTotalizer>(); }
 };
 
 // ---- One register ----
@@ -93,7 +82,7 @@ TEST_F(RegisterPagesTest, SingleRegisterReadsEachKindByNumber)
         EXPECT_EQ(numbersOf(c.method), QList<int>{c.number});
         EXPECT_EQ(page->edtRegName->text(), c.regName);
         EXPECT_EQ(page->edtRegContent->text(), c.content);
-        EXPECT_EQ(panel(), kPanelOk);
+        EXPECT_EQ(panel(), panelText(0));
     }
 }
 
@@ -108,7 +97,7 @@ TEST_F(RegisterPagesTest, SingleRegisterFailureClearsBothEdits)
     page->btnGetCashReg->click();
     EXPECT_TRUE(page->edtRegName->text().isEmpty());
     EXPECT_TRUE(page->edtRegContent->text().isEmpty());
-    EXPECT_EQ(panel(), panelFor(51));
+    EXPECT_EQ(panel(), panelText(51));
 
     page->seRegisterNumber->setValue(5);
     page->btnGetOperationReg->click();
@@ -118,7 +107,7 @@ TEST_F(RegisterPagesTest, SingleRegisterFailureClearsBothEdits)
     page->btnGetCashRegEx->click();
     EXPECT_TRUE(page->edtRegName->text().isEmpty());
     EXPECT_TRUE(page->edtRegContent->text().isEmpty());
-    EXPECT_EQ(panel(), panelFor(115));
+    EXPECT_EQ(panel(), panelText(115));
     EXPECT_EQ(dialogs_.messageCount(), 0);
     EXPECT_TRUE(allEnabled(page));
 }
@@ -164,7 +153,7 @@ TEST_F(RegisterPagesTest, MoneyListingWritesHeadingAndEveryRegister)
     for (int n = 0; n <= 255; ++n)
         expected << n;
     EXPECT_EQ(numbersOf(Method::GetCashReg), expected);
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     EXPECT_EQ(page->Memo->textCursor().position(), 0);
     EXPECT_FALSE(page->btnStop->isEnabled());
     EXPECT_TRUE(page->btnReadAll->isEnabled());
@@ -196,7 +185,7 @@ TEST_F(RegisterPagesTest, ExtendedListingShowsCountsAsWholeNumbers)
     EXPECT_EQ(line(4522), expect(4522, "-1,23"));
     EXPECT_EQ(numbersOf(Method::GetCashRegEx).first(), 4096);
     EXPECT_EQ(numbersOf(Method::GetCashRegEx).last(), 4522);
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
 }
 
 TEST_F(RegisterPagesTest, CountTableMembership)
@@ -231,7 +220,7 @@ TEST_F(RegisterPagesTest, FailedReadEndsEitherMoneyListingWithTheErrorLine)
         ASSERT_EQ(memo.size(), 3 + (failAt - first) + 1);
         EXPECT_TRUE(memo[memo.size() - 2].startsWith(QStringLiteral(" %1.").arg(failAt - 1, 3)));
         EXPECT_EQ(memo.last(), errorLine(115));
-        EXPECT_EQ(panel(), panelFor(115));
+        EXPECT_EQ(panel(), panelText(115));
         EXPECT_EQ(dialogs_.messageCount(), 0);
         EXPECT_FALSE(page->btnStop->isEnabled());
         EXPECT_TRUE(page->btnReadAll->isEnabled());
@@ -278,12 +267,12 @@ TEST_F(RegisterPagesTest, SynchronisationWithStorageCounters)
     memoAdd(page->Memo, "kept");
     page->btnReadFNCounters->click();
     EXPECT_EQ(EmulatorControl::calledMethods(), QStringList{"FNCountersSync"});
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     EXPECT_EQ(lines(page->Memo), QStringList{"kept"});
 
     EmulatorControl::forceResult(Method::FNCountersSync, 115);
     page->btnReadFNCounters->click();
-    EXPECT_EQ(panel(), panelFor(115));
+    EXPECT_EQ(panel(), panelText(115));
     EXPECT_EQ(dialogs_.messageCount(), 0);
     EXPECT_TRUE(page->btnReadFNCounters->isEnabled());
 }
@@ -307,7 +296,7 @@ TEST_F(RegisterPagesTest, OperationListingGoldenLinesAndPairTotal)
     EXPECT_EQ(memo[3 + 185], " 185." + QStringLiteral("Операционный регистр 185").leftJustified(50) + " : 5");
     EXPECT_EQ(memo[3 + 186],
               " 186." + QStringLiteral("Операционный регистр 186").leftJustified(50) + " : 2 (Total: 131077)");
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     EXPECT_EQ(page->Memo->textCursor().position(), 0);
     EXPECT_FALSE(page->btnStop->isEnabled());
     EXPECT_TRUE(page->btnReadAll->isEnabled());
@@ -386,7 +375,7 @@ TEST_F(RegisterPagesTest, OperationListingEnds)
             EXPECT_EQ(memo.last(), c.last);
         }
         EXPECT_EQ(numbersOf(Method::GetOperationReg).size(), failAt + 1);
-        EXPECT_EQ(panel(), panelFor(code));
+        EXPECT_EQ(panel(), panelText(code));
         EXPECT_EQ(dialogs_.messageCount(), 0);
         EXPECT_TRUE(page->btnReadAll->isEnabled());
         EXPECT_FALSE(page->btnStop->isEnabled());
@@ -412,7 +401,7 @@ TEST_F(RegisterPagesTest, CapabilityFailureEndsOperationListingSilently)
     const QStringList memo = lines(page->Memo);
     ASSERT_EQ(memo.size(), 3 + 1);
     EXPECT_EQ(memo.last(), QString::fromUtf8(SilentAbort().what()));
-    EXPECT_EQ(panel(), panelFor(115));
+    EXPECT_EQ(panel(), panelText(115));
     EXPECT_EQ(dialogs_.messageCount(), 0);
 }
 

@@ -1,13 +1,11 @@
 // The reports page against the emulated register: each button's call and what the register does
 // with it (paper, session), the key-update lines of the session opening on the key-update model,
 // the settlement report's listing, and silent failures.
-#include "tests/tester_pages/status_fn_page_fixture.h"
+#include "tests/support/page_test_fixture.h"
 
 #include "common/fn_errors.h"
 #include "platform/emulator/area_registers.h"
 #include "platform/emulator/device_status_state.h"
-#include "tester/pages/fiscal-storage/fmu_fn.h"
-#include "tester/pages/status-print/fmu_device_status.h"
 #include "tester/pages/status-print/fmu_reports.h"
 
 namespace {
@@ -16,23 +14,18 @@ using emu::EmulatorControl;
 using kelvane::Method;
 using kelvane::Prop;
 
-const QString kPanelOk = QStringLiteral("(0) Ошибок нет");
-const QString kNotInMode = QStringLiteral("(115) Команда не поддерживается в данном режиме");
 const QString kUpdateFailed = QStringLiteral("Обновление ключей проверки не выполнено.");
 const QString kUpdateFailedCall =
     QStringLiteral("Обновление ключей проверки не выполнено. Обратитесь в службу технической поддержки");
 
 using Button = QPushButton*(TfmReports::*);
 
-class ReportsPageTest : public StatusFnPageTest {
+class ReportsPageTest : public PageTest {
 protected:
     TfmReports* page()
     {
-        if (!page_) {
-            TPageGroupTable table = statusFnTable<TfmDeviceStatus, TfmFN>();
-            table[4].pages.push_back(TPageEntry{QStringLiteral("Отчеты"), pageClass<TfmReports>()});
-            page_ = open<TfmReports>(4, table);
-        }
+        if (!page_)
+            page_ = open<TfmReports>();
         return page_;
     }
     QStringList memo() { return lines(page()->memResult); }
@@ -42,8 +35,7 @@ protected:
         memoAdd(page()->memResult, QStringLiteral("old line"));
         EmulatorControl::clearJournal();
         EmulatorControl::clearPaper();
-        (page()->*button)->click();
-        return memo();
+        return press(page()->*button, page()->memResult);
     }
     static void openSession()
     {
@@ -136,7 +128,7 @@ TEST_F(ReportsPageTest, OneCallButtonsMakeTheirCallAndTheRegisterPrints)
             openSession();
         EXPECT_TRUE(run(c.button).isEmpty());
         EXPECT_EQ(EmulatorControl::calledMethods(), QStringList{methodName(c.method)});
-        EXPECT_EQ(panel(), kPanelOk);
+        EXPECT_EQ(panel(), panelText(0));
         const QStringList paper = EmulatorControl::paperLines();
         if (c.title) {
             ASSERT_FALSE(paper.isEmpty());
@@ -149,48 +141,47 @@ TEST_F(ReportsPageTest, OneCallButtonsMakeTheirCallAndTheRegisterPrints)
     }
 }
 
-// A device failure ends in the panel: no message, the memo cleared, the buttons back.
-TEST_F(ReportsPageTest, OneCallFailuresGoToThePanelOnly)
+// A device failure ends in the panel: no message, the memo cleared, nothing printed, the buttons back.
+TEST_F(ReportsPageTest, FailuresGoToThePanelOnly)
 {
-    page();
-    for (const OneCall& c : kOneCalls) {
-        SCOPED_TRACE(c.name);
-        EmulatorControl::forceResult(c.method, 115);
-        EXPECT_TRUE(run(c.button).isEmpty());
-        EXPECT_EQ(EmulatorControl::calledMethods(), QStringList{methodName(c.method)});
-        EXPECT_EQ(panel(), kNotInMode);
-        EXPECT_TRUE(EmulatorControl::paperLines().isEmpty());
-        EXPECT_TRUE(allEnabled(page()));
-    }
-    EXPECT_EQ(dialogs_.messageCount(), 0);
+    testsupport::FailureTable<TfmReports> table;
+    for (const OneCall& c : kOneCalls)
+        table.push_back({c.button, c.method});
+    table.push_back({&TfmReports::btnBuildCalculationStateReport, Method::FNBuildCalculationStateReport});
+    checkFailures(page(), table,
+                  {.clearedMemo = &TfmReports::memResult,
+                   .after = [](TfmReports*, const auto& line) {
+                       EXPECT_EQ(called(), QStringList{methodName(line.method)});
+                       EXPECT_TRUE(EmulatorControl::paperLines().isEmpty());
+                   }});
 }
 
 TEST_F(ReportsPageTest, OpenAndCloseSessionFollowTheRegistersState)
 {
     page();
     run(&TfmReports::btnOpenSession);
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     EXPECT_TRUE(sessionOpen());
     const int before = sessionNumber(); // the last closed session (the storage's archive counts)
     EXPECT_EQ(EmulatorControl::paperLines().first(), "ОТЧЕТ ОБ ОТКРЫТИИ СМЕНЫ");
 
     run(&TfmReports::btnOpenSession); // already open
-    EXPECT_EQ(panel(), kNotInMode);
+    EXPECT_EQ(panel(), panelText(115));
 
     run(&TfmReports::btnPrintReportWithoutCleaning);
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     EXPECT_TRUE(EmulatorControl::paperLines().contains(QStringLiteral("СМЕНА: %1").arg(before + 1)));
     EXPECT_TRUE(sessionOpen()) << "the report without cleaning keeps the session";
 
     run(&TfmReports::btnPrintReportWithCleaning);
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     EXPECT_FALSE(sessionOpen());
     EXPECT_EQ(sessionNumber(), before + 1);
     EXPECT_EQ(EmulatorControl::paperLines(),
               (QStringList{"ОТЧЕТ О ЗАКРЫТИИ СМЕНЫ", QStringLiteral("СМЕНА: %1").arg(before + 1)}));
 
     run(&TfmReports::btnPrintReportWithCleaning); // no session to close
-    EXPECT_EQ(panel(), kNotInMode);
+    EXPECT_EQ(panel(), panelText(115));
     EXPECT_TRUE(EmulatorControl::paperLines().isEmpty());
     EXPECT_EQ(dialogs_.messageCount(), 0);
 }
@@ -199,30 +190,30 @@ TEST_F(ReportsPageTest, ReportWithCleaningWaitsInTheBufferUntilPrinted)
 {
     page();
     run(&TfmReports::btnPrintZReportFromBuffer); // nothing in the buffer
-    EXPECT_EQ(panel(), kNotInMode);
+    EXPECT_EQ(panel(), panelText(115));
 
     openSession();
     const int before = sessionNumber();
     run(&TfmReports::btnPrintZReportInBuffer);
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     EXPECT_FALSE(sessionOpen());
     EXPECT_EQ(sessionNumber(), before + 1);
     EXPECT_TRUE(EmulatorControl::paperLines().isEmpty());
 
     openSession();
     run(&TfmReports::btnPrintZReportInBuffer); // the buffer still holds the last one
-    EXPECT_EQ(panel(), kNotInMode);
+    EXPECT_EQ(panel(), panelText(115));
     EXPECT_TRUE(sessionOpen());
 
     run(&TfmReports::btnPrintZReportFromBuffer);
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     const QStringList paper = EmulatorControl::paperLines();
     ASSERT_GE(paper.size(), 2);
     EXPECT_EQ(paper[0], "ОТЧЕТ О ЗАКРЫТИИ СМЕНЫ");
     EXPECT_EQ(paper[1], QStringLiteral("СМЕНА: %1").arg(before + 1));
 
     run(&TfmReports::btnPrintZReportFromBuffer); // printed once only
-    EXPECT_EQ(panel(), kNotInMode);
+    EXPECT_EQ(panel(), panelText(115));
     EXPECT_TRUE(EmulatorControl::paperLines().isEmpty());
 }
 
@@ -242,20 +233,20 @@ TEST_F(ReportsPageTest, RegisterRefusesReportsByModeAndPaper)
              d.sessionOpen = true;
              d.documentOpen = true;
          },
-         &TfmReports::btnPrintReportWithoutCleaning, kNotInMode},
+         &TfmReports::btnPrintReportWithoutCleaning, panelText(115)},
         {"open document, Z report",
          [](emu::EmulatedDevice& d) {
              d.sessionOpen = true;
              d.documentOpen = true;
          },
-         &TfmReports::btnPrintReportWithCleaning, kNotInMode},
+         &TfmReports::btnPrintReportWithCleaning, panelText(115)},
         {"date to confirm, opening", [](emu::EmulatedDevice& d) { d.pendingDate = QDate(2025, 1, 1); },
-         &TfmReports::btnOpenSession, kNotInMode},
+         &TfmReports::btnOpenSession, panelText(115)},
         {"no paper, department report", [](emu::EmulatedDevice& d) { d.sensors.receiptRibbonPresent = false; },
          &TfmReports::btnPrintDepartmentReport, noPaper},
         {"no paper, opening", [](emu::EmulatedDevice& d) { d.sensors.receiptRibbonPresent = false; },
          &TfmReports::btnOpenSession, noPaper},
-        {"no session, Z in buffer", [](emu::EmulatedDevice&) {}, &TfmReports::btnPrintZReportInBuffer, kNotInMode},
+        {"no session, Z in buffer", [](emu::EmulatedDevice&) {}, &TfmReports::btnPrintZReportInBuffer, panelText(115)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,7 +286,7 @@ TEST_F(ReportsPageTest, ReportsPrintTheRegistersContents)
 TEST_F(ReportsPageTest, OpeningOnAnotherModelWritesNothing)
 {
     EXPECT_TRUE(run(&TfmReports::btnOpenSession).isEmpty());
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     EXPECT_EQ(EmulatorControl::calledMethods().first(), "OpenSession");
     EXPECT_FALSE(EmulatorControl::calledMethods().contains("GetShortECRStatus"));
 }
@@ -329,7 +320,7 @@ TEST_F(ReportsPageTest, OpeningOnTheKeyUpdateModelShowsTheUpdateState)
         EXPECT_EQ(run(&TfmReports::btnOpenSession), expected);
         EXPECT_EQ(EmulatorControl::calledMethods().first(), "OpenSession");
         EXPECT_EQ(EmulatorControl::calledMethods().last(), "GetShortECRStatus");
-        EXPECT_EQ(panel(), kPanelOk);
+        EXPECT_EQ(panel(), panelText(0));
     }
 }
 
@@ -342,21 +333,17 @@ TEST_F(ReportsPageTest, UpdateKeysTextKeepsTheCrLf)
 
 TEST_F(ReportsPageTest, OpeningFailuresEndSilently)
 {
-    struct Case {
-        const char* name;
-        Method failing;
-        bool keyModel;
-    };
-    for (const Case& c : {Case{"opening", Method::OpenSession, true}, Case{"status", Method::GetShortECRStatus, true},
-                          Case{"opening, other model", Method::OpenSession, false}}) {
-        SCOPED_TRACE(c.name);
-        EmulatorControl::presetModelParam(32, c.keyModel ? 254 : 19);
-        EmulatorControl::forceResult(c.failing, 115);
-        EXPECT_TRUE(run(&TfmReports::btnOpenSession).isEmpty());
-        EXPECT_EQ(EmulatorControl::calledMethods().last(), methodName(c.failing));
-        EXPECT_EQ(panel(), kNotInMode);
-        EXPECT_EQ(dialogs_.messageCount(), 0);
-        EXPECT_TRUE(allEnabled(page()));
+    // On the key-update model the status is asked after the opening; on another model it is not.
+    for (const bool keyModel : {true, false}) {
+        SCOPED_TRACE(keyModel);
+        testsupport::FailureTable<TfmReports> table = {{&TfmReports::btnOpenSession, Method::OpenSession}};
+        if (keyModel)
+            table.push_back({&TfmReports::btnOpenSession, Method::GetShortECRStatus});
+        checkFailures(page(), table,
+                      {.clearedMemo = &TfmReports::memResult,
+                       .before = [keyModel](TfmReports*, const auto&) {
+                           EmulatorControl::presetModelParam(32, keyModel ? 254 : 19);
+                       }});
     }
 }
 
@@ -380,16 +367,7 @@ TEST_F(ReportsPageTest, SettlementReportListsItsFiscalData)
     };
     EXPECT_EQ(run(&TfmReports::btnBuildCalculationStateReport), expected);
     EXPECT_EQ(EmulatorControl::calledMethods(), QStringList{"FNBuildCalculationStateReport"});
-    EXPECT_EQ(panel(), kPanelOk);
-}
-
-TEST_F(ReportsPageTest, SettlementReportFailureEndsSilently)
-{
-    EmulatorControl::forceResult(Method::FNBuildCalculationStateReport, 115);
-    EXPECT_TRUE(run(&TfmReports::btnBuildCalculationStateReport).isEmpty());
-    EXPECT_EQ(panel(), kNotInMode);
-    EXPECT_EQ(dialogs_.messageCount(), 0);
-    EXPECT_TRUE(allEnabled(page()));
+    EXPECT_EQ(panel(), panelText(0));
 }
 
 } // namespace

@@ -2,17 +2,15 @@
 // computer's clock in one go, stopping at the first refusal), the live clock, the serial number,
 // the decimal point, the service centre's password (converted before any call, never repeated),
 // the resets, the cash drawer, the authorisation key (emptied only when taken) and the reboot.
-#include "tests/tester_pages/status_fn_page_fixture.h"
+#include "tests/support/page_test_fixture.h"
 
 #include "driver/kelvane_meta.h"
-#include "tester/pages/fiscal-storage/fmu_fn.h"
 #include "tester/pages/service/fmu_auth_key.h"
 #include "tester/pages/service/fmu_cash_drawer.h"
 #include "tester/pages/service/fmu_date_time.h"
 #include "tester/pages/service/fmu_reboot.h"
 #include "tester/pages/service/fmu_reset_settings.h"
 #include "tester/pages/service/fmu_write_serial.h"
-#include "tester/pages/status-print/fmu_device_status.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -32,43 +30,25 @@ using kelvane::OleDateTime;
 using kelvane::Prop;
 using Kind = testsupport::ScriptedDialogs::Kind;
 
-const QString kPanelOk = QStringLiteral("(0) Ошибок нет");
 const QString kKey = QStringLiteral("00112233445566778899AABBCCDDEEFF");
 const QString kOtherKey = QStringLiteral("FFEEDDCCBBAA99887766554433221100");
 
 QString name(Method m) { return QString::fromLatin1(kelvane::info(m).name); }
 
-class ServicePagesTest : public StatusFnPageTest {
+class ServicePagesTest : public PageTest {
 protected:
-    // The page alone in the group "Сервис".
-    template <class Page>
-    Page* openPage(const char* caption)
-    {
-        TPageGroupTable table = statusFnTable<TfmDeviceStatus, TfmFN>();
-        table[8].pages.push_back(TPageEntry{QString::fromUtf8(caption), pageClass<Page>()});
-        return open<Page>(8, table);
-    }
-
-    TfmDateTime* dateTime() { return openPage<TfmDateTime>("Дата и время"); }
-    TfmWriteSerial* writeSerial() { return openPage<TfmWriteSerial>("Программирование"); }
-    TfmResetSettings* resets() { return openPage<TfmResetSettings>("Обнуление"); }
-    TfmCashDrawer* drawer() { return openPage<TfmCashDrawer>("Денежный ящик"); }
-    TfmAuthKey* authKey() { return openPage<TfmAuthKey>("Авторизация"); }
-    TfmReboot* reboot() { return openPage<TfmReboot>("Перезагрузка"); }
+    TfmDateTime* dateTime() { return open<TfmDateTime>(); }
+    TfmWriteSerial* writeSerial() { return open<TfmWriteSerial>(); }
+    TfmResetSettings* resets() { return open<TfmResetSettings>(); }
+    TfmCashDrawer* drawer() { return open<TfmCashDrawer>(); }
+    TfmAuthKey* authKey() { return open<TfmAuthKey>(); }
+    TfmReboot* reboot() { return open<TfmReboot>(); }
 
     static QDateTime deviceNow()
     {
         QDateTime now;
         device([&](emu::EmulatedDevice& d) { now = d.now(); });
         return now;
-    }
-    static QStringList called() { return EmulatorControl::calledMethods(); }
-    static std::optional<DriverVariant> written(size_t call, Prop p)
-    {
-        const auto journal = EmulatorControl::journal();
-        if (call >= journal.size())
-            return std::nullopt;
-        return journal[call].written(p);
     }
 };
 
@@ -83,20 +63,20 @@ TEST_F(ServicePagesTest, DateIsSetConfirmedAndTimeSetFromThePickers)
     page->btnSetDate->click();
     EXPECT_EQ(called(), QStringList({"SetDate"}));
     EXPECT_EQ(written(0, Prop::Date), DriverVariant(OleDateTime::fromDate(date)));
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     EXPECT_NE(deviceNow().date(), date); // waits for the confirmation
 
     page->btnConfirmDate->click();
     EXPECT_EQ(called(), QStringList({"SetDate", "ConfirmDate"}));
     EXPECT_EQ(written(1, Prop::Date), DriverVariant(OleDateTime::fromDate(date)));
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     EXPECT_EQ(deviceNow().date(), date);
 
     const QTime time(10, 20, 30);
     page->dtpTime->setTime(time);
     page->btnSetTime->click();
     EXPECT_EQ(written(2, Prop::Time), DriverVariant(OleDateTime::fromTime(time)));
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     const QDateTime now = deviceNow();
     EXPECT_EQ(now.date(), date);
     EXPECT_EQ(now.time().hour(), 10);
@@ -128,7 +108,7 @@ TEST_F(ServicePagesTest, CurrentDateTimeSetsTheSameDateTwiceThenTheTime)
     EXPECT_EQ(written(0, Prop::Date), DriverVariant(OleDateTime::fromDate(today)));
     EXPECT_EQ(written(1, Prop::Date), DriverVariant(OleDateTime::fromDate(today)));
     ASSERT_TRUE(written(2, Prop::Time).has_value());
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     EXPECT_EQ(deviceNow().date(), today);
     EXPECT_LE(std::abs(deviceNow().secsTo(QDateTime::currentDateTime())), 2);
 }
@@ -198,7 +178,7 @@ TEST_F(ServicePagesTest, SerialNumberIsWrittenAsTypedAtMostSixteenCharacters)
     page->btnSetSerialNumber->click();
     EXPECT_EQ(called(), QStringList({"SetSerialNumber"}));
     EXPECT_EQ(written(0, Prop::SerialNumber), DriverVariant(QStringLiteral("1234567890123456")));
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
 
     // Entered once: the register refuses the next one, and the page stays silent.
     page->btnSetSerialNumber->click();
@@ -218,7 +198,7 @@ TEST_F(ServicePagesTest, PointPositionFollowsTheSelectedDigits)
         page->btnSetPointPosition->click();
         EXPECT_EQ(called(), QStringList({"SetPointPosition"}));
         EXPECT_EQ(written(0, Prop::PointPosition), DriverVariant(two));
-        EXPECT_EQ(panel(), kPanelOk);
+        EXPECT_EQ(panel(), panelText(0));
         device([&](emu::EmulatedDevice& d) { EXPECT_EQ(d.pointPosition, two); });
     }
     // Not while a session is open.
@@ -240,7 +220,7 @@ TEST_F(ServicePagesTest, ServiceCentrePasswordChangesAndTheOldOneStopsWorking)
     EXPECT_EQ(EmulatorControl::journal()[0].writtenNames(), QStringList({"SCPassword", "NewSCPassword"}));
     EXPECT_EQ(written(0, Prop::SCPassword), DriverVariant(int32_t(0)));
     EXPECT_EQ(written(0, Prop::NewSCPassword), DriverVariant(int32_t(12345678)));
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
 
     page->edtNewSCPassword->setText(QStringLiteral("1"));
     page->btnSetSCPassword->click(); // still "0" as the current password
@@ -248,7 +228,7 @@ TEST_F(ServicePagesTest, ServiceCentrePasswordChangesAndTheOldOneStopsWorking)
 
     page->edtSCPassword->setText(QStringLiteral("12345678"));
     page->btnSetSCPassword->click();
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
 
     // Longer than eight digits: the register refuses it.
     page->edtSCPassword->setText(QStringLiteral("1"));
@@ -317,7 +297,7 @@ TEST_F(ServicePagesTest, ResetButtonsSendTheirMethodAtOnce)
         EmulatorControl::clearJournal();
         (page->*button)->click();
         EXPECT_EQ(called(), QStringList({name(method)}));
-        EXPECT_EQ(panel(), kPanelOk);
+        EXPECT_EQ(panel(), panelText(0));
     }
     EXPECT_TRUE(dialogs_.shown().isEmpty()); // no question, no message
 
@@ -334,9 +314,9 @@ TEST_F(ServicePagesTest, ResetsFollowTheSessionState)
     device([](emu::EmulatedDevice& d) { EXPECT_EQ(d.sessionNumber, 7); });
 
     page->btnResetSettings->click(); // the technological reset closes everything
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     page->btnResetSummary->click();
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     device([](emu::EmulatedDevice& d) {
         EXPECT_FALSE(d.sessionOpen);
         EXPECT_EQ(d.sessionNumber, 0);
@@ -353,7 +333,7 @@ TEST_F(ServicePagesTest, DrawerOpensByItsNumber)
     page->btnOpenDrawer->click();
     EXPECT_EQ(called(), QStringList({"OpenDrawer"}));
     EXPECT_EQ(written(0, Prop::DrawerNumber), DriverVariant(int32_t(1)));
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     ASSERT_EQ(Driver().GetECRStatus(), 0);
     EXPECT_TRUE(Driver().IsDrawerOpen());
 
@@ -373,7 +353,7 @@ TEST_F(ServicePagesTest, RebootForgetsAnUnconfirmedDate)
     TfmReboot* page = reboot();
     page->btnReboot->click();
     EXPECT_EQ(called(), QStringList({"RebootKKT"}));
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     device([](emu::EmulatedDevice& d) {
         EXPECT_FALSE(d.pendingDate.has_value());
         EXPECT_FALSE(d.sensors.drawerOpen);
@@ -389,7 +369,7 @@ TEST_F(ServicePagesTest, AuthKeyIsClearedOnlyWhenTheRegisterTakesIt)
     page->btnWriteAuthKey->click();
     EXPECT_EQ(called(), QStringList({"WriteAuthKey"}));
     EXPECT_EQ(written(0, Prop::AuthKey), DriverVariant(kKey));
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     EXPECT_TRUE(page->edtAuthKey->text().isEmpty());
 
     // Written already: writing again fails and keeps the text; rewriting takes it.
@@ -398,7 +378,7 @@ TEST_F(ServicePagesTest, AuthKeyIsClearedOnlyWhenTheRegisterTakesIt)
     EXPECT_TRUE(panel().startsWith("(115)")) << panel().toStdString();
     EXPECT_EQ(page->edtAuthKey->text(), kOtherKey);
     page->btnRewriteAuthKey->click();
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     EXPECT_TRUE(page->edtAuthKey->text().isEmpty());
 
     // After a reset there is nothing to rewrite, but a write works again.
@@ -406,13 +386,13 @@ TEST_F(ServicePagesTest, AuthKeyIsClearedOnlyWhenTheRegisterTakesIt)
     page->btnResetAuthKey->click();
     EXPECT_EQ(called(), QStringList({"ResetAuthKey"}));
     EXPECT_FALSE(written(0, Prop::AuthKey).has_value());
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     page->edtAuthKey->setText(kKey);
     page->btnRewriteAuthKey->click();
     EXPECT_TRUE(panel().startsWith("(115)"));
     EXPECT_EQ(page->edtAuthKey->text(), kKey);
     page->btnWriteAuthKey->click();
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     EXPECT_EQ(dialogs_.messageCount(), 0);
 }
 
@@ -435,39 +415,38 @@ TEST_F(ServicePagesTest, MalformedAuthKeyIsRefusedAndKept)
 
 TEST_F(ServicePagesTest, ForcedCodesEndSilently)
 {
-    struct Case {
-        Method method;
-        std::function<QWidget*()> press;
+    // Every button makes its one call; the key is kept when it is not taken.
+    const auto onlyCall = [](auto*, const auto& line) { EXPECT_EQ(called(), QStringList({name(line.method)})); };
+    checkFailures(dateTime(),
+                  {{&TfmDateTime::btnSetDate, Method::SetDate},
+                   {&TfmDateTime::btnConfirmDate, Method::ConfirmDate},
+                   {&TfmDateTime::btnSetTime, Method::SetTime}},
+                  {.code = 93, .after = onlyCall});
+    checkFailures(writeSerial(),
+                  {{&TfmWriteSerial::btnSetSerialNumber, Method::SetSerialNumber},
+                   {&TfmWriteSerial::btnSetPointPosition, Method::SetPointPosition},
+                   {&TfmWriteSerial::btnSetSCPassword, Method::SetSCPassword}},
+                  {.code = 93, .after = onlyCall});
+    checkFailures(resets(),
+                  {{&TfmResetSettings::btnResetSettings, Method::ResetSettings},
+                   {&TfmResetSettings::btnResetSummary, Method::ResetSummary},
+                   {&TfmResetSettings::btnInitEEPROM, Method::InitEEPROM}},
+                  {.code = 93, .after = onlyCall});
+    checkFailures(drawer(), {{&TfmCashDrawer::btnOpenDrawer, Method::OpenDrawer}}, {.code = 93, .after = onlyCall});
+    const auto typed = [](const testsupport::FailureLine<TfmAuthKey>& line) {
+        return line.method == Method::ResetAuthKey ? QString() : kKey;
     };
-    const std::vector<Case> cases = {
-        {Method::SetDate, [this] { auto* p = dateTime(); p->btnSetDate->click(); return p; }},
-        {Method::ConfirmDate, [this] { auto* p = dateTime(); p->btnConfirmDate->click(); return p; }},
-        {Method::SetTime, [this] { auto* p = dateTime(); p->btnSetTime->click(); return p; }},
-        {Method::SetSerialNumber, [this] { auto* p = writeSerial(); p->btnSetSerialNumber->click(); return p; }},
-        {Method::SetPointPosition, [this] { auto* p = writeSerial(); p->btnSetPointPosition->click(); return p; }},
-        {Method::SetSCPassword, [this] { auto* p = writeSerial(); p->btnSetSCPassword->click(); return p; }},
-        {Method::ResetSettings, [this] { auto* p = resets(); p->btnResetSettings->click(); return p; }},
-        {Method::ResetSummary, [this] { auto* p = resets(); p->btnResetSummary->click(); return p; }},
-        {Method::InitEEPROM, [this] { auto* p = resets(); p->btnInitEEPROM->click(); return p; }},
-        {Method::OpenDrawer, [this] { auto* p = drawer(); p->btnOpenDrawer->click(); return p; }},
-        {Method::WriteAuthKey, [this] { auto* p = authKey(); p->edtAuthKey->setText(kKey); p->btnWriteAuthKey->click(); return p; }},
-        {Method::RewriteAuthKey, [this] { auto* p = authKey(); p->edtAuthKey->setText(kKey); p->btnRewriteAuthKey->click(); return p; }},
-        {Method::ResetAuthKey, [this] { auto* p = authKey(); p->btnResetAuthKey->click(); return p; }},
-        {Method::RebootKKT, [this] { auto* p = reboot(); p->btnReboot->click(); return p; }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(name(c.method).toStdString());
-        EmulatorControl::forceResult(c.method, 93);
-        QWidget* page = c.press();
-        EXPECT_EQ(called(), QStringList({name(c.method)}));
-        EXPECT_TRUE(panel().startsWith("(93)")) << panel().toStdString();
-        EXPECT_TRUE(allEnabled(page));
-        if (auto* key = qobject_cast<TfmAuthKey*>(page)) {
-            EXPECT_EQ(key->edtAuthKey->text(), c.method == Method::ResetAuthKey ? QString() : kKey);
-        }
-        EmulatorControl::reset();
-    }
-    EXPECT_EQ(dialogs_.messageCount(), 0);
+    checkFailures(authKey(),
+                  {{&TfmAuthKey::btnWriteAuthKey, Method::WriteAuthKey},
+                   {&TfmAuthKey::btnRewriteAuthKey, Method::RewriteAuthKey},
+                   {&TfmAuthKey::btnResetAuthKey, Method::ResetAuthKey}},
+                  {.code = 93,
+                   .before = [&](TfmAuthKey* p, const auto& line) { p->edtAuthKey->setText(typed(line)); },
+                   .after = [&](TfmAuthKey* p, const auto& line) {
+                       onlyCall(p, line);
+                       EXPECT_EQ(p->edtAuthKey->text(), typed(line));
+                   }});
+    checkFailures(reboot(), {{&TfmReboot::btnReboot, Method::RebootKKT}}, {.code = 93, .after = onlyCall});
 }
 
 } // namespace

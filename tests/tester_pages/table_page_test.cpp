@@ -2,11 +2,9 @@
 // and writing single fields (the value always sent as text), the initialisation question, the
 // table editor, the file choice, and the tables file written and read back by the driver,
 // malformed files included.
-#include "tests/tester_pages/status_fn_page_fixture.h"
+#include "tests/support/page_test_fixture.h"
 
-#include "tester/pages/fiscal-storage/fmu_fn.h"
 #include "tester/pages/service/fmu_table.h"
-#include "tester/pages/status-print/fmu_device_status.h"
 
 #include <QFile>
 #include <QLabel>
@@ -22,17 +20,12 @@ using kelvane::Prop;
 using Button = QPushButton* TfmTable::*;
 using Kind = testsupport::ScriptedDialogs::Kind;
 
-const QString kPanelOk = QStringLiteral("(0) Ошибок нет");
-
-class TablePageTest : public StatusFnPageTest {
+class TablePageTest : public PageTest {
 protected:
     TfmTable* page()
     {
-        if (!page_) {
-            TPageGroupTable table = statusFnTable<TfmDeviceStatus, TfmFN>();
-            table[7].pages.push_back(TPageEntry{QStringLiteral("Таблицы"), pageClass<TfmTable>()});
-            page_ = open<TfmTable>(7, table);
-        }
+        if (!page_)
+            page_ = open<TfmTable>();
         return page_;
     }
     QStringList memo() { return lines(page()->Memo); }
@@ -42,11 +35,7 @@ protected:
         page()->seRowNumber->setValue(row);
         page()->seFieldNumber->setValue(field);
     }
-    QStringList run(Button button)
-    {
-        (page()->*button)->click();
-        return memo();
-    }
+    QStringList run(Button button) { return press(page()->*button, page()->Memo); }
     QStringList read(int table, int row, int field)
     {
         address(table, row, field);
@@ -127,7 +116,7 @@ TEST_F(TablePageTest, TableStructureListsNameRowsAndFields)
     ASSERT_EQ(journal.size(), 1u);
     EXPECT_EQ(journal[0].method, Method::GetTableStruct);
     EXPECT_EQ(journal[0].written(Prop::TableNumber), DriverVariant(int32_t(1)));
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
 
     // A table of 3 rows and 8 fields.
     EmulatorControl::presetTableValue(40, 3, 8, int32_t(0));
@@ -173,7 +162,7 @@ TEST_F(TablePageTest, ReadingShowsTheFieldAndPutsItsValueIntoTheEdit)
     EXPECT_EQ(journal[0].method, Method::ReadTable);
     EXPECT_EQ(journal[0].writtenNames(), QStringList({"TableNumber", "FieldNumber", "RowNumber"}));
     EXPECT_EQ(journal[0].written(Prop::RowNumber), DriverVariant(int32_t(3)));
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
 
     EXPECT_EQ(read(6, 1, 1), QStringList({"Название поля: Ставка", "Тип поля: число", "Размер поля: 2",
                                           "Мин. значение: 0", "Макс. значение: 9999"}));
@@ -201,7 +190,7 @@ TEST_F(TablePageTest, WritingSendsTheValueAsTextAndShowsTheWrittenField)
               QStringList({"TableNumber", "FieldNumber", "RowNumber", "ValueOfFieldString"}));
     EXPECT_EQ(journal[0].written(Prop::ValueOfFieldString), DriverVariant(QStringLiteral("12")));
     EXPECT_EQ(page()->edtValue->text(), "12");
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     EXPECT_EQ(valueOf(10, 1, 10), "12");
 
     // A text field: no limit lines.
@@ -223,7 +212,7 @@ TEST_F(TablePageTest, TextRefusedForANumberFieldLeavesTheFieldAsItWas)
         SCOPED_TRACE(text);
         EXPECT_TRUE(write(1, 1, 4, QString::fromUtf8(text)).isEmpty());
         EXPECT_EQ(page()->edtValue->text(), QString::fromUtf8(text));
-        EXPECT_EQ(panel(), "(114) Неверное значение параметра команды");
+        EXPECT_EQ(panel(), panelText(114));
     }
     EXPECT_EQ(valueOf(1, 1, 4), "1");
     // Blanks around a number are taken; a four-byte unsigned field takes its top.
@@ -236,33 +225,29 @@ TEST_F(TablePageTest, TextRefusedForANumberFieldLeavesTheFieldAsItWas)
 
 TEST_F(TablePageTest, OperationsEndSilentlyOnAFailure)
 {
-    const std::pair<Method, Button> cases[] = {
-        {Method::GetTableStruct, &TfmTable::btnGetTableStruct},
-        {Method::GetFieldStruct, &TfmTable::btnGetFieldStruct},
-        {Method::ReadTable, &TfmTable::btnReadTable},
-        {Method::WriteTable, &TfmTable::btnWriteTable},
-        {Method::ExportTables, &TfmTable::btnExportTables},
-        {Method::ImportTables, &TfmTable::btnImportTables},
-        {Method::ShowTablesDlg, &TfmTable::btnShowTablesDlg},
-        {Method::InitTable, &TfmTable::btnInitTable},
-    };
-    for (const auto& [method, button] : cases) {
-        SCOPED_TRACE(kelvane::info(method).name);
-        read(2, 1, 2); // the memo holds lines before
-        page()->edtValue->setText("17");
-        EmulatorControl::forceResult(method, 93);
-        EmulatorControl::clearJournal();
-        const QStringList m = run(button);
-        EXPECT_EQ(EmulatorControl::calledMethods(), QStringList({QString::fromLatin1(kelvane::info(method).name)}));
-        EXPECT_EQ(panel(), "(93) Таблица не определена");
-        EXPECT_EQ(page()->edtValue->text(), "17");
-        EXPECT_TRUE(allEnabled(page()));
-        // Structure, read and write operations clear the memo first; the others leave it.
-        const bool clears = method == Method::GetTableStruct || method == Method::GetFieldStruct ||
-                            method == Method::ReadTable || method == Method::WriteTable;
-        EXPECT_EQ(m.isEmpty(), clears);
-    }
-    EXPECT_EQ(dialogs_.messageCount(), 0);
+    checkFailures(page(),
+                  {{&TfmTable::btnGetTableStruct, Method::GetTableStruct},
+                   {&TfmTable::btnGetFieldStruct, Method::GetFieldStruct},
+                   {&TfmTable::btnReadTable, Method::ReadTable},
+                   {&TfmTable::btnWriteTable, Method::WriteTable},
+                   {&TfmTable::btnExportTables, Method::ExportTables},
+                   {&TfmTable::btnImportTables, Method::ImportTables},
+                   {&TfmTable::btnShowTablesDlg, Method::ShowTablesDlg},
+                   {&TfmTable::btnInitTable, Method::InitTable}},
+                  {.code = 93,
+                   .before = [this](TfmTable* p, const auto&) {
+                       read(2, 1, 2); // the memo holds lines before
+                       p->edtValue->setText("17");
+                   },
+                   .after = [this](TfmTable* p, const auto& line) {
+                       EXPECT_EQ(called(), QStringList({QString::fromLatin1(kelvane::info(line.method).name)}));
+                       EXPECT_EQ(p->edtValue->text(), "17");
+                       // Structure, read and write operations clear the memo first; the others leave it.
+                       const Method m = line.method;
+                       const bool clears = m == Method::GetTableStruct || m == Method::GetFieldStruct ||
+                                           m == Method::ReadTable || m == Method::WriteTable;
+                       EXPECT_EQ(memo().isEmpty(), clears);
+                   }});
 }
 
 TEST_F(TablePageTest, InitialisationAsksFirstAndRestoresTheStartingValues)
@@ -283,14 +268,14 @@ TEST_F(TablePageTest, InitialisationAsksFirstAndRestoresTheStartingValues)
     EmulatorControl::clearJournal();
     page()->btnInitTable->click();
     EXPECT_EQ(EmulatorControl::calledMethods(), QStringList({"InitTable"}));
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     EXPECT_EQ(valueOf(7, 2, 1), "ОТДЕЛ 2");
 
     // Not inside a session.
     device([](emu::EmulatedDevice& d) { d.sessionOpen = true; });
     dialogs_.answerQuestions({true});
     page()->btnInitTable->click();
-    EXPECT_EQ(panel(), "(115) Команда не поддерживается в данном режиме");
+    EXPECT_EQ(panel(), panelText(115));
     EXPECT_EQ(dialogs_.messageCount(), 0);
 }
 
@@ -303,7 +288,7 @@ TEST_F(TablePageTest, TableEditorGetsTheWindowHandle)
     const auto parent = journal[0].written(Prop::ParentWnd);
     ASSERT_TRUE(parent.has_value());
     EXPECT_NE(std::get<int32_t>(*parent), 0);
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
 }
 
 TEST_F(TablePageTest, FileButtonAsksForASaveNameAndKeepsTheOldOneOnCancel)
@@ -332,7 +317,7 @@ TEST_F(TablePageTest, ExportedTablesComeBackOnImport)
     ASSERT_EQ(journal.size(), 1u);
     EXPECT_EQ(journal[0].method, Method::ExportTables);
     EXPECT_EQ(journal[0].written(Prop::FileName), DriverVariant(name));
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
 
     const QString text = QString::fromUtf8(readFile(name));
     EXPECT_TRUE(text.startsWith("table;row;field;value\r\n"));
@@ -349,7 +334,7 @@ TEST_F(TablePageTest, ExportedTablesComeBackOnImport)
     ASSERT_EQ(journal.size(), 1u);
     EXPECT_EQ(journal[0].method, Method::ImportTables);
     EXPECT_EQ(journal[0].written(Prop::FileName), DriverVariant(name));
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     EXPECT_EQ(valueOf(7, 3, 1), "ОТДЕЛ \"ХЛЕБ\"; ВЫПЕ");
     EXPECT_EQ(valueOf(10, 1, 10), "45");
     EXPECT_EQ(dialogs_.messageCount(), 0);
@@ -410,14 +395,14 @@ TEST_F(TablePageTest, ImportTakesLineBreaksInsideQuotesAByteOrderMarkAndLF)
     writeFile(name, "\xEF\xBB\xBFtable;row;field;value\n4;1;1;\"А\nБ\"\n\n1;1;4; 2\n");
     page()->edtFileName->setText(name);
     page()->btnImportTables->click();
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     EXPECT_EQ(valueOf(4, 1, 1), "А\nБ");
     EXPECT_EQ(valueOf(1, 1, 4), "2");
 
     // Only the system administrator loads tables.
     Driver().setPassword(1);
     page()->btnImportTables->click();
-    EXPECT_EQ(panel(), "(79) Неверный пароль");
+    EXPECT_EQ(panel(), panelText(79));
 }
 
 // A text far longer than its field, in the file or in the edit, is cut to the field in one pass.
@@ -428,14 +413,14 @@ TEST_F(TablePageTest, LongTextIsCutToTheField)
     writeFile(name, "table;row;field;value\r\n7;5;1;\"" + text + "\"\r\n4;1;1;\"\xF0\x9F\x98\x80" + text + "\"\r\n");
     page()->edtFileName->setText(name);
     page()->btnImportTables->click();
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     EXPECT_EQ(valueOf(7, 5, 1), QString(18, QLatin1Char('A')));
     // A character outside the code page takes one byte.
     EXPECT_EQ(valueOf(4, 1, 1), QString::fromUtf8("\xF0\x9F\x98\x80") + QString(47, QLatin1Char('A')));
 
     page()->edtValue->setMaxLength(1 << 22);
     write(7, 6, 1, QString(1 << 20, QLatin1Char('B')));
-    EXPECT_EQ(panel(), kPanelOk);
+    EXPECT_EQ(panel(), panelText(0));
     EXPECT_EQ(page()->edtValue->text(), QString(18, QLatin1Char('B')));
 }
 

@@ -1,0 +1,78 @@
+#include "tests/support/page_test_fixture.h"
+
+#include "common/lang_utils.h"
+#include "platform/emulator/emulator_codes.h"
+
+namespace testsupport {
+
+namespace {
+
+// QObject::receivers is protected; its pointer taken through a class that makes it public
+// applies to any QObject.
+struct ReceiverCount : QObject {
+    using QObject::receivers;
+};
+
+} // namespace
+
+QString panelText(int32_t code)
+{
+    return QStringLiteral("(%1) %2").arg(code).arg(emu::codes::describe(code));
+}
+
+int clickedReceivers(const QPushButton* button)
+{
+    int (QObject::*receivers)(const char*) const = &ReceiverCount::receivers;
+    return (button->*receivers)(SIGNAL(clicked(bool)));
+}
+
+} // namespace testsupport
+
+void PageTest::SetUp()
+{
+    ASSERT_TRUE(dir_.isValid());
+    previousLocale_ = QLocale();
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    FreeDriver();
+    emu_ = std::make_unique<emu::EmulatorScope>();
+    params_ = std::make_unique<settings::ScopedParamsFile>(dir_.filePath(QStringLiteral("params.ini")));
+    resetGlobalLanguageStore(dir_.path());
+}
+
+void PageTest::TearDown()
+{
+    window_.reset();
+    FreeDriver();
+    params_.reset();
+    emu_.reset();
+    resetGlobalLanguageStore();
+    QLocale::setDefault(previousLocale_);
+}
+
+TfmMain* PageTest::openAll()
+{
+    place_ = {};
+    window_ = std::make_unique<TfmMain>(GroupTable());
+    emu::EmulatorControl::clearJournal();
+    return window_.get();
+}
+
+QStringList PageTest::press(QPushButton* button, const QPlainTextEdit* memo)
+{
+    button->click();
+    return memoLines(memo);
+}
+
+std::optional<kelvane::DriverVariant> PageTest::written(size_t call, kelvane::Prop p)
+{
+    const auto journal = emu::EmulatorControl::journal();
+    if (call >= journal.size())
+        return std::nullopt;
+    return journal[call].written(p);
+}
+
+bool PageTest::allEnabled(QWidget* page)
+{
+    const auto buttons = testsupport::pushButtons(page);
+    return testsupport::enabledCount(buttons) == buttons.size();
+}
