@@ -29,7 +29,7 @@ int32_t setDate(CallContext& ctx)
     if (!dateInRange(date))
         return ctx.fail(codes::kInvalidValue, QStringLiteral("Неверная дата"));
     addDate(ctx, date);
-    if (d.documentOpen)
+    if (d.document.isOpen())
         return codes::kNotInThisMode;
     d.pendingDate = date;
     return codes::kOk;
@@ -57,7 +57,7 @@ int32_t setTime(CallContext& ctx)
     if (!time.isValid())
         return ctx.fail(codes::kInvalidValue, QStringLiteral("Неверное время"));
     ctx.addRequest({uint8_t(time.hour()), uint8_t(time.minute()), uint8_t(time.second())});
-    if (d.documentOpen || d.pendingDate)
+    if (d.document.isOpen() || d.pendingDate)
         return codes::kNotInThisMode;
     d.setNow(QDateTime(d.now().date(), time));
     return codes::kOk;

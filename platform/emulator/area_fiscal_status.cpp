@@ -2,11 +2,11 @@
 // document (begin, build, cancel; its tags come through FNSendTag of the tags area) and the
 // writing of a register's serial number.
 #include "platform/emulator/area_fiscal_status.h"
-#include "platform/emulator/area_fiscal_storage.h"
 
 #include "common/code_pages.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
+#include "platform/emulator/fiscal_model.h"
 #include "platform/emulator/method_table.h"
 
 #include <QStringList>
@@ -22,10 +22,6 @@ using kelvane::Prop;
 
 namespace {
 
-// The storage's own answers.
-constexpr int32_t kFnWrongState = 0x02;   // the command needs another state of the storage
-constexpr int32_t kFnFailure = 0x03;      // the storage does not answer
-
 bool serialEntered(const QString& s)
 {
     for (const QChar c : s)
@@ -34,41 +30,34 @@ bool serialEntered(const QString& s)
     return false;
 }
 
-int32_t storageMissing(CallContext& ctx)
-{
-    return ctx.fail(kFnFailure, QStringLiteral("Отказ ФН"));
-}
-
-int32_t wrongState(CallContext& ctx)
-{
-    return ctx.fail(kFnWrongState, QStringLiteral("Данная команда требует другого состояния ФН"));
-}
+int32_t storageMissing(CallContext& ctx) { return refuse(ctx, codes::kFnFailure); }
+int32_t wrongState(CallContext& ctx) { return refuse(ctx, codes::kFnWrongState); }
 
 int32_t fnGetStatus(CallContext& ctx)
 {
     EmulatedDevice& d = ctx.device();
     if (!d.fsPresent)
         return storageMissing(ctx);
-    fiscalStorage(d); // the archive's documents count in the last document number
-    auto& st = d.state<FiscalStatusState>();
+    const uint32_t last = d.archive().lastNumber();
+    const int warnings = d.state<FiscalStatusState>().warningFlags;
     const QDateTime now = d.now();
-    // A receipt open in the register is the storage's open document (04h).
-    const int current = st.currentDocument != 0 ? st.currentDocument : (d.documentOpen ? 0x04 : 0);
+    const int current = d.storageDocument.currentDocument();
+    const int data = d.storageDocument.tags().empty() ? 0 : 1;
+    const int session = d.session.isOpen() ? 1 : 0;
     ctx.setInt(Prop::FNLifeState, d.fsLifeState);
     ctx.setInt(Prop::FNCurrentDocument, current);
-    ctx.setInt(Prop::FNDocumentData, st.sentTags.empty() ? 0 : 1);
-    ctx.setInt(Prop::FNSessionState, d.sessionOpen ? 1 : 0);
-    ctx.setInt(Prop::FNWarningFlags, st.warningFlags);
+    ctx.setInt(Prop::FNDocumentData, data);
+    ctx.setInt(Prop::FNSessionState, session);
+    ctx.setInt(Prop::FNWarningFlags, warnings);
     ctx.setDate(Prop::Date, OleDateTime::fromDate(now.date()));
     ctx.setDate(Prop::Time, OleDateTime::fromTime(now.time()));
     ctx.setString(Prop::SerialNumber, d.fsSerial);
-    ctx.setInt(Prop::DocumentNumber, st.lastDocumentNumber);
-    ctx.addAnswer({uint8_t(d.fsLifeState), uint8_t(current), uint8_t(st.sentTags.empty() ? 0 : 1),
-                   uint8_t(d.sessionOpen ? 1 : 0), uint8_t(st.warningFlags)});
+    ctx.setInt(Prop::DocumentNumber, int32_t(last));
+    ctx.addAnswer({uint8_t(d.fsLifeState), uint8_t(current), uint8_t(data), uint8_t(session), uint8_t(warnings)});
     ctx.addAnswer({uint8_t(now.date().year() % 100), uint8_t(now.date().month()), uint8_t(now.date().day()),
                    uint8_t(now.time().hour()), uint8_t(now.time().minute())});
     ctx.addAnswer(cp1251::fromUnicode(d.fsSerial.leftJustified(16, QLatin1Char(' '), true)));
-    ctx.addAnswer(le32(uint32_t(st.lastDocumentNumber)));
+    ctx.addAnswer(le32(last));
     return codes::kOk;
 }
 
@@ -77,21 +66,19 @@ int32_t fnGetInfoExchangeStatus(CallContext& ctx)
     EmulatedDevice& d = ctx.device();
     if (!d.fsPresent)
         return storageMissing(ctx);
-    auto& st = d.state<FiscalStatusState>();
-    const int unsent = st.unsentCount > 0 ? st.unsentCount : 0;
+    const OperatorExchange e = d.archive().exchange();
     // Bit 0: a link with the operator exists; bit 1: a message waits to be sent.
-    ctx.setInt(Prop::InfoExchangeStatus, unsent > 0 ? 2 : 0);
+    ctx.setInt(Prop::InfoExchangeStatus, e.unsent > 0 ? 2 : 0);
     ctx.setInt(Prop::MessageState, 0);
-    ctx.setInt(Prop::MessageCount, unsent);
-    ctx.setInt(Prop::DocumentNumber, unsent > 0 ? st.firstUnsentNumber : 0);
-    const QDateTime first = unsent > 0 && st.firstUnsentAt.isValid() ? st.firstUnsentAt : QDateTime();
-    if (first.isValid()) {
-        ctx.setDate(Prop::Date, OleDateTime::fromDate(first.date()));
-        ctx.setDate(Prop::Time, OleDateTime::fromTime(first.time()));
+    ctx.setInt(Prop::MessageCount, e.unsent);
+    ctx.setInt(Prop::DocumentNumber, int32_t(e.firstNumber));
+    if (e.firstAt.isValid()) {
+        ctx.setDate(Prop::Date, OleDateTime::fromDate(e.firstAt.date()));
+        ctx.setDate(Prop::Time, OleDateTime::fromTime(e.firstAt.time()));
     }
-    ctx.addAnswer({uint8_t(unsent > 0 ? 2 : 0), 0});
-    ctx.addAnswer(le16(uint16_t(unsent)));
-    ctx.addAnswer(le32(uint32_t(unsent > 0 ? st.firstUnsentNumber : 0)));
+    ctx.addAnswer({uint8_t(e.unsent > 0 ? 2 : 0), 0});
+    ctx.addAnswer(le16(uint16_t(e.unsent)));
+    ctx.addAnswer(le32(e.firstNumber));
     return codes::kOk;
 }
 
@@ -113,16 +100,13 @@ int32_t fnBeginRegistrationReport(CallContext& ctx)
     EmulatedDevice& d = ctx.device();
     if (!d.fsPresent)
         return storageMissing(ctx);
-    auto& st = d.state<FiscalStatusState>();
-    if (st.currentDocument != 0 || d.sessionOpen || d.documentOpen)
+    if (d.storageDocument.isOpen() || d.session.isOpen() || d.document.isOpen())
         return wrongState(ctx);
     const int type = ctx.getInt(Prop::ReportTypeInt);
     if (type < 0 || type > 2)
         return codes::kInvalidValue;
     ctx.addRequest({uint8_t(type)});
-    st.currentDocument = 1;
-    st.reportType = type;
-    st.sentTags.clear();
+    d.storageDocument.begin(fncurrent::kRegistrationReport, type);
     return codes::kOk;
 }
 
@@ -142,37 +126,39 @@ kelvane::DriverVariant fsTableCell(EmulatedDevice& d, int field, kelvane::Driver
 int32_t buildReport(CallContext& ctx, bool reregistration)
 {
     EmulatedDevice& d = ctx.device();
-    auto& st = d.state<FiscalStatusState>();
-    if (st.currentDocument != 1)
+    if (d.storageDocument.kind() != fncurrent::kRegistrationReport)
         return wrongState(ctx);
-    fiscalStorage(d); // the report is numbered after the archive's documents
+    FiscalArchive& archive = d.archive(); // the storage's history before its state changes
     // A registration needs a storage ready for it; a re-registration one in fiscal mode.
     if (!reregistration && d.fsLifeState != 1 && d.fsLifeState != 3)
         return wrongState(ctx);
     if (reregistration && d.fsLifeState != 3)
         return wrongState(ctx);
-    st.registeredInn = ctx.getString(Prop::INN);
-    st.registeredRnm = ctx.getString(Prop::KKTRegistrationNumber);
-    st.registeredTaxType = ctx.getInt(Prop::TaxType);
-    st.registeredWorkMode = ctx.getInt(Prop::WorkMode);
-    st.registeredReasonCode = ctx.getInt(Prop::RegistrationReasonCode);
-    st.registeredWorkModeEx = std::get<int32_t>(fsTableCell(d, 21, int32_t(0)));
-    st.registeredReasonCodeEx = uint32_t(std::get<int32_t>(fsTableCell(d, 22, int32_t(0))));
-    st.registeredInnOfd = std::get<QString>(fsTableCell(d, 12, QString()));
-    st.lastReportWasReregistration = reregistration;
-    st.currentDocument = 0;
-    st.lastDocumentNumber += 1;
-    st.lastFiscalSign = uint32_t(0x5A5A0000u ^ uint32_t(st.lastDocumentNumber * 2654435761u));
-    st.registrations += 1;
+    FiscalDocument report;
+    report.type = reregistration ? doctype::kReregistration : doctype::kRegistration;
+    report.inn = ctx.getString(Prop::INN);
+    report.rnm = ctx.getString(Prop::KKTRegistrationNumber);
+    report.taxType = ctx.getInt(Prop::TaxType);
+    report.workMode = ctx.getInt(Prop::WorkMode);
+    report.reasonCode = ctx.getInt(Prop::RegistrationReasonCode);
+    report.workModeEx = std::get<int32_t>(fsTableCell(d, 21, int32_t(0)));
+    report.reasonCodeEx = uint32_t(std::get<int32_t>(fsTableCell(d, 22, int32_t(0))));
+    report.innOfd = std::get<QString>(fsTableCell(d, 12, QString()));
+    report.tags = d.storageDocument.finish();
+    const FiscalDocument& kept = archive.append(std::move(report));
     d.fsLifeState = 3;
-    d.documentNumber += 1;
-    ctx.setInt(Prop::DocumentNumber, st.lastDocumentNumber);
-    ctx.setInt(Prop::FiscalSign, int32_t(st.lastFiscalSign));
-    ctx.addRequest(cp1251::fromUnicode(st.registeredInn.leftJustified(12, QLatin1Char(' '), true)));
-    ctx.addRequest(cp1251::fromUnicode(st.registeredRnm.leftJustified(20, QLatin1Char(' '), true)));
-    ctx.addRequest({uint8_t(st.registeredTaxType), uint8_t(st.registeredWorkMode)});
-    ctx.addAnswer(le32(uint32_t(st.lastDocumentNumber)));
-    ctx.addAnswer(le32(st.lastFiscalSign));
+
+    auto& st = d.state<FiscalStatusState>();
+    st.registeredInn = kept.inn;
+    st.registeredRnm = kept.rnm;
+    st.registeredTaxType = kept.taxType;
+    st.registeredWorkMode = kept.workMode;
+    st.registeredReasonCode = kept.reasonCode;
+
+    ctx.addRequest(cp1251::fromUnicode(kept.inn.leftJustified(12, QLatin1Char(' '), true)));
+    ctx.addRequest(cp1251::fromUnicode(kept.rnm.leftJustified(20, QLatin1Char(' '), true)));
+    ctx.addRequest({uint8_t(kept.taxType), uint8_t(kept.workMode)});
+    answerDocument(ctx, kept);
     return codes::kOk;
 }
 
@@ -181,30 +167,22 @@ int32_t fnBuildReregistrationReport(CallContext& ctx) { return buildReport(ctx, 
 
 int32_t fnCancelDocument(CallContext& ctx)
 {
-    auto& st = ctx.device().state<FiscalStatusState>();
-    st.currentDocument = 0;
-    st.sentTags.clear();
+    ctx.device().storageDocument.cancel();
     return codes::kOk;
 }
 
 // --- Registration results, read back from the storage's archive.
 
-constexpr int32_t kFnNoData = 0x08; // the storage holds no such data
-
-int32_t noData(CallContext& ctx) { return ctx.fail(kFnNoData, QStringLiteral("Нет запрошенных данных")); }
+int32_t noData(CallContext& ctx) { return refuse(ctx, codes::kFnNoData); }
 
 // The registration reports of the archive (registration and re-registration) in document order.
-std::vector<const FNDocument*> registrationDocuments(EmulatedDevice& d)
+std::vector<const FiscalDocument*> registrationDocuments(EmulatedDevice& d)
 {
-    std::vector<const FNDocument*> result;
-    for (const auto& [number, doc] : fiscalStorage(d).documents)
-        if (doc.type == 1 || doc.type == 11)
-            result.push_back(&doc);
-    return result;
+    return d.archive().ofType({doctype::kRegistration, doctype::kReregistration});
 }
 
 // The registration numbered 1, 2, ... in the order the storage made them.
-const FNDocument* registrationByNumber(CallContext& ctx, int32_t& code)
+const FiscalDocument* registrationByNumber(CallContext& ctx, int32_t& code)
 {
     EmulatedDevice& d = ctx.device();
     if (!d.fsPresent) {
@@ -222,7 +200,7 @@ const FNDocument* registrationByNumber(CallContext& ctx, int32_t& code)
     return docs[size_t(number - 1)];
 }
 
-int32_t answerRegistration(CallContext& ctx, const FNDocument& doc)
+int32_t answerRegistration(CallContext& ctx, const FiscalDocument& doc)
 {
     ctx.setString(Prop::INN, doc.inn);
     ctx.setString(Prop::INNOFD, doc.innOfd);
@@ -232,8 +210,9 @@ int32_t answerRegistration(CallContext& ctx, const FNDocument& doc)
     ctx.setInt(Prop::WorkModeEx, doc.workModeEx);
     ctx.setDate(Prop::Date, OleDateTime::fromDate(doc.at.date()));
     ctx.setDate(Prop::Time, OleDateTime::fromTime(doc.at.time()));
-    ctx.setInt(Prop::RegistrationReasonCode, doc.type == 11 ? doc.reasonCode : 0);
-    ctx.setInt(Prop::RegistrationReasonCodeEx, doc.type == 11 ? int32_t(doc.reasonCodeEx) : 0);
+    const bool rereg = doc.type == doctype::kReregistration;
+    ctx.setInt(Prop::RegistrationReasonCode, rereg ? doc.reasonCode : 0);
+    ctx.setInt(Prop::RegistrationReasonCodeEx, rereg ? int32_t(doc.reasonCodeEx) : 0);
     ctx.setInt(Prop::DocumentNumber, int32_t(doc.number));
     ctx.setInt(Prop::FiscalSign, int32_t(doc.fiscalSign));
     ctx.addAnswer({uint8_t(doc.at.date().year() % 100), uint8_t(doc.at.date().month()), uint8_t(doc.at.date().day()),
@@ -260,7 +239,7 @@ int32_t fnGetFiscalizationResult(CallContext& ctx)
 int32_t fnGetFiscalizationResultByNumber(CallContext& ctx)
 {
     int32_t code = codes::kOk;
-    const FNDocument* doc = registrationByNumber(ctx, code);
+    const FiscalDocument* doc = registrationByNumber(ctx, code);
     return doc ? answerRegistration(ctx, *doc) : code;
 }
 
@@ -272,7 +251,7 @@ struct RegistrationTag {
     QString text;
 };
 
-std::vector<RegistrationTag> registrationTags(const FNDocument& doc)
+std::vector<RegistrationTag> registrationTags(const FiscalDocument& doc)
 {
     const QString at = doc.at.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
     std::vector<RegistrationTag> tags = {
@@ -284,7 +263,7 @@ std::vector<RegistrationTag> registrationTags(const FNDocument& doc)
         {1040, "ФД", le32(doc.number), QString::number(doc.number)},
         {1077, "ФП", le32(doc.fiscalSign), QString::number(doc.fiscalSign)},
     };
-    if (doc.type == 11) {
+    if (doc.type == doctype::kReregistration) {
         tags.push_back({1101, "КОД ПРИЧИНЫ ПЕРЕРЕГ.", QByteArray(1, char(doc.reasonCode)), QString::number(doc.reasonCode)});
         tags.push_back({1205, "КОДЫ ПРИЧИН ИЗМЕН.", le32(doc.reasonCodeEx), QString::number(doc.reasonCodeEx)});
     }
@@ -296,12 +275,12 @@ int32_t fnGetDocumentAsString(CallContext& ctx)
     if (ctx.getInt(Prop::RequestDocumentType) != 1)
         return codes::kInvalidValue;
     int32_t code = codes::kOk;
-    const FNDocument* doc = registrationByNumber(ctx, code);
+    const FiscalDocument* doc = registrationByNumber(ctx, code);
     if (!doc)
         return code;
     const bool showTags = ctx.getBool(Prop::ShowTagNumber);
     QStringList lines;
-    lines << (doc->type == 11 ? QStringLiteral("ОТЧЕТ ОБ ИЗМ. ПАРАМЕТРОВ РЕГИСТРАЦИИ") : QStringLiteral("ОТЧЕТ О РЕГ."));
+    lines << (doc->type == doctype::kReregistration ? QStringLiteral("ОТЧЕТ ОБ ИЗМ. ПАРАМЕТРОВ РЕГИСТРАЦИИ") : QStringLiteral("ОТЧЕТ О РЕГ."));
     for (const RegistrationTag& t : registrationTags(*doc))
         lines << QString::fromUtf8(t.name) + (showTags ? QStringLiteral("(%1)").arg(t.tag) : QString()) +
                      QStringLiteral(": ") + t.text;
@@ -315,7 +294,7 @@ int32_t fnRequestRegistrationTLV(CallContext& ctx)
     const int32_t tag = ctx.getInt(Prop::TagNumber);
     ctx.addRequest(le16(uint16_t(tag)));
     int32_t code = codes::kOk;
-    const FNDocument* doc = registrationByNumber(ctx, code);
+    const FiscalDocument* doc = registrationByNumber(ctx, code);
     if (!doc)
         return code;
     for (const RegistrationTag& t : registrationTags(*doc)) {

@@ -1,7 +1,9 @@
 #pragma once
-// State of the fiscal-storage status area: the exchange with the operator, the document the
-// storage has open, the registration the last report stored, and the serial number written
-// into a register that had none. One per register: device.state<FiscalStatusState>().
+// State of the fiscal-storage status area: the exchange with the operator, the document begun in
+// the storage, the registration the last report stored, and the serial number written into a
+// register that had none. One per register: device.state<FiscalStatusState>(). Tests preset it;
+// the areas change the begun document through StorageDocument and read the exchange through
+// FiscalArchive::exchange() (fiscal_model.h).
 
 #include "platform/emulator/area_tags.h"
 
@@ -20,27 +22,18 @@ struct FiscalStatusState {
     QDateTime firstUnsentAt;
     // FNWarningFlags: bit 0 replace urgently, 1 resource exhausted, 2 memory full, 3 operator timeout.
     int warningFlags = 0;
-    // The document open in the storage (FNCurrentDocument): 0 none, 1 registration report.
+    // The document begun in the storage (FNCurrentDocument, fncurrent::k...; 0 none) and, for a
+    // registration report, its kind (ReportTypeInt: 0 registration, 1 replacement, 2 change).
     int currentDocument = 0;
-    // The report kind chosen at the begin (ReportTypeInt): 0 registration, 1 replacement, 2 change.
     int reportType = 0;
-    // Tags sent into the storage's open document, in order, with their types and values.
+    // Tags sent into the begun document, in order, with their types and values.
     std::vector<FiscalTag> sentTags;
-    // Number and fiscal sign of the last fiscal document.
-    int lastDocumentNumber = 0;
-    uint32_t lastFiscalSign = 0;
-    // What the last registration report stored.
+    // What the last registration report stored (its document in the archive holds the same).
     QString registeredInn;
     QString registeredRnm;
     int registeredTaxType = 0;
     int registeredWorkMode = 0;
     int registeredReasonCode = 0;
-    // Taken by the report from the fiscal-storage table (fields 21, 22 and 12) where written.
-    int registeredWorkModeEx = 0;
-    uint32_t registeredReasonCodeEx = 0;
-    QString registeredInnOfd;
-    bool lastReportWasReregistration = false;
-    int registrations = 0;
     // Serial number written by SetSerialNumber (empty: the profile's holds).
     QString serialNumber;
 };

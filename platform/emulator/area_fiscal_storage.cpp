@@ -5,10 +5,9 @@
 #include "platform/emulator/area_fiscal_storage.h"
 
 #include "common/code_pages.h"
-#include "platform/emulator/area_fiscal_status.h"
-#include "platform/emulator/area_tags.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
+#include "platform/emulator/fiscal_model.h"
 #include "platform/emulator/method_table.h"
 
 #include <algorithm>
@@ -22,157 +21,8 @@ using kelvane::Prop;
 
 namespace {
 
-// The storage's own answers.
-constexpr int32_t kFnWrongState = 0x02; // the command needs another state of the storage
-constexpr int32_t kFnFailure = 0x03;    // no storage answers
-constexpr int32_t kFnNoData = 0x08;     // the archive holds no such document
-
-// FNCurrentDocument of the documents a begin step opens.
-constexpr int kOpenSessionReport = 0x02;
-constexpr int kCloseSessionReport = 0x08;
-constexpr int kCloseFiscalModeReport = 0x10;
-constexpr int kCalculationReport = 0x17;
-
-bool fiscalModeOpen(const EmulatedDevice& d) { return d.fsPresent && (d.fsLifeState & 0x02) != 0; }
-bool fiscalModeClosed(const EmulatedDevice& d) { return (d.fsLifeState & 0x04) != 0; }
-// In fiscal mode and not yet closed: documents can be made.
-bool working(const EmulatedDevice& d) { return fiscalModeOpen(d) && !fiscalModeClosed(d); }
-
-uint32_t signOf(uint32_t number, const QDateTime& at)
-{
-    uint32_t h = 2166136261u ^ number;
-    h = (h * 16777619u) ^ uint32_t(at.toSecsSinceEpoch());
-    h = (h * 16777619u) ^ 0x5EEDu;
-    return h | 0x80000000u >> (number % 3); // some signs above 2^31, so the unsigned display shows
-}
-
-uint32_t lastArchived(const FiscalStorageState& fs)
-{
-    return fs.documents.empty() ? 0 : fs.documents.rbegin()->first;
-}
-
-void keep(FiscalStorageState& fs, FNDocument doc)
-{
-    if (doc.fiscalSign == 0)
-        doc.fiscalSign = signOf(doc.number, doc.at);
-    fs.documents[doc.number] = doc;
-}
-
-void seed(EmulatedDevice& d, FiscalStorageState& fs)
-{
-    fs.seeded = true;
-    if (!fiscalModeOpen(d))
-        return;
-    const EmulatorProfile& p = d.profile();
-    const QDateTime registered(QDate(2025, 1, 15), QTime(10, 0));
-    FNDocument reg;
-    reg.type = 1;
-    reg.number = 1;
-    reg.at = registered;
-    reg.inn = p.inn;
-    reg.innOfd = QStringLiteral("7704211201");
-    reg.rnm = p.rnm;
-    reg.taxType = 0x01 | 0x02;
-    reg.workMode = 0x01 | 0x08;
-    reg.workModeEx = 0x01;
-    keep(fs, reg);
-
-    FNDocument open;
-    open.type = 2;
-    open.number = 2;
-    open.at = registered.addSecs(600);
-    open.sessionNumber = 1;
-    keep(fs, open);
-
-    FNDocument receipt;
-    receipt.type = 3;
-    receipt.number = 3;
-    receipt.at = registered.addSecs(900);
-    receipt.sessionNumber = 1;
-    receipt.operationType = 1;
-    receipt.summ = Currency::fromRaw(1234500);
-    keep(fs, receipt);
-
-    FNDocument close;
-    close.type = 5;
-    close.number = 4;
-    close.at = registered.addSecs(8 * 3600);
-    close.sessionNumber = 1;
-    keep(fs, close);
-
-    FNDocument rereg = reg;
-    rereg.type = 11;
-    rereg.number = 5;
-    rereg.at = registered.addDays(20);
-    rereg.fiscalSign = 0;
-    rereg.reasonCode = 4;
-    rereg.reasonCodeEx = 0x80000001u; // storage replaced, and other reasons
-    keep(fs, rereg);
-
-    FNDocument report;
-    report.type = 21;
-    report.number = 6;
-    report.at = registered.addDays(21);
-    report.documentCount = 1;
-    report.firstUnconfirmedAt = registered.addDays(21).addSecs(-3600);
-    keep(fs, report);
-
-    FNDocument form;
-    form.type = 41;
-    form.number = 7;
-    form.at = registered.addDays(22);
-    form.operationType = 2;
-    form.summ = Currency::fromUnits(10);
-    form.ticketReceived = false;
-    keep(fs, form);
-
-    if (fiscalModeClosed(d)) {
-        FNDocument closing;
-        closing.type = 6;
-        closing.number = 8;
-        closing.at = registered.addDays(30);
-        closing.inn = p.inn;
-        closing.rnm = p.rnm;
-        keep(fs, closing);
-    }
-    d.sessionNumber = std::max(d.sessionNumber, 1);
-    auto& status = d.state<FiscalStatusState>();
-    status.lastDocumentNumber = std::max(status.lastDocumentNumber, int(lastArchived(fs)));
-}
-
-// Registration reports the status area built since the last look become archive documents.
-void takeOverRegistrations(EmulatedDevice& d, FiscalStorageState& fs)
-{
-    auto& status = d.state<FiscalStatusState>();
-    if (status.registrations == fs.syncedRegistrations)
-        return;
-    fs.syncedRegistrations = status.registrations;
-    const uint32_t number = uint32_t(status.lastDocumentNumber);
-    if (number == 0 || fs.documents.count(number))
-        return;
-    FNDocument doc;
-    doc.type = status.lastReportWasReregistration ? 11 : 1;
-    doc.number = number;
-    doc.at = d.now();
-    doc.fiscalSign = status.lastFiscalSign;
-    doc.ticketReceived = false;
-    doc.inn = status.registeredInn;
-    doc.rnm = status.registeredRnm;
-    doc.taxType = status.registeredTaxType;
-    doc.workMode = status.registeredWorkMode;
-    doc.reasonCode = status.registeredReasonCode;
-    doc.workModeEx = status.registeredWorkModeEx;
-    doc.reasonCodeEx = status.registeredReasonCodeEx;
-    doc.innOfd = status.registeredInnOfd;
-    keep(fs, doc);
-}
-
-int32_t storageMissing(CallContext& ctx) { return ctx.fail(kFnFailure, QStringLiteral("Отказ ФН")); }
-
-int32_t wrongState(CallContext& ctx)
-{
-    return ctx.fail(kFnWrongState, QStringLiteral("Данная команда требует другого состояния ФН"));
-}
+int32_t storageMissing(CallContext& ctx) { return refuse(ctx, codes::kFnFailure); }
+int32_t wrongState(CallContext& ctx) { return refuse(ctx, codes::kFnWrongState); }
 
 void setDateTime(CallContext& ctx, Prop date, Prop time, const QDateTime& at)
 {
@@ -190,10 +40,6 @@ void answerDateTime(CallContext& ctx, const QDateTime& at)
     ctx.addAnswer({uint8_t(at.date().year() % 100), uint8_t(at.date().month()), uint8_t(at.date().day()),
                    uint8_t(at.time().hour()), uint8_t(at.time().minute())});
 }
-
-int currentSession(const EmulatedDevice& d) { return d.sessionOpen ? d.sessionNumber + 1 : d.sessionNumber; }
-
-bool isReceipt(int type) { return type == 3 || type == 4 || type == 31 || type == 41; }
 
 // --- Identity and resources.
 
@@ -213,8 +59,7 @@ int32_t fnGetExpirationTime(CallContext& ctx)
     if (!d.fsPresent)
         return storageMissing(ctx);
     FiscalStorageState& fs = fiscalStorage(d);
-    const int done = int(std::count_if(fs.documents.begin(), fs.documents.end(),
-                                       [](const auto& e) { return e.second.type == 11; }));
+    const int done = int(d.archive().ofType({doctype::kReregistration}).size());
     ctx.setDate(Prop::Date, OleDateTime::fromDate(fs.expiry));
     ctx.setInt(Prop::FreeRegistration, std::max(0, fs.reregistrationLimit - done));
     ctx.setInt(Prop::RegistrationNumber, done);
@@ -253,10 +98,9 @@ int32_t fnGetDocumentSize(CallContext& ctx)
     if (!d.fsPresent)
         return storageMissing(ctx);
     const FiscalStorageState& fs = fiscalStorage(d);
-    const auto& status = d.state<FiscalStatusState>();
     int size = 0;
-    if (status.currentDocument != 0)
-        for (const FiscalTag& tag : status.sentTags)
+    if (d.storageDocument.isOpen())
+        for (const FiscalTag& tag : d.storageDocument.tags())
             size += int(fiscalTagBytes(tag).size());
     ctx.setInt(Prop::DocumentSize, size);
     ctx.setInt(Prop::NotificationSize, fs.notificationSize);
@@ -282,7 +126,7 @@ int32_t fnGetFreeMemoryResource(CallContext& ctx)
     if (!d.fsPresent)
         return storageMissing(ctx);
     const FiscalStorageState& fs = fiscalStorage(d);
-    const uint32_t used = uint32_t(std::max(0, d.state<FiscalStatusState>().lastDocumentNumber));
+    const uint32_t used = d.archive().lastNumber();
     const uint32_t left = fs.documentCapacity > used ? fs.documentCapacity - used : 0;
     ctx.setInt(Prop::FN5YearResource, int32_t(left));
     ctx.setInt(Prop::FN30DayResource, int32_t(fs.resource30DayKb));
@@ -299,16 +143,17 @@ int32_t fnGetCurrentSessionParams(CallContext& ctx)
     EmulatedDevice& d = ctx.device();
     if (!d.fsPresent)
         return storageMissing(ctx);
-    const FiscalStorageState& fs = fiscalStorage(d);
-    const int session = currentSession(d);
+    const FiscalArchive& archive = d.archive(); // sessions in the archive count in the number
+    const int session = d.session.current();
+    const bool open = d.session.isOpen();
     int receipts = 0;
-    if (d.sessionOpen)
-        for (const auto& [number, doc] : fs.documents)
-            receipts += isReceipt(doc.type) && doc.sessionNumber == session ? 1 : 0;
+    if (open)
+        for (const auto& [number, fd] : archive.documents())
+            receipts += fd.isReceipt() && fd.sessionNumber == session ? 1 : 0;
     ctx.setInt(Prop::SessionNumber, session);
-    ctx.setInt(Prop::FNSessionState, d.sessionOpen ? 1 : 0);
+    ctx.setInt(Prop::FNSessionState, open ? 1 : 0);
     ctx.setInt(Prop::ReceiptNumber, receipts);
-    ctx.addAnswer({uint8_t(d.sessionOpen ? 1 : 0)});
+    ctx.addAnswer({uint8_t(open ? 1 : 0)});
     ctx.addAnswer(le16(uint16_t(session)));
     ctx.addAnswer(le16(uint16_t(receipts)));
     return codes::kOk;
@@ -316,29 +161,24 @@ int32_t fnGetCurrentSessionParams(CallContext& ctx)
 
 // --- Archive.
 
-const FNDocument* findDocument(CallContext& ctx, int32_t& code)
+const FiscalDocument* findDocument(CallContext& ctx, int32_t& code)
 {
     EmulatedDevice& d = ctx.device();
     if (!d.fsPresent) {
         code = storageMissing(ctx);
         return nullptr;
     }
-    const FiscalStorageState& fs = fiscalStorage(d);
     const uint32_t number = uint32_t(ctx.getInt(Prop::DocumentNumber));
     ctx.addRequest(le32(number));
-    const auto it = fs.documents.find(number);
-    if (it == fs.documents.end()) {
-        code = ctx.fail(kFnNoData, QStringLiteral("Нет запрошенных данных"));
-        return nullptr;
-    }
-    code = codes::kOk;
-    return &it->second;
+    const FiscalDocument* found = d.archive().find(number);
+    code = found ? codes::kOk : refuse(ctx, codes::kFnNoData);
+    return found;
 }
 
 int32_t fnFindDocument(CallContext& ctx)
 {
     int32_t code = codes::kOk;
-    const FNDocument* doc = findDocument(ctx, code);
+    const FiscalDocument* doc = findDocument(ctx, code);
     if (!doc)
         return code;
     ctx.setInt(Prop::DocumentType, doc->type);
@@ -347,35 +187,35 @@ int32_t fnFindDocument(CallContext& ctx)
     ctx.setInt(Prop::DocumentNumber, int32_t(doc->number));
     ctx.setInt(Prop::FiscalSign, int32_t(doc->fiscalSign));
     switch (doc->type) {
-    case 1:
-    case 11:
+    case doctype::kRegistration:
+    case doctype::kReregistration:
         ctx.setString(Prop::INN, doc->inn);
         ctx.setString(Prop::INNOFD, doc->innOfd);
         ctx.setString(Prop::KKTRegistrationNumber, doc->rnm);
         ctx.setInt(Prop::TaxType, doc->taxType);
         ctx.setInt(Prop::WorkMode, doc->workMode);
         ctx.setInt(Prop::WorkModeEx, doc->workModeEx);
-        if (doc->type == 11) {
+        if (doc->type == doctype::kReregistration) {
             ctx.setInt(Prop::RegistrationReasonCode, doc->reasonCode);
             ctx.setInt(Prop::RegistrationReasonCodeEx, int32_t(doc->reasonCodeEx));
         }
         break;
-    case 2:
-    case 5:
+    case doctype::kOpenSession:
+    case doctype::kCloseSession:
         ctx.setInt(Prop::SessionNumber, doc->sessionNumber);
         break;
-    case 3:
-    case 4:
-    case 31:
-    case 41:
+    case doctype::kReceipt:
+    case doctype::kForm:
+    case doctype::kCorrectionReceipt:
+    case doctype::kCorrectionForm:
         ctx.setInt(Prop::OperationType, doc->operationType);
         ctx.setCurrency(Prop::Summ1, doc->summ);
         break;
-    case 6:
+    case doctype::kCloseArchive:
         ctx.setString(Prop::INN, doc->inn);
         ctx.setString(Prop::KKTRegistrationNumber, doc->rnm);
         break;
-    case 21:
+    case doctype::kCalculationReport:
         ctx.setInt(Prop::DocumentCount, doc->documentCount);
         setDateTime(ctx, Prop::Date2, Prop::Time2, doc->firstUnconfirmedAt);
         break;
@@ -392,16 +232,16 @@ int32_t fnFindDocument(CallContext& ctx)
 int32_t fnReadFiscalBarcode(CallContext& ctx)
 {
     int32_t code = codes::kOk;
-    const FNDocument* doc = findDocument(ctx, code);
+    const FiscalDocument* doc = findDocument(ctx, code);
     if (!doc)
         return code;
     QString text = QStringLiteral("t=") + doc->at.toString(QStringLiteral("yyyyMMdd'T'HHmm"));
-    if (isReceipt(doc->type))
+    if (doc->isReceipt())
         text += QStringLiteral("&s=") + QString::number(doc->summ.raw / 10000) + QLatin1Char('.') +
                 QStringLiteral("%1").arg((doc->summ.raw % 10000) / 100, 2, 10, QLatin1Char('0'));
     text += QStringLiteral("&fn=") + ctx.device().fsSerial + QStringLiteral("&i=") + QString::number(doc->number) +
             QStringLiteral("&fp=") + QString::number(doc->fiscalSign);
-    if (isReceipt(doc->type))
+    if (doc->isReceipt())
         text += QStringLiteral("&n=") + QString::number(doc->operationType);
     ctx.setString(Prop::BarCode, text);
     ctx.addAnswer(cp1251::fromUnicode(text));
@@ -419,9 +259,7 @@ int32_t fnResetState(CallContext& ctx)
     if (request < 0 || request > 255)
         return codes::kInvalidValue;
     ctx.addRequest({uint8_t(request)});
-    auto& status = d.state<FiscalStatusState>();
-    status.currentDocument = 0;
-    status.sentTags.clear();
+    d.storageDocument.cancel();
     fiscalStorage(d).lastResetRequest = request;
     return codes::kOk;
 }
@@ -431,31 +269,35 @@ int32_t fnCountersSync(CallContext& ctx)
     EmulatedDevice& d = ctx.device();
     if (!d.fsPresent)
         return storageMissing(ctx);
-    if (!working(d))
+    if (!storageWorking(d))
         return wrongState(ctx);
     fiscalStorage(d).counterSyncs += 1;
     return codes::kOk;
 }
 
-int32_t beginDocument(CallContext& ctx, int current, bool needsSession, bool needsNoSession)
+int32_t beginDocument(CallContext& ctx, int kind, bool needsSession, bool needsNoSession)
 {
     EmulatedDevice& d = ctx.device();
     if (!d.fsPresent)
         return storageMissing(ctx);
-    auto& status = d.state<FiscalStatusState>();
-    if (!working(d) || status.currentDocument != 0 || d.documentOpen)
+    if (!storageWorking(d) || d.storageDocument.isOpen() || d.document.isOpen())
         return wrongState(ctx);
-    if ((needsSession && !d.sessionOpen) || (needsNoSession && d.sessionOpen))
+    if ((needsSession && !d.session.isOpen()) || (needsNoSession && d.session.isOpen()))
         return wrongState(ctx);
-    status.currentDocument = current;
-    status.sentTags.clear();
+    d.storageDocument.begin(kind);
     return codes::kOk;
 }
 
-int32_t fnBeginOpenSession(CallContext& ctx) { return beginDocument(ctx, kOpenSessionReport, false, true); }
-int32_t fnBeginCloseSession(CallContext& ctx) { return beginDocument(ctx, kCloseSessionReport, true, false); }
-int32_t fnBeginCloseFiscalMode(CallContext& ctx) { return beginDocument(ctx, kCloseFiscalModeReport, false, true); }
-int32_t fnBeginCalculationStateReport(CallContext& ctx) { return beginDocument(ctx, kCalculationReport, false, false); }
+int32_t fnBeginOpenSession(CallContext& ctx) { return beginDocument(ctx, fncurrent::kOpenSessionReport, false, true); }
+int32_t fnBeginCloseSession(CallContext& ctx) { return beginDocument(ctx, fncurrent::kCloseSessionReport, true, false); }
+int32_t fnBeginCloseFiscalMode(CallContext& ctx)
+{
+    return beginDocument(ctx, fncurrent::kCloseArchiveReport, false, true);
+}
+int32_t fnBeginCalculationStateReport(CallContext& ctx)
+{
+    return beginDocument(ctx, fncurrent::kCalculationReport, false, false);
+}
 
 void printLines(EmulatedDevice& d, std::initializer_list<QString> lines)
 {
@@ -466,49 +308,40 @@ void printLines(EmulatedDevice& d, std::initializer_list<QString> lines)
     }
 }
 
-void answerDocument(CallContext& ctx, const FNDocument& doc)
-{
-    ctx.setInt(Prop::DocumentNumber, int32_t(doc.number));
-    ctx.setInt(Prop::FiscalSign, int32_t(doc.fiscalSign));
-    ctx.addAnswer(le32(doc.number));
-    ctx.addAnswer(le32(doc.fiscalSign));
-}
-
+// The session steps print their report once the model has made it.
 int32_t openSession(CallContext& ctx)
 {
     EmulatedDevice& d = ctx.device();
-    if (d.sessionOpen || d.documentOpen || d.pendingDate)
+    if (!d.session.mayOpen())
         return ctx.fail(codes::kNotInThisMode);
     if (!d.sensors.receiptRibbonPresent)
         return codes::kNoReceiptPaper;
-    if (d.fsPresent && !working(d))
-        return wrongState(ctx);
-    d.state<FiscalStatusState>().currentDocument = 0;
-    d.sessionOpen = true;
-    d.sessionOpenedAt = d.now();
-    if (d.fsPresent) {
-        FNDocument doc;
-        doc.type = 2;
-        doc.sessionNumber = d.sessionNumber + 1;
-        answerDocument(ctx, appendFiscalDocument(d, doc));
-    }
-    printLines(d, {QStringLiteral("ОТЧЕТ ОБ ОТКРЫТИИ СМЕНЫ"),
-                   QStringLiteral("СМЕНА: %1").arg(d.sessionNumber + 1)});
+    if (const int32_t code = answer(ctx, d.session.open()); code != codes::kOk)
+        return code;
+    printLines(d, {QStringLiteral("ОТЧЕТ ОБ ОТКРЫТИИ СМЕНЫ"), QStringLiteral("СМЕНА: %1").arg(d.session.current())});
     return codes::kOk;
 }
 
 int32_t printReportWithCleaning(CallContext& ctx)
 {
     EmulatedDevice& d = ctx.device();
-    if (!d.sessionOpen || d.documentOpen || d.pendingDate)
+    if (!d.session.mayClose())
         return ctx.fail(codes::kNotInThisMode);
     if (!d.sensors.receiptRibbonPresent)
         return codes::kNoReceiptPaper;
     const int32_t code = closeSession(ctx);
     if (code != codes::kOk)
         return code;
-    printLines(d, {QStringLiteral("ОТЧЕТ О ЗАКРЫТИИ СМЕНЫ"), QStringLiteral("СМЕНА: %1").arg(d.sessionNumber)});
+    printLines(d, {QStringLiteral("ОТЧЕТ О ЗАКРЫТИИ СМЕНЫ"), QStringLiteral("СМЕНА: %1").arg(d.session.lastClosed())});
     return codes::kOk;
+}
+
+// The storage's own documents: built from the register's state and taken into the archive with
+// the tags of the begun document.
+const FiscalDocument& appendStorageDocument(EmulatedDevice& d, FiscalDocument fd)
+{
+    fd.tags = d.storageDocument.finish();
+    return d.archive().append(std::move(fd));
 }
 
 int32_t fnCloseFiscalMode(CallContext& ctx)
@@ -516,15 +349,13 @@ int32_t fnCloseFiscalMode(CallContext& ctx)
     EmulatedDevice& d = ctx.device();
     if (!d.fsPresent)
         return storageMissing(ctx);
-    if (!working(d) || d.sessionOpen || d.documentOpen)
+    if (!storageWorking(d) || d.session.isOpen() || d.document.isOpen())
         return wrongState(ctx);
-    fiscalStorage(d);
-    d.state<FiscalStatusState>().currentDocument = 0;
-    FNDocument doc;
-    doc.type = 6;
-    doc.inn = d.profile().inn;
-    doc.rnm = d.profile().rnm;
-    answerDocument(ctx, appendFiscalDocument(d, doc));
+    FiscalDocument closing;
+    closing.type = doctype::kCloseArchive;
+    closing.inn = d.profile().inn;
+    closing.rnm = d.profile().rnm;
+    answerDocument(ctx, appendStorageDocument(d, closing));
     d.fsLifeState |= 0x04;
     return codes::kOk;
 }
@@ -534,16 +365,14 @@ int32_t fnBuildCalculationStateReport(CallContext& ctx)
     EmulatedDevice& d = ctx.device();
     if (!d.fsPresent)
         return storageMissing(ctx);
-    if (!working(d) || d.documentOpen)
+    if (!storageWorking(d) || d.document.isOpen())
         return wrongState(ctx);
-    auto& status = d.state<FiscalStatusState>();
-    status.currentDocument = 0;
-    FNDocument doc;
-    doc.type = 21;
-    doc.documentCount = std::max(0, status.unsentCount);
-    if (doc.documentCount > 0)
-        doc.firstUnconfirmedAt = status.firstUnsentAt;
-    const FNDocument& kept = appendFiscalDocument(d, doc);
+    const OperatorExchange exchange = d.archive().exchange();
+    FiscalDocument report;
+    report.type = doctype::kCalculationReport;
+    report.documentCount = exchange.unsent;
+    report.firstUnconfirmedAt = exchange.firstAt;
+    const FiscalDocument& kept = appendStorageDocument(d, report);
     answerDocument(ctx, kept);
     ctx.setInt(Prop::DocumentCount, kept.documentCount);
     setDateTime(ctx, Prop::Date, Prop::Time, kept.firstUnconfirmedAt);
@@ -553,48 +382,12 @@ int32_t fnBuildCalculationStateReport(CallContext& ctx)
 
 } // namespace
 
-int32_t closeSession(CallContext& ctx)
-{
-    EmulatedDevice& d = ctx.device();
-    if (!d.sessionOpen || d.documentOpen || d.pendingDate)
-        return ctx.fail(codes::kNotInThisMode);
-    if (d.fsPresent && !working(d))
-        return wrongState(ctx);
-    d.state<FiscalStatusState>().currentDocument = 0;
-    d.sessionOpen = false;
-    d.sessionNumber += 1;
-    if (d.fsPresent) {
-        FNDocument doc;
-        doc.type = 5;
-        doc.sessionNumber = d.sessionNumber;
-        answerDocument(ctx, appendFiscalDocument(d, doc));
-    }
-    return codes::kOk;
-}
+int32_t closeSession(CallContext& ctx) { return answer(ctx, ctx.device().session.close()); }
 
 FiscalStorageState& fiscalStorage(EmulatedDevice& device)
 {
-    FiscalStorageState& fs = device.state<FiscalStorageState>();
-    if (!fs.seeded)
-        seed(device, fs);
-    takeOverRegistrations(device, fs);
-    return fs;
-}
-
-const FNDocument& appendFiscalDocument(EmulatedDevice& device, FNDocument doc)
-{
-    FiscalStorageState& fs = fiscalStorage(device);
-    auto& status = device.state<FiscalStatusState>();
-    doc.number = std::max(uint32_t(std::max(0, status.lastDocumentNumber)), lastArchived(fs)) + 1;
-    if (!doc.at.isValid())
-        doc.at = device.now();
-    doc.ticketReceived = false;
-    keep(fs, doc);
-    const FNDocument& kept = fs.documents[doc.number];
-    status.lastDocumentNumber = int(kept.number);
-    status.lastFiscalSign = kept.fiscalSign;
-    device.documentNumber += 1;
-    return kept;
+    device.archive();
+    return device.state<FiscalStorageState>();
 }
 
 void registerFiscalStorageArea(MethodTable& t)

@@ -55,7 +55,7 @@ QString RegistersState::operationName(int number)
             .arg(number % 16 + 1);
     if (number < 68)
         return QStringLiteral("Количество чеков %1").arg(QString::fromUtf8(kKinds[number - 64]));
-    if (number == 152)
+    if (number == kDocumentNumber)
         return QStringLiteral("Номер документа");
     if (number == 153)
         return QStringLiteral("Количество внесений");

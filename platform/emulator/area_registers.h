@@ -16,6 +16,9 @@ struct RegistersState {
     // Numbers at or above the count answer kEndOfRange: the end of the register's range.
     static constexpr int kCount = 256;
     static constexpr int32_t kEndOfRange = 51;
+    // The operation register that holds the register's number of its last document
+    // (EmulatedDevice::documentNumber, DocumentCounter).
+    static constexpr int kDocumentNumber = 152;
 
     int cashCount = kCount;      // how many money registers the model has (at most kCount)
     int operationCount = kCount; // how many operation registers the model has (at most kCount)

@@ -4,13 +4,15 @@
 // report with cleaning printed at once belong to the fiscal-storage area (closeSession).
 //
 // Every report needs a register outside an open document (and not waiting for the date to be
-// confirmed) and paper in the receipt station; its lines go to the paper log and it takes a
-// document number.
+// confirmed) and paper in the receipt station; its lines go to the paper log. These reports are
+// not documents of their own: they take no number (the fiscal model numbers documents; the
+// report with cleaning is numbered when the session closes).
 #include "platform/emulator/area_fiscal_storage.h"
 #include "platform/emulator/area_registers.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulated_device.h"
 #include "platform/emulator/emulator_codes.h"
+#include "platform/emulator/fiscal_model.h"
 #include "platform/emulator/method_table.h"
 
 #include <QStringList>
@@ -43,9 +45,7 @@ QString amountText(Currency amount)
 }
 
 // The session a report speaks of: the open one, or else the last closed one.
-int currentSession(const EmulatedDevice& d) { return d.sessionOpen ? d.sessionNumber + 1 : d.sessionNumber; }
-
-QString sessionLine(const EmulatedDevice& d) { return QStringLiteral("СМЕНА: %1").arg(currentSession(d)); }
+QString sessionLine(const EmulatedDevice& d) { return QStringLiteral("СМЕНА: %1").arg(d.session.current()); }
 
 // Sum of the sixteen department registers of one kind of receipt (0 sale ... 3 return of buy).
 Currency kindTotal(const RegistersState& r, int kind)
@@ -76,7 +76,6 @@ void printReport(CallContext& ctx, const QStringList& lines)
         line.text = text;
         d.print(line);
     }
-    d.documentNumber += 1;
 }
 
 // Checks the mode, then prints the lines that `build` makes from the register's state.

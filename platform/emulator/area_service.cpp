@@ -1,7 +1,7 @@
 // Area: service operations made with the system administrator's password: the cancellation of
-// the receipt left open on the register. Also the register's own service: the cash drawer, the
-// reboot, the resets, the EEPROM initialisation, the decimal point, the service centre's password
-// and the authorisation key. Secrets (passwords, the key) never go into the request bytes.
+// the receipt left open on the register (a document of the register alone). Also the register's
+// own service: the cash drawer, the reboot, the resets, the EEPROM initialisation, the decimal
+// point, the service centre's password and the authorisation key. Secrets (passwords, the key) never go into the request bytes.
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
@@ -27,10 +27,8 @@ int32_t sysAdminCancelCheck(CallContext& ctx)
     if (password != d.sysAdminPassword)
         return codes::kWrongPassword;
     ctx.operatorNumber = kSysAdminOperator;
-    if (!d.documentOpen)
-        return codes::kNotInThisMode;
-    d.documentOpen = false;
-    d.operationsInDocument = 0;
+    if (const Outcome cancelled = d.document.cancel(); !cancelled.ok())
+        return cancelled.code;
     PaperLine line;
     line.text = QStringLiteral("ЧЕК АННУЛИРОВАН");
     d.print(line);
@@ -75,9 +73,8 @@ int32_t rebootKKT(CallContext& ctx)
 int32_t resetSettings(CallContext& ctx)
 {
     EmulatedDevice& d = ctx.device();
-    d.documentOpen = false;
-    d.operationsInDocument = 0;
-    d.sessionOpen = false;
+    d.document.drop();
+    d.session.drop();
     d.pendingDate.reset();
     d.pointPosition = true;
     return codes::kOk;
@@ -87,17 +84,17 @@ int32_t resetSettings(CallContext& ctx)
 int32_t resetSummary(CallContext& ctx)
 {
     EmulatedDevice& d = ctx.device();
-    if (d.sessionOpen || d.documentOpen)
+    if (d.session.isOpen() || d.document.isOpen())
         return codes::kNotInThisMode;
-    d.sessionNumber = 0;
-    d.documentNumber = 0;
+    d.session.restartNumbering();
+    d.documentCounter.restart();
     return codes::kOk;
 }
 
 int32_t initEEPROM(CallContext& ctx)
 {
     EmulatedDevice& d = ctx.device();
-    if (d.sessionOpen || d.documentOpen)
+    if (d.session.isOpen() || d.document.isOpen())
         return codes::kNotInThisMode;
     d.state<ServiceState>().scPassword = 0;
     return codes::kOk;
@@ -109,7 +106,7 @@ int32_t setPointPosition(CallContext& ctx)
     EmulatedDevice& d = ctx.device();
     const bool two = ctx.getBool(Prop::PointPosition);
     ctx.addRequest({uint8_t(two ? 1 : 0)});
-    if (d.sessionOpen || d.documentOpen)
+    if (d.session.isOpen() || d.document.isOpen())
         return codes::kNotInThisMode;
     d.pointPosition = two;
     return codes::kOk;

@@ -1,7 +1,6 @@
 // Area: status queries, device metrics, beep and the serial number, filled from the register's state.
 #include "common/code_pages.h"
 #include "platform/emulator/area_fiscal_status.h"
-#include "platform/emulator/area_fiscal_storage.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/device_status_state.h"
 #include "platform/emulator/model_param_list.h"
@@ -25,7 +24,7 @@ void fillModeAndFlags(CallContext& ctx)
     ctx.setInt(Prop::ECRMode, mode);
     ctx.setString(Prop::ECRModeDescription, EmulatedDevice::modeDescription(mode));
     ctx.setInt(Prop::ECRModeStatus, d.ecrModeStatus());
-    ctx.setInt(Prop::ECRMode8Status, mode == 8 ? d.documentType : 0);
+    ctx.setInt(Prop::ECRMode8Status, mode == 8 ? d.document.type() : 0);
     ctx.setInt(Prop::ECRAdvancedMode, advanced);
     ctx.setString(Prop::ECRAdvancedModeDescription, EmulatedDevice::advancedModeDescription(advanced));
 
@@ -48,7 +47,7 @@ void fillModeAndFlags(CallContext& ctx)
     ctx.setBool(Prop::PresenterOut, s.presenterOut);
     ctx.setBool(Prop::IsEKLZOverflow, s.eklzAlmostFull);
     ctx.setBool(Prop::QuantityPointPosition, s.quantityPointPosition);
-    ctx.setInt(Prop::QuantityOfOperations, d.operationsInDocument);
+    ctx.setInt(Prop::QuantityOfOperations, d.document.operations());
 }
 
 int32_t getECRStatus(CallContext& ctx)
@@ -56,7 +55,9 @@ int32_t getECRStatus(CallContext& ctx)
     EmulatedDevice& d = ctx.device();
     const EmulatorProfile& p = d.profile();
     fillModeAndFlags(ctx);
-    fiscalStorage(d); // sessions in the storage's archive count in the session number
+    d.archive(); // sessions in the storage's archive count in the session number
+    const int32_t documentNumber = d.documentCounter.last();
+    const int sessionNumber = d.session.lastClosed();
 
     const QDateTime now = d.now(); // one clock read for date and time
     ctx.setString(Prop::ECRSoftVersion, p.softVersion);
@@ -66,22 +67,22 @@ int32_t getECRStatus(CallContext& ctx)
     ctx.setInt(Prop::FMBuild, p.softBuild);
     ctx.setDate(Prop::FMSoftDate, OleDateTime::fromDate(p.softDate));
     ctx.setInt(Prop::LogicalNumber, d.logicalNumber);
-    ctx.setInt(Prop::OpenDocumentNumber, d.documentNumber);
-    ctx.setInt(Prop::DocumentNumber, d.documentNumber);
+    ctx.setInt(Prop::OpenDocumentNumber, documentNumber);
+    ctx.setInt(Prop::DocumentNumber, documentNumber);
     const DeviceStatusState& ds = d.state<DeviceStatusState>();
     ctx.setInt(Prop::PortNumber, ds.portNumber);
     ctx.setInt(Prop::RegistrationNumber, d.registrationCount);
     ctx.setInt(Prop::FreeRegistration, d.freeRegistrations);
-    ctx.setInt(Prop::SessionNumber, d.sessionNumber);
+    ctx.setInt(Prop::SessionNumber, sessionNumber);
     ctx.setInt(Prop::FreeRecordInFM, d.freeFmRecords);
     ctx.setDate(Prop::Date, OleDateTime::fromDate(now.date()));
     ctx.setDate(Prop::Time, OleDateTime::fromTime(now.time()));
     const QString serial = effectiveSerialNumber(d);
     ctx.setString(Prop::SerialNumber, serial);
     ctx.setString(Prop::INN, p.inn);
-    ctx.setInt(Prop::FMFlags, fmFlagsOf(ds, !d.fsPresent, d.sessionOpen));
+    ctx.setInt(Prop::FMFlags, fmFlagsOf(ds, !d.fsPresent, d.session.isOpen()));
     ctx.setBool(Prop::IsFM24HoursOver, ds.fm24HoursOver);
-    ctx.setBool(Prop::IsFMSessionOpen, d.sessionOpen);
+    ctx.setBool(Prop::IsFMSessionOpen, d.session.isOpen());
     ctx.setBool(Prop::IsLastFMRecordCorrupted, ds.lastFmRecordCorrupted);
     ctx.setBool(Prop::IsBatteryLow, ds.batteryLow);
     ctx.setBool(Prop::FMOverflow, ds.fmOverflow);
@@ -99,13 +100,13 @@ int32_t getECRStatus(CallContext& ctx)
     ctx.addAnswer(le16(uint16_t(p.softBuild)));
     ctx.addAnswer({uint8_t(p.softDate.day()), uint8_t(p.softDate.month()), uint8_t(p.softDate.year() % 100),
                    uint8_t(d.logicalNumber)});
-    ctx.addAnswer(le16(uint16_t(d.documentNumber)));
+    ctx.addAnswer(le16(uint16_t(documentNumber)));
     ctx.addAnswer(le16(d.ecrFlags()));
     ctx.addAnswer({uint8_t(d.ecrMode() | (d.ecrModeStatus() << 4)), uint8_t(d.ecrAdvancedMode()), 0});
     ctx.addAnswer({uint8_t(now.date().day()), uint8_t(now.date().month()), uint8_t(now.date().year() % 100),
                    uint8_t(now.time().hour()), uint8_t(now.time().minute()), uint8_t(now.time().second())});
     ctx.addAnswer(le32(serial.right(9).toUInt()));
-    ctx.addAnswer(le16(uint16_t(d.sessionNumber)));
+    ctx.addAnswer(le16(uint16_t(sessionNumber)));
     return codes::kOk;
 }
 
@@ -125,7 +126,7 @@ int32_t getShortECRStatus(CallContext& ctx)
 
     ctx.addAnswer(le16(d.ecrFlags()));
     ctx.addAnswer({uint8_t(d.ecrMode() | (d.ecrModeStatus() << 4)), uint8_t(d.ecrAdvancedMode()),
-                   uint8_t(d.operationsInDocument), uint8_t(d.batteryVoltage * 10.0),
+                   uint8_t(d.document.operations()), uint8_t(d.batteryVoltage * 10.0),
                    uint8_t(d.powerVoltage * 10.0), 0, 0, 0, 0, 0});
     return codes::kOk;
 }

@@ -16,8 +16,7 @@ namespace {
 int32_t resetECR(CallContext& ctx)
 {
     EmulatedDevice& d = ctx.device();
-    d.documentOpen = false;
-    d.operationsInDocument = 0;
+    d.document.drop();
     if (d.advancedModeOverride && *d.advancedModeOverride >= 2)
         d.advancedModeOverride.reset();
     return codes::kOk;

@@ -3,14 +3,13 @@
 // (FNAddTag) and sent to the document or to its last item (FNSendSTLVTag,
 // FNSendSTLVTagOperation). A tag sent into a receipt is recorded with its type and value in
 // FiscalTagsState (area_tags.h); FNSendTag while the fiscal storage has a document of its own
-// open (a registration report) records the tag into that document (FiscalStatusState).
+// begun (a registration report) adds the tag to that document (StorageDocument, fiscal_model.h).
 #include "platform/emulator/area_tags.h"
-
-#include "platform/emulator/area_fiscal_status.h"
 
 #include "common/code_pages.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
+#include "platform/emulator/fiscal_model.h"
 #include "platform/emulator/method_table.h"
 
 #include <QDateTime>
@@ -34,8 +33,6 @@ constexpr int kTypeString = 7;
 constexpr int kTypeSTLV = 8;
 constexpr int kTypeByteArray = 9;
 constexpr int kTypeFVLN = 11;
-
-constexpr int32_t kFnWrongState = 0x02; // the storage has no document open
 
 bool validTagNumber(int tag) { return tag >= 1 && tag <= 65535; }
 
@@ -136,18 +133,16 @@ QByteArray fiscalTagBytes(const FiscalTag& t)
 
 namespace {
 
-bool itemOpen(const EmulatedDevice& d) { return d.documentOpen && d.operationsInDocument > 0; }
-
 int32_t record(CallContext& ctx, FiscalTag tag, SentFiscalTag::Scope scope)
 {
     EmulatedDevice& d = ctx.device();
-    if (scope == SentFiscalTag::Scope::Operation && !itemOpen(d))
+    if (scope == SentFiscalTag::Scope::Operation && !d.document.hasOperation())
         return ctx.fail(codes::kNotInThisMode, QStringLiteral("Нет операции для привязки тега"));
     ctx.addRequest(fiscalTagBytes(tag));
     SentFiscalTag s;
     s.scope = scope;
-    s.documentNumber = d.documentNumber + 1;
-    s.operation = d.operationsInDocument;
+    s.documentNumber = d.document.number();
+    s.operation = d.document.operations();
     s.tag = std::move(tag);
     d.state<FiscalTagsState>().sent.push_back(std::move(s));
     return codes::kOk;
@@ -171,20 +166,19 @@ int32_t fnSendTagOperation(CallContext& ctx) { return sendTag(ctx, SentFiscalTag
 int32_t fnSendTag(CallContext& ctx)
 {
     EmulatedDevice& d = ctx.device();
-    auto& status = d.state<FiscalStatusState>();
-    if (status.currentDocument != 0) {
+    if (d.storageDocument.isOpen()) {
         FiscalTag t;
         if (const int32_t r = readFiscalTag(ctx, t); r != codes::kOk)
             return r;
         if (t.type == kTypeSTLV)
             return ctx.fail(codes::kInvalidValue, QStringLiteral("Составной тег передается через FNBeginSTLVTag"));
         ctx.addRequest(fiscalTagBytes(t));
-        status.sentTags.push_back(std::move(t));
+        d.storageDocument.addTag(std::move(t));
         return codes::kOk;
     }
-    if (d.documentOpen)
+    if (d.document.isOpen())
         return sendTag(ctx, SentFiscalTag::Scope::Document);
-    return ctx.fail(kFnWrongState, QStringLiteral("Данная команда требует другого состояния ФН"));
+    return refuse(ctx, codes::kFnWrongState);
 }
 
 int32_t fnBeginSTLVTag(CallContext& ctx)

@@ -2,7 +2,8 @@
 // What the fiscal-tag area keeps per register, for tests and for other areas to read:
 // the composite (STLV) tag being built and every tag sent into a receipt, with the document it
 // went to. Tags sent into a document of the fiscal storage itself (a registration report) go to
-// that document (FiscalStatusState::sentTags, area_fiscal_status.h).
+// that document (StorageDocument, fiscal_model.h); a document taken into the archive keeps the
+// tags sent into it (FiscalDocument::tags).
 // Read it under the emulator's lock: EmulatorControl::withDevice([](EmulatedDevice& d) {
 // d.state<FiscalTagsState>() ... }).
 

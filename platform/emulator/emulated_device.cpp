@@ -3,8 +3,15 @@
 namespace emu {
 
 EmulatedDevice::EmulatedDevice(const EmulatorProfile& profile)
-    : fsPresent(profile.fsPresent), fsSerial(profile.fsSerial), fsLifeState(profile.fsLifeState), profile_(profile)
+    : documentNumber(state<RegistersState>().operations[RegistersState::kDocumentNumber]),
+      fsPresent(profile.fsPresent), fsSerial(profile.fsSerial), fsLifeState(profile.fsLifeState), profile_(profile)
 {
+}
+
+FiscalArchive& EmulatedDevice::archive()
+{
+    archive_.seedOnce();
+    return archive_;
 }
 
 bool EmulatedDevice::answersSerial(int comNumber, int baudIndex) const

@@ -1,10 +1,13 @@
 #pragma once
 // The shared state of one emulated register: identity, link, modes, session, open document,
-// paper, fiscal storage basics, model parameters, and per-area state that area files add.
+// paper, fiscal storage basics, model parameters, and per-area state that area files add; its
+// fiscal model (fiscal_model.h): document numbering, session, open document, archive.
 // Every access happens under the emulator's lock (see emulator_core.h).
 
 #include "driver/kelvane_types.h"
+#include "platform/emulator/area_registers.h"
 #include "platform/emulator/emulator_profile.h"
+#include "platform/emulator/fiscal_model.h"
 
 #include <QDateTime>
 #include <QString>
@@ -52,8 +55,13 @@ struct DeviceSensors {
 };
 
 class EmulatedDevice {
+    // Declared first: the document counter below lives in one of these states.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> areaStates_;
+
 public:
     explicit EmulatedDevice(const EmulatorProfile& profile);
+    EmulatedDevice(const EmulatedDevice&) = delete;
+    EmulatedDevice& operator=(const EmulatedDevice&) = delete;
 
     const EmulatorProfile& profile() const { return profile_; }
 
@@ -74,17 +82,28 @@ public:
     static QString advancedModeDescription(int advancedMode);
     uint16_t ecrFlags() const; // bits made from the sensors and the point position
 
-    // --- State.
-    int sysAdminPassword = 30;
-    int taxPassword = 0;
-    bool pointPosition = true;   // amounts with two decimals
+    // --- The fiscal model (fiscal_model.h). Areas change the session, the open document, the
+    // storage's begun document and the numbering only through these objects.
+    FiscalArchive& archive(); // filled with the storage's history on first use
+    Session session{*this};
+    OpenDocument document{*this};
+    StorageDocument storageDocument{*this};
+
+    // --- Stored state of the session and the open document, under the names tests preset.
     bool sessionOpen = false;
     QDateTime sessionOpenedAt;
     int sessionNumber = 0;       // last closed session
     bool documentOpen = false;
     int documentType = 0;        // 0 sale, 1 buy, 2 return of sale, 3 return of buy
     int operationsInDocument = 0;
-    int documentNumber = 0;      // number of the last document
+    // The register's number of its last document: its operation register 152.
+    int32_t& documentNumber;
+    DocumentCounter documentCounter{documentNumber};
+
+    // --- State.
+    int sysAdminPassword = 30;
+    int taxPassword = 0;
+    bool pointPosition = true;   // amounts with two decimals
     int previousMode = 4;
     int logicalNumber = 1;
     int registrationCount = 1;
@@ -134,7 +153,7 @@ private:
     EmulatorProfile profile_;
     qint64 clockOffsetMs_ = 0;
     std::deque<PaperLine> paper_;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> areaStates_;
+    FiscalArchive archive_{*this};
 };
 
 } // namespace emu

@@ -28,6 +28,11 @@ inline constexpr int32_t kNoStation = 0x6F;            // 111: no paper station 
 inline constexpr int32_t kNotInThisMode = 0x73;        // 115
 inline constexpr int32_t kInvalidValue = 0x72;         // 114: a command parameter out of range
 
+// Fiscal-storage answers (their texts: refuse() in fiscal_model.h).
+inline constexpr int32_t kFnWrongState = 0x02; // the command needs another state of the storage
+inline constexpr int32_t kFnFailure = 0x03;    // no storage answers
+inline constexpr int32_t kFnNoData = 0x08;     // the storage holds no such data
+
 // COM status codes of component failures (DriverComError).
 inline constexpr int32_t kComFailure = -2147467259;       // E_FAIL
 inline constexpr int32_t kComTypeMismatch = -2147352571;  // DISP_E_TYPEMISMATCH

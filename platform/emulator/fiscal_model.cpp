@@ -1,0 +1,358 @@
+// The register's fiscal model (fiscal_model.h): the one place where documents are numbered,
+// signed and kept, and where the session and the open documents change.
+#include "platform/emulator/fiscal_model.h"
+
+#include "platform/emulator/area_fiscal_status.h"
+#include "platform/emulator/emulated_device.h"
+#include "platform/emulator/emulator_codes.h"
+#include "platform/emulator/method_table.h"
+
+#include <algorithm>
+
+namespace emu {
+
+using kelvane::Currency;
+using kelvane::Prop;
+
+// --- Documents.
+
+bool FiscalDocument::isReceipt() const
+{
+    return type == doctype::kReceipt || type == doctype::kForm || type == doctype::kCorrectionReceipt ||
+           type == doctype::kCorrectionForm;
+}
+
+// --- The storage's state.
+
+bool storageInFiscalMode(const EmulatedDevice& d) { return d.fsPresent && (d.fsLifeState & 0x02) != 0; }
+bool archiveClosed(const EmulatedDevice& d) { return (d.fsLifeState & 0x04) != 0; }
+bool storageWorking(const EmulatedDevice& d) { return storageInFiscalMode(d) && !archiveClosed(d); }
+
+// --- The archive.
+
+uint32_t FiscalArchive::fiscalSign(uint32_t number, const QDateTime& at)
+{
+    uint32_t h = 2166136261u ^ number;
+    h = (h * 16777619u) ^ uint32_t(at.toSecsSinceEpoch());
+    h = (h * 16777619u) ^ 0x5EEDu;
+    return h | 0x80000000u >> (number % 3); // some signs above 2^31, so the unsigned display shows
+}
+
+const FiscalDocument* FiscalArchive::find(uint32_t number) const
+{
+    const auto it = docs_.find(number);
+    return it == docs_.end() ? nullptr : &it->second;
+}
+
+uint32_t FiscalArchive::lastNumber() const { return docs_.empty() ? 0 : docs_.rbegin()->first; }
+
+std::vector<const FiscalDocument*> FiscalArchive::ofType(std::initializer_list<int> types) const
+{
+    std::vector<const FiscalDocument*> result;
+    for (const auto& [number, d] : docs_)
+        if (std::find(types.begin(), types.end(), d.type) != types.end())
+            result.push_back(&d);
+    return result;
+}
+
+OperatorExchange FiscalArchive::exchange() const
+{
+    // The queue is the register's state as set (tests set it); tickets of the archive's own
+    // documents do not move it.
+    const FiscalStatusState& st = d_.state<FiscalStatusState>();
+    OperatorExchange e;
+    e.unsent = std::max(0, st.unsentCount);
+    if (e.unsent > 0) {
+        e.firstNumber = uint32_t(st.firstUnsentNumber);
+        e.firstAt = st.firstUnsentAt;
+    }
+    return e;
+}
+
+void FiscalArchive::keep(FiscalDocument doc)
+{
+    if (doc.fiscalSign == 0)
+        doc.fiscalSign = fiscalSign(doc.number, doc.at);
+    const uint32_t number = doc.number;
+    docs_[number] = std::move(doc);
+}
+
+const FiscalDocument& FiscalArchive::append(FiscalDocument doc)
+{
+    seedOnce();
+    doc.number = lastNumber() + 1;
+    if (!doc.at.isValid())
+        doc.at = d_.now();
+    doc.fiscalSign = 0;
+    doc.ticketReceived = false;
+    const uint32_t number = doc.number;
+    keep(std::move(doc));
+    d_.documentCounter.advance();
+    return docs_.at(number);
+}
+
+// A storage found in fiscal mode has a registration, a session with a receipt, a
+// re-registration, a settlement report and a correction form; a closed one also its closing
+// report. This is the storage's past: the register's own counter does not move.
+void FiscalArchive::seedOnce()
+{
+    if (seeded_)
+        return;
+    seeded_ = true;
+    if (!storageInFiscalMode(d_))
+        return;
+    const EmulatorProfile& p = d_.profile();
+    const QDateTime registered(QDate(2025, 1, 15), QTime(10, 0));
+    FiscalDocument reg;
+    reg.type = doctype::kRegistration;
+    reg.number = 1;
+    reg.at = registered;
+    reg.inn = p.inn;
+    reg.innOfd = QStringLiteral("7704211201");
+    reg.rnm = p.rnm;
+    reg.taxType = 0x01 | 0x02;
+    reg.workMode = 0x01 | 0x08;
+    reg.workModeEx = 0x01;
+    keep(reg);
+
+    FiscalDocument open;
+    open.type = doctype::kOpenSession;
+    open.number = 2;
+    open.at = registered.addSecs(600);
+    open.sessionNumber = 1;
+    keep(open);
+
+    FiscalDocument receipt;
+    receipt.type = doctype::kReceipt;
+    receipt.number = 3;
+    receipt.at = registered.addSecs(900);
+    receipt.sessionNumber = 1;
+    receipt.operationType = 1;
+    receipt.summ = Currency::fromRaw(1234500);
+    keep(receipt);
+
+    FiscalDocument close;
+    close.type = doctype::kCloseSession;
+    close.number = 4;
+    close.at = registered.addSecs(8 * 3600);
+    close.sessionNumber = 1;
+    keep(close);
+
+    FiscalDocument rereg = reg;
+    rereg.type = doctype::kReregistration;
+    rereg.number = 5;
+    rereg.at = registered.addDays(20);
+    rereg.fiscalSign = 0;
+    rereg.reasonCode = 4;
+    rereg.reasonCodeEx = 0x80000001u; // storage replaced, and other reasons
+    keep(rereg);
+
+    FiscalDocument report;
+    report.type = doctype::kCalculationReport;
+    report.number = 6;
+    report.at = registered.addDays(21);
+    report.documentCount = 1;
+    report.firstUnconfirmedAt = registered.addDays(21).addSecs(-3600);
+    keep(report);
+
+    FiscalDocument form;
+    form.type = doctype::kCorrectionForm;
+    form.number = 7;
+    form.at = registered.addDays(22);
+    form.operationType = 2;
+    form.summ = Currency::fromUnits(10);
+    form.ticketReceived = false;
+    keep(form);
+
+    if (archiveClosed(d_)) {
+        FiscalDocument closing;
+        closing.type = doctype::kCloseArchive;
+        closing.number = 8;
+        closing.at = registered.addDays(30);
+        closing.inn = p.inn;
+        closing.rnm = p.rnm;
+        keep(closing);
+    }
+    d_.sessionNumber = std::max(d_.sessionNumber, 1);
+}
+
+// --- The session.
+
+bool Session::isOpen() const { return d_.sessionOpen; }
+int Session::lastClosed() const { return d_.sessionNumber; }
+int Session::current() const { return d_.sessionOpen ? d_.sessionNumber + 1 : d_.sessionNumber; }
+bool Session::mayOpen() const { return !d_.sessionOpen && !d_.documentOpen && !d_.pendingDate; }
+bool Session::mayClose() const { return d_.sessionOpen && !d_.documentOpen && !d_.pendingDate; }
+
+Outcome Session::open()
+{
+    if (!mayOpen())
+        return {codes::kNotInThisMode};
+    if (d_.fsPresent && !storageWorking(d_))
+        return {codes::kFnWrongState};
+    if (d_.fsPresent)
+        d_.archive(); // the storage's history first: it holds sessions already closed
+    d_.sessionOpen = true;
+    d_.sessionOpenedAt = d_.now();
+    return report(doctype::kOpenSession, d_.sessionNumber + 1);
+}
+
+Outcome Session::close()
+{
+    if (!mayClose())
+        return {codes::kNotInThisMode};
+    if (d_.fsPresent && !storageWorking(d_))
+        return {codes::kFnWrongState};
+    d_.sessionOpen = false;
+    d_.sessionNumber += 1;
+    return report(doctype::kCloseSession, d_.sessionNumber);
+}
+
+Outcome Session::report(int type, int sessionNumber)
+{
+    std::vector<FiscalTag> tags = d_.storageDocument.finish();
+    if (!d_.fsPresent) {
+        d_.documentCounter.advance();
+        return {};
+    }
+    FiscalDocument report;
+    report.type = type;
+    report.sessionNumber = sessionNumber;
+    report.tags = std::move(tags);
+    return {codes::kOk, &d_.archive().append(std::move(report))};
+}
+
+void Session::drop() { d_.sessionOpen = false; }
+
+void Session::restartNumbering() { d_.sessionNumber = 0; }
+
+// --- The open document.
+
+bool OpenDocument::isOpen() const { return d_.documentOpen; }
+int OpenDocument::type() const { return d_.documentType; }
+int OpenDocument::operations() const { return d_.operationsInDocument; }
+int32_t OpenDocument::number() const { return d_.documentCounter.next(); }
+
+int32_t OpenDocument::open(int type)
+{
+    if (d_.documentOpen || d_.pendingDate)
+        return codes::kNotInThisMode;
+    d_.documentOpen = true;
+    d_.documentType = type;
+    d_.operationsInDocument = 0;
+    return codes::kOk;
+}
+
+int32_t OpenDocument::addOperation()
+{
+    if (!d_.documentOpen)
+        return codes::kNotInThisMode;
+    d_.operationsInDocument += 1;
+    return codes::kOk;
+}
+
+Outcome OpenDocument::close(FiscalDocument fiscal)
+{
+    if (!d_.documentOpen)
+        return {codes::kNotInThisMode};
+    if (d_.fsPresent && !storageWorking(d_))
+        return {codes::kFnWrongState};
+    const int32_t number = this->number();
+    drop();
+    if (!d_.fsPresent) {
+        d_.documentCounter.advance();
+        return {};
+    }
+    if (fiscal.type == 0)
+        fiscal.type = doctype::kReceipt;
+    fiscal.sessionNumber = d_.session.current();
+    for (const SentFiscalTag& s : d_.state<FiscalTagsState>().sent) {
+        if (s.documentNumber != number)
+            continue;
+        if (s.scope == SentFiscalTag::Scope::Document)
+            fiscal.tags.push_back(s.tag);
+        else
+            fiscal.operationTags.push_back(s);
+    }
+    return {codes::kOk, &d_.archive().append(std::move(fiscal))};
+}
+
+Outcome OpenDocument::cancel()
+{
+    if (!d_.documentOpen)
+        return {codes::kNotInThisMode};
+    drop();
+    d_.documentCounter.advance();
+    return {};
+}
+
+void OpenDocument::drop()
+{
+    d_.documentOpen = false;
+    d_.operationsInDocument = 0;
+}
+
+// --- The storage's begun document.
+
+int StorageDocument::kind() const { return d_.state<FiscalStatusState>().currentDocument; }
+const std::vector<FiscalTag>& StorageDocument::tags() const { return d_.state<FiscalStatusState>().sentTags; }
+
+int StorageDocument::currentDocument() const
+{
+    if (isOpen())
+        return kind();
+    return d_.documentOpen ? fncurrent::kReceipt : fncurrent::kNone;
+}
+
+void StorageDocument::begin(int kind, int reportType)
+{
+    FiscalStatusState& st = d_.state<FiscalStatusState>();
+    st.currentDocument = kind;
+    st.reportType = reportType;
+    st.sentTags.clear();
+}
+
+void StorageDocument::addTag(FiscalTag tag) { d_.state<FiscalStatusState>().sentTags.push_back(std::move(tag)); }
+
+std::vector<FiscalTag> StorageDocument::finish()
+{
+    FiscalStatusState& st = d_.state<FiscalStatusState>();
+    std::vector<FiscalTag> tags = std::move(st.sentTags);
+    st.sentTags.clear();
+    st.currentDocument = fncurrent::kNone;
+    return tags;
+}
+
+void StorageDocument::cancel() { finish(); }
+
+// --- Handler helpers.
+
+int32_t refuse(CallContext& ctx, int32_t code)
+{
+    switch (code) {
+    case codes::kFnWrongState:
+        return ctx.fail(code, QStringLiteral("Данная команда требует другого состояния ФН"));
+    case codes::kFnFailure: return ctx.fail(code, QStringLiteral("Отказ ФН"));
+    case codes::kFnNoData: return ctx.fail(code, QStringLiteral("Нет запрошенных данных"));
+    default: return code;
+    }
+}
+
+void answerDocument(CallContext& ctx, const FiscalDocument& doc)
+{
+    ctx.setInt(Prop::DocumentNumber, int32_t(doc.number));
+    ctx.setInt(Prop::FiscalSign, int32_t(doc.fiscalSign));
+    ctx.addAnswer(le32(doc.number));
+    ctx.addAnswer(le32(doc.fiscalSign));
+}
+
+int32_t answer(CallContext& ctx, const Outcome& outcome)
+{
+    if (!outcome.ok())
+        return refuse(ctx, outcome.code);
+    if (outcome.fiscal)
+        answerDocument(ctx, *outcome.fiscal);
+    return codes::kOk;
+}
+
+} // namespace emu

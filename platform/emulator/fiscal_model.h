@@ -1,0 +1,243 @@
+#pragma once
+// The register's fiscal model: how its documents come to be, are numbered and are kept.
+//
+//   DocumentCounter  the register's own numbering of every document it makes, fiscal or not
+//                    (GetECRStatus's DocumentNumber, operation register 152).
+//   FiscalArchive    the fiscal storage's documents: the only source of fiscal documents.
+//                    append() numbers, dates, signs and keeps a document and advances the
+//                    register's counter; nothing else makes a fiscal document.
+//   Session          the register's session: open, close (each a document), drop (a reset).
+//   OpenDocument     the document open on the register (a receipt): open, add an operation,
+//                    close (a fiscal document into the archive), cancel (a document of the
+//                    register alone), drop (a reset).
+//   StorageDocument  the document begun in the fiscal storage by an FNBegin... step, with the
+//                    tags sent into it, until the step that builds it takes it into the archive.
+//
+// Each object is a member of the register (EmulatedDevice::session, ...). Session, OpenDocument
+// and StorageDocument keep their state in the register's fields that tests preset (sessionOpen,
+// documentOpen, FiscalStatusState::currentDocument, ...); areas read and change that state only
+// through these objects. Everything runs under the emulator's lock.
+
+#include "platform/emulator/area_tags.h"
+
+#include "driver/kelvane_types.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <vector>
+
+namespace emu {
+
+class CallContext;
+class EmulatedDevice;
+
+// DocumentType of the archive's documents, as FNFindDocument reports it.
+namespace doctype {
+inline constexpr int kRegistration = 1;
+inline constexpr int kOpenSession = 2;
+inline constexpr int kReceipt = 3;
+inline constexpr int kForm = 4; // a strict-reporting form
+inline constexpr int kCloseSession = 5;
+inline constexpr int kCloseArchive = 6;
+inline constexpr int kReregistration = 11;
+inline constexpr int kCalculationReport = 21;
+inline constexpr int kCorrectionReceipt = 31;
+inline constexpr int kCorrectionForm = 41;
+} // namespace doctype
+
+// FNCurrentDocument: the document open in the fiscal storage.
+namespace fncurrent {
+inline constexpr int kNone = 0x00;
+inline constexpr int kRegistrationReport = 0x01;
+inline constexpr int kOpenSessionReport = 0x02;
+inline constexpr int kReceipt = 0x04; // a receipt open on the register
+inline constexpr int kCloseSessionReport = 0x08;
+inline constexpr int kCloseArchiveReport = 0x10;
+inline constexpr int kCalculationReport = 0x17;
+} // namespace fncurrent
+
+// One fiscal document of the archive. The fields its type does not carry stay at their defaults.
+struct FiscalDocument {
+    int type = 0; // doctype::k...
+    uint32_t number = 0;
+    QDateTime at;
+    uint32_t fiscalSign = 0;
+    bool ticketReceived = true; // the operator's ticket came back
+    // The tags sent into the document while it was built, in order (its TLV content beyond the
+    // fields below), and those bound to an operation of a receipt, with their operation.
+    std::vector<FiscalTag> tags;
+    std::vector<SentFiscalTag> operationTags;
+    // Registration (1, 11) and the closing of the archive (6).
+    QString inn;
+    QString innOfd;
+    QString rnm;
+    int taxType = 0;
+    int workMode = 0;
+    int workModeEx = 0;
+    int reasonCode = 0;
+    uint32_t reasonCodeEx = 0;
+    // Session reports (2, 5) and receipts: the session the document belongs to.
+    int sessionNumber = 0;
+    // Receipts and forms (3, 4, 31, 41).
+    int operationType = 0; // 1 sale, 2 return of sale, 3 buy, 4 return of buy
+    kelvane::Currency summ;
+    // Calculation-state report (21).
+    int documentCount = 0;
+    QDateTime firstUnconfirmedAt;
+
+    bool isReceipt() const; // 3, 4, 31, 41
+};
+
+// What an operation that makes a document answers: its code and, when it made a fiscal
+// document, that document as the archive keeps it (none for a document of the register alone).
+struct Outcome {
+    int32_t code = 0;
+    const FiscalDocument* fiscal = nullptr;
+    bool ok() const { return code == 0; }
+};
+
+// The exchange with the fiscal data operator: documents not yet confirmed, the first of them.
+struct OperatorExchange {
+    int unsent = 0;
+    uint32_t firstNumber = 0;
+    QDateTime firstAt; // invalid when nothing waits
+};
+
+class DocumentCounter {
+public:
+    explicit DocumentCounter(int32_t& value) : value_(value) {}
+    int32_t last() const { return value_; } // the last document made; 0 before the first
+    int32_t next() const { return value_ + 1; }
+    void restart() { value_ = 0; } // the general clearing
+
+private:
+    friend class FiscalArchive;
+    friend class Session;
+    friend class OpenDocument;
+    void advance() { ++value_; }
+    int32_t& value_;
+};
+
+class FiscalArchive {
+public:
+    explicit FiscalArchive(EmulatedDevice& device) : d_(device) {}
+
+    const FiscalDocument* find(uint32_t number) const;
+    uint32_t lastNumber() const; // 0 while the archive is empty
+    const std::map<uint32_t, FiscalDocument>& documents() const { return docs_; }
+    // The documents of these types in document order.
+    std::vector<const FiscalDocument*> ofType(std::initializer_list<int> types) const;
+    OperatorExchange exchange() const;
+
+    // Keeps the document as the next one: numbered after the last, dated now unless dated,
+    // signed, not yet confirmed by the operator; advances the register's document counter.
+    const FiscalDocument& append(FiscalDocument doc);
+
+    // The fiscal sign of a document: one rule for every document of the archive.
+    static uint32_t fiscalSign(uint32_t number, const QDateTime& at);
+
+private:
+    friend class EmulatedDevice;
+    // Fills the archive of a storage found in fiscal mode with its history, once (the register
+    // calls it on first use, after tests have set the storage's state).
+    void seedOnce();
+    void keep(FiscalDocument doc);
+
+    EmulatedDevice& d_;
+    bool seeded_ = false;
+    std::map<uint32_t, FiscalDocument> docs_;
+};
+
+class Session {
+public:
+    explicit Session(EmulatedDevice& device) : d_(device) {}
+
+    bool isOpen() const;
+    int lastClosed() const; // the number of the last closed session
+    int current() const;    // the open session, else the last closed one
+    bool mayOpen() const;  // closed, no document open, no date waiting for confirmation
+    bool mayClose() const; // open, no document open, no date waiting for confirmation
+
+    // Opens the session; its report is a fiscal document with a storage, else the register's
+    // alone. Refuses kNotInThisMode, or kFnWrongState with a storage not in fiscal mode.
+    Outcome open();
+    // Closes the session (numbered then); its report as for open().
+    Outcome close();
+    // A reset: the session ends without a report.
+    void drop();
+    // The general clearing: session numbers start again.
+    void restartNumbering();
+
+private:
+    // The report of a session step: with a storage a fiscal document (with the tags of the
+    // step's begun document), else a document of the register alone.
+    Outcome report(int type, int sessionNumber);
+
+    EmulatedDevice& d_;
+};
+
+class OpenDocument {
+public:
+    explicit OpenDocument(EmulatedDevice& device) : d_(device) {}
+
+    bool isOpen() const;
+    int type() const;        // ECRMode8Status: 0 sale, 1 buy, 2 return of sale, 3 return of buy
+    int operations() const;  // operations added so far
+    bool hasOperation() const { return isOpen() && operations() > 0; }
+    int32_t number() const;  // the register's number it takes when done
+
+    // Opens a document of the type; refuses kNotInThisMode while one is open or a date waits.
+    int32_t open(int type);
+    // One operation more; refuses kNotInThisMode without an open document.
+    int32_t addOperation();
+    // Closes it as a fiscal document: `fiscal` carries what the caller adds (type, default a
+    // receipt, operation, sum, ...); the session and the tags sent into the document are added
+    // here. Without a storage the register alone numbers it. Refuses kNotInThisMode without an
+    // open document, kFnWrongState with a storage not in fiscal mode.
+    Outcome close(FiscalDocument fiscal);
+    // Cancels it: a document of the register alone. Refuses kNotInThisMode without one.
+    Outcome cancel();
+    // A reset: the document vanishes without a number.
+    void drop();
+
+private:
+    EmulatedDevice& d_;
+};
+
+class StorageDocument {
+public:
+    explicit StorageDocument(EmulatedDevice& device) : d_(device) {}
+
+    int kind() const; // fncurrent::k... of the begun document; kNone when none
+    bool isOpen() const { return kind() != fncurrent::kNone; }
+    const std::vector<FiscalTag>& tags() const;
+    // FNCurrentDocument: the begun document, else a receipt open on the register.
+    int currentDocument() const;
+
+    void begin(int kind, int reportType = 0); // reportType: the registration report's kind
+    void addTag(FiscalTag tag);
+    // Ends it and hands over its tags (for the document the step builds).
+    std::vector<FiscalTag> finish();
+    void cancel();
+
+private:
+    EmulatedDevice& d_;
+};
+
+// The storage's state as far as documents go.
+bool storageInFiscalMode(const EmulatedDevice& d); // present and registered
+bool archiveClosed(const EmulatedDevice& d);
+bool storageWorking(const EmulatedDevice& d); // in fiscal mode and the archive not closed
+
+// Handler helpers: a refusal with the storage's own texts for its codes (2, 3, 8); the number and
+// fiscal sign of a document into DocumentNumber, FiscalSign and the answer bytes; an outcome
+// answered by both (0 or the refusal).
+int32_t refuse(CallContext& ctx, int32_t code);
+void answerDocument(CallContext& ctx, const FiscalDocument& doc);
+int32_t answer(CallContext& ctx, const Outcome& outcome);
+
+} // namespace emu
