@@ -10,6 +10,9 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <initializer_list>
+#include <vector>
+
 namespace {
 // The run on the main thread, if any.
 const LongRun* activeRun = nullptr;
@@ -43,7 +46,12 @@ private:
     bool& stopFlag_;
 };
 
-LongRun::~LongRun() { stopFlag_ = true; }
+void LongRun::setStyle(const Style& style)
+{
+    style_ = style;
+    if (style_.stopButtonOffAfter && style_.stopButton)
+        style_.stopButton->setEnabled(false);
+}
 
 bool LongRun::anyRunning() { return activeRun != nullptr; }
 

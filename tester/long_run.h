@@ -15,9 +15,9 @@
 // becomes the memo's last line ("<Прервано пользователем>", an error line, "Operation aborted");
 // any other exception passes on to the slot's guard. A body that ran to its end leaves the memo's
 // caret at the start. One run at a time in the whole program: a start while any run is on does
-// nothing. Closing the page or the window that holds it, or destroying the page, sets the stop
-// flag. (Pages are destroyed only with the main window, after the event loop: processing
-// messages never deletes them, since deferred deletes wait for the loop that posted them.)
+// nothing. Closing the page or the window that holds it sets the stop flag. (A page outlives its
+// runs: pages are destroyed with the main window after the event loop, and processing messages
+// deletes nothing, since deferred deletes wait for the loop that posted them.)
 
 #include <functional>
 
@@ -35,17 +35,17 @@ public:
         QPlainTextEdit* memo = nullptr;
         // The stop button ("Прервать"): the only button on during the run.
         QPushButton* stopButton = nullptr;
-        // After the run: the stop button off again (true), or on with every other button of
-        // the page (false).
+        // The stop button off but during a run (true), or on with every other button of the
+        // page after a run (false).
         bool stopButtonOffAfter = true;
     };
 
     explicit LongRun(TPage* page) : page_(page) {}
-    ~LongRun();
     LongRun(const LongRun&) = delete;
     LongRun& operator=(const LongRun&) = delete;
 
-    void setStyle(const Style& style) { style_ = style; }
+    // Once the controls exist; a stop button that is off but during a run goes off now.
+    void setStyle(const Style& style);
 
     // Runs the body as described above; false, doing nothing, while any run is on.
     bool run(const std::function<void()>& body);

@@ -144,7 +144,7 @@ QScrollArea* PageForm::scroll(const QString& name, const std::function<void()>& 
     contents->setObjectName(QStringLiteral("qt_") + name + QStringLiteral("_contents"));
     auto* layout = new QVBoxLayout(contents);
     area->setWidget(contents);
-    place(area, {}, false, stretch);
+    place(area, {}, Width::Own, stretch);
     within(Place{layout, contents}, body);
     return area;
 }
@@ -197,9 +197,9 @@ std::pair<int, int> PageForm::nextCell(bool labelled)
     return cell;
 }
 
-void PageForm::place(QWidget* w, Text label, bool narrow, int stretch)
+void PageForm::place(QWidget* w, Text label, Width width, int stretch)
 {
-    const Qt::Alignment align = narrow ? Qt::AlignLeft : Qt::Alignment();
+    const Qt::Alignment align = width == Width::Narrow ? Qt::AlignLeft : Qt::Alignment();
     QLabel* l = label.isEmpty() ? nullptr : makeLabel(labelName(w->objectName()), label);
     if (l)
         l->setBuddy(w);
@@ -207,7 +207,11 @@ void PageForm::place(QWidget* w, Text label, bool narrow, int stretch)
     if (auto* box = qobject_cast<QBoxLayout*>(layout)) {
         if (l)
             box->addWidget(l);
-        box->addWidget(w, stretch, narrow ? align | Qt::AlignTop : align);
+        const bool across = box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft;
+        // In a row a field takes the room left (a "..." button beside it keeps its width).
+        if (across && width == Width::Field && stretch == 0)
+            stretch = 1;
+        box->addWidget(w, stretch, width == Width::Narrow ? align | Qt::AlignTop : align);
         return;
     }
     auto* grid = static_cast<QGridLayout*>(layout);
@@ -231,25 +235,19 @@ void PageForm::placeLayout(QLayout* layout, int stretch)
 
 QLabel* PageForm::makeLabel(const QString& name, Text text)
 {
-    auto* l = new QLabel(this->text(text), parent());
-    l->setObjectName(name);
-    return l;
+    return named(new QLabel(this->text(text), parent()), name);
 }
 
 QPushButton* PageForm::makeButton(const QString& name, Text caption, const QString& hint)
 {
-    auto* b = new QPushButton(text(caption), parent());
-    b->setObjectName(name);
-    if (!hint.isEmpty())
-        b->setToolTip(hint);
+    auto* b = named(new QPushButton(text(caption), parent()), name, hint);
     place(b);
     return b;
 }
 
 QLineEdit* PageForm::edit(const QString& name, Text label, const QString& value, const EditOptions& options)
 {
-    auto* e = new QLineEdit(value, parent());
-    e->setObjectName(name);
+    auto* e = named(new QLineEdit(value, parent()), name, options.hint);
     e->setReadOnly(options.readOnly);
     if (options.maxLength > 0)
         e->setMaxLength(options.maxLength);
@@ -257,34 +255,18 @@ QLineEdit* PageForm::edit(const QString& name, Text label, const QString& value,
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), e));
     if (options.secret)
         settings::markSecret(e);
-    if (!options.hint.isEmpty())
-        e->setToolTip(options.hint);
-    place(e, label);
+    place(e, label, Width::Field);
     return e;
 }
 
 QSpinBox* PageForm::spin(const QString& name, Text label, int value, int min, int max)
 {
-    auto* s = new QSpinBox(parent());
-    s->setObjectName(name);
+    auto* s = named(new QSpinBox(parent()), name);
     s->setRange(min, max);
     s->setValue(value);
     fitSpinWidth(s);
-    place(s, label, true);
+    place(s, label, Width::Narrow);
     return s;
-}
-
-QComboBox* PageForm::makeCombo(const QString& name, Text label, const QStringList& items, int index,
-                               const QString& hint)
-{
-    auto* c = new QComboBox(parent());
-    c->setObjectName(name);
-    c->addItems(items);
-    c->setCurrentIndex(index);
-    if (!hint.isEmpty())
-        c->setToolTip(hint);
-    place(c, label);
-    return c;
 }
 
 QComboBox* PageForm::combo(const QString& name, Text label, std::initializer_list<Text> items, int index,
@@ -293,42 +275,41 @@ QComboBox* PageForm::combo(const QString& name, Text label, std::initializer_lis
     QStringList texts;
     for (const Text& item : items)
         texts << text(item);
-    return makeCombo(name, label, texts, index, hint);
+    return combo(name, label, texts, index, hint);
 }
 
 QComboBox* PageForm::combo(const QString& name, Text label, const QStringList& items, int index,
                            const QString& hint)
 {
-    return makeCombo(name, label, items, index, hint);
+    auto* c = named(new QComboBox(parent()), name, hint);
+    c->addItems(items);
+    c->setCurrentIndex(index);
+    place(c, label, Width::Field);
+    return c;
 }
 
 QCheckBox* PageForm::check(const QString& name, Text caption, const QString& hint)
 {
-    auto* c = new QCheckBox(text(caption), parent());
-    c->setObjectName(name);
-    if (!hint.isEmpty())
-        c->setToolTip(hint);
+    auto* c = named(new QCheckBox(text(caption), parent()), name, hint);
     place(c);
     return c;
 }
 
 QDateEdit* PageForm::date(const QString& name, Text label, const QDate& value)
 {
-    auto* d = new QDateEdit(value, parent());
-    d->setObjectName(name);
+    auto* d = named(new QDateEdit(value, parent()), name);
     d->setCalendarPopup(true);
     fitDateTimeWidth(d);
-    place(d, label, true);
+    place(d, label, Width::Narrow);
     return d;
 }
 
 QTimeEdit* PageForm::time(const QString& name, Text label, const QTime& value)
 {
-    auto* t = new QTimeEdit(value, parent());
-    t->setObjectName(name);
+    auto* t = named(new QTimeEdit(value, parent()), name);
     t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     fitDateTimeWidth(t);
-    place(t, label, true);
+    place(t, label, Width::Narrow);
     return t;
 }
 
@@ -356,8 +337,7 @@ QLabel* PageForm::note(const QString& name, Text text)
 
 QPlainTextEdit* PageForm::listing(const QString& name, ScrollBars bars)
 {
-    auto* memo = new QPlainTextEdit(parent());
-    memo->setObjectName(name);
+    auto* memo = named(new QPlainTextEdit(parent()), name);
     memo->setReadOnly(true);
     memo->setFont(listingFont());
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -365,7 +345,7 @@ QPlainTextEdit* PageForm::listing(const QString& name, ScrollBars bars)
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     if (bars == ScrollBars::Both)
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    place(memo, {}, false, 1);
+    place(memo, {}, Width::Own, 1);
     return memo;
 }
 

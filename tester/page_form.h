@@ -6,10 +6,9 @@
 //     {
 //         PageForm f(this, "fmCashDrawer", "Денежный ящик", Texts::Resource);
 //         f.form([&] { seDrawer = f.spin("seDrawer", "Номер денежного ящика:", 0); });
-//         f.row([&] {
+//         f.buttonRow([&] {
 //             btnOpenDrawer = f.button("btnOpenDrawer", "Открыть денежный ящик", {},
 //                                      &TfmCashDrawer::btnOpenDrawerClick);
-//             f.stretch();
 //         });
 //         f.stretch();
 //     }
@@ -127,8 +126,9 @@ public:
 
     // ---- Controls ----
     // Narrow fields (spin, date and time edits) keep their own width (at the left, and at the
-    // top of a box); edits, lists and memos take the width of their place. A label given to a control goes before it (named "lbl" and
-    // the control name without its lower-case prefix) with the control as its buddy.
+    // top of a box); edits, lists and memos take the width of their place. A label given to a
+    // control goes before it, named "lbl" and the control name without its lower-case prefix
+    // ("edtINN": "lblINN"), with the control as its buddy.
 
     template <class C, class R>
     QPushButton* button(const QString& name, Text caption, const QString& hint, R (C::*handler)())
@@ -159,14 +159,11 @@ public:
 
     // ---- Change handlers, through the guard: a list's index, a box's check, an edit's text,
     // a spin edit's value ----
-    template <class C, class R>
-    void onChange(QComboBox* w, R (C::*handler)()) { connectChange(w, guardedSlot(handler)); }
-    template <class C, class R>
-    void onChange(QCheckBox* w, R (C::*handler)()) { connectChange(w, guardedSlot(handler)); }
-    template <class C, class R>
-    void onChange(QLineEdit* w, R (C::*handler)()) { connectChange(w, guardedSlot(handler)); }
-    template <class C, class R>
-    void onChange(QSpinBox* w, R (C::*handler)()) { connectChange(w, guardedSlot(handler)); }
+    template <class W, class C, class R>
+    void onChange(W* w, R (C::*handler)())
+    {
+        connectChange(w, guardedSlot(handler));
+    }
 
     // The texts of the form's own strings (for texts the page builds itself).
     QString text(Text t) const { return t.resolve(texts_); }
@@ -193,6 +190,15 @@ private:
         return [page = receiver<C>(), handler] { runGuarded([&] { (page->*handler)(); }); };
     }
 
+    // The control with its name and hint.
+    template <class W>
+    static W* named(W* w, const QString& name, const QString& hint = {})
+    {
+        w->setObjectName(name);
+        if (!hint.isEmpty())
+            w->setToolTip(hint);
+        return w;
+    }
     QPushButton* makeButton(const QString& name, Text caption, const QString& hint);
     void connectChange(QComboBox* w, std::function<void()> slot);
     void connectChange(QCheckBox* w, std::function<void()> slot);
@@ -201,7 +207,10 @@ private:
 
     QWidget* parent() const { return places_.back().parent; }
     // Places a control (and its label, when it has one) in the current place.
-    void place(QWidget* w, Text label = {}, bool narrow = false, int stretch = 0);
+    // Own: the control's size policy decides; Narrow: its own width, at the left (and at the top
+    // of a box); Field: the width of its place, the room a row leaves.
+    enum class Width { Own, Narrow, Field };
+    void place(QWidget* w, Text label = {}, Width width = Width::Own, int stretch = 0);
     void placeLayout(QLayout* layout, int stretch);
     // The next cell of a form or grid (a labelled field: the label's; its field takes the next).
     std::pair<int, int> nextCell(bool labelled);
@@ -210,8 +219,6 @@ private:
     void within(Place place, const std::function<void()>& body);
     void nest(QLayout* layout, QWidget* parent, int stretch, const std::function<void()>& body,
               bool form = false, int columns = 0);
-    QComboBox* makeCombo(const QString& name, Text label, const QStringList& items, int index,
-                         const QString& hint);
 
     QWidget* form_;
     Texts texts_;

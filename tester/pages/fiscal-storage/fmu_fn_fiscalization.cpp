@@ -5,7 +5,6 @@
 #include "common/dialogs.h"
 #include "common/errors.h"
 #include "common/format_settings.h"
-#include "common/lang_utils.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
 #include "tester/guard.h"

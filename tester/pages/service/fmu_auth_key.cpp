@@ -1,6 +1,5 @@
 #include "tester/pages/service/fmu_auth_key.h"
 
-#include "common/lang_utils.h"
 #include "driver/untdriver.h"
 #include "tester/guard.h"
 #include "tester/page_form.h"

@@ -1,6 +1,5 @@
 #include "tester/pages/service/fmu_cash_totalizer.h"
 
-#include "common/lang_utils.h"
 #include "driver/untdriver.h"
 #include "tester/guard.h"
 #include "tester/page_form.h"
@@ -26,8 +25,6 @@ bool IsCountRegister(int number)
 {
     return std::binary_search(kCountRegisters.begin(), kCountRegisters.end(), number);
 }
-
-QString CashLine(int number, const QString& name, const QString& value) { return RegisterLine(number, name, 56, value); }
 
 } // namespace fmuCashTotalizer
 
@@ -62,7 +59,6 @@ TfmCashTotalizer::TfmCashTotalizer(QWidget* parent) : TPage(parent), run_(this)
         btnReadFNCounters = f.button("btnReadFNCounters", "Синхронизировать регистры с счетчиками ФН", {},
                                      &T::btnReadFNCountersClick);
     });
-    btnStop->setEnabled(false);
     run_.setStyle({Memo, btnStop});
 }
 

@@ -15,8 +15,6 @@ namespace fmuCashTotalizer {
 
 // Extended registers whose contents are counts, not money.
 bool IsCountRegister(int number);
-// Format(" %3d.%-56s : %s").
-QString CashLine(int number, const QString& name, const QString& value);
 
 } // namespace fmuCashTotalizer
 

@@ -1,7 +1,6 @@
 #include "tester/pages/service/fmu_table.h"
 
 #include "common/dialogs.h"
-#include "common/lang_utils.h"
 #include "driver/untdriver.h"
 #include "tester/guard.h"
 #include "tester/page_form.h"

@@ -1,8 +1,6 @@
 #include "tester/pages/service/fmu_work_totalizer.h"
 
-#include "common/lang_utils.h"
 #include "driver/untdriver.h"
-#include "tester/guard.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
 
@@ -72,7 +70,6 @@ TfmWorkTotalizer::TfmWorkTotalizer(QWidget* parent) : TPage(parent), run_(this)
         f.stretch();
         btnStop = f.button("btnStop", "Прервать", {}, &T::btnStopClick);
     });
-    btnStop->setEnabled(false);
     run_.setStyle({Memo, btnStop});
 }
 

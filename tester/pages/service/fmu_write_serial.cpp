@@ -1,6 +1,5 @@
 #include "tester/pages/service/fmu_write_serial.h"
 
-#include "common/lang_utils.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
 #include "tester/guard.h"

@@ -2,7 +2,6 @@
 
 #include "common/fn_errors.h"
 #include "common/format_settings.h"
-#include "common/lang_utils.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
 #include "tester/guard.h"

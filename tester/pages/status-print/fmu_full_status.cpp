@@ -1,12 +1,9 @@
 #include "tester/pages/status-print/fmu_full_status.h"
 
-#include "common/code_pages.h"
 #include "common/dialogs.h"
 #include "common/format_settings.h"
-#include "common/lang_utils.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
-#include "tester/guard.h"
 #include "tester/page_form.h"
 
 #include <QPlainTextEdit>
