@@ -1,82 +1,32 @@
 #include "tester/page_helpers.h"
-#include <QFile>
-#include "common/errors.h"
+
 #include "common/code_pages.h"
-
+#include "common/errors.h"
+#include "common/lang_utils.h"
 #include "common/util.h"
+#include "driver/untdriver.h"
+#include "tester/long_run.h"
 
-#include <QBoxLayout>
-#include <QFontDatabase>
-#include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
+#include <QFile>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
-namespace {
+QString R(const char* text) { return GetRes(text); }
 
-QString withoutPrefix(const QString& name)
+QString hex(int32_t value, int digits)
 {
-    int i = 0;
-    while (i < name.size() && name.at(i).isLower())
-        ++i;
-    return i < name.size() ? name.mid(i) : name;
+    return QString::number(uint32_t(value), 16).toUpper().rightJustified(digits, QLatin1Char('0'));
 }
 
-} // namespace
+QString unsignedText(int32_t value) { return QString::number(uint32_t(value)); }
 
-QLineEdit* addLabelledEdit(QGridLayout* grid, int row, const QString& caption,
-                           const QString& objectName, const QString& text,
-                           const QString& labelName)
+QFont listingFont()
 {
-    QWidget* parent = grid->parentWidget();
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(labelName.isEmpty() ? QStringLiteral("lbl") + withoutPrefix(objectName)
-                                             : labelName);
-    auto* edit = new QLineEdit(text, parent);
-    edit->setObjectName(objectName);
-    label->setBuddy(edit);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(edit, row, 1);
-    return edit;
-}
-
-QPushButton* makeButton(QWidget* parent, const QString& objectName, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(objectName);
-    return button;
-}
-
-std::vector<QPushButton*> addButtonRow(QBoxLayout* layout, QWidget* parent,
-                                       std::initializer_list<std::pair<QString, QString>> buttons,
-                                       bool alignLeft)
-{
-    auto* row = new QHBoxLayout;
-    if (!alignLeft)
-        row->addStretch(1);
-    std::vector<QPushButton*> result;
-    for (const auto& [name, caption] : buttons) {
-        QPushButton* b = makeButton(parent, name, caption);
-        row->addWidget(b);
-        result.push_back(b);
-    }
-    if (alignLeft)
-        row->addStretch(1);
-    layout->addLayout(row);
-    return result;
-}
-
-QPlainTextEdit* makeMemo(QWidget* parent, const QString& objectName)
-{
-    auto* memo = new QPlainTextEdit(parent);
-    memo->setObjectName(objectName);
-    memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    return memo;
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::Monospace);
+    return font;
 }
 
 void memoAdd(QPlainTextEdit* memo, const QString& line)
@@ -152,4 +102,81 @@ void memoSaveToFile(const QPlainTextEdit* memo, const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size())
         throw UserError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+}
+
+// ---- Listing pieces ----
+
+bool CapFNOnce::operator()()
+{
+    if (!value_)
+        value_ = Driver().CapFN();
+    return *value_;
+}
+
+void AddDeviceFlags(const MemoListing& L, const QString& label, CapFNOnce& capFN)
+{
+    TDriver& d = Driver();
+    const int32_t flags = d.ECRFlags();
+    L.AddSeparator();
+    L.AddLine(label, hex(flags, 4) + QStringLiteral("h, ") + QString::number(flags));
+    L.AddSeparator();
+    L.AddBool(R("Увеличенная точность количества"), d.QuantityPointPosition());
+    L.AddBool(R("Бумага на выходе из накопителя"), d.PresenterOut());
+    L.AddBool(R("Бумага на входе в накопитель"), d.PresenterIn());
+    if (capFN.withoutFN())
+        L.AddBool(R("ЭКЛЗ почти заполнена"), d.IsEKLZOverflow());
+    L.AddBool(R("Денежный ящик открыт"), d.IsDrawerOpen());
+    L.AddBool(R("Крышка корпуса поднята"), d.LidPositionSensor());
+    L.AddBool(R("Рычаг термоголовки чека опущен"), d.ReceiptRibbonLever());
+    L.AddBool(R("Рычаг термоголовки журнала опущен"), d.JournalRibbonLever());
+    L.AddBool(R("Оптический датчик чека"), d.ReceiptRibbonOpticalSensor());
+    L.AddBool(R("Оптический датчик журнала"), d.JournalRibbonOpticalSensor());
+    if (capFN.withoutFN())
+        L.AddBool(R("ЭКЛЗ есть"), d.EKLZIsPresent());
+    L.AddBool(R("2 знака после запятой в цене"), d.PointPosition());
+    L.AddBool(R("Нижний датчик ПД"), d.SlipDocumentIsPresent());
+    L.AddBool(R("Верхний датчик ПД"), d.SlipDocumentIsMoving());
+    L.AddBool(R("Рулон чековой ленты"), d.ReceiptRibbonIsPresent());
+    L.AddBool(R("Рулон контрольной ленты"), d.JournalRibbonIsPresent());
+}
+
+void AddRegisterCaption(QPlainTextEdit* memo, const QString& heading)
+{
+    memoAdd(memo, QString());
+    memoAdd(memo, heading);
+    memoAdd(memo, QStringLiteral(" ") + QString(54, QLatin1Char('-')));
+}
+
+void AbortWithError(int32_t code, const QString& description)
+{
+    throw ListingAbort(FormatRes(R("<Прервано в результате ошибки: %d %s>"), {QString::number(code), description}));
+}
+
+void AbortWithDriverError()
+{
+    TDriver& d = Driver();
+    const int32_t code = d.ResultCode();
+    AbortWithError(code, d.ResultCodeDescription());
+}
+
+QString RegisterLine(int number, const QString& name, int nameWidth, const QString& value)
+{
+    return QStringLiteral(" ") + QString::number(number).rightJustified(3, QLatin1Char(' ')) + QLatin1Char('.') +
+           name.leftJustified(nameWidth, QLatin1Char(' ')) + QStringLiteral(" : ") + value;
+}
+
+void AddCashRegisters(const LongRun& run, QPlainTextEdit* memo, int first, int last, int nameWidth, bool extended,
+                      const std::function<QString(int number, kelvane::Currency value)>& valueText)
+{
+    TDriver& d = Driver();
+    for (int n = first; n <= last; ++n) {
+        run.checkStop();
+        d.setRegisterNumber(n);
+        if ((extended ? d.GetCashRegEx() : d.GetCashReg()) != 0)
+            AbortWithDriverError();
+        const QString name = extended ? d.NameCashRegEx() : d.NameCashReg();
+        const kelvane::Currency value = d.ContentsOfCashRegister();
+        memoAdd(memo, RegisterLine(n, name, nameWidth, valueText ? valueText(n, value) : d.AmountToStr(value)));
+        run.processEvents();
+    }
 }

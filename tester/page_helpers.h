@@ -1,44 +1,35 @@
 #pragma once
-// Shared building blocks of the pages: a labelled edit row, a row of buttons, a memo, and the
-// listing helpers that write driver answers into a memo line by line.
+// What the pages share besides their form (tester/page_form.h) and their long runs
+// (tester/long_run.h): the resource-text wrapper, number texts, the memo lines and the listing
+// helpers that write driver answers into a memo line by line, and the listing pieces that
+// several pages write alike (the device flags, the register-listing heading and end lines).
 
 #include "common/errors.h"
+#include "driver/kelvane_types.h"
 
 #include <QByteArray>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
-#include <initializer_list>
-#include <utility>
-#include <vector>
+#include <cstdint>
+#include <functional>
+#include <optional>
 
-class QBoxLayout;
-class QGridLayout;
-class QHBoxLayout;
-class QLabel;
-class QLineEdit;
+class LongRun;
 class QPlainTextEdit;
-class QPushButton;
-class QWidget;
 
-// A label and an edit in one row of a grid (label in column 0, edit in column 1). The edit's
-// object name is the control name; the label's is "lbl" + the control name without its prefix
-// unless given.
-QLineEdit* addLabelledEdit(QGridLayout* grid, int row, const QString& caption,
-                           const QString& objectName, const QString& text = {},
-                           const QString& labelName = {});
+// A resource text of the program (GetRes of common/lang_utils.h).
+QString R(const char* text);
 
-// A push button with the control name and caption.
-QPushButton* makeButton(QWidget* parent, const QString& objectName, const QString& caption);
+// "%.*x": the value as an unsigned 32-bit number in upper-case hexadecimal, at least `digits`
+// digits.
+QString hex(int32_t value, int digits);
+// "%u": the value as an unsigned 32-bit decimal number.
+QString unsignedText(int32_t value);
 
-// A row of buttons ({objectName, caption}) added to the layout, pushed to the right unless
-// alignLeft; returns the buttons in order.
-std::vector<QPushButton*> addButtonRow(QBoxLayout* layout, QWidget* parent,
-                                       std::initializer_list<std::pair<QString, QString>> buttons,
-                                       bool alignLeft = false);
-
-// A memo for listings: fixed-pitch font, no line wrapping.
-QPlainTextEdit* makeMemo(QWidget* parent, const QString& objectName);
+// The font of the listing memos: Courier New, a fixed-pitch face where it is missing.
+QFont listingFont();
 
 // Ends the listing with its own last line (a silent abort with another message).
 class ListingAbort : public SilentAbort {
@@ -68,15 +59,22 @@ void memoToTop(QPlainTextEdit* memo);
 // "[да]" or "[нет]" (BoolToYesNo of common/util.h).
 QString yesNoText(bool value);
 
-// The listing helpers of one page, with that page's widths.
+// The listing helpers of one page, with that page's widths. A page declares them with its widths
+// and its form attaches the memo (PageForm::listing).
 class MemoListing {
 public:
+    MemoListing(int lineWidth, int boolWidth, int separatorWidth)
+        : lineWidth_(lineWidth), boolWidth_(boolWidth), separatorWidth_(separatorWidth)
+    {
+    }
     explicit MemoListing(QPlainTextEdit* memo, int lineWidth = 26, int boolWidth = 33,
                          int separatorWidth = 40)
         : memo_(memo), lineWidth_(lineWidth), boolWidth_(boolWidth),
           separatorWidth_(separatorWidth)
     {
     }
+
+    void attach(QPlainTextEdit* memo) { memo_ = memo; }
 
     // A blank, then the text.
     void AddMemoLine(const QString& text) const;
@@ -93,7 +91,7 @@ public:
     QPlainTextEdit* memo() const { return memo_; }
 
 private:
-    QPlainTextEdit* memo_;
+    QPlainTextEdit* memo_ = nullptr;
     int lineWidth_;
     int boolWidth_;
     int separatorWidth_;
@@ -101,3 +99,41 @@ private:
 
 // Format("%-*s: %s", [width, name, value]).
 QString paddedLine(const QString& name, const QString& value, int width);
+
+// ---- Listing pieces ----
+
+// CapFN of the driver, asked once per listing where it is first needed (a failed question ends
+// the listing there, as TDriver's helpers do).
+class CapFNOnce {
+public:
+    bool operator()();
+    bool withoutFN() { return !(*this)(); }
+    // A new listing asks again.
+    void reset() { value_.reset(); }
+
+private:
+    std::optional<bool> value_;
+};
+
+// The device-flag block of the status listings: a separator, the flag word under `label`
+// ("%.4xh, %d" of ECRFlags), a separator and the flag lines, 16 without fiscal storage and 14
+// with it.
+void AddDeviceFlags(const MemoListing& listing, const QString& label, CapFNOnce& capFN);
+
+// The heading of a register listing: an empty line, the heading, a blank and 54 "-".
+void AddRegisterCaption(QPlainTextEdit* memo, const QString& heading);
+
+// Ends a listing with "<Прервано в результате ошибки: %d %s>" of the code and description;
+// AbortWithDriverError with the driver's ResultCode, then its ResultCodeDescription.
+[[noreturn]] void AbortWithError(int32_t code, const QString& description);
+[[noreturn]] void AbortWithDriverError();
+
+// Format(" %3d.%-*s : %s"): a register's number, its name padded to the width, its value.
+QString RegisterLine(int number, const QString& name, int nameWidth, const QString& value);
+
+// The money registers first..last of a run, one RegisterLine each: the stop flag looked at before
+// each read, a failed read ends the listing with the error line, window messages processed after
+// each line. Extended registers are read with GetCashRegEx and NameCashRegEx. A value shows as
+// valueText gives it, else through AmountToStr.
+void AddCashRegisters(const LongRun& run, QPlainTextEdit* memo, int first, int last, int nameWidth, bool extended,
+                      const std::function<QString(int number, kelvane::Currency value)>& valueText = {});

@@ -3,60 +3,39 @@
 #include "common/lang_utils.h"
 #include "common/reason_codes.h"
 #include "tester/guard.h"
+#include "tester/page_form.h"
 #include "tester/settings_persistence.h"
 
 #include <QCheckBox>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 
 TfmReasonCodes* fmReasonCodes = nullptr;
 
-namespace {
-constexpr const char* kFormName = "fmReasonCodes";
-} // namespace
-
 TfmReasonCodes::TfmReasonCodes(QWidget* parent) : QDialog(parent, Qt::Tool), TBaseForm(this)
 {
-    setObjectName(QLatin1String(kFormName));
-    setWindowTitle(GetRes("Коды причин изменения сведений о ККТ"));
+    PageForm f(this, "fmReasonCodes", GetRes("Коды причин изменения сведений о ККТ"), Texts::Resource);
     setModal(true);
-
-    auto* root = new QVBoxLayout(this);
-    scrlbx = new QScrollArea(this);
-    scrlbx->setObjectName(QStringLiteral("scrlbx"));
-    scrlbx->setFrameShape(QFrame::NoFrame);
-    scrlbx->setWidgetResizable(true);
-    auto* inner = new QWidget(scrlbx);
-    inner->setObjectName(QStringLiteral("qt_scrlbx_contents"));
-    auto* list = new QVBoxLayout(inner);
-    int index = 0;
-    for (int bit = 0; bit < 32; ++bit) {
-        const char* text = ReasonCodeExMessage(bit);
-        if (!text)
-            continue;
-        auto* box = new QCheckBox(QString::number(bit + 1) + QStringLiteral(". ") + GetRes(text), inner);
-        box->setObjectName(QStringLiteral("chk%1").arg(index++));
-        box->setProperty(settings::kTagProperty, bit);
-        list->addWidget(box);
-        boxes_.push_back(box);
-    }
-    list->addStretch(1);
-    scrlbx->setWidget(inner);
-    root->addWidget(scrlbx, 1);
-
-    auto* panel = new QHBoxLayout;
-    panel->addStretch(1);
-    btnOk = new QPushButton(QStringLiteral("OK"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    panel->addWidget(btnOk);
-    root->addLayout(panel);
-    connectClick(btnOk, this, &TfmReasonCodes::btnOkClick);
+    scrlbx = f.scroll("scrlbx", [&] {
+        int index = 0;
+        for (int bit = 0; bit < 32; ++bit) {
+            const char* text = ReasonCodeExMessage(bit);
+            if (!text)
+                continue;
+            QCheckBox* box = f.check(QStringLiteral("chk%1").arg(index++),
+                                     QString::number(bit + 1) + QStringLiteral(". ") + GetRes(text));
+            box->setProperty(settings::kTagProperty, bit);
+            boxes_.push_back(box);
+        }
+        f.stretch();
+    });
+    f.row([&] {
+        f.stretch();
+        btnOk = f.button("btnOk", QStringLiteral("OK"), {}, &TfmReasonCodes::btnOkClick);
+        btnOk->setDefault(true);
+    });
 
     resize(900, 560);
     settings::LoadParams(objectName(), this);

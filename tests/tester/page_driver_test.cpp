@@ -4,15 +4,13 @@
 #include "driver/kelvane.h"
 #include "platform/emulator/emulator_control.h"
 #include "tester/guard.h"
-#include "tester/page_helpers.h"
+#include "tester/page_form.h"
 #include "tester/pages.h"
 #include "tests/support/page_fixture.h"
 #include "tests/support/scripted_dialogs.h"
 
-#include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -25,17 +23,18 @@ public:
     explicit StatusPage(kelvane::Kelvane& driver, QWidget* parent = nullptr)
         : TPage(parent), driver_(driver)
     {
-        auto* layout = new QVBoxLayout(this);
-        auto* grid = new QGridLayout;
-        layout->addLayout(grid);
-        edtPassword = addLabelledEdit(grid, 0, "Пароль:", "edtPassword", "30");
-        edtMode = addLabelledEdit(grid, 1, "Режим:", "edtMode");
-        const auto buttons = addButtonRow(layout, this,
-                                          {{"btnGetStatus", "Запрос"}, {"btnBeep", "Гудок"}});
-        btnGetStatus = buttons[0];
-        btnBeep = buttons[1];
-        connectClick(btnGetStatus, this, &StatusPage::btnGetStatusClick);
+        PageForm f(this, "fmStatus", "Запросы");
+        f.form([&] {
+            edtPassword = f.edit("edtPassword", "Пароль:", "30");
+            edtMode = f.edit("edtMode", "Режим:");
+        });
+        f.buttonRow([&] {
+            btnGetStatus = f.button("btnGetStatus", "Запрос", {}, &StatusPage::btnGetStatusClick);
+            btnBeep = f.button("btnBeep", "Гудок", {}, &StatusPage::btnBeepClick);
+        });
     }
+
+    void btnBeepClick() {}
 
     void btnGetStatusClick()
     {

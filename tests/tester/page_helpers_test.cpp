@@ -2,12 +2,7 @@
 
 #include "tester/page_helpers.h"
 
-#include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -52,30 +47,6 @@ TEST(MemoListing, LinesAsThePagesWriteThem)
         " ",
     };
     EXPECT_EQ(memoLines(&memo), expected);
-}
-
-TEST(PageHelpers, BuildNamedControls)
-{
-    QWidget page;
-    auto* layout = new QVBoxLayout(&page);
-    auto* grid = new QGridLayout;
-    layout->addLayout(grid);
-    QLineEdit* edit = addLabelledEdit(grid, 0, "Пароль:", "edtPassword", "30");
-    const auto buttons = addButtonRow(layout, &page, {{"btnBeep", "Гудок"}, {"btnCut", "Отрезка"}});
-    QPlainTextEdit* memo = makeMemo(&page, "Memo");
-
-    EXPECT_EQ(edit->objectName(), "edtPassword");
-    EXPECT_EQ(edit->text(), "30");
-    auto* label = page.findChild<QLabel*>("lblPassword");
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text(), "Пароль:");
-    EXPECT_EQ(label->buddy(), edit);
-    ASSERT_EQ(buttons.size(), 2u);
-    EXPECT_EQ(buttons[1]->objectName(), "btnCut");
-    EXPECT_EQ(buttons[1]->text(), "Отрезка");
-    EXPECT_EQ(buttons[0]->parentWidget(), &page);
-    EXPECT_EQ(memo->objectName(), "Memo");
-    EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
 }
 
 } // namespace

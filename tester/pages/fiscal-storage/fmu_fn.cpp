@@ -8,23 +8,15 @@
 #include "common/errors.h"
 #include "common/fn_errors.h"
 #include "common/format_settings.h"
-#include "common/lang_utils.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
 #include "tester/guard.h"
-#include "tester/main_window.h"
+#include "tester/page_form.h"
 #include "tester/settings_persistence.h"
 
-#include <QFile>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
-#include <QVBoxLayout>
 
 using kelvane::OleDateTime;
 
@@ -32,16 +24,8 @@ namespace {
 
 constexpr uint8_t kDefaultServicePassword[] = {0x0A, 0x0B, 0x0C, 0x0D};
 
-QString R(const char* text) { return GetRes(text); }
-
 // "%.2xh": at least two upper-case hexadecimal digits and "h".
-QString hex2h(int32_t value)
-{
-    return QString::number(uint32_t(value), 16).toUpper().rightJustified(2, QLatin1Char('0')) +
-           QLatin1Char('h');
-}
-
-QString unsignedText(int32_t value) { return QString::number(uint32_t(value)); }
+QString hex2h(int32_t value) { return hex(value, 2) + QLatin1Char('h'); }
 
 // The date-time text of a driver value: the date, and the time unless it is midnight.
 QString dateTimeText(OleDateTime value) { return DateTimeToStr(value.toQDateTime()); }
@@ -151,110 +135,71 @@ using namespace fmuFN;
 
 TfmFN::TfmFN(QWidget* parent) : TPage(parent)
 {
-    setObjectName(QStringLiteral("fmFN"));
-    setWindowTitle(QStringLiteral("Состояние ФН"));
-
+    using T = TfmFN;
+    PageForm f(this, "fmFN", "Состояние ФН");
     // The inputs and the buttons on top, the listing below over the page's whole width (its
     // lines are long).
-    auto* layout = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    layout->addLayout(top);
-    auto* edits = new QGridLayout;
-    top->addLayout(edits);
-    top->addStretch(1);
-    edtRequestType = addLabelledEdit(edits, 0, QStringLiteral("Код запроса:"), QStringLiteral("edtRequestType"),
-                                     QStringLiteral("0"));
-    edtDocumentNumber = addLabelledEdit(edits, 1, QStringLiteral("№ документа:"),
-                                        QStringLiteral("edtDocumentNumber"), QStringLiteral("0"));
-    // Backspace, tab, "." and the digits (the conversion refuses anything but an integer).
-    for (QLineEdit* e : {edtRequestType, edtDocumentNumber})
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), e));
-
-    auto* grid = new QGridLayout;
-    layout->addLayout(grid);
-    int index = 0;
-    auto add = [this, grid, &index](const char* name, const char* caption, const QString& hint) {
-        QPushButton* b = makeButton(this, QString::fromLatin1(name), QString::fromUtf8(caption));
-        b->setToolTip(hint);
-        grid->addWidget(b, index / 3, index % 3);
-        ++index;
-        return b;
-    };
-    btnFNGetStatus = add("btnFNGetStatus", "Запрос статуса ФН", QStringLiteral("FNGetStatus"));
-    btnFNGetSerial = add("btnFNGetSerial", "Запрос номера ФН", QStringLiteral("FNGetSerial"));
-    btnFNGetExpirationTime =
-        add("btnFNGetExpirationTime", "Запрос срока действ. ФН", QStringLiteral("FNGetExpirationTime"));
-    btnFNGetVersion = add("btnFNGetVersion", "Запрос версии ФН", QStringLiteral("FNGetVersion"));
-    btnFNReadFiscalBarcode =
-        add("btnFNReadFiscalBarcode", "Прочитать QR чека", QStringLiteral("FNReadFiscalBarcode"));
-    btnFNResetState = add("btnFNResetState", "Сбросить состояние ФН", QStringLiteral("FNResetState"));
-    btnFNCancelDocument = add("btnFNCancelDocument", "Отменить документ в ФН", QStringLiteral("FNCancelDocument"));
-    btnFNFindDocument = add("btnFNFindDocument", "Найти фиск. документ", QStringLiteral("FNFindDocument"));
-    btnOpenSession = add("btnOpenSession", "Открыть смену в ФН", QStringLiteral("OpenSession"));
-    btnFNBeginOpenSession =
-        add("btnFNBeginOpenSession", "Начать откр. смены в ФН", QStringLiteral("FNBeginOpenSession"));
-    btnFNBeginCloseSession =
-        add("btnFNBeginCloseSession", "Начать закр. смены в ФН", QStringLiteral("FNBeginCloseSession"));
-    btnCloseSession = add("btnCloseSession", "Закрыть смену в ФН", QStringLiteral("PrintReportWithCleaning"));
-    btnFNGetCurrentSessionParams = add("btnFNGetCurrentSessionParams", "Параметры текущей смены",
-                                       QStringLiteral("FNGetCurrentSessionParams"));
-    btnFNBeginCloseFiscalMode =
-        add("btnFNBeginCloseFiscalMode", "Начать закр. фиск. режима", QStringLiteral("FNBeginCloseFiscalMode"));
-    btnFNCloseFiscalMode = add("btnFNCloseFiscalMode", "Закрыть фиск. режим", QStringLiteral("FNCloseFiscalMode"));
-    btnFNBeginCalculationStateReport = add("btnFNBeginCalculationStateReport", "Начать отчет о сост. расчетов",
-                                           QStringLiteral("FNBeginCalculationStateReport"));
-    btnFNBuildCalculationStateReport = add("btnFNBuildCalculationStateReport", "Сформ. отчет о сост. расчетов",
-                                           QStringLiteral("FNBuildCalculationStateReport"));
-    btnFNCountersSync = add("btnFNCountersSync", "Синхр регистры со счетч. ФН", QStringLiteral("FNCountersSync"));
-    btnFNGetFreeMemoryResource = add("btnFNGetFreeMemoryResource", "Запр. ресурса своб. памяти ФН",
-                                     QStringLiteral("FNGetFreeMemoryResource"));
-    btnUpdateOKPKeys =
-        add("btnUpdateOKPKeys", "Обновление ключей ОКП", QStringLiteral("Требуется прошивка 13.02.23 и новее"));
-    btnFNGetImplementation =
-        add("btnFNGetImplementation", "Запрос исполнения ФН", QStringLiteral("FNGetImplementation"));
-    btnFNGetDocumentSize = add("btnFNGetDocumentSize", "Запрос размера док-та в ФН", QStringLiteral("FNGetDocumentSize"));
-    btnFNGetOSUSupportStatus =
-        add("btnFNGetOSUSupportStatus", "Запрос статуса поддержки ОСУ", QStringLiteral("FNGetOSUSupportStatus"));
-    btnSave = add("btnSave", "Сохранить...", QString());
-
-    Memo = makeMemo(this, QStringLiteral("Memo"));
-    Memo->setReadOnly(true);
-    layout->addWidget(Memo, 1);
-
-    listing_ = std::make_unique<MemoListing>(Memo, 24, 40, 40);
-
-    connectClick(btnFNGetStatus, this, &TfmFN::btnFNGetStatusClick);
-    connectClick(btnFNGetSerial, this, &TfmFN::btnFNGetSerialClick);
-    connectClick(btnFNGetExpirationTime, this, &TfmFN::btnFNGetExpirationTimeClick);
-    connectClick(btnFNGetVersion, this, &TfmFN::btnFNGetVersionClick);
-    connectClick(btnFNReadFiscalBarcode, this, &TfmFN::btnFNReadFiscalBarcodeClick);
-    connectClick(btnFNResetState, this, &TfmFN::btnFNResetStateClick);
-    connectClick(btnFNCancelDocument, this, &TfmFN::btnFNCancelDocumentClick);
-    connectClick(btnFNFindDocument, this, &TfmFN::btnFNFindDocumentClick);
-    connectClick(btnOpenSession, this, &TfmFN::btnOpenSessionClick);
-    connectClick(btnFNBeginOpenSession, this, &TfmFN::btnFNBeginOpenSessionClick);
-    connectClick(btnFNBeginCloseSession, this, &TfmFN::btnFNBeginCloseSessionClick);
-    connectClick(btnCloseSession, this, &TfmFN::btnCloseSessionClick);
-    connectClick(btnFNGetCurrentSessionParams, this, &TfmFN::btnFNGetCurrentSessionParamsClick);
-    connectClick(btnFNBeginCloseFiscalMode, this, &TfmFN::btnFNBeginCloseFiscalModeClick);
-    connectClick(btnFNCloseFiscalMode, this, &TfmFN::btnFNCloseFiscalModeClick);
-    connectClick(btnFNBeginCalculationStateReport, this, &TfmFN::btnFNBeginCalculationStateReportClick);
-    connectClick(btnFNBuildCalculationStateReport, this, &TfmFN::btnFNBuildCalculationStateReportClick);
-    connectClick(btnFNCountersSync, this, &TfmFN::btnFNCountersSyncClick);
-    connectClick(btnFNGetFreeMemoryResource, this, &TfmFN::btnFNGetFreeMemoryResourceClick);
-    connectClick(btnUpdateOKPKeys, this, &TfmFN::btnUpdateOKPKeysClick);
-    connectClick(btnFNGetImplementation, this, &TfmFN::btnFNGetImplementationClick);
-    connectClick(btnFNGetDocumentSize, this, &TfmFN::btnFNGetDocumentSizeClick);
-    connectClick(btnFNGetOSUSupportStatus, this, &TfmFN::btnFNGetOSUSupportStatusClick);
-    connectClick(btnSave, this, &TfmFN::btnSaveClick);
+    f.row([&] {
+        f.form([&] {
+            edtRequestType = f.edit("edtRequestType", "Код запроса:", "0", {.digits = true});
+            edtDocumentNumber = f.edit("edtDocumentNumber", "№ документа:", "0", {.digits = true});
+        });
+        f.stretch();
+    });
+    f.grid(3, [&] {
+        btnFNGetStatus = f.button("btnFNGetStatus", "Запрос статуса ФН", "FNGetStatus", &T::btnFNGetStatusClick);
+        btnFNGetSerial = f.button("btnFNGetSerial", "Запрос номера ФН", "FNGetSerial", &T::btnFNGetSerialClick);
+        btnFNGetExpirationTime = f.button("btnFNGetExpirationTime", "Запрос срока действ. ФН",
+                                          "FNGetExpirationTime", &T::btnFNGetExpirationTimeClick);
+        btnFNGetVersion = f.button("btnFNGetVersion", "Запрос версии ФН", "FNGetVersion", &T::btnFNGetVersionClick);
+        btnFNReadFiscalBarcode = f.button("btnFNReadFiscalBarcode", "Прочитать QR чека", "FNReadFiscalBarcode",
+                                          &T::btnFNReadFiscalBarcodeClick);
+        btnFNResetState =
+            f.button("btnFNResetState", "Сбросить состояние ФН", "FNResetState", &T::btnFNResetStateClick);
+        btnFNCancelDocument = f.button("btnFNCancelDocument", "Отменить документ в ФН", "FNCancelDocument",
+                                       &T::btnFNCancelDocumentClick);
+        btnFNFindDocument =
+            f.button("btnFNFindDocument", "Найти фиск. документ", "FNFindDocument", &T::btnFNFindDocumentClick);
+        btnOpenSession = f.button("btnOpenSession", "Открыть смену в ФН", "OpenSession", &T::btnOpenSessionClick);
+        btnFNBeginOpenSession = f.button("btnFNBeginOpenSession", "Начать откр. смены в ФН", "FNBeginOpenSession",
+                                         &T::btnFNBeginOpenSessionClick);
+        btnFNBeginCloseSession = f.button("btnFNBeginCloseSession", "Начать закр. смены в ФН",
+                                          "FNBeginCloseSession", &T::btnFNBeginCloseSessionClick);
+        btnCloseSession = f.button("btnCloseSession", "Закрыть смену в ФН", "PrintReportWithCleaning",
+                                   &T::btnCloseSessionClick);
+        btnFNGetCurrentSessionParams = f.button("btnFNGetCurrentSessionParams", "Параметры текущей смены",
+                                                "FNGetCurrentSessionParams", &T::btnFNGetCurrentSessionParamsClick);
+        btnFNBeginCloseFiscalMode = f.button("btnFNBeginCloseFiscalMode", "Начать закр. фиск. режима",
+                                             "FNBeginCloseFiscalMode", &T::btnFNBeginCloseFiscalModeClick);
+        btnFNCloseFiscalMode = f.button("btnFNCloseFiscalMode", "Закрыть фиск. режим", "FNCloseFiscalMode",
+                                        &T::btnFNCloseFiscalModeClick);
+        btnFNBeginCalculationStateReport =
+            f.button("btnFNBeginCalculationStateReport", "Начать отчет о сост. расчетов",
+                     "FNBeginCalculationStateReport", &T::btnFNBeginCalculationStateReportClick);
+        btnFNBuildCalculationStateReport =
+            f.button("btnFNBuildCalculationStateReport", "Сформ. отчет о сост. расчетов",
+                     "FNBuildCalculationStateReport", &T::btnFNBuildCalculationStateReportClick);
+        btnFNCountersSync = f.button("btnFNCountersSync", "Синхр регистры со счетч. ФН", "FNCountersSync",
+                                     &T::btnFNCountersSyncClick);
+        btnFNGetFreeMemoryResource = f.button("btnFNGetFreeMemoryResource", "Запр. ресурса своб. памяти ФН",
+                                              "FNGetFreeMemoryResource", &T::btnFNGetFreeMemoryResourceClick);
+        btnUpdateOKPKeys = f.button("btnUpdateOKPKeys", "Обновление ключей ОКП",
+                                    "Требуется прошивка 13.02.23 и новее", &T::btnUpdateOKPKeysClick);
+        btnFNGetImplementation = f.button("btnFNGetImplementation", "Запрос исполнения ФН", "FNGetImplementation",
+                                          &T::btnFNGetImplementationClick);
+        btnFNGetDocumentSize = f.button("btnFNGetDocumentSize", "Запрос размера док-та в ФН", "FNGetDocumentSize",
+                                        &T::btnFNGetDocumentSizeClick);
+        btnFNGetOSUSupportStatus = f.button("btnFNGetOSUSupportStatus", "Запрос статуса поддержки ОСУ",
+                                            "FNGetOSUSupportStatus", &T::btnFNGetOSUSupportStatusClick);
+        btnSave = f.button("btnSave", "Сохранить...", {}, &T::btnSaveClick);
+    });
+    Memo = f.listing("Memo", listing_);
 }
-
-TfmFN::~TfmFN() = default;
 
 void TfmFN::btnFNGetStatusClick()
 {
     OperationScope scope(this);
-    const MemoListing& L = *listing_;
+    const MemoListing& L = listing_;
     TDriver& d = Driver();
     memoClear(Memo);
     Check(d.FNGetStatus());
@@ -288,9 +233,9 @@ void TfmFN::AddBitLines(int32_t value, std::initializer_list<const char*> texts,
     for (const char* text : texts) {
         const QString name = QStringLiteral("  ") + R(text);
         if (viaAddLine)
-            listing_->AddLine(name, untUtil::GetBitStr(value, bit));
+            listing_.AddLine(name, untUtil::GetBitStr(value, bit));
         else
-            listing_->AddBool(name, untUtil::TestBit(value, bit));
+            listing_.AddBool(name, untUtil::TestBit(value, bit));
         ++bit;
     }
 }
@@ -301,13 +246,13 @@ void TfmFN::btnFNGetSerialClick()
     TDriver& d = Driver();
     memoClear(Memo);
     Check(d.FNGetSerial());
-    listing_->AddLine(R("Номер ФН"), d.SerialNumber());
+    listing_.AddLine(R("Номер ФН"), d.SerialNumber());
 }
 
 void TfmFN::btnFNGetExpirationTimeClick()
 {
     OperationScope scope(this);
-    const MemoListing& L = *listing_;
+    const MemoListing& L = listing_;
     TDriver& d = Driver();
     memoClear(Memo);
     Check(d.FNGetExpirationTime());
@@ -319,7 +264,7 @@ void TfmFN::btnFNGetExpirationTimeClick()
 void TfmFN::btnFNGetVersionClick()
 {
     OperationScope scope(this);
-    const MemoListing& L = *listing_;
+    const MemoListing& L = listing_;
     TDriver& d = Driver();
     memoClear(Memo);
     Check(d.FNGetVersion());
@@ -358,7 +303,7 @@ void TfmFN::btnFNCancelDocumentClick()
 void TfmFN::btnFNFindDocumentClick()
 {
     OperationScope scope(this);
-    const MemoListing& L = *listing_;
+    const MemoListing& L = listing_;
     TDriver& d = Driver();
     memoClear(Memo);
     d.setDocumentNumber(StrToInt(edtDocumentNumber->text()));
@@ -412,13 +357,13 @@ void TfmFN::btnFNFindDocumentClick()
 
 void TfmFN::AddTaxSystem(int32_t taxType)
 {
-    listing_->AddLine(R("Код сист. налогообложения"), taxType);
+    listing_.AddLine(R("Код сист. налогообложения"), taxType);
     AddBitLines(taxType, {"ОСН", "УСН доход", "УСН доход минус расход", "ЕНВД", "ЕСХН", "Патент"}, false);
 }
 
 void TfmFN::AddWorkMode(int32_t workMode)
 {
-    listing_->AddLine(R("Режим работы"), workMode);
+    listing_.AddLine(R("Режим работы"), workMode);
     AddBitLines(workMode,
                 {"Шифрование", "Автономный режим", "Автоматический режим", "Применение в сфере услуг", "Режим БСО",
                  "Применение в Интернет"},
@@ -427,14 +372,14 @@ void TfmFN::AddWorkMode(int32_t workMode)
 
 void TfmFN::AddWorkModeEx(int32_t workModeEx)
 {
-    listing_->AddLine(R("Расширенные признаки работы ККТ"), workModeEx);
+    listing_.AddLine(R("Расширенные признаки работы ККТ"), workModeEx);
     AddBitLines(workModeEx,
                 {"Продажа подакцизного товара", "Признак проведения азартных игр", "Признак проведения лотереи",
                  "Признак установки принтера в автомате"},
                 false);
 }
 
-void TfmFN::AddReasonCodeEx(int32_t reasonCodeEx) { fmuFN::AddReasonCodeEx(*listing_, reasonCodeEx); }
+void TfmFN::AddReasonCodeEx(int32_t reasonCodeEx) { fmuFN::AddReasonCodeEx(listing_, reasonCodeEx); }
 
 void TfmFN::btnOpenSessionClick()
 {
@@ -443,9 +388,9 @@ void TfmFN::btnOpenSessionClick()
     memoClear(Memo);
     Check(d.OpenSession());
     Check(d.GetShortECRStatus());
-    listing_->AddText(R("Состояние обновления ключей:"));
+    listing_.AddText(R("Состояние обновления ключей:"));
     // One item: a second line follows when the keys still need an update.
-    listing_->AddText(GetUpdateKeysResult(d.UpdateKeysResultCode(), d.UpdateKeysStatus()));
+    listing_.AddText(GetUpdateKeysResult(d.UpdateKeysResultCode(), d.UpdateKeysStatus()));
 }
 
 void TfmFN::btnFNBeginOpenSessionClick()
@@ -472,7 +417,7 @@ void TfmFN::btnCloseSessionClick()
 void TfmFN::btnFNGetCurrentSessionParamsClick()
 {
     OperationScope scope(this);
-    const MemoListing& L = *listing_;
+    const MemoListing& L = listing_;
     TDriver& d = Driver();
     memoClear(Memo);
     Check(d.FNGetCurrentSessionParams());
@@ -500,8 +445,8 @@ void TfmFN::btnFNCloseFiscalModeClick()
     TDriver& d = Driver();
     memoClear(Memo);
     Check(d.FNCloseFiscalMode());
-    listing_->AddLine(R("Номер ФД"), unsignedText(d.DocumentNumber()));
-    listing_->AddLine(R("Фискальный признак"), unsignedText(d.FiscalSign()));
+    listing_.AddLine(R("Номер ФД"), unsignedText(d.DocumentNumber()));
+    listing_.AddLine(R("Фискальный признак"), unsignedText(d.FiscalSign()));
 }
 
 void TfmFN::btnFNBeginCalculationStateReportClick()
@@ -514,7 +459,7 @@ void TfmFN::btnFNBeginCalculationStateReportClick()
 void TfmFN::btnFNBuildCalculationStateReportClick()
 {
     OperationScope scope(this);
-    const MemoListing& L = *listing_;
+    const MemoListing& L = listing_;
     TDriver& d = Driver();
     memoClear(Memo);
     Check(d.FNBuildCalculationStateReport());
@@ -534,7 +479,7 @@ void TfmFN::btnFNCountersSyncClick()
 void TfmFN::btnFNGetFreeMemoryResourceClick()
 {
     OperationScope scope(this);
-    const MemoListing& L = *listing_;
+    const MemoListing& L = listing_;
     TDriver& d = Driver();
     memoClear(Memo);
     d.FNGetFreeMemoryResource();
@@ -559,8 +504,8 @@ void TfmFN::btnUpdateOKPKeysClick()
     Check(d.SendCommand(command, reply));
     if (reply.isEmpty())
         return;
-    listing_->AddText(R("Результат обновления ключей ОКП: "));
-    listing_->AddText(OKPKeyUpdateText(uint8_t(reply.at(0))));
+    listing_.AddText(R("Результат обновления ключей ОКП: "));
+    listing_.AddText(OKPKeyUpdateText(uint8_t(reply.at(0))));
 }
 
 void TfmFN::btnFNGetImplementationClick()
@@ -570,7 +515,7 @@ void TfmFN::btnFNGetImplementationClick()
     memoClear(Memo);
     d.FNGetImplementation();
     if (d.ResultCode() == 0)
-        listing_->AddLine(R("Исполнение ФН:"), d.FNImplementation());
+        listing_.AddLine(R("Исполнение ФН:"), d.FNImplementation());
 }
 
 void TfmFN::btnFNGetDocumentSizeClick()
@@ -581,8 +526,8 @@ void TfmFN::btnFNGetDocumentSizeClick()
     d.FNGetDocumentSize();
     if (d.ResultCode() != 0)
         return;
-    listing_->AddLine(R("Размер текущего документа для ОФД, байт"), d.DocumentSize());
-    listing_->AddLine(R("Размер текущего уведомления о реализации маркированных товаров для ОИСМ, байт"),
+    listing_.AddLine(R("Размер текущего документа для ОФД, байт"), d.DocumentSize());
+    listing_.AddLine(R("Размер текущего уведомления о реализации маркированных товаров для ОИСМ, байт"),
                       d.NotificationSize());
 }
 
@@ -593,7 +538,7 @@ void TfmFN::btnFNGetOSUSupportStatusClick()
     memoClear(Memo);
     d.FNGetOSUSupportStatus();
     if (d.ResultCode() == 0)
-        listing_->AddLine(R("Статус поддержки ОСУ:"), OSUStatusText(d.FNOSUSupportStatus()));
+        listing_.AddLine(R("Статус поддержки ОСУ:"), OSUStatusText(d.FNOSUSupportStatus()));
 }
 
 void TfmFN::btnSaveClick()

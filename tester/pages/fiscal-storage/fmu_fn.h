@@ -14,7 +14,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <memory>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -45,7 +44,6 @@ class TfmFN : public TPage {
     Q_OBJECT
 public:
     explicit TfmFN(QWidget* parent = nullptr);
-    ~TfmFN() override;
 
     void btnFNGetStatusClick();
     void btnFNGetSerialClick();
@@ -108,5 +106,5 @@ private:
     void AddReasonCodeEx(int32_t reasonCodeEx);
 
     // The listing helpers with this page's widths: AddLine 24, AddBool 40, separator 40.
-    std::unique_ptr<MemoListing> listing_;
+    MemoListing listing_{24, 40, 40};
 };

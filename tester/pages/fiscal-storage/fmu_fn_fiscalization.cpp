@@ -5,10 +5,10 @@
 #include "common/dialogs.h"
 #include "common/errors.h"
 #include "common/format_settings.h"
-#include "common/lang_utils.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
 #include "tester/guard.h"
+#include "tester/page_form.h"
 #include "tester/pages/fiscal-storage/fmu_fn.h"
 #include "tester/reason_codes_dialog.h"
 
@@ -16,22 +16,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
-#include <QVBoxLayout>
 
 namespace {
-
-QString R(const char* text) { return GetRes(text); }
-
-QString unsignedText(int32_t value) { return QString::number(uint32_t(value)); }
 
 const char* const kOsuHint = "Требуется ФФД 1.2 и ФН с поддержкой ОСУ";
 const char* const kTimeZoneHint = "Часовая зона места (адреса) расчетов";
@@ -145,201 +133,117 @@ using namespace fmuFNFiscalization;
 
 TfmFNFiscalization::TfmFNFiscalization(QWidget* parent) : TPage(parent)
 {
-    setObjectName(QStringLiteral("fmFNFiscalization"));
-    setWindowTitle(QStringLiteral("Фискализация ФН"));
+    using T = TfmFNFiscalization;
+    PageForm f(this, "fmFNFiscalization", "Фискализация ФН", Texts::Resource);
+    f.row([&] {
+        // Inputs on the left.
+        f.form([&] {
+            edtINN = f.edit("edtINN", "ИНН:", "123456789012", {.digits = true});
+            cbINNType = f.combo("cbINNType", "Тип ИНН:", {"ИП (12 цифр)", "ЮР. лицо (10 цифр)"}, 0);
+            edtKKTRegistrationNumber = f.edit("edtKKTRegistrationNumber", "РНМ ККТ:");
+            edtTaxType = f.edit("edtTaxType", "Код налогообложения:", "0", {.readOnly = true, .digits = true});
+            edtWorkMode = f.edit("edtWorkMode", "Режим работы:", "0", {.readOnly = true, .digits = true});
+            edtWorkModeEx = f.edit("edtWorkModeEx", "Расш. режим работы:", "0", {.readOnly = true, .digits = true});
+            cbTimeZone = f.combo("cbTimeZone", "Час. зона расчета:", TimeZoneNames(), -1, R(kTimeZoneHint));
+            edtAutomatNumber = f.edit("edtAutomatNumber", "Номер автомата:");
+            cbReportTypeInt = f.combo("cbReportTypeInt", "Тип отчета:",
+                                      {"Отчет о регистрации ККТ",
+                                       "Отчет об изменении параметров регистрации ККТ в связи с заменой ФН",
+                                       "Отчет об изменении параметров регистрации ККТ без замены ФН"},
+                                      0);
+            cbReasonCode = f.combo("cbReasonCode", "Код причины перерегистрации:",
+                                   {"1. Замена ФН", "2. Замена ОФД", "3. Изменение реквизитов",
+                                    "4. Изменение настроек ККТ"},
+                                   1);
+            f.field("Коды причин изм. сведений о ККТ (ФФД 1.2):", "lblReasonCodeEx", [&] {
+                edtReasonCodeEx = f.edit("edtReasonCodeEx", {}, "0");
+                btn1 = f.button("btn1", QStringLiteral("..."), {}, &T::btn1Click);
+            });
+            edtRegistrationNumber = f.edit("edtRegistrationNumber", "Номер фискализации:", "1");
+            edtTagNumber = f.edit("edtTagNumber", "Номер тега:", "0");
+        });
+        // The check boxes on the right.
+        f.grid(3, [&] {
+            f.group("Код налогообложения:", [&] {
+                chbTax0 = f.check("chbTax0", "ОСН");
+                chbTax1 = f.check("chbTax1", "УСН доход");
+                chbTax2 = f.check("chbTax2", "УСН доход минус расход");
+                chbTax4 = f.check("chbTax4", "ЕСХН");
+                chbTax5 = f.check("chbTax5", "ПСН");
+                f.stretch();
+            }, "qt_tax_group");
+            f.group("Режим работы:", [&] {
+                static const char* const names[8] = {
+                    "Шифрование", "Автономный режим", "Автоматический режим", "Применение в сфере услуг",
+                    "Режим БСО", "Применение в Интернет ", "ККТ в обществ. питании*",
+                    "Опт. торговля с организациями и ИП*"};
+                // The form names the first box with a lower-case "m".
+                for (int bit = 0; bit < 8; ++bit)
+                    chbWorkMode[size_t(bit)] = f.check(
+                        bit == 0 ? QStringLiteral("chbWorkmode0") : QStringLiteral("chbWorkMode%1").arg(bit),
+                        names[bit], bit >= 6 ? R(kOsuHint) : QString());
+            }, "qt_mode_group");
+            f.group("Расш. режим работы:", [&] {
+                static const char* const names[8] = {
+                    "Продажа подакцизн. товара",         "Проведение азартных игр",
+                    "Проведение лотереи",                "Призн. устан. принтера в автомате",
+                    "Торговля маркиров. товарами (1.2)", "Ломбардная деятельность (1.2)",
+                    "Страховая деятельность (1.2)",      "ККТ с торговым автоматом (1.2) *"};
+                for (int bit = 0; bit < 8; ++bit)
+                    chkWorkModeEx[size_t(bit)] = f.check(QStringLiteral("chkWorkModeEx%1").arg(bit), names[bit],
+                                                         bit == 7 ? R(kOsuHint) : QString());
+            }, "qt_ex_group");
+            f.note("lblOSU", QStringLiteral("* ") + R(kOsuHint));
+            f.stretch();
+        }, 1);
+    });
+    // The buttons, then the listing over the whole width.
+    f.grid(4, [&] {
+        btnFNBeginRegistrationReport =
+            f.button("btnFNBeginRegistrationReport", "Начать отчет о регистрации ККТ", "FNBeginRegistrationReport",
+                     &T::btnFNBeginRegistrationReportClick);
+        btnFNBuildRegistrationReport =
+            f.button("btnFNBuildRegistrationReport", "Сформировать отчет о регистрации ККТ",
+                     "FNBuildRegistrationReport", &T::btnFNBuildRegistrationReportClick);
+        btnFNBuildReregistrationReport =
+            f.button("btnFNBuildReregistrationReport", "Сформ. отчет о перерегистрации ККТ",
+                     "FNBuildReregistrationReport", &T::btnFNBuildReregistrationReportClick);
+        btnFNGetFiscalizationResult =
+            f.button("btnFNGetFiscalizationResult", "Запрос итогов фискализации", "FNGetFiscalizationResult",
+                     &T::btnFNGetFiscalizationResultClick);
+        btnFNGetFiscalizationResultByNumber =
+            f.button("btnFNGetFiscalizationResultByNumber", "Запрос итогов фискализ. по номеру",
+                     "FNGetFiscalizationResultByNumber", &T::btnFNGetFiscalizationResultByNumberClick);
+        btnFNGetDocumentAsString =
+            f.button("btnFNGetDocumentAsString", "Запрос документа о регистрации", "FNGetDocumentAsString",
+                     &T::btnFNGetDocumentAsStringClick);
+        btnFNRequestRegistrationTLV =
+            f.button("btnFNRequestRegistrationTLV", "Запрос тега документа о регистрации",
+                     "FNRequestRegistrationTLV", &T::btnFNRequestRegistrationTLVClick);
+    });
+    Memo = f.listing("Memo", listing_);
 
-    auto* layout = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    layout->addLayout(top);
+    taxBoxes_ = {chbTax0, chbTax1, chbTax2, nullptr, chbTax4, chbTax5};
+    for (QCheckBox* b : {chbTax0, chbTax1, chbTax2, chbTax4, chbTax5})
+        f.onChange(b, &T::TaxBoxClick);
+    for (QCheckBox* b : chbWorkMode)
+        f.onChange(b, &T::WorkModeBoxClick);
+    for (QCheckBox* b : chkWorkModeEx)
+        f.onChange(b, &T::WorkModeBoxClick);
+    f.onChange(cbINNType, &T::UpdateForm);
+    f.onChange(cbTimeZone, &T::TimeZoneChange);
 
-    // Inputs on the left.
-    auto* edits = new QGridLayout;
-    top->addLayout(edits);
-    int row = 0;
-    edtINN = addLabelledEdit(edits, row++, R("ИНН:"), QStringLiteral("edtINN"), QStringLiteral("123456789012"));
-    cbINNType = new QComboBox(this);
-    cbINNType->setObjectName(QStringLiteral("cbINNType"));
-    cbINNType->addItems({R("ИП (12 цифр)"), R("ЮР. лицо (10 цифр)")});
-    cbINNType->setCurrentIndex(0);
-    auto addRow = [this, edits, &row](const QString& caption, const QString& labelName, QWidget* w) {
-        auto* label = new QLabel(caption, this);
-        label->setObjectName(labelName);
-        label->setBuddy(w);
-        edits->addWidget(label, row, 0);
-        edits->addWidget(w, row, 1);
-        ++row;
-    };
-    addRow(R("Тип ИНН:"), QStringLiteral("lblINNType"), cbINNType);
-    edtKKTRegistrationNumber =
-        addLabelledEdit(edits, row++, R("РНМ ККТ:"), QStringLiteral("edtKKTRegistrationNumber"));
-    edtTaxType = addLabelledEdit(edits, row++, R("Код налогообложения:"), QStringLiteral("edtTaxType"),
-                                 QStringLiteral("0"));
-    edtWorkMode = addLabelledEdit(edits, row++, R("Режим работы:"), QStringLiteral("edtWorkMode"), QStringLiteral("0"));
-    edtWorkModeEx = addLabelledEdit(edits, row++, R("Расш. режим работы:"), QStringLiteral("edtWorkModeEx"),
-                                    QStringLiteral("0"));
-    for (QLineEdit* e : {edtTaxType, edtWorkMode, edtWorkModeEx})
-        e->setReadOnly(true);
-    // Backspace, tab, "." and the digits.
-    for (QLineEdit* e : {edtINN, edtTaxType, edtWorkMode, edtWorkModeEx})
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), e));
-
-    cbTimeZone = new QComboBox(this);
-    cbTimeZone->setObjectName(QStringLiteral("cbTimeZone"));
-    cbTimeZone->addItems(TimeZoneNames());
-    cbTimeZone->setCurrentIndex(-1);
-    cbTimeZone->setToolTip(R(kTimeZoneHint));
-    addRow(R("Час. зона расчета:"), QStringLiteral("lblTimeZone"), cbTimeZone);
-    edtAutomatNumber = addLabelledEdit(edits, row++, R("Номер автомата:"), QStringLiteral("edtAutomatNumber"));
-
-    cbReportTypeInt = new QComboBox(this);
-    cbReportTypeInt->setObjectName(QStringLiteral("cbReportTypeInt"));
-    cbReportTypeInt->addItems({R("Отчет о регистрации ККТ"),
-                               R("Отчет об изменении параметров регистрации ККТ в связи с заменой ФН"),
-                               R("Отчет об изменении параметров регистрации ККТ без замены ФН")});
-    cbReportTypeInt->setCurrentIndex(0);
+    // The report types' drop-down as wide as the widest item.
     cbReportTypeInt->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cbReportTypeInt->setMinimumContentsLength(24);
-    {
-        // The drop-down as wide as the widest item.
-        const QFontMetrics fm(cbReportTypeInt->view()->font());
-        int widest = 0;
-        for (int i = 0; i < cbReportTypeInt->count(); ++i)
-            widest = std::max(widest, fm.horizontalAdvance(cbReportTypeInt->itemText(i)));
-        cbReportTypeInt->view()->setMinimumWidth(widest + 10);
-    }
-    addRow(R("Тип отчета:"), QStringLiteral("lblReportTypeInt"), cbReportTypeInt);
-
-    cbReasonCode = new QComboBox(this);
-    cbReasonCode->setObjectName(QStringLiteral("cbReasonCode"));
-    cbReasonCode->addItems({R("1. Замена ФН"), R("2. Замена ОФД"), R("3. Изменение реквизитов"),
-                            R("4. Изменение настроек ККТ")});
-    cbReasonCode->setCurrentIndex(1);
-    addRow(R("Код причины перерегистрации:"), QStringLiteral("lblReasonCode"), cbReasonCode);
-
-    {
-        auto* reasonRow = new QWidget(this);
-        reasonRow->setObjectName(QStringLiteral("qt_reason_row"));
-        auto* h = new QHBoxLayout(reasonRow);
-        h->setContentsMargins(0, 0, 0, 0);
-        edtReasonCodeEx = new QLineEdit(QStringLiteral("0"), reasonRow);
-        edtReasonCodeEx->setObjectName(QStringLiteral("edtReasonCodeEx"));
-        btn1 = makeButton(reasonRow, QStringLiteral("btn1"), QStringLiteral("..."));
-        h->addWidget(edtReasonCodeEx, 1);
-        h->addWidget(btn1);
-        addRow(R("Коды причин изм. сведений о ККТ (ФФД 1.2):"), QStringLiteral("lblReasonCodeEx"), reasonRow);
-    }
-    edtRegistrationNumber = addLabelledEdit(edits, row++, R("Номер фискализации:"),
-                                            QStringLiteral("edtRegistrationNumber"), QStringLiteral("1"));
-    edtTagNumber = addLabelledEdit(edits, row++, R("Номер тега:"), QStringLiteral("edtTagNumber"), QStringLiteral("0"));
-
-    // The check boxes on the right.
-    auto* boxes = new QGridLayout;
-    top->addLayout(boxes, 1);
-    auto makeBox = [this](const QString& name, const char* caption) {
-        auto* b = new QCheckBox(R(caption), this);
-        b->setObjectName(name);
-        return b;
-    };
-    auto* taxGroup = new QGroupBox(R("Код налогообложения:"), this);
-    taxGroup->setObjectName(QStringLiteral("qt_tax_group"));
-    auto* taxLayout = new QVBoxLayout(taxGroup);
-    chbTax0 = makeBox(QStringLiteral("chbTax0"), "ОСН");
-    chbTax1 = makeBox(QStringLiteral("chbTax1"), "УСН доход");
-    chbTax2 = makeBox(QStringLiteral("chbTax2"), "УСН доход минус расход");
-    chbTax4 = makeBox(QStringLiteral("chbTax4"), "ЕСХН");
-    chbTax5 = makeBox(QStringLiteral("chbTax5"), "ПСН");
-    taxBoxes_ = {chbTax0, chbTax1, chbTax2, nullptr, chbTax4, chbTax5};
-    for (QCheckBox* b : {chbTax0, chbTax1, chbTax2, chbTax4, chbTax5}) {
-        taxLayout->addWidget(b);
-        connect(b, &QCheckBox::toggled, this, guarded(this, &TfmFNFiscalization::TaxBoxClick));
-    }
-    taxLayout->addStretch(1);
-    boxes->addWidget(taxGroup, 0, 0);
-
-    auto* modeGroup = new QGroupBox(R("Режим работы:"), this);
-    modeGroup->setObjectName(QStringLiteral("qt_mode_group"));
-    auto* modeLayout = new QVBoxLayout(modeGroup);
-    static const char* const modeNames[8] = {"Шифрование", "Автономный режим", "Автоматический режим",
-                                             "Применение в сфере услуг", "Режим БСО", "Применение в Интернет ",
-                                             "ККТ в обществ. питании*", "Опт. торговля с организациями и ИП*"};
-    for (int bit = 0; bit < 8; ++bit) {
-        // The form names the first box with a lower-case "m".
-        chbWorkMode[size_t(bit)] =
-            makeBox(bit == 0 ? QStringLiteral("chbWorkmode0") : QStringLiteral("chbWorkMode%1").arg(bit), modeNames[bit]);
-        modeLayout->addWidget(chbWorkMode[size_t(bit)]);
-    }
-    boxes->addWidget(modeGroup, 0, 1);
-
-    auto* exGroup = new QGroupBox(R("Расш. режим работы:"), this);
-    exGroup->setObjectName(QStringLiteral("qt_ex_group"));
-    auto* exLayout = new QVBoxLayout(exGroup);
-    static const char* const exNames[8] = {
-        "Продажа подакцизн. товара",         "Проведение азартных игр",          "Проведение лотереи",
-        "Призн. устан. принтера в автомате", "Торговля маркиров. товарами (1.2)", "Ломбардная деятельность (1.2)",
-        "Страховая деятельность (1.2)",      "ККТ с торговым автоматом (1.2) *"};
-    for (int bit = 0; bit < 8; ++bit) {
-        chkWorkModeEx[size_t(bit)] = makeBox(QStringLiteral("chkWorkModeEx%1").arg(bit), exNames[bit]);
-        exLayout->addWidget(chkWorkModeEx[size_t(bit)]);
-    }
-    boxes->addWidget(exGroup, 0, 2);
-    for (QCheckBox* b : chbWorkMode)
-        connect(b, &QCheckBox::toggled, this, guarded(this, &TfmFNFiscalization::WorkModeBoxClick));
-    for (QCheckBox* b : chkWorkModeEx)
-        connect(b, &QCheckBox::toggled, this, guarded(this, &TfmFNFiscalization::WorkModeBoxClick));
-    for (QCheckBox* b : {chbWorkMode[6], chbWorkMode[7], chkWorkModeEx[7]})
-        b->setToolTip(R(kOsuHint));
-    auto* osuLabel = new QLabel(QStringLiteral("* ") + R(kOsuHint), this);
-    osuLabel->setObjectName(QStringLiteral("lblOSU"));
-    boxes->addWidget(osuLabel, 1, 0, 1, 3);
-    boxes->setRowStretch(2, 1);
-
-    // The buttons, then the listing over the whole width.
-    auto* grid = new QGridLayout;
-    layout->addLayout(grid);
-    int index = 0;
-    auto add = [this, grid, &index](const char* name, const char* caption, const char* hint) {
-        QPushButton* b = makeButton(this, QString::fromLatin1(name), R(caption));
-        b->setToolTip(QString::fromLatin1(hint));
-        grid->addWidget(b, index / 4, index % 4);
-        ++index;
-        return b;
-    };
-    btnFNBeginRegistrationReport = add("btnFNBeginRegistrationReport", "Начать отчет о регистрации ККТ",
-                                       "FNBeginRegistrationReport");
-    btnFNBuildRegistrationReport = add("btnFNBuildRegistrationReport", "Сформировать отчет о регистрации ККТ",
-                                       "FNBuildRegistrationReport");
-    btnFNBuildReregistrationReport = add("btnFNBuildReregistrationReport", "Сформ. отчет о перерегистрации ККТ",
-                                         "FNBuildReregistrationReport");
-    btnFNGetFiscalizationResult =
-        add("btnFNGetFiscalizationResult", "Запрос итогов фискализации", "FNGetFiscalizationResult");
-    btnFNGetFiscalizationResultByNumber = add("btnFNGetFiscalizationResultByNumber",
-                                              "Запрос итогов фискализ. по номеру", "FNGetFiscalizationResultByNumber");
-    btnFNGetDocumentAsString =
-        add("btnFNGetDocumentAsString", "Запрос документа о регистрации", "FNGetDocumentAsString");
-    btnFNRequestRegistrationTLV =
-        add("btnFNRequestRegistrationTLV", "Запрос тега документа о регистрации", "FNRequestRegistrationTLV");
-
-    Memo = makeMemo(this, QStringLiteral("Memo"));
-    Memo->setReadOnly(true);
-    layout->addWidget(Memo, 1);
-    listing_ = std::make_unique<MemoListing>(Memo, 24, 40, 40);
-
-    connectClick(btnFNBeginRegistrationReport, this, &TfmFNFiscalization::btnFNBeginRegistrationReportClick);
-    connectClick(btnFNBuildRegistrationReport, this, &TfmFNFiscalization::btnFNBuildRegistrationReportClick);
-    connectClick(btnFNBuildReregistrationReport, this, &TfmFNFiscalization::btnFNBuildReregistrationReportClick);
-    connectClick(btnFNGetFiscalizationResult, this, &TfmFNFiscalization::btnFNGetFiscalizationResultClick);
-    connectClick(btnFNGetFiscalizationResultByNumber, this,
-                 &TfmFNFiscalization::btnFNGetFiscalizationResultByNumberClick);
-    connectClick(btnFNGetDocumentAsString, this, &TfmFNFiscalization::btnFNGetDocumentAsStringClick);
-    connectClick(btnFNRequestRegistrationTLV, this, &TfmFNFiscalization::btnFNRequestRegistrationTLVClick);
-    connectClick(btn1, this, &TfmFNFiscalization::btn1Click);
-    connect(cbINNType, &QComboBox::currentIndexChanged, this, guarded(this, &TfmFNFiscalization::UpdateForm));
-    connect(cbTimeZone, &QComboBox::currentIndexChanged, this, guarded(this, &TfmFNFiscalization::TimeZoneChange));
+    const QFontMetrics fm(cbReportTypeInt->view()->font());
+    int widest = 0;
+    for (int i = 0; i < cbReportTypeInt->count(); ++i)
+        widest = std::max(widest, fm.horizontalAdvance(cbReportTypeInt->itemText(i)));
+    cbReportTypeInt->view()->setMinimumWidth(widest + 10);
 
     UpdateForm();
 }
-
-TfmFNFiscalization::~TfmFNFiscalization() = default;
 
 void TfmFNFiscalization::showEvent(QShowEvent* event)
 {
@@ -438,7 +342,7 @@ void TfmFNFiscalization::BuildReport(bool reregistration)
         d.WriteTableInt(17, 1, 66, uint32_t(cbTimeZone->currentIndex() + 1));
 
     OperationScope scope(this);
-    const MemoListing& L = *listing_;
+    const MemoListing& L = listing_;
     memoClear(Memo);
     L.AddMemoLine(reregistration ? R("Сформировать отчет о перерегистрации") : R("Сформировать отчет о регистрации ККТ"));
     L.AddSeparator();
@@ -485,12 +389,12 @@ void TfmFNFiscalization::btnFNGetFiscalizationResultClick()
     int32_t workModeEx = d.WorkModeEx();
     if (workModeEx == 0 && !d.IsModelType2())
         workModeEx = d.ReadTableDef(fsTable, 1, 21, 0);
-    listing_->AddMemoLine(R("Запрос итогов фискализации ФН"));
-    listing_->AddSeparator();
+    listing_.AddMemoLine(R("Запрос итогов фискализации ФН"));
+    listing_.AddSeparator();
     const QString inn = d.INN();
-    listing_->AddLine(R("ИНН"), inn);
+    listing_.AddLine(R("ИНН"), inn);
     edtINN->setText(inn);
-    listing_->AddLine(R("ИНН ОФД"), innOfd);
+    listing_.AddLine(R("ИНН ОФД"), innOfd);
     AddResults(workModeEx);
 }
 
@@ -501,19 +405,19 @@ void TfmFNFiscalization::btnFNGetFiscalizationResultByNumberClick()
     memoClear(Memo);
     d.setRegistrationNumber(StrToInt(edtRegistrationNumber->text()));
     Check(d.FNGetFiscalizationResultByNumber());
-    listing_->AddMemoLine(R("Запрос итогов фискализации ФН по номеру"));
-    listing_->AddSeparator();
+    listing_.AddMemoLine(R("Запрос итогов фискализации ФН по номеру"));
+    listing_.AddSeparator();
     const QString inn = d.INN();
-    listing_->AddLine(R("ИНН"), inn);
+    listing_.AddLine(R("ИНН"), inn);
     edtINN->setText(inn.trimmed());
-    listing_->AddLine(R("ИНН ОФД"), d.INNOFD());
+    listing_.AddLine(R("ИНН ОФД"), d.INNOFD());
     AddResults(d.WorkModeEx());
 }
 
 // The lines after the operator's INN, common to both result queries.
 void TfmFNFiscalization::AddResults(int32_t workModeEx)
 {
-    const MemoListing& L = *listing_;
+    const MemoListing& L = listing_;
     TDriver& d = Driver();
     const QString rnm = d.KKTRegistrationNumber();
     L.AddLine(R("Рег. номер ККТ"), rnm);
@@ -535,13 +439,13 @@ void TfmFNFiscalization::AddBools(int32_t value, std::initializer_list<const cha
 {
     int bit = 0;
     for (const char* text : texts)
-        listing_->AddBool(QStringLiteral("  ") + R(text), untUtil::TestBit(value, bit++));
+        listing_.AddBool(QStringLiteral("  ") + R(text), untUtil::TestBit(value, bit++));
 }
 
 void TfmFNFiscalization::AddTaxSystem(int32_t taxType)
 {
     edtTaxType->setText(QString::number(taxType));
-    listing_->AddLine(R("Код сист. налогообложения"), taxType);
+    listing_.AddLine(R("Код сист. налогообложения"), taxType);
     AddBools(taxType, {"ОСН", "УСН доход", "УСН доход минус расход", "ЕНВД", "ЕСХН", "Патент"});
     for (int bit : {0, 1, 2, 4, 5})
         taxBoxes_[size_t(bit)]->setChecked(untUtil::TestBit(taxType, bit));
@@ -550,7 +454,7 @@ void TfmFNFiscalization::AddTaxSystem(int32_t taxType)
 void TfmFNFiscalization::AddWorkMode(int32_t workMode)
 {
     edtWorkMode->setText(QString::number(workMode));
-    listing_->AddLine(R("Режим работы"), workMode);
+    listing_.AddLine(R("Режим работы"), workMode);
     AddBools(workMode, {"Шифрование", "Автономный режим", "Автоматический режим", "Применение в сфере услуг",
                         "Режим БСО", "Применение в Интернет", "ККТ в общественном питании",
                         "Оптовая торговля с организациями и ИП"});
@@ -560,7 +464,7 @@ void TfmFNFiscalization::AddWorkMode(int32_t workMode)
 
 void TfmFNFiscalization::AddWorkModeEx(int32_t workModeEx)
 {
-    listing_->AddLine(R("Расширенные признаки работы ККТ"), workModeEx);
+    listing_.AddLine(R("Расширенные признаки работы ККТ"), workModeEx);
     AddBools(workModeEx, {"Продажа подакцизного товара", "Признак проведения азартных игр",
                           "Признак проведения лотереи", "Признак установки принтера в автомате",
                           "Признак торговли маркиров. товарами (1.2)", "Признак ломбардной деятельности (1.2)",
@@ -569,7 +473,7 @@ void TfmFNFiscalization::AddWorkModeEx(int32_t workModeEx)
         chkWorkModeEx[size_t(bit)]->setChecked(untUtil::TestBit(workModeEx, bit));
 }
 
-void TfmFNFiscalization::AddReasonCodeEx(int32_t reasonCodeEx) { fmuFN::AddReasonCodeEx(*listing_, reasonCodeEx); }
+void TfmFNFiscalization::AddReasonCodeEx(int32_t reasonCodeEx) { fmuFN::AddReasonCodeEx(listing_, reasonCodeEx); }
 
 void TfmFNFiscalization::btnFNGetDocumentAsStringClick()
 {

@@ -13,7 +13,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -36,7 +35,6 @@ class TfmFNFiscalization : public TPage {
     Q_OBJECT
 public:
     explicit TfmFNFiscalization(QWidget* parent = nullptr);
-    ~TfmFNFiscalization() override;
 
     void btnFNBeginRegistrationReportClick();
     void btnFNBuildRegistrationReportClick();
@@ -107,5 +105,5 @@ private:
     void TimeZoneChange();
 
     std::array<QCheckBox*, 6> taxBoxes_{}; // by bit; bit 3 has no box
-    std::unique_ptr<MemoListing> listing_;
+    MemoListing listing_{24, 40, 40};
 };

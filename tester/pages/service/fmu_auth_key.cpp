@@ -1,43 +1,26 @@
 #include "tester/pages/service/fmu_auth_key.h"
 
-#include "common/lang_utils.h"
 #include "driver/untdriver.h"
 #include "tester/guard.h"
-#include "tester/page_helpers.h"
-#include "tester/settings_persistence.h"
+#include "tester/page_form.h"
 
-#include <QGridLayout>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 TfmAuthKey::TfmAuthKey(QWidget* parent) : TPage(parent)
 {
-    setObjectName(QStringLiteral("fmAuthKey"));
-    setWindowTitle(QStringLiteral("Авторизация"));
-
-    auto* layout = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    layout->addLayout(grid);
-    edtAuthKey = addLabelledEdit(grid, 0, GetRes("Ключ авторизации (HEX, 16 байт):"), QStringLiteral("edtAuthKey"));
-    settings::markSecret(edtAuthKey);
-    edtAuthKey->setEchoMode(QLineEdit::PasswordEchoOnEdit);
-    edtAuthKey->setMinimumWidth(edtAuthKey->fontMetrics().horizontalAdvance(QString(47, QLatin1Char('0'))) + 16);
-    grid->setColumnStretch(1, 1);
-
-    auto buttons = addButtonRow(layout, this,
-                                {{QStringLiteral("btnWriteAuthKey"), GetRes("Записать ключ авторизации")},
-                                 {QStringLiteral("btnRewriteAuthKey"), GetRes("Перезаписать ключ авторизации")},
-                                 {QStringLiteral("btnResetAuthKey"), GetRes("Сбросить ключ авторизации")}},
-                                true);
-    btnWriteAuthKey = buttons[0];
-    btnRewriteAuthKey = buttons[1];
-    btnResetAuthKey = buttons[2];
-    layout->addStretch(1);
-
-    connectClick(btnWriteAuthKey, this, &TfmAuthKey::btnWriteAuthKeyClick);
-    connectClick(btnRewriteAuthKey, this, &TfmAuthKey::btnRewriteAuthKeyClick);
-    connectClick(btnResetAuthKey, this, &TfmAuthKey::btnResetAuthKeyClick);
+    using T = TfmAuthKey;
+    PageForm f(this, "fmAuthKey", "Авторизация", Texts::Resource);
+    f.form([&] {
+        edtAuthKey = f.edit("edtAuthKey", "Ключ авторизации (HEX, 16 байт):", {}, {.secret = true});
+        edtAuthKey->setMinimumWidth(edtAuthKey->fontMetrics().horizontalAdvance(QString(47, QLatin1Char('0'))) + 16);
+    });
+    f.buttonRow([&] {
+        btnWriteAuthKey = f.button("btnWriteAuthKey", "Записать ключ авторизации", {}, &T::btnWriteAuthKeyClick);
+        btnRewriteAuthKey =
+            f.button("btnRewriteAuthKey", "Перезаписать ключ авторизации", {}, &T::btnRewriteAuthKeyClick);
+        btnResetAuthKey = f.button("btnResetAuthKey", "Сбросить ключ авторизации", {}, &T::btnResetAuthKeyClick);
+    });
+    f.stretch();
 }
 
 void TfmAuthKey::btnWriteAuthKeyClick()

@@ -1,20 +1,16 @@
 #include "tester/pages/service/fmu_cash_totalizer.h"
 
-#include "common/lang_utils.h"
 #include "driver/untdriver.h"
 #include "tester/guard.h"
+#include "tester/page_form.h"
 #include "tester/page_helpers.h"
 
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-
-using namespace fmuRegisterListing;
 
 namespace fmuCashTotalizer {
 
@@ -30,26 +26,11 @@ bool IsCountRegister(int number)
     return std::binary_search(kCountRegisters.begin(), kCountRegisters.end(), number);
 }
 
-QString CashLine(int number, const QString& name, const QString& value)
-{
-    return QStringLiteral(" ") + QString::number(number).rightJustified(3, QLatin1Char(' ')) + QLatin1Char('.') +
-           name.leftJustified(56, QLatin1Char(' ')) + QStringLiteral(" : ") + value;
-}
-
 } // namespace fmuCashTotalizer
 
 using namespace fmuCashTotalizer;
 
 namespace {
-
-QString R(const char* text) { return GetRes(text); }
-
-// The code is read before the description.
-[[noreturn]] void AbortWithDriverError(TDriver& d)
-{
-    const int32_t code = d.ResultCode();
-    AbortWithError(code, d.ResultCodeDescription());
-}
 
 // The contents rounded to a whole number, halves away from zero.
 QString wholeText(kelvane::Currency value)
@@ -61,91 +42,50 @@ QString wholeText(kelvane::Currency value)
 
 } // namespace
 
-TfmCashTotalizer::TfmCashTotalizer(QWidget* parent) : TPage(parent), runner_(this)
+TfmCashTotalizer::TfmCashTotalizer(QWidget* parent) : TPage(parent), run_(this)
 {
-    setObjectName(QStringLiteral("fmCashTotalizer"));
-    setWindowTitle(QStringLiteral("Денежные регистры"));
-
-    auto* layout = new QVBoxLayout(this);
-    Memo = makeMemo(this, QStringLiteral("Memo"));
-    Memo->setReadOnly(true);
-    Memo->setFont(listingFont());
-    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    layout->addWidget(Memo, 1);
-
-    auto* buttons = new QHBoxLayout;
-    btnReadAll = makeButton(this, QStringLiteral("btnReadAll"), R("Прочитать денежные регистры"));
-    btnReadExCashReg = makeButton(this, QStringLiteral("btnReadExCashReg"), R("Прочитать расширенные регистры (К)"));
-    btnReadFNCounters =
-        makeButton(this, QStringLiteral("btnReadFNCounters"), R("Синхронизировать регистры с счетчиками ФН"));
-    btnStop = makeButton(this, QStringLiteral("btnStop"), R("Прервать"));
-    btnStop->setEnabled(false);
+    using T = TfmCashTotalizer;
+    PageForm f(this, "fmCashTotalizer", "Денежные регистры", Texts::Resource);
+    Memo = f.listing("Memo", ScrollBars::Vertical);
     // Two rows, so the long captions keep the page narrow.
-    buttons->addWidget(btnReadAll);
-    buttons->addWidget(btnReadExCashReg);
-    buttons->addStretch(1);
-    buttons->addWidget(btnStop);
-    layout->addLayout(buttons);
-    auto* second = new QHBoxLayout;
-    second->addWidget(btnReadFNCounters);
-    second->addStretch(1);
-    layout->addLayout(second);
-
-    runner_.attach(Memo, btnStop);
-
-    connectClick(btnReadAll, this, &TfmCashTotalizer::btnReadAllClick);
-    connectClick(btnReadExCashReg, this, &TfmCashTotalizer::btnReadExCashRegClick);
-    connectClick(btnReadFNCounters, this, &TfmCashTotalizer::btnReadFNCountersClick);
-    connectClick(btnStop, this, &TfmCashTotalizer::btnStopClick);
+    f.row([&] {
+        btnReadAll = f.button("btnReadAll", "Прочитать денежные регистры", {}, &T::btnReadAllClick);
+        btnReadExCashReg =
+            f.button("btnReadExCashReg", "Прочитать расширенные регистры (К)", {}, &T::btnReadExCashRegClick);
+        f.stretch();
+        btnStop = f.button("btnStop", "Прервать", {}, &T::btnStopClick);
+    });
+    f.buttonRow([&] {
+        btnReadFNCounters = f.button("btnReadFNCounters", "Синхронизировать регистры с счетчиками ФН", {},
+                                     &T::btnReadFNCountersClick);
+    });
+    run_.setStyle({Memo, btnStop});
 }
 
-void TfmCashTotalizer::btnStopClick() { runner_.stop(); }
+void TfmCashTotalizer::btnStopClick() { run_.stop(); }
 
 void TfmCashTotalizer::btnReadAllClick()
 {
-    runner_.run([this] { AddAllRegisters(); });
+    run_.run([this] {
+        memoClear(Memo);
+        AddRegisterCaption(Memo, R(" ДЕНЕЖНЫЕ РЕГИСТРЫ:"));
+        AddCashRegisters(run_, Memo, 0, 255, 56, false);
+    });
 }
 
 void TfmCashTotalizer::btnReadExCashRegClick()
 {
-    runner_.run([this] { AddExRegisters(); });
+    run_.run([this] {
+        memoClear(Memo);
+        AddRegisterCaption(Memo, R(" ДЕНЕЖНЫЕ РЕГИСТРЫ (К):"));
+        AddCashRegisters(run_, Memo, 4096, 4522, 56, true, [](int n, kelvane::Currency value) {
+            return IsCountRegister(n) ? wholeText(value) : Driver().AmountToStr(value);
+        });
+    });
 }
 
 void TfmCashTotalizer::btnReadFNCountersClick()
 {
     OperationScope scope(this);
     Check(Driver().FNCountersSync());
-}
-
-void TfmCashTotalizer::AddAllRegisters()
-{
-    memoClear(Memo);
-    AddCaption(Memo, R(" ДЕНЕЖНЫЕ РЕГИСТРЫ:"));
-    TDriver& d = Driver();
-    for (int n = 0; n <= 255; ++n) {
-        runner_.checkStop();
-        d.setRegisterNumber(n);
-        if (d.GetCashReg() != 0)
-            AbortWithDriverError(d);
-        const QString name = d.NameCashReg();
-        memoAdd(Memo, CashLine(n, name, d.AmountToStr(d.ContentsOfCashRegister())));
-        ListingRunner::processMessages();
-    }
-}
-
-void TfmCashTotalizer::AddExRegisters()
-{
-    memoClear(Memo);
-    AddCaption(Memo, R(" ДЕНЕЖНЫЕ РЕГИСТРЫ (К):"));
-    TDriver& d = Driver();
-    for (int n = 4096; n <= 4522; ++n) {
-        runner_.checkStop();
-        d.setRegisterNumber(n);
-        if (d.GetCashRegEx() != 0)
-            AbortWithDriverError(d);
-        const QString name = d.NameCashRegEx();
-        const kelvane::Currency value = d.ContentsOfCashRegister();
-        memoAdd(Memo, CashLine(n, name, IsCountRegister(n) ? wholeText(value) : d.AmountToStr(value)));
-        ListingRunner::processMessages();
-    }
 }

@@ -3,8 +3,8 @@
 // registers 4096 to 4522, into a read-only memo, and asks the device to synchronise its registers
 // with the fiscal storage's counters. The listings run on the main thread and can be stopped.
 
+#include "tester/long_run.h"
 #include "tester/pages.h"
-#include "tester/pages/service/fmu_register_listing.h"
 
 #include <QString>
 
@@ -15,8 +15,6 @@ namespace fmuCashTotalizer {
 
 // Extended registers whose contents are counts, not money.
 bool IsCountRegister(int number);
-// Format(" %3d.%-56s : %s").
-QString CashLine(int number, const QString& name, const QString& value);
 
 } // namespace fmuCashTotalizer
 
@@ -30,7 +28,7 @@ public:
     void btnReadFNCountersClick();
     void btnStopClick();
 
-    bool running() const { return runner_.running(); }
+    bool running() const { return run_.running(); }
 
     QPlainTextEdit* Memo = nullptr;
     QPushButton* btnReadAll = nullptr;
@@ -39,8 +37,5 @@ public:
     QPushButton* btnStop = nullptr;
 
 private:
-    void AddAllRegisters();
-    void AddExRegisters();
-
-    fmuRegisterListing::ListingRunner runner_;
+    LongRun run_;
 };

@@ -1,20 +1,14 @@
 #include "tester/pages/service/fmu_date_time.h"
 
 #include "common/format_settings.h"
-#include "common/lang_utils.h"
 #include "driver/untdriver.h"
 #include "tester/guard.h"
-#include "tester/page_helpers.h"
+#include "tester/page_form.h"
 
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QTimeEdit>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace fmuDateTime {
 
@@ -25,74 +19,48 @@ QString ClockText(const QDateTime& now)
 
 } // namespace fmuDateTime
 
-namespace {
-
-QString R(const char* text) { return GetRes(text); }
-
-// A group with one editor on the left and a column of buttons on the right.
-QGroupBox* makeGroup(QWidget* parent, const QString& title, QWidget* editor,
-                     std::initializer_list<QPushButton*> buttons)
-{
-    auto* group = new QGroupBox(title, parent);
-    auto* layout = new QHBoxLayout(group);
-    auto* left = new QVBoxLayout;
-    // Pickers keep their natural width instead of running under the buttons.
-    left->addWidget(editor, 0, Qt::AlignLeft);
-    left->addStretch(1);
-    layout->addLayout(left, 1);
-    auto* right = new QVBoxLayout;
-    for (QPushButton* b : buttons)
-        right->addWidget(b);
-    right->addStretch(1);
-    layout->addLayout(right);
-    return group;
-}
-
-} // namespace
-
 TfmDateTime::TfmDateTime(QWidget* parent) : TPage(parent)
 {
-    setObjectName(QStringLiteral("fmDateTime"));
-    setWindowTitle(QStringLiteral("Дата и время"));
-
+    using T = TfmDateTime;
+    PageForm f(this, "fmDateTime", "Дата и время", Texts::Resource);
     const QDateTime now = QDateTime::currentDateTime();
-    dtpDate = new QDateEdit(now.date(), this);
-    dtpDate->setObjectName(QStringLiteral("dtpDate"));
-    dtpDate->setCalendarPopup(true);
-    dtpTime = new QTimeEdit(now.time(), this);
-    dtpTime->setObjectName(QStringLiteral("dtpTime"));
-    dtpTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    for (QWidget* w : {static_cast<QWidget*>(dtpDate), static_cast<QWidget*>(dtpTime)})
-        w->setMinimumWidth(w->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 48);
-    lblDateTime = new QLabel(fmuDateTime::ClockText(now), this);
-    lblDateTime->setObjectName(QStringLiteral("lblDateTime"));
-
-    btnCurrentDate = makeButton(this, QStringLiteral("btnCurrentDate"), R("Текущая дата"));
-    btnSetDate = makeButton(this, QStringLiteral("btnSetDate"), R("Установить дату"));
-    btnConfirmDate = makeButton(this, QStringLiteral("btnConfirmDate"), R("Подтвердить дату"));
-    btnCurrentTime = makeButton(this, QStringLiteral("btnCurrentTime"), R("Текущее время"));
-    btnSetTime = makeButton(this, QStringLiteral("btnSetTime"), R("Установить время"));
-    btnSetCurrentDateTime = makeButton(this, QStringLiteral("btnSetCurrentDateTime"),
-                                       R("Установить текущие дату и время"));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(makeGroup(this, R("Дата"), dtpDate, {btnCurrentDate, btnSetDate, btnConfirmDate}));
-    layout->addWidget(makeGroup(this, R("Время"), dtpTime, {btnCurrentTime, btnSetTime}));
-    layout->addWidget(makeGroup(this, R("Текущие дата и время"), lblDateTime, {btnSetCurrentDateTime}));
-    layout->addStretch(1);
+    // Each group: its editor on the left, its buttons in a column on the right.
+    f.group("Дата", [&] {
+        f.row([&] {
+            dtpDate = f.date("dtpDate", {}, now.date());
+            f.stretch();
+            f.buttonColumn([&] {
+                btnCurrentDate = f.button("btnCurrentDate", "Текущая дата", {}, &T::btnCurrentDateClick);
+                btnSetDate = f.button("btnSetDate", "Установить дату", {}, &T::btnSetDateClick);
+                btnConfirmDate = f.button("btnConfirmDate", "Подтвердить дату", {}, &T::btnConfirmDateClick);
+            });
+        });
+    });
+    f.group("Время", [&] {
+        f.row([&] {
+            dtpTime = f.time("dtpTime", {}, now.time());
+            f.stretch();
+            f.buttonColumn([&] {
+                btnCurrentTime = f.button("btnCurrentTime", "Текущее время", {}, &T::btnCurrentTimeClick);
+                btnSetTime = f.button("btnSetTime", "Установить время", {}, &T::btnSetTimeClick);
+            });
+        });
+    });
+    f.group("Текущие дата и время", [&] {
+        f.row([&] {
+            lblDateTime = f.label("lblDateTime", fmuDateTime::ClockText(now));
+            f.stretch();
+            btnSetCurrentDateTime = f.button("btnSetCurrentDateTime", "Установить текущие дату и время", {},
+                                             &T::btnSetCurrentDateTimeClick);
+        });
+    });
+    f.stretch();
 
     // The platform's default interval of one second; started when the page is shown.
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(1000);
     connect(Timer, &QTimer::timeout, this, guarded(this, &TfmDateTime::TimerTimer));
-
-    connectClick(btnCurrentDate, this, &TfmDateTime::btnCurrentDateClick);
-    connectClick(btnSetDate, this, &TfmDateTime::btnSetDateClick);
-    connectClick(btnConfirmDate, this, &TfmDateTime::btnConfirmDateClick);
-    connectClick(btnCurrentTime, this, &TfmDateTime::btnCurrentTimeClick);
-    connectClick(btnSetTime, this, &TfmDateTime::btnSetTimeClick);
-    connectClick(btnSetCurrentDateTime, this, &TfmDateTime::btnSetCurrentDateTimeClick);
 }
 
 TfmDateTime::~TfmDateTime()

@@ -1,21 +1,14 @@
 #include "tester/pages/service/fmu_table.h"
 
 #include "common/dialogs.h"
-#include "common/lang_utils.h"
 #include "driver/untdriver.h"
 #include "tester/guard.h"
+#include "tester/page_form.h"
 #include "tester/page_helpers.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
-
-#include <climits>
 
 namespace fmuTable {
 
@@ -28,88 +21,42 @@ QString FieldValueText(bool isText, const QString& text, int32_t number)
 
 namespace {
 
-QString R(const char* text) { return GetRes(text); }
-
 // Format("%s: %s") and kin: the label, ": " and the value.
 QString labelled(const char* label, const QString& value) { return R(label) + QStringLiteral(": ") + value; }
-
-// A spin edit without bounds.
-QSpinBox* addSpin(QGridLayout* grid, int row, const QString& caption, const QString& objectName, int value)
-{
-    QWidget* parent = grid->parentWidget();
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QStringLiteral("lbl") + objectName.mid(2));
-    auto* spin = new QSpinBox(parent);
-    spin->setObjectName(objectName);
-    spin->setRange(INT_MIN, INT_MAX);
-    spin->setValue(value);
-    label->setBuddy(spin);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(spin, row, 1, Qt::AlignLeft);
-    return spin;
-}
 
 } // namespace
 
 TfmTable::TfmTable(QWidget* parent) : TPage(parent)
 {
-    setObjectName(QStringLiteral("fmTable"));
-    setWindowTitle(QStringLiteral("Таблицы"));
-
-    auto* layout = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
-    layout->addLayout(left, 1);
-
-    auto* grid = new QGridLayout;
-    left->addLayout(grid);
-    seTableNumber = addSpin(grid, 0, R("Номер таблицы:"), QStringLiteral("seTableNumber"), 1);
-    seRowNumber = addSpin(grid, 1, R("Номер ряда:"), QStringLiteral("seRowNumber"), 1);
-    seFieldNumber = addSpin(grid, 2, R("Номер поля:"), QStringLiteral("seFieldNumber"), 1);
-    edtValue = addLabelledEdit(grid, 3, R("Значение:"), QStringLiteral("edtValue"),
-                               QStringLiteral("0123456789012345678901234567890123456789"));
-    edtFileName = addLabelledEdit(grid, 4, R("Имя файла:"), QStringLiteral("edtFileName"));
-    btnOpenFile = makeButton(this, QStringLiteral("btnOpenFile"), QStringLiteral("..."));
-    btnOpenFile->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    grid->addWidget(btnOpenFile, 4, 2);
-    // The spin edits stay narrow; the value and the file name take the width.
-    for (QSpinBox* s : {seTableNumber, seRowNumber, seFieldNumber})
-        s->setMinimumWidth(s->fontMetrics().horizontalAdvance(QStringLiteral("-00000000000")) + 32);
-    grid->setColumnStretch(1, 1);
-
-    Memo = makeMemo(this, QStringLiteral("Memo"));
-    Memo->setReadOnly(true);
-    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    left->addWidget(Memo, 1);
-
-    auto* buttons = new QVBoxLayout;
-    auto add = [this, buttons](const char* name, const char* caption) {
-        QPushButton* b = makeButton(this, QString::fromLatin1(name), R(caption));
-        buttons->addWidget(b);
-        return b;
-    };
-    btnGetTableStruct = add("btnGetTableStruct", "Получить структуру таблицы");
-    btnGetFieldStruct = add("btnGetFieldStruct", "Получить структуру поля");
-    btnReadTable = add("btnReadTable", "Прочитать таблицу");
-    btnWriteTable = add("btnWriteTable", "Записать таблицу");
-    btnInitTable = add("btnInitTable", "Инициализировать таблицы");
-    btnShowTablesDlg = add("btnShowTablesDlg", "Редактирование таблиц...");
-    btnExportTables = add("btnExportTables", "Сохранить таблицы в файл");
-    btnImportTables = add("btnImportTables", "Загрузить таблицы из файла");
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
-
-    connectClick(btnGetTableStruct, this, &TfmTable::btnGetTableStructClick);
-    connectClick(btnGetFieldStruct, this, &TfmTable::btnGetFieldStructClick);
-    connectClick(btnReadTable, this, &TfmTable::btnReadTableClick);
-    connectClick(btnWriteTable, this, &TfmTable::btnWriteTableClick);
-    connectClick(btnInitTable, this, &TfmTable::btnInitTableClick);
-    connectClick(btnShowTablesDlg, this, &TfmTable::btnShowTablesDlgClick);
-    connectClick(btnExportTables, this, &TfmTable::btnExportTablesClick);
-    connectClick(btnImportTables, this, &TfmTable::btnImportTablesClick);
-    connectClick(btnOpenFile, this, &TfmTable::btnOpenFileClick);
+    using T = TfmTable;
+    PageForm f(this, "fmTable", "Таблицы", Texts::Resource);
+    f.row([&] {
+        f.column([&] {
+            f.form([&] {
+                seTableNumber = f.spin("seTableNumber", "Номер таблицы:", 1);
+                seRowNumber = f.spin("seRowNumber", "Номер ряда:", 1);
+                seFieldNumber = f.spin("seFieldNumber", "Номер поля:", 1);
+                edtValue = f.edit("edtValue", "Значение:", "0123456789012345678901234567890123456789");
+                edtFileName = f.edit("edtFileName", "Имя файла:");
+                btnOpenFile = f.button("btnOpenFile", QStringLiteral("..."), {}, &T::btnOpenFileClick);
+            });
+            Memo = f.listing("Memo", ScrollBars::Vertical);
+        }, 1);
+        f.buttonColumn([&] {
+            btnGetTableStruct =
+                f.button("btnGetTableStruct", "Получить структуру таблицы", {}, &T::btnGetTableStructClick);
+            btnGetFieldStruct = f.button("btnGetFieldStruct", "Получить структуру поля", {}, &T::btnGetFieldStructClick);
+            btnReadTable = f.button("btnReadTable", "Прочитать таблицу", {}, &T::btnReadTableClick);
+            btnWriteTable = f.button("btnWriteTable", "Записать таблицу", {}, &T::btnWriteTableClick);
+            btnInitTable = f.button("btnInitTable", "Инициализировать таблицы", {}, &T::btnInitTableClick);
+            btnShowTablesDlg =
+                f.button("btnShowTablesDlg", "Редактирование таблиц...", {}, &T::btnShowTablesDlgClick);
+            btnExportTables = f.button("btnExportTables", "Сохранить таблицы в файл", {}, &T::btnExportTablesClick);
+            btnImportTables =
+                f.button("btnImportTables", "Загрузить таблицы из файла", {}, &T::btnImportTablesClick);
+        });
+    });
 }
-
-TfmTable::~TfmTable() = default;
 
 void TfmTable::AddFieldLines(const QString& indent)
 {

@@ -29,7 +29,6 @@ class TfmTable : public TPage {
     Q_OBJECT
 public:
     explicit TfmTable(QWidget* parent = nullptr);
-    ~TfmTable() override;
 
     void btnGetTableStructClick();
     void btnGetFieldStructClick();

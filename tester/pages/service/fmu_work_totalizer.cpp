@@ -1,18 +1,13 @@
 #include "tester/pages/service/fmu_work_totalizer.h"
 
-#include "common/lang_utils.h"
 #include "driver/untdriver.h"
-#include "tester/guard.h"
+#include "tester/page_form.h"
 #include "tester/page_helpers.h"
 
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <optional>
-
-using namespace fmuRegisterListing;
 
 namespace fmuWorkTotalizer {
 
@@ -47,8 +42,7 @@ int PairPart(int number, bool withFN)
 
 QString OperationLine(int number, const QString& name, int32_t value)
 {
-    return QStringLiteral(" ") + QString::number(number).rightJustified(3, QLatin1Char(' ')) + QLatin1Char('.') +
-           name.leftJustified(50, QLatin1Char(' ')) + QStringLiteral(" : ") + QString::number(value);
+    return RegisterLine(number, name, 50, QString::number(value));
 }
 
 QString PairLine(int number, const QString& name, int32_t value, int32_t total)
@@ -66,44 +60,26 @@ int32_t PairTotal(int32_t first, int32_t second)
 
 using namespace fmuWorkTotalizer;
 
-namespace {
-QString R(const char* text) { return GetRes(text); }
-} // namespace
-
-TfmWorkTotalizer::TfmWorkTotalizer(QWidget* parent) : TPage(parent), runner_(this)
+TfmWorkTotalizer::TfmWorkTotalizer(QWidget* parent) : TPage(parent), run_(this)
 {
-    setObjectName(QStringLiteral("fmWorkTotalizer"));
-    setWindowTitle(QStringLiteral("Операционные регистры"));
-
-    auto* layout = new QVBoxLayout(this);
-    Memo = makeMemo(this, QStringLiteral("Memo"));
-    Memo->setReadOnly(true);
-    Memo->setFont(listingFont());
-    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    layout->addWidget(Memo, 1);
-
-    auto* buttons = new QHBoxLayout;
-    btnReadAll = makeButton(this, QStringLiteral("btnReadAll"), R("Прочитать все"));
-    btnStop = makeButton(this, QStringLiteral("btnStop"), R("Прервать"));
-    btnStop->setEnabled(false);
-    buttons->addWidget(btnReadAll);
-    buttons->addStretch(1);
-    buttons->addWidget(btnStop);
-    layout->addLayout(buttons);
-
-    runner_.attach(Memo, btnStop);
-
-    connectClick(btnReadAll, this, &TfmWorkTotalizer::btnReadAllClick);
-    connectClick(btnStop, this, &TfmWorkTotalizer::btnStopClick);
+    using T = TfmWorkTotalizer;
+    PageForm f(this, "fmWorkTotalizer", "Операционные регистры", Texts::Resource);
+    Memo = f.listing("Memo", ScrollBars::Vertical);
+    f.row([&] {
+        btnReadAll = f.button("btnReadAll", "Прочитать все", {}, &T::btnReadAllClick);
+        f.stretch();
+        btnStop = f.button("btnStop", "Прервать", {}, &T::btnStopClick);
+    });
+    run_.setStyle({Memo, btnStop});
 }
 
-void TfmWorkTotalizer::btnStopClick() { runner_.stop(); }
+void TfmWorkTotalizer::btnStopClick() { run_.stop(); }
 
 void TfmWorkTotalizer::btnReadAllClick()
 {
-    runner_.run([this] {
+    run_.run([this] {
         memoClear(Memo);
-        AddCaption(Memo, R(" ОПЕРАЦИОННЫЕ РЕГИСТРЫ:"));
+        AddRegisterCaption(Memo, R(" ОПЕРАЦИОННЫЕ РЕГИСТРЫ:"));
         AddAllRegisters();
     });
 }
@@ -113,7 +89,7 @@ void TfmWorkTotalizer::AddAllRegisters()
     TDriver& d = Driver();
     int32_t firstOfPair = 0;
     for (int n = 0; n <= 255; ++n) {
-        runner_.checkStop();
+        run_.checkStop();
         d.setRegisterNumber(n);
         if (d.GetOperationReg() != 0) {
             const int32_t code = d.ResultCode();
@@ -121,7 +97,7 @@ void TfmWorkTotalizer::AddAllRegisters()
                 return;
             AbortWithError(code, d.ResultCodeDescription());
         }
-        ListingRunner::processMessages();
+        run_.processEvents();
         // Asked anew before each register's line.
         const bool withFN = d.CapFN();
         const QString name = d.NameOperationReg();

@@ -4,8 +4,8 @@
 // of the device's range and ends the listing quietly. The listing runs on the main thread and can
 // be stopped.
 
+#include "tester/long_run.h"
 #include "tester/pages.h"
-#include "tester/pages/service/fmu_register_listing.h"
 
 #include <QString>
 
@@ -36,7 +36,7 @@ public:
     void btnReadAllClick();
     void btnStopClick();
 
-    bool running() const { return runner_.running(); }
+    bool running() const { return run_.running(); }
 
     QPlainTextEdit* Memo = nullptr;
     QPushButton* btnReadAll = nullptr;
@@ -45,5 +45,5 @@ public:
 private:
     void AddAllRegisters();
 
-    fmuRegisterListing::ListingRunner runner_;
+    LongRun run_;
 };

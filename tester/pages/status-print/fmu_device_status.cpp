@@ -2,19 +2,12 @@
 
 #include "common/fn_errors.h"
 #include "common/format_settings.h"
-#include "common/lang_utils.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
 #include "tester/guard.h"
+#include "tester/page_form.h"
 
-#include <QHBoxLayout>
-#include <QLocale>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRegularExpression>
-#include <QVBoxLayout>
-
-#include <optional>
 
 namespace fmuDeviceStatus {
 
@@ -63,12 +56,6 @@ using namespace fmuDeviceStatus;
 
 namespace {
 
-// Hexadecimal with at least `digits` upper-case digits ("%.4x").
-QString hex(int32_t value, int digits)
-{
-    return QString::number(uint32_t(value), 16).toUpper().rightJustified(digits, QLatin1Char('0'));
-}
-
 // "%.2f" with the program's decimal separator.
 QString fixed2(double value)
 {
@@ -104,91 +91,48 @@ private:
     QPlainTextEdit* memo_;
 };
 
-QString R(const char* text) { return GetRes(text); }
-
 } // namespace
-
-// CapFN, asked once per listing where it is first needed (a failed question ends the listing).
-class TfmDeviceStatus::CapFNCache {
-public:
-    bool operator()()
-    {
-        if (!value_)
-            value_ = Driver().CapFN();
-        return *value_;
-    }
-    bool withoutFN() { return !(*this)(); }
-
-private:
-    std::optional<bool> value_;
-};
 
 TfmDeviceStatus::TfmDeviceStatus(QWidget* parent) : TPage(parent)
 {
-    setObjectName(QStringLiteral("fmDeviceStatus"));
-    setWindowTitle(QStringLiteral("Запросы"));
-
-    auto* layout = new QHBoxLayout(this);
-    Memo = makeMemo(this, QStringLiteral("Memo"));
-    Memo->setReadOnly(true);
-    Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    layout->addWidget(Memo, 1);
-
-    auto* buttons = new QVBoxLayout;
-    auto add = [this, buttons](const char* name, const QString& caption, const QString& hint) {
-        QPushButton* b = makeButton(this, QString::fromLatin1(name), caption);
-        b->setToolTip(hint);
-        buttons->addWidget(b);
-        return b;
-    };
-    btnEcrStatus = add("btnEcrStatus", QStringLiteral("Длинный запрос"), QStringLiteral("GetECRStatus"));
-    btnShortEcrStatus =
-        add("btnShortEcrStatus", QStringLiteral("Краткий запрос"), QStringLiteral("GetShortECRStatus"));
-    btnDeviceMetrics =
-        add("btnDeviceMetrics", QStringLiteral("Параметры устройства"), QStringLiteral("GetDeviceMetrics"));
-    btnResetPrinter = add("btnResetPrinter", QStringLiteral("Сбросить состояние"), QStringLiteral("ResetECR"));
-    btnGetModelParams = add("btnGetModelParams", QStringLiteral("Параметры модели"), {});
-    btnDriverVersion = add("btnDriverVersion", QStringLiteral("Версия драйвера"), {});
-    btnTables = add("btnTables", QStringLiteral("Таблицы..."), QStringLiteral("ShowTablesDlg"));
-    btnErrorList = add("btnErrorList", QStringLiteral("Описания ошибок"), {});
-    btnSerial = add("btnSerial", QStringLiteral("Заводской номер"), QStringLiteral("ReadSerialNumber"));
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
-
-    listing_ = std::make_unique<MemoListing>(Memo, 26, 33, 40);
-
-    connectClick(btnEcrStatus, this, &TfmDeviceStatus::btnEcrStatusClick);
-    connectClick(btnShortEcrStatus, this, &TfmDeviceStatus::btnShortEcrStatusClick);
-    connectClick(btnDeviceMetrics, this, &TfmDeviceStatus::btnDeviceMetricsClick);
-    connectClick(btnResetPrinter, this, &TfmDeviceStatus::btnResetPrinterClick);
-    connectClick(btnGetModelParams, this, &TfmDeviceStatus::btnGetModelParamsClick);
-    connectClick(btnDriverVersion, this, &TfmDeviceStatus::btnDriverVersionClick);
-    connectClick(btnTables, this, &TfmDeviceStatus::btnTablesClick);
-    connectClick(btnErrorList, this, &TfmDeviceStatus::btnErrorListClick);
-    connectClick(btnSerial, this, &TfmDeviceStatus::btnSerialClick);
+    using T = TfmDeviceStatus;
+    PageForm f(this, "fmDeviceStatus", "Запросы");
+    f.row([&] {
+        Memo = f.listing("Memo", listing_, ScrollBars::Both);
+        f.buttonColumn([&] {
+            btnEcrStatus = f.button("btnEcrStatus", "Длинный запрос", "GetECRStatus", &T::btnEcrStatusClick);
+            btnShortEcrStatus =
+                f.button("btnShortEcrStatus", "Краткий запрос", "GetShortECRStatus", &T::btnShortEcrStatusClick);
+            btnDeviceMetrics =
+                f.button("btnDeviceMetrics", "Параметры устройства", "GetDeviceMetrics", &T::btnDeviceMetricsClick);
+            btnResetPrinter = f.button("btnResetPrinter", "Сбросить состояние", "ResetECR", &T::btnResetPrinterClick);
+            btnGetModelParams = f.button("btnGetModelParams", "Параметры модели", {}, &T::btnGetModelParamsClick);
+            btnDriverVersion = f.button("btnDriverVersion", "Версия драйвера", {}, &T::btnDriverVersionClick);
+            btnTables = f.button("btnTables", "Таблицы...", "ShowTablesDlg", &T::btnTablesClick);
+            btnErrorList = f.button("btnErrorList", "Описания ошибок", {}, &T::btnErrorListClick);
+            btnSerial = f.button("btnSerial", "Заводской номер", "ReadSerialNumber", &T::btnSerialClick);
+        });
+    });
 }
-
-TfmDeviceStatus::~TfmDeviceStatus() = default;
 
 void TfmDeviceStatus::AddOpening(const QString& title)
 {
-    listing_->AddText(QString());
-    listing_->AddSeparator();
-    listing_->AddText(title);
-    listing_->AddSeparator();
+    listing_.AddText(QString());
+    listing_.AddSeparator();
+    listing_.AddText(title);
+    listing_.AddSeparator();
 }
 
 void TfmDeviceStatus::btnEcrStatusClick()
 {
     OperationScope scope(this);
     MemoUpdate update(Memo);
-    const MemoListing& L = *listing_;
+    const MemoListing& L = listing_;
     TDriver& d = Driver();
     memoClear(Memo);
     if (d.GetECRStatus() != 0)
         return;
-    CapFNCache capFN;
+    CapFNOnce capFN;
     AddOpening(R(" Запрос состояния:"));
     L.AddText(R(" Режим: "));
     L.AddText(QStringLiteral("  ") + QString::number(d.ECRMode()) + QStringLiteral(", ") + d.ECRModeDescription());
@@ -221,7 +165,7 @@ void TfmDeviceStatus::btnEcrStatusClick()
     L.AddLine(R("Время"), timeText(d.Time()));
     L.AddLine(R("Заводской номер"), GetSerialNumber(d.SerialNumber()));
     L.AddLine(R("ИНН"), GetINN(d.INN()));
-    AddDeviceFlags(capFN);
+    AddDeviceFlags(L, R("Флаги") + QStringLiteral(" кассовой техники"), capFN);
     if (capFN.withoutFN()) {
         const int32_t fmFlags = d.FMFlags();
         L.AddSeparator();
@@ -251,35 +195,6 @@ void TfmDeviceStatus::btnEcrStatusClick()
     memoToTop(Memo);
 }
 
-void TfmDeviceStatus::AddDeviceFlags(CapFNCache& capFN)
-{
-    const MemoListing& L = *listing_;
-    TDriver& d = Driver();
-    const int32_t flags = d.ECRFlags();
-    L.AddSeparator();
-    L.AddLine(R("Флаги") + QStringLiteral(" кассовой техники"),
-              hex(flags, 4) + QStringLiteral("h, ") + QString::number(flags));
-    L.AddSeparator();
-    L.AddBool(R("Увеличенная точность количества"), d.QuantityPointPosition());
-    L.AddBool(R("Бумага на выходе из накопителя"), d.PresenterOut());
-    L.AddBool(R("Бумага на входе в накопитель"), d.PresenterIn());
-    if (capFN.withoutFN())
-        L.AddBool(R("ЭКЛЗ почти заполнена"), d.IsEKLZOverflow());
-    L.AddBool(R("Денежный ящик открыт"), d.IsDrawerOpen());
-    L.AddBool(R("Крышка корпуса поднята"), d.LidPositionSensor());
-    L.AddBool(R("Рычаг термоголовки чека опущен"), d.ReceiptRibbonLever());
-    L.AddBool(R("Рычаг термоголовки журнала опущен"), d.JournalRibbonLever());
-    L.AddBool(R("Оптический датчик чека"), d.ReceiptRibbonOpticalSensor());
-    L.AddBool(R("Оптический датчик журнала"), d.JournalRibbonOpticalSensor());
-    if (capFN.withoutFN())
-        L.AddBool(R("ЭКЛЗ есть"), d.EKLZIsPresent());
-    L.AddBool(R("2 знака после запятой в цене"), d.PointPosition());
-    L.AddBool(R("Нижний датчик ПД"), d.SlipDocumentIsPresent());
-    L.AddBool(R("Верхний датчик ПД"), d.SlipDocumentIsMoving());
-    L.AddBool(R("Рулон чековой ленты"), d.ReceiptRibbonIsPresent());
-    L.AddBool(R("Рулон контрольной ленты"), d.JournalRibbonIsPresent());
-}
-
 void TfmDeviceStatus::AddSKNOStatus(int32_t status)
 {
     static const char* const kBits[] = {
@@ -296,7 +211,7 @@ void TfmDeviceStatus::AddSKNOStatus(int32_t status)
         "Превышен максимальный размер электронного кассового документа",
         "СКНО исправно",
     };
-    const MemoListing& L = *listing_;
+    const MemoListing& L = listing_;
     L.AddText(R("Статус СКНО:") + QStringLiteral(" ") + hex(status, 4) + QStringLiteral("h"));
     for (int bit = 0; bit < 12; ++bit)
         L.AddText(R(kBits[bit]) + QStringLiteral(": ") + yesNoText(TestBit(status, bit)));
@@ -306,12 +221,12 @@ void TfmDeviceStatus::btnShortEcrStatusClick()
 {
     OperationScope scope(this);
     MemoUpdate update(Memo);
-    const MemoListing& L = *listing_;
+    const MemoListing& L = listing_;
     TDriver& d = Driver();
     memoClear(Memo);
     if (d.GetShortECRStatus() != 0)
         return;
-    CapFNCache capFN;
+    CapFNOnce capFN;
     AddOpening(R(" Краткий запрос состояния:"));
     L.AddText(R(" Режим: "));
     L.AddText(QStringLiteral(" ") + QString::number(d.ECRMode()) + QStringLiteral(", ") + d.ECRModeDescription());
@@ -335,7 +250,7 @@ void TfmDeviceStatus::btnShortEcrStatusClick()
     }
     if (d.CapLastPrintResult())
         L.AddLine(R("Результат последней печати"), d.LastPrintResult());
-    AddDeviceFlags(capFN);
+    AddDeviceFlags(L, R("Флаги") + QStringLiteral(" кассовой техники"), capFN);
     L.AddSeparator();
     memoToTop(Memo);
 }
@@ -343,7 +258,7 @@ void TfmDeviceStatus::btnShortEcrStatusClick()
 void TfmDeviceStatus::btnDeviceMetricsClick()
 {
     OperationScope scope(this);
-    const MemoListing& L = *listing_;
+    const MemoListing& L = listing_;
     TDriver& d = Driver();
     memoClear(Memo);
     if (d.GetDeviceMetrics() != 0)
@@ -369,7 +284,7 @@ void TfmDeviceStatus::btnGetModelParamsClick()
 {
     OperationScope scope(this);
     MemoUpdate update(Memo);
-    const MemoListing& L = *listing_;
+    const MemoListing& L = listing_;
     TDriver& d = Driver();
     memoClear(Memo);
     if (d.GetDeviceMetrics() != 0)
@@ -390,7 +305,7 @@ void TfmDeviceStatus::btnDriverVersionClick()
 {
     OperationScope scope(this);
     MemoUpdate update(Memo);
-    const MemoListing& L = *listing_;
+    const MemoListing& L = listing_;
     TDriver& d = Driver();
     memoClear(Memo);
     AddOpening(R(" Версия драйвера:"));
@@ -414,7 +329,7 @@ void TfmDeviceStatus::btnErrorListClick()
 {
     OperationScope scope(this);
     MemoUpdate update(Memo);
-    const MemoListing& L = *listing_;
+    const MemoListing& L = listing_;
     TDriver& d = Driver();
     memoClear(Memo);
     if (d.GetDeviceMetrics() != 0)
@@ -435,5 +350,5 @@ void TfmDeviceStatus::btnSerialClick()
     memoClear(Memo);
     d.ReadSerialNumber();
     // Written whatever the result code: the result panel shows a failure.
-    listing_->AddLine(R("Заводской номер"), GetSerialNumber(d.SerialNumber()));
+    listing_.AddLine(R("Заводской номер"), GetSerialNumber(d.SerialNumber()));
 }

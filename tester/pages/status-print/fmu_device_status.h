@@ -13,7 +13,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <memory>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -41,7 +40,6 @@ class TfmDeviceStatus : public TPage {
     Q_OBJECT
 public:
     explicit TfmDeviceStatus(QWidget* parent = nullptr);
-    ~TfmDeviceStatus() override;
 
     void btnEcrStatusClick();
     void btnShortEcrStatusClick();
@@ -65,12 +63,9 @@ public:
     QPushButton* btnSerial = nullptr;
 
 private:
-    class CapFNCache;
-
     void AddOpening(const QString& title);
-    void AddDeviceFlags(CapFNCache& capFN);
     void AddSKNOStatus(int32_t status);
 
     // The listing helpers with this page's widths: AddLine 26, AddBool 33, separator 40.
-    std::unique_ptr<MemoListing> listing_;
+    MemoListing listing_{26, 33, 40};
 };

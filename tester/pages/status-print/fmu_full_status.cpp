@@ -1,21 +1,14 @@
 #include "tester/pages/status-print/fmu_full_status.h"
 
-#include "common/code_pages.h"
 #include "common/dialogs.h"
 #include "common/format_settings.h"
-#include "common/lang_utils.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
-#include "tester/guard.h"
+#include "tester/page_form.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QFile>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QVBoxLayout>
 
 namespace fmuFullStatus {
 
@@ -39,14 +32,6 @@ using namespace fmuFullStatus;
 
 namespace {
 
-QString R(const char* text) { return GetRes(text); }
-
-// Hexadecimal with at least `digits` upper-case digits ("%.4x").
-QString hex(int32_t value, int digits)
-{
-    return QString::number(uint32_t(value), 16).toUpper().rightJustified(digits, QLatin1Char('0'));
-}
-
 QString codeAndText(int32_t code, const QString& text) { return QString::number(code) + QStringLiteral(", ") + text; }
 
 // A model parameter's value taken as a boolean: a boolean as it is, a number when not zero.
@@ -61,109 +46,42 @@ bool variantAsBool(const kelvane::DriverVariant& v)
     return false;
 }
 
-// " %3d.%-44s : %s"
-QString registerLine(int number, const QString& name, const QString& value)
-{
-    return QStringLiteral(" ") + QString::number(number).rightJustified(3, QLatin1Char(' ')) + QLatin1Char('.') +
-           name.leftJustified(44, QLatin1Char(' ')) + QStringLiteral(" : ") + value;
-}
-
 } // namespace
 
-TfmFullStatus::TfmFullStatus(QWidget* parent) : TPage(parent)
+TfmFullStatus::TfmFullStatus(QWidget* parent) : TPage(parent), run_(this)
 {
-    setObjectName(QStringLiteral("fmFullStatus"));
-    setWindowTitle(QStringLiteral("Полное состояние"));
-
-    auto* layout = new QVBoxLayout(this);
-    auto* buttons = new QHBoxLayout;
-    btnFullEcrStatus = makeButton(this, QStringLiteral("btnFullEcrStatus"), QStringLiteral("Получить"));
-    btnInterrupt = makeButton(this, QStringLiteral("btnInterrupt"), QStringLiteral("Прервать"));
-    btnSaveToFile = makeButton(this, QStringLiteral("btnSaveToFile"), QStringLiteral("Сохранить"));
-    btnSaveToFile->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    buttons->addWidget(btnFullEcrStatus);
-    buttons->addWidget(btnInterrupt);
-    buttons->addStretch(1);
-    buttons->addWidget(btnSaveToFile);
-    layout->addLayout(buttons);
-
-    Memo = makeMemo(this, QStringLiteral("Memo"));
-    Memo->setReadOnly(true);
-    Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    layout->addWidget(Memo, 1);
-
-    listing_ = std::make_unique<MemoListing>(Memo, 24, 33, 52);
-
-    connectClick(btnFullEcrStatus, this, &TfmFullStatus::btnFullEcrStatusClick);
-    connectClick(btnInterrupt, this, &TfmFullStatus::btnInterruptClick);
-    connectClick(btnSaveToFile, this, &TfmFullStatus::btnSaveToFileClick);
+    using T = TfmFullStatus;
+    PageForm f(this, "fmFullStatus", "Полное состояние");
+    f.row([&] {
+        btnFullEcrStatus = f.button("btnFullEcrStatus", "Получить", {}, &T::btnFullEcrStatusClick);
+        btnInterrupt = f.button("btnInterrupt", "Прервать", {}, &T::btnInterruptClick);
+        f.stretch();
+        btnSaveToFile = f.button("btnSaveToFile", "Сохранить", {}, &T::btnSaveToFileClick);
+        btnSaveToFile->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    });
+    Memo = f.listing("Memo", listing_, ScrollBars::Both);
+    // The run's end line goes into the memo; "Прервать" comes back on with the other buttons.
+    run_.setStyle({Memo, btnInterrupt, false});
 }
 
-TfmFullStatus::~TfmFullStatus()
-{
-    FStopFlag = true;
-    if (watchedWindow_)
-        watchedWindow_->removeEventFilter(this);
-}
-
-bool TfmFullStatus::eventFilter(QObject* watched, QEvent* event)
-{
-    if (running_ && watched == watchedWindow_ && event->type() == QEvent::Close)
-        FStopFlag = true;
-    return TPage::eventFilter(watched, event);
-}
-
-void TfmFullStatus::btnInterruptClick() { FStopFlag = true; }
+void TfmFullStatus::btnInterruptClick() { run_.stop(); }
 
 void TfmFullStatus::Check2(int32_t code)
 {
-    QCoreApplication::processEvents();
-    if (FStopFlag)
-        throw ListingAbort(R("<Прервано пользователем>"));
+    run_.step();
     Check(code);
-}
-
-bool TfmFullStatus::WithoutFN()
-{
-    if (!capFN_)
-        capFN_ = Driver().CapFN();
-    return !*capFN_;
 }
 
 void TfmFullStatus::btnFullEcrStatusClick()
 {
-    // One listing at a time: a second start while one runs does nothing.
-    if (running_)
-        return;
-    OperationScope scope(this);
-    struct Running {
-        TfmFullStatus* page;
-        explicit Running(TfmFullStatus* p) : page(p)
-        {
-            page->running_ = true;
-            page->watchedWindow_ = page->window();
-            page->watchedWindow_->installEventFilter(page);
-        }
-        ~Running()
-        {
-            if (page->watchedWindow_)
-                page->watchedWindow_->removeEventFilter(page);
-            page->watchedWindow_.clear();
-            page->running_ = false;
-        }
-    } running(this);
-    FStopFlag = false;
-    capFN_.reset();
-    btnInterrupt->setEnabled(true);
-    memoClear(Memo);
-
-    const MemoListing& L = *listing_;
-    L.AddText(QString());
-    L.AddSeparator();
-    L.AddText(R(" Полное состояние"));
-    L.AddSeparator();
-    try {
+    run_.run([this] {
+        capFN_.reset();
+        memoClear(Memo);
+        const MemoListing& L = listing_;
+        L.AddText(QString());
+        L.AddSeparator();
+        L.AddText(R(" Полное состояние"));
+        L.AddSeparator();
         AddFullStatus();
         AddShortStatus();
         AddDeviceMetrics();
@@ -171,15 +89,12 @@ void TfmFullStatus::btnFullEcrStatusClick()
         AddCashTotalizers();
         AddOperationRegisters();
         L.AddSeparator();
-        memoToTop(Memo);
-    } catch (const SilentAbort& e) {
-        memoAdd(Memo, QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void TfmFullStatus::AddFullStatus()
 {
-    const MemoListing& L = *listing_;
+    const MemoListing& L = listing_;
     TDriver& d = Driver();
     Check2(d.GetDeviceMetrics());
     Check2(d.GetECRStatus());
@@ -197,7 +112,7 @@ void TfmFullStatus::AddFullStatus()
     L.AddLine(R("Версия ПО"), d.ECRSoftVersion());
     L.AddLine(R("Сборка ПО"), d.ECRBuild());
     L.AddLine(R("Дата ПО"), DateTimeText(d.ECRSoftDate()));
-    if (WithoutFN()) {
+    if (capFN_.withoutFN()) {
         L.AddSeparator();
         L.AddLine(R("Версия ПО ФП"), d.FMSoftVersion());
         L.AddLine(R("Сборка ПО ФП"), d.FMBuild());
@@ -209,21 +124,21 @@ void TfmFullStatus::AddFullStatus()
     L.AddLine(R("Номер ККМ в зале"), d.LogicalNumber());
     L.AddLine(R("Номер документа"), d.OpenDocumentNumber());
     L.AddLine(R("Интерфейс подключения"), d.PortNumber());
-    if (WithoutFN()) {
+    if (capFN_.withoutFN()) {
         L.AddLine(R("Количество фискализаций"), d.RegistrationNumber());
         L.AddLine(R("Осталось фискализаций"), d.FreeRegistration());
     }
     L.AddLine(R("Последняя закрытая смена"), d.SessionNumber());
-    if (WithoutFN())
+    if (capFN_.withoutFN())
         L.AddLine(R("Свободных записей в ФП"), d.FreeRecordInFM());
     L.AddLine(R("Дата"), DateTimeText(d.Date()));
     L.AddLine(R("Время"), DateTimeText(d.Time()));
-    if (WithoutFN())
+    if (capFN_.withoutFN())
         L.AddLine(R("Заводской номер"), GetSerialNumber(d.SerialNumber()));
     L.AddLine(R("ИНН"), GetINN(d.INN()));
-    AddDeviceFlags();
+    AddDeviceFlags(L, R("Флаги"), capFN_);
     L.AddSeparator();
-    if (WithoutFN()) {
+    if (capFN_.withoutFN()) {
         const int32_t fmFlags = d.FMFlags();
         L.AddLine(R("Флаги ФП"), hex(fmFlags, 2) + QStringLiteral("h, ") + QString::number(fmFlags));
         if (cashCore) {
@@ -232,7 +147,7 @@ void TfmFullStatus::AddFullStatus()
         }
     }
     L.AddSeparator();
-    if (WithoutFN()) {
+    if (capFN_.withoutFN()) {
         L.AddBool(R("24 часа в ФП кончились"), d.IsFM24HoursOver());
         L.AddBool(R("Смена в ФП открыта"), d.IsFMSessionOpen());
         L.AddBool(R("Последняя запись в ФП повреждена"), d.IsLastFMRecordCorrupted());
@@ -243,7 +158,7 @@ void TfmFullStatus::AddFullStatus()
     }
     if (cashCore) {
         L.AddBool(R("Режим АСПД"), d.IsASPDMode());
-        if (WithoutFN()) {
+        if (capFN_.withoutFN()) {
             L.AddBool(R("Повреждены 3 или более записей"), d.IsCorruptedFMRecords());
             L.AddBool(R("Повреждена запись фискализации"), d.IsCorruptedFiscalizationInfo());
         }
@@ -252,37 +167,9 @@ void TfmFullStatus::AddFullStatus()
     memoToTop(Memo);
 }
 
-void TfmFullStatus::AddDeviceFlags()
-{
-    const MemoListing& L = *listing_;
-    TDriver& d = Driver();
-    const int32_t flags = d.ECRFlags();
-    L.AddSeparator();
-    L.AddLine(R("Флаги"), hex(flags, 4) + QStringLiteral("h, ") + QString::number(flags));
-    L.AddSeparator();
-    L.AddBool(R("Увеличенная точность количества"), d.QuantityPointPosition());
-    L.AddBool(R("Бумага на выходе из накопителя"), d.PresenterOut());
-    L.AddBool(R("Бумага на входе в накопитель"), d.PresenterIn());
-    if (WithoutFN())
-        L.AddBool(R("ЭКЛЗ почти заполнена"), d.IsEKLZOverflow());
-    L.AddBool(R("Денежный ящик открыт"), d.IsDrawerOpen());
-    L.AddBool(R("Крышка корпуса поднята"), d.LidPositionSensor());
-    L.AddBool(R("Рычаг термоголовки чека опущен"), d.ReceiptRibbonLever());
-    L.AddBool(R("Рычаг термоголовки журнала опущен"), d.JournalRibbonLever());
-    L.AddBool(R("Оптический датчик чека"), d.ReceiptRibbonOpticalSensor());
-    L.AddBool(R("Оптический датчик журнала"), d.JournalRibbonOpticalSensor());
-    if (WithoutFN())
-        L.AddBool(R("ЭКЛЗ есть"), d.EKLZIsPresent());
-    L.AddBool(R("2 знака после запятой в цене"), d.PointPosition());
-    L.AddBool(R("Нижний датчик ПД"), d.SlipDocumentIsPresent());
-    L.AddBool(R("Верхний датчик ПД"), d.SlipDocumentIsMoving());
-    L.AddBool(R("Рулон чековой ленты"), d.ReceiptRibbonIsPresent());
-    L.AddBool(R("Рулон контрольной ленты"), d.JournalRibbonIsPresent());
-}
-
 void TfmFullStatus::AddShortStatus()
 {
-    const MemoListing& L = *listing_;
+    const MemoListing& L = listing_;
     TDriver& d = Driver();
     Check2(d.GetDeviceMetrics());
     Check2(d.GetShortECRStatus());
@@ -298,17 +185,17 @@ void TfmFullStatus::AddShortStatus()
     L.AddLine(R("Количество операций в чеке"), d.QuantityOfOperations());
     L.AddLine(R("Напряжение батареи, В"), FloatText(d.BatteryVoltage()));
     L.AddLine(R("Напряжение источника, В"), FloatText(d.PowerSourceVoltage()));
-    if (WithoutFN()) {
+    if (capFN_.withoutFN()) {
         L.AddLine(R("Ошибка ФП"), d.FMResultCode());
         L.AddLine(R("Ошибка ЭКЛЗ"), d.EKLZResultCode());
     }
-    AddDeviceFlags();
+    AddDeviceFlags(L, R("Флаги"), capFN_);
     L.AddSeparator();
 }
 
 void TfmFullStatus::AddDeviceMetrics()
 {
-    const MemoListing& L = *listing_;
+    const MemoListing& L = listing_;
     TDriver& d = Driver();
     Check2(d.GetDeviceMetrics());
     L.AddText(QString());
@@ -328,7 +215,7 @@ void TfmFullStatus::AddTables()
 {
     // The register answers this code for the first table number it does not have.
     constexpr int32_t kTableNotDefined = 93;
-    const MemoListing& L = *listing_;
+    const MemoListing& L = listing_;
     L.AddText(QString());
     L.AddSeparator();
     L.AddText(R(" ТАБЛИЦЫ:"));
@@ -343,7 +230,7 @@ void TfmFullStatus::AddTables()
 
 int32_t TfmFullStatus::AddTable(int32_t number)
 {
-    const MemoListing& L = *listing_;
+    const MemoListing& L = listing_;
     TDriver& d = Driver();
     Check2(0);
     d.setTableNumber(number);
@@ -383,26 +270,14 @@ int32_t TfmFullStatus::AddTable(int32_t number)
 
 void TfmFullStatus::AddCashTotalizers()
 {
-    TDriver& d = Driver();
-    memoAdd(Memo, QString());
-    memoAdd(Memo, R(" ДЕНЕЖНЫЕ РЕГИСТРЫ:"));
-    memoAdd(Memo, QStringLiteral(" ") + QString(54, QLatin1Char('-')));
-    for (int32_t i = 0; i <= 255; ++i) {
-        if (FStopFlag)
-            throw ListingAbort(R("<Прервано пользователем>"));
-        d.setRegisterNumber(i);
-        if (d.GetCashReg() != 0)
-            throw ListingAbort(FormatRes(R("<Прервано в результате ошибки: %d %s>"),
-                                         {QString::number(d.ResultCode()), d.ResultCodeDescription()}));
-        memoAdd(Memo, registerLine(i, d.NameCashReg(), d.AmountToStr(d.ContentsOfCashRegister())));
-        QCoreApplication::processEvents();
-    }
+    AddRegisterCaption(Memo, R(" ДЕНЕЖНЫЕ РЕГИСТРЫ:"));
+    AddCashRegisters(run_, Memo, 0, 255, 44, false);
     memoToTop(Memo);
 }
 
 void TfmFullStatus::AddOperationRegisters()
 {
-    const MemoListing& L = *listing_;
+    const MemoListing& L = listing_;
     TDriver& d = Driver();
     L.AddText(QString());
     L.AddSeparator();
@@ -413,7 +288,7 @@ void TfmFullStatus::AddOperationRegisters()
         Check2(d.GetOperationReg());
         // The count shown as an amount of that many whole units.
         const QString value = d.AmountToStr(kelvane::Currency::fromUnits(d.ContentsOfOperationRegister()));
-        memoAdd(Memo, registerLine(i, d.NameOperationReg(), value));
+        memoAdd(Memo, RegisterLine(i, d.NameOperationReg(), 44, value));
     }
 }
 

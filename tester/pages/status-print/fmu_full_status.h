@@ -6,25 +6,19 @@
 // "Прервать" (or by closing the window) and ends with a marker line when it is stopped or fails.
 // The memo can be saved as a text file in the ANSI code page.
 
-#include "common/errors.h"
 #include "driver/kelvane_types.h"
+#include "tester/long_run.h"
 #include "tester/page_helpers.h"
 #include "tester/pages.h"
 
-#include <QByteArray>
-#include <QPointer>
 #include <QString>
 
 #include <cstdint>
-#include <memory>
-#include <optional>
 
 class QPlainTextEdit;
 class QPushButton;
 
 namespace fmuFullStatus {
-
-using ::ListingAbort;
 
 // The texts of driver values as the listing shows them: a floating-point value with up to 15
 // significant digits and the program's decimal separator; a date-time value as the date and the
@@ -38,44 +32,35 @@ class TfmFullStatus : public TPage {
     Q_OBJECT
 public:
     explicit TfmFullStatus(QWidget* parent = nullptr);
-    ~TfmFullStatus() override;
 
     void btnFullEcrStatusClick();
     void btnInterruptClick();
     void btnSaveToFileClick();
 
     // True while a listing runs.
-    bool running() const { return running_; }
+    bool running() const { return run_.running(); }
 
     QPlainTextEdit* Memo = nullptr;
     QPushButton* btnFullEcrStatus = nullptr;
     QPushButton* btnInterrupt = nullptr;
     QPushButton* btnSaveToFile = nullptr;
 
-protected:
-    // Closing the window that holds the page stops a running listing.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     // Processes pending window messages, ends the listing when the stop flag is set, then
     // checks the code (a non-zero code ends it with "Operation aborted").
     void Check2(int32_t code);
-    bool WithoutFN();
 
     void AddFullStatus();
     void AddShortStatus();
     void AddDeviceMetrics();
-    void AddDeviceFlags();
     void AddTables();
     int32_t AddTable(int32_t number);
     void AddCashTotalizers();
     void AddOperationRegisters();
 
-    bool FStopFlag = false;
-    bool running_ = false;
-    std::optional<bool> capFN_; // asked once per listing
-    QPointer<QWidget> watchedWindow_;
+    LongRun run_;
+    CapFNOnce capFN_; // asked once per listing
 
     // The listing helpers with this page's widths: AddLine 24, AddBool 33, separator 52.
-    std::unique_ptr<MemoListing> listing_;
+    MemoListing listing_{24, 33, 52};
 };

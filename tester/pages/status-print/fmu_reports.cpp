@@ -6,12 +6,10 @@
 #include "common/util.h"
 #include "driver/untdriver.h"
 #include "tester/guard.h"
+#include "tester/page_form.h"
 #include "tester/pages/status-print/fmu_device_status.h"
 
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace fmuReports {
 
@@ -43,8 +41,6 @@ using namespace fmuReports;
 
 namespace {
 
-QString unsignedText(int32_t value) { return QString::number(uint32_t(value)); }
-
 kelvane::OleDateTime sum(kelvane::OleDateTime date, kelvane::OleDateTime time)
 {
     return kelvane::OleDateTime{date.days + time.days};
@@ -54,71 +50,40 @@ kelvane::OleDateTime sum(kelvane::OleDateTime date, kelvane::OleDateTime time)
 
 TfmReports::TfmReports(QWidget* parent) : TPage(parent)
 {
-    setObjectName(QStringLiteral("fmReports"));
-    setWindowTitle(QStringLiteral("Отчеты"));
-
-    auto* layout = new QHBoxLayout(this);
-    memResult = makeMemo(this, QStringLiteral("memResult"));
-    memResult->setReadOnly(true);
-    memResult->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memResult->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::Monospace);
-    memResult->setFont(font);
-    layout->addWidget(memResult, 1);
-
-    auto* buttons = new QVBoxLayout;
-    auto add = [this, buttons](const char* name, const QString& caption, const QString& hint) {
-        QPushButton* b = makeButton(this, QString::fromLatin1(name), caption);
-        b->setToolTip(hint);
-        buttons->addWidget(b);
-        return b;
-    };
-    btnPrintDepartmentReport = add("btnPrintDepartmentReport", QStringLiteral("Снять отчёт по отделам"),
-                                   QStringLiteral("PrintDepartmentReport"));
-    btnPrintReportWithCleaning =
-        add("btnPrintReportWithCleaning", QStringLiteral("Закрыть смену"), QStringLiteral("PrintReportWithCleaning"));
-    btnPrintTaxReport =
-        add("btnPrintTaxReport", QStringLiteral("Снять отчет по налогам"), QStringLiteral("PrintTaxReport"));
-    btnPrintOperationReg = add("btnPrintOperationReg", QStringLiteral("Печать операционных регистров"),
-                               QStringLiteral("PrintOperationReg"));
-    btnPrintReportWithoutCleaning = add("btnPrintReportWithoutCleaning", QStringLiteral("Снять отчёт без гашения"),
-                                        QStringLiteral("PrintReportWithoutCleaning"));
-    btnOpenSession = add("btnOpenSession", QStringLiteral("Открыть смену"), QStringLiteral("OpenSession"));
-    btnPrintZReportInBuffer = add("btnPrintZReportInBuffer", QStringLiteral("Снять отчёт с гашением в буфер"),
-                                  QStringLiteral("PrintZReportInBuffer"));
-    btnPrintZReportFromBuffer =
-        add("btnPrintZReportFromBuffer", QStringLiteral("Распечатать отчёт с гашением из буфера"),
-            QStringLiteral("PrintZReportFromBuffer"));
-    btnPrintCashierReport =
-        add("btnPrintCashierReport", QStringLiteral("Снять отчёт по кассирам"), QStringLiteral("PrintCashierReport"));
-    btnPrintHourlyReport =
-        add("btnPrintHourlyReport", QStringLiteral("Снять отчёт почасовой"), QStringLiteral("PrintHourlyReport"));
-    btnPrintWareReport =
-        add("btnPrintWareReport", QStringLiteral("Снять отчёт по товарам"), QStringLiteral("PrintWareReport"));
-    btnBuildCalculationStateReport =
-        add("btnBuildCalculationStateReport", QStringLiteral("Отчет о состоянии расчетов"),
-            QStringLiteral("BuildCalculationStateReport"));
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
-
-    listing_ = std::make_unique<MemoListing>(memResult, 24, 24, 40);
-
-    connectClick(btnPrintDepartmentReport, this, &TfmReports::btnPrintDepartmentReportClick);
-    connectClick(btnPrintReportWithCleaning, this, &TfmReports::btnPrintReportWithCleaningClick);
-    connectClick(btnPrintTaxReport, this, &TfmReports::btnPrintTaxReportClick);
-    connectClick(btnPrintOperationReg, this, &TfmReports::btnPrintOperationRegClick);
-    connectClick(btnPrintReportWithoutCleaning, this, &TfmReports::btnPrintReportWithoutCleaningClick);
-    connectClick(btnOpenSession, this, &TfmReports::btnOpenSessionClick);
-    connectClick(btnPrintZReportInBuffer, this, &TfmReports::btnPrintZReportInBufferClick);
-    connectClick(btnPrintZReportFromBuffer, this, &TfmReports::btnPrintZReportFromBufferClick);
-    connectClick(btnPrintCashierReport, this, &TfmReports::btnPrintCashierReportClick);
-    connectClick(btnPrintHourlyReport, this, &TfmReports::btnPrintHourlyReportClick);
-    connectClick(btnPrintWareReport, this, &TfmReports::btnPrintWareReportClick);
-    connectClick(btnBuildCalculationStateReport, this, &TfmReports::btnBuildCalculationStateReportClick);
+    using T = TfmReports;
+    PageForm f(this, "fmReports", "Отчеты");
+    f.row([&] {
+        memResult = f.listing("memResult", listing_, ScrollBars::Both);
+        f.buttonColumn([&] {
+            btnPrintDepartmentReport = f.button("btnPrintDepartmentReport", "Снять отчёт по отделам",
+                                                "PrintDepartmentReport", &T::btnPrintDepartmentReportClick);
+            btnPrintReportWithCleaning = f.button("btnPrintReportWithCleaning", "Закрыть смену",
+                                                  "PrintReportWithCleaning", &T::btnPrintReportWithCleaningClick);
+            btnPrintTaxReport = f.button("btnPrintTaxReport", "Снять отчет по налогам", "PrintTaxReport",
+                                         &T::btnPrintTaxReportClick);
+            btnPrintOperationReg = f.button("btnPrintOperationReg", "Печать операционных регистров",
+                                            "PrintOperationReg", &T::btnPrintOperationRegClick);
+            btnPrintReportWithoutCleaning = f.button("btnPrintReportWithoutCleaning", "Снять отчёт без гашения",
+                                                     "PrintReportWithoutCleaning",
+                                                     &T::btnPrintReportWithoutCleaningClick);
+            btnOpenSession = f.button("btnOpenSession", "Открыть смену", "OpenSession", &T::btnOpenSessionClick);
+            btnPrintZReportInBuffer = f.button("btnPrintZReportInBuffer", "Снять отчёт с гашением в буфер",
+                                               "PrintZReportInBuffer", &T::btnPrintZReportInBufferClick);
+            btnPrintZReportFromBuffer = f.button("btnPrintZReportFromBuffer",
+                                                 "Распечатать отчёт с гашением из буфера", "PrintZReportFromBuffer",
+                                                 &T::btnPrintZReportFromBufferClick);
+            btnPrintCashierReport = f.button("btnPrintCashierReport", "Снять отчёт по кассирам",
+                                             "PrintCashierReport", &T::btnPrintCashierReportClick);
+            btnPrintHourlyReport = f.button("btnPrintHourlyReport", "Снять отчёт почасовой", "PrintHourlyReport",
+                                            &T::btnPrintHourlyReportClick);
+            btnPrintWareReport = f.button("btnPrintWareReport", "Снять отчёт по товарам", "PrintWareReport",
+                                          &T::btnPrintWareReportClick);
+            btnBuildCalculationStateReport =
+                f.button("btnBuildCalculationStateReport", "Отчет о состоянии расчетов",
+                         "BuildCalculationStateReport", &T::btnBuildCalculationStateReportClick);
+        });
+    });
 }
-
-TfmReports::~TfmReports() = default;
 
 void TfmReports::RunOneCall(int32_t (TDriver::*method)())
 {
@@ -147,16 +112,16 @@ void TfmReports::btnOpenSessionClick()
     if (d.GetModelID() != kKeyUpdateModel)
         return;
     Check(d.GetShortECRStatus());
-    listing_->AddText(GetRes("Состояние обновления ключей:"));
+    listing_.AddText(GetRes("Состояние обновления ключей:"));
     // The memo takes the CR LF of the text as one line break.
-    listing_->AddText(GetUpdateKeysResult(d.UpdateKeysResultCode(), d.UpdateKeysStatus())
+    listing_.AddText(GetUpdateKeysResult(d.UpdateKeysResultCode(), d.UpdateKeysStatus())
                           .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void TfmReports::btnBuildCalculationStateReportClick()
 {
     OperationScope scope(this);
-    const MemoListing& L = *listing_;
+    const MemoListing& L = listing_;
     TDriver& d = Driver();
     memoClear(memResult);
     Check(d.FNBuildCalculationStateReport());

@@ -12,7 +12,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <memory>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -36,7 +35,6 @@ class TfmReports : public TPage {
     Q_OBJECT
 public:
     explicit TfmReports(QWidget* parent = nullptr);
-    ~TfmReports() override;
 
     void btnPrintDepartmentReportClick();
     void btnPrintReportWithCleaningClick();
@@ -70,5 +68,5 @@ private:
     void RunOneCall(int32_t (TDriver::*method)());
 
     // The listing helpers with this page's width: AddLine 24.
-    std::unique_ptr<MemoListing> listing_;
+    MemoListing listing_{24, 24, 40};
 };

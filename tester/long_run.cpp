@@ -1,0 +1,103 @@
+#include "tester/long_run.h"
+
+#include "tester/guard.h"
+#include "tester/page_helpers.h"
+#include "tester/pages.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include <initializer_list>
+#include <vector>
+
+namespace {
+// The run on the main thread, if any.
+const LongRun* activeRun = nullptr;
+} // namespace
+
+// Sets the stop flag when one of the watched widgets is closed.
+class LongRun::CloseWatcher : public QObject {
+public:
+    CloseWatcher(std::initializer_list<QWidget*> widgets, bool& stopFlag) : stopFlag_(stopFlag)
+    {
+        for (QWidget* w : widgets) {
+            watched_.push_back(w);
+            w->installEventFilter(this);
+        }
+    }
+    ~CloseWatcher() override
+    {
+        for (const QPointer<QWidget>& w : watched_)
+            if (w)
+                w->removeEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            stopFlag_ = true;
+        return false;
+    }
+
+private:
+    std::vector<QPointer<QWidget>> watched_;
+    bool& stopFlag_;
+};
+
+void LongRun::setStyle(const Style& style)
+{
+    style_ = style;
+    if (style_.stopButtonOffAfter && style_.stopButton)
+        style_.stopButton->setEnabled(false);
+}
+
+bool LongRun::anyRunning() { return activeRun != nullptr; }
+
+void LongRun::processEvents() { QCoreApplication::processEvents(); }
+
+void LongRun::checkStop() const
+{
+    if (stopFlag_)
+        throw ListingAbort(R("<Прервано пользователем>"));
+}
+
+void LongRun::step() const
+{
+    processEvents();
+    checkStop();
+}
+
+bool LongRun::run(const std::function<void()>& body)
+{
+    if (activeRun)
+        return false;
+    // Destroyed after the bracket, so that the stop button ends as the style says.
+    struct End {
+        LongRun* run;
+        ~End()
+        {
+            activeRun = nullptr;
+            run->running_ = false;
+            if (run->style_.stopButtonOffAfter && run->style_.stopButton)
+                run->style_.stopButton->setEnabled(false);
+        }
+    } end{this};
+    activeRun = this;
+    running_ = true;
+    OperationScope scope(page_);
+    CloseWatcher watcher({page_, page_->window()}, stopFlag_);
+    if (style_.stopButton)
+        style_.stopButton->setEnabled(true);
+    stopFlag_ = false;
+    try {
+        body();
+        if (style_.memo)
+            memoToTop(style_.memo);
+    } catch (const SilentAbort& e) {
+        if (style_.memo)
+            memoAdd(style_.memo, QString::fromUtf8(e.what()));
+    }
+    return true;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// LongRun: one long run of a page on the main thread (a listing over hundreds of driver calls, a
+// print run, a generator, an export). The run keeps the window alive by processing window
+// messages after every step, and can be stopped:
+//
+//     LongRun run_{this};                                  // a member of the page
+//     run_.setStyle({Memo, btnStop});                      // once the controls exist
+//
+//     void TfmX::btnReadAllClick() { run_.run([this] { AddAllRegisters(); }); }
+//     void TfmX::btnStopClick() { run_.stop(); }
+//     ... in the listing, per step: run_.checkStop(); <driver call>; <line>; run_.processEvents();
+//
+// A run: the page's bracket (every button off, back on at the end whatever happens), only the
+// stop button on, the stop flag cleared; then the body. A silent abort ends the body: its message
+// becomes the memo's last line ("<Прервано пользователем>", an error line, "Operation aborted");
+// any other exception passes on to the slot's guard. A body that ran to its end leaves the memo's
+// caret at the start. One run at a time in the whole program: a start while any run is on does
+// nothing. Closing the page or the window that holds it sets the stop flag. (A page outlives its
+// runs: pages are destroyed with the main window after the event loop, and processing messages
+// deletes nothing, since deferred deletes wait for the loop that posted them.)
+
+#include <functional>
+
+class QPlainTextEdit;
+class QPushButton;
+class TPage;
+
+class LongRun {
+public:
+    // What the pages' runs do differently.
+    struct Style {
+        // The memo the run writes into: the end line of a stopped or failed run is appended to
+        // it and a finished run puts its caret at the start. None: a run ends without a word
+        // (a print run whose memo is its input).
+        QPlainTextEdit* memo = nullptr;
+        // The stop button ("Прервать"): the only button on during the run.
+        QPushButton* stopButton = nullptr;
+        // The stop button off but during a run (true), or on with every other button of the
+        // page after a run (false).
+        bool stopButtonOffAfter = true;
+    };
+
+    explicit LongRun(TPage* page) : page_(page) {}
+    LongRun(const LongRun&) = delete;
+    LongRun& operator=(const LongRun&) = delete;
+
+    // Once the controls exist; a stop button that is off but during a run goes off now.
+    void setStyle(const Style& style);
+
+    // Runs the body as described above; false, doing nothing, while any run is on.
+    bool run(const std::function<void()>& body);
+    // The stop button's handler: the run ends at its next stop check.
+    void stop() { stopFlag_ = true; }
+    bool running() const { return running_; }
+    // True while any page's run is on.
+    static bool anyRunning();
+
+    // Between the steps of a run: ends it with "<Прервано пользователем>" when the stop flag is
+    // set.
+    void checkStop() const;
+    // Processes pending window messages (the stop button and the window stay alive).
+    static void processEvents();
+    // processEvents, then checkStop.
+    void step() const;
+
+private:
+    class CloseWatcher;
+
+    TPage* page_;
+    Style style_;
+    bool stopFlag_ = false;
+    bool running_ = false;
+};

@@ -1,0 +1,190 @@
+// The long-run helper: the buttons during and after a run, the stop button and the stop flag,
+// the end line in the memo, one run at a time, the window's closing, and failures.
+
+#include "tester/long_run.h"
+
+#include "common/errors.h"
+#include "tester/page_form.h"
+#include "tester/page_helpers.h"
+#include "tester/pages.h"
+#include "tests/support/page_fixture.h"
+#include "tests/support/scripted_dialogs.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using testsupport::ScriptedDialogs;
+
+namespace {
+
+// A page whose run writes `steps` lines, one step each, calling `atStep` before the n-th line.
+class RunPage : public TPage {
+public:
+    explicit RunPage(QWidget* parent = nullptr, bool stopOffAfter = true) : TPage(parent)
+    {
+        PageForm f(this, "fmRun", "Прогон");
+        Memo = f.listing("Memo");
+        f.buttonRow([&] {
+            btnRun = f.button("btnRun", "Пуск", {}, &RunPage::btnRunClick);
+            btnStop = f.button("btnStop", "Прервать", {}, &RunPage::btnStopClick);
+        });
+        run.setStyle({Memo, btnStop, stopOffAfter});
+    }
+
+    void btnRunClick()
+    {
+        started = run.run([this] {
+            memoClear(Memo);
+            for (int n = 0; n < steps; ++n) {
+                run.checkStop();
+                if (atStep)
+                    atStep(n);
+                memoAdd(Memo, QString::number(n));
+                run.processEvents();
+            }
+        });
+    }
+    void btnStopClick() { run.stop(); }
+
+    QPlainTextEdit* Memo;
+    QPushButton* btnRun;
+    QPushButton* btnStop;
+    LongRun run{this};
+    int steps = 3;
+    std::function<void(int)> atStep;
+    bool started = false;
+};
+
+class LongRunTest : public ::testing::Test {
+protected:
+    ScriptedDialogs dialogs;
+    RunPage page;
+};
+
+TEST_F(LongRunTest, OnlyTheStopButtonLivesDuringTheRunAndEveryButtonComesBack)
+{
+    EXPECT_FALSE(page.btnStop->isEnabled());
+    memoAdd(page.Memo, "old");
+    bool runDisabled = false, stopEnabled = false, running = false;
+    page.atStep = [&](int) {
+        runDisabled = !page.btnRun->isEnabled();
+        stopEnabled = page.btnStop->isEnabled();
+        running = page.run.running() && LongRun::anyRunning();
+    };
+    testsupport::NotifierRecorder recorder;
+    page.btnRun->click();
+    EXPECT_TRUE(page.started);
+    EXPECT_TRUE(runDisabled);
+    EXPECT_TRUE(stopEnabled);
+    EXPECT_TRUE(running);
+    EXPECT_EQ(memoLines(page.Memo), (QStringList{"0", "1", "2"}));
+    EXPECT_EQ(page.Memo->textCursor().position(), 0);
+    EXPECT_TRUE(page.btnRun->isEnabled());
+    EXPECT_FALSE(page.btnStop->isEnabled());
+    EXPECT_FALSE(page.run.running());
+    EXPECT_FALSE(LongRun::anyRunning());
+    EXPECT_EQ(recorder.changes, (std::vector<TChangeType>{ctStart, ctStop}));
+}
+
+TEST_F(LongRunTest, StopEndsTheRunWithItsLineAndTheNextRunStartsAfresh)
+{
+    page.steps = 5;
+    page.atStep = [&](int n) {
+        if (n == 2)
+            page.btnStop->click();
+    };
+    page.btnRun->click();
+    EXPECT_EQ(memoLines(page.Memo), (QStringList{"0", "1", "2", "<Прервано пользователем>"}));
+    EXPECT_FALSE(page.btnStop->isEnabled());
+    EXPECT_TRUE(page.btnRun->isEnabled());
+
+    page.atStep = {};
+    page.btnRun->click();
+    EXPECT_EQ(memoLines(page.Memo).size(), 5);
+}
+
+TEST_F(LongRunTest, TheStopButtonCanComeBackWithTheOthers)
+{
+    RunPage other(nullptr, false);
+    other.btnRun->click();
+    EXPECT_TRUE(other.btnStop->isEnabled());
+    EXPECT_TRUE(other.btnRun->isEnabled());
+}
+
+TEST_F(LongRunTest, NoRunStartsInsideAnother)
+{
+    RunPage other;
+    bool sameStarted = true, otherStarted = true;
+    page.atStep = [&](int n) {
+        if (n != 1)
+            return;
+        page.btnRunClick();
+        sameStarted = page.started;
+        other.btnRunClick();
+        otherStarted = other.started;
+        page.started = true;
+    };
+    page.btnRun->click();
+    EXPECT_FALSE(sameStarted);
+    EXPECT_FALSE(otherStarted);
+    EXPECT_TRUE(memoLines(other.Memo).isEmpty());
+    EXPECT_EQ(memoLines(page.Memo), (QStringList{"0", "1", "2"}));
+    other.btnRun->click();
+    EXPECT_TRUE(other.started);
+}
+
+TEST_F(LongRunTest, ClosingTheWindowStopsTheRun)
+{
+    QWidget window;
+    auto* inner = new RunPage(&window);
+    inner->steps = 5;
+    inner->atStep = [&](int n) {
+        if (n == 1)
+            window.close();
+    };
+    inner->btnRun->click();
+    EXPECT_EQ(memoLines(inner->Memo), (QStringList{"0", "1", "<Прервано пользователем>"}));
+}
+
+TEST_F(LongRunTest, FailuresEndTheRun)
+{
+    // A failed read: its own end line.
+    page.atStep = [](int n) {
+        if (n == 1)
+            AbortWithError(115, QStringLiteral("Нет связи"));
+    };
+    page.btnRun->click();
+    EXPECT_EQ(memoLines(page.Memo), (QStringList{"0", "<Прервано в результате ошибки: 115 Нет связи>"}));
+
+    // Any other exception goes to the guard's box; the buttons come back all the same.
+    page.atStep = [](int n) {
+        if (n == 1)
+            throw UserError(QStringLiteral("Ошибка файла"));
+    };
+    page.btnRun->click();
+    EXPECT_EQ(memoLines(page.Memo), QStringList{"0"});
+    EXPECT_EQ(dialogs.texts(ScriptedDialogs::Kind::Error), QStringList{"Ошибка файла"});
+    EXPECT_TRUE(page.btnRun->isEnabled());
+    EXPECT_FALSE(page.btnStop->isEnabled());
+    EXPECT_FALSE(LongRun::anyRunning());
+}
+
+TEST_F(LongRunTest, ARunWithoutMemoEndsSilently)
+{
+    page.run.setStyle({nullptr, page.btnStop});
+    page.steps = 5;
+    page.atStep = [&](int n) {
+        if (n == 1)
+            page.btnStop->click();
+    };
+    page.btnRun->click();
+    EXPECT_EQ(memoLines(page.Memo), (QStringList{"0", "1"}));
+    EXPECT_EQ(dialogs.shown().size(), 0);
+}
+
+} // namespace
