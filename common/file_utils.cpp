@@ -1,9 +1,12 @@
 #include "common/file_utils.h"
 
+#include "common/code_pages.h"
 #include "common/errors.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
 
 QByteArray ReadFileData(const QString& fileName)
 {
@@ -12,4 +15,36 @@ QByteArray ReadFileData(const QString& fileName)
         throw UserError(QStringLiteral("Cannot open file \"%1\". %2")
                             .arg(QDir::toNativeSeparators(fileName), file.errorString()));
     return file.readAll();
+}
+
+void SaveFileData(const QString& fileName, const QByteArray& data)
+{
+    QSaveFile file(fileName);
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok)
+        ok = file.write(data) == data.size() && file.flush();
+    // commit() also reports a write that failed inside the buffer; nothing replaces the file
+    // before it succeeds.
+    if (ok)
+        ok = file.commit();
+    else
+        file.cancelWriting();
+    if (!ok)
+        throw UserError(QStringLiteral("Cannot create file \"%1\". %2")
+                            .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+}
+
+QString TextFromFileData(const QByteArray& data)
+{
+    auto decode = [&](QStringConverter::Encoding encoding, int bom) {
+        QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+        return QString(decoder.decode(QByteArrayView(data).sliced(bom)));
+    };
+    if (data.startsWith("\xEF\xBB\xBF"))
+        return decode(QStringConverter::Utf8, 3);
+    if (data.startsWith("\xFF\xFE"))
+        return decode(QStringConverter::Utf16LE, 2);
+    if (data.startsWith("\xFE\xFF"))
+        return decode(QStringConverter::Utf16BE, 2);
+    return cp1251::toUnicode(data);
 }

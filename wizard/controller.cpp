@@ -51,6 +51,10 @@ TParamPage* TController::FindPageByClass(const QByteArray& className) const
     return main_ ? main_->Pages().PageByClass(className) : nullptr;
 }
 
-void TController::ClearRegParams() { wizard::ClearRegParams(RegParams); }
+void TController::ClearRegParams()
+{
+    wizard::ClearRegParams(RegParams);
+    Registered = false;
+}
 
 } // namespace wizard

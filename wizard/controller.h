@@ -25,6 +25,8 @@ public:
     bool IsRNDIS = false;
     TRegParams RegParams;
     bool X5Mode = false;
+    // The register was registered in this pass; cleared when the work type is chosen anew.
+    bool Registered = false;
     // Set by pages, read by nothing yet.
     bool DHCP = false;
     int NetType = 0;

@@ -1,6 +1,7 @@
 #include "wizard/main_window.h"
 
 #include "common/version_info.h"
+#include "platform/special_folders.h"
 #include "wizard/controller.h"
 #include "wizard/wizard_driver.h"
 #include "wizard/wizard_guard.h"
@@ -52,8 +53,7 @@ TfmMain::TfmMain(const WizardOptions& options, const bool* x5Mode, QWidget* pare
     setObjectName(QStringLiteral("fmMain"));
     auto& c = Controller();
     c.setMainWindow(this);
-    c.X5Mode = x5Mode ? *x5Mode
-                      : QFileInfo::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/X5.ini"));
+    c.X5Mode = x5Mode ? *x5Mode : QFileInfo::exists(SpecialFolders::GetProgramFolder() + QStringLiteral("X5.ini"));
     QString title = QStringLiteral("Мастер фискализации ") + GetModuleVersion() + QStringLiteral(" (64-bit)");
     if (c.X5Mode)
         title += QStringLiteral(" [X5]");

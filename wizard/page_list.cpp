@@ -1,5 +1,17 @@
 #include "wizard/page_list.h"
 
+#include "wizard/fmu_before_close_fn.h"
+#include "wizard/fmu_calculation_state_report.h"
+#include "wizard/fmu_close_fn.h"
+#include "wizard/fmu_fiscalization_before.h"
+#include "wizard/fmu_fiscalization_info.h"
+#include "wizard/fmu_inn.h"
+#include "wizard/fmu_kkt_params_x5.h"
+#include "wizard/fmu_ofd_params.h"
+#include "wizard/fmu_open_reg_params_x5.h"
+#include "wizard/fmu_reg_params_x5.h"
+#include "wizard/fmu_user_params.h"
+#include "wizard/fmu_work_mode.h"
 #include "wizard/pages_connect.h"
 #include "wizard/pages_work.h"
 
@@ -23,12 +35,12 @@ const std::vector<PageEntry>& PageList()
         {pc::TfmSelectWorkType, "Выберите тип работы", make<TfmSelectWorkType>},
         {pc::TfmSelectClientType, "Выберите тип работы", make<TfmSelectClientType>},
         {pc::TfmEnterSerial, "Введите заводской номер", make<TfmEnterSerial>},
-        {pc::TfmOFDParams, "Настройки ОФД", {}},
-        {pc::TfmUserParams, "Настройки места установки ККТ", {}},
-        {pc::TfmWorkMode, "Тип налогообложения и режим работы ККТ", {}},
-        {pc::TfmINN, "Введите ИНН и РНМ ККТ", {}},
-        {pc::TfmFiscalizationBefore, "Регистрация ККТ", {}},
-        {pc::TfmFiscalizationInfo, "Печать чека о фискализации", {}},
+        {pc::TfmOFDParams, "Настройки ОФД", make<TfmOFDParams>},
+        {pc::TfmUserParams, "Настройки места установки ККТ", make<TfmUserParams>},
+        {pc::TfmWorkMode, "Тип налогообложения и режим работы ККТ", make<TfmWorkMode>},
+        {pc::TfmINN, "Введите ИНН и РНМ ККТ", make<TfmINN>},
+        {pc::TfmFiscalizationBefore, "Регистрация ККТ", make<TfmFiscalizationBefore>},
+        {pc::TfmFiscalizationInfo, "Печать чека о фискализации", make<TfmFiscalizationInfo>},
         {pc::TfmSelectNetType, "Выберите тип подключения к ОФД", {}},
         {pc::TfmEthernetParams, "Параметры Ethernet", {}},
         {pc::TfmRNDISParams, "Настройки подключения RNDIS", {}},
@@ -40,14 +52,14 @@ const std::vector<PageEntry>& PageList()
         {pc::TfmTCPParams, "Параметры подключения по TCP",
          [](const WizardOptions& o) -> TParamPage* { return new TfmTCPParams(o.announcePort); }},
         {pc::TfmCheckEthernet, "Проверка связи по Ethernet", {}},
-        {pc::TfmBeforeCloseFN, "Закрытие архива ФН", {}},
+        {pc::TfmBeforeCloseFN, "Закрытие архива ФН", make<TfmBeforeCloseFN>},
         {pc::TfmFFD, "Версия ФФД", make<TfmFFD>},
-        {pc::TfmCloseFN, "Закрытие архива ФН", {}},
-        {pc::TfmKKTParamsX5, "Сохранить параметры ФР (X5)", {}},
-        {pc::TfmOpenRegParamsX5, "Открыть файл с парметрами (X5)", {}},
+        {pc::TfmCloseFN, "Закрытие архива ФН", make<TfmCloseFN>},
+        {pc::TfmKKTParamsX5, "Сохранить параметры ФР (X5)", make<TfmKKTParamsX5>},
+        {pc::TfmOpenRegParamsX5, "Открыть файл с парметрами (X5)", make<TfmOpenRegParamsX5>},
         {pc::TFmCheckStatusBeforeCloseFN, "Проверка состояния", make<TFmCheckStatusBeforeCloseFN>},
-        {pc::TfmRegParamsX5, "Параметры регистрации (X5)", {}},
-        {pc::TfmCalculationStateReport, "Отчет о текущем состоянии расчетов", {}},
+        {pc::TfmRegParamsX5, "Параметры регистрации (X5)", make<TfmRegParamsX5>},
+        {pc::TfmCalculationStateReport, "Отчет о текущем состоянии расчетов", make<TfmCalculationStateReport>},
         {pc::TFmCheckStatusBeforeRegistration, "Проверка состояния", make<TFmCheckStatusBeforeRegistration>},
         {pc::TFmCheckStatusBeforeReRegistration, "Проверка состояния", make<TFmCheckStatusBeforeReRegistration>},
     };

@@ -29,15 +29,7 @@ bool isBusy(int32_t code) { return code == 80 || code == 75; }
 void retry(int32_t (kelvane::Kelvane::*method)())
 {
     auto& d = WizardDriver();
-    int32_t code = (d.*method)();
-    for (int calls = 1; isBusy(code) && calls < 5; ++calls) {
-        if (retryPause())
-            retryPause()(50);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        code = (d.*method)();
-    }
-    CheckResult(code);
+    CheckResult(CallWhileBusy([&d, method] { return (d.*method)(); }));
 }
 
 void setCell(kelvane::Kelvane& d, int32_t table, int32_t row, int32_t field)
@@ -243,6 +235,19 @@ void RetryBeginRegistrationReport() { retry(&kelvane::Kelvane::FNBeginRegistrati
 void RetryBuildRegistrationReport() { retry(&kelvane::Kelvane::FNBuildRegistrationReport); }
 void RetryBuildReregistrationReport() { retry(&kelvane::Kelvane::FNBuildReregistrationReport); }
 void RetrySendTag() { retry(&kelvane::Kelvane::FNSendTag); }
+
+int32_t CallWhileBusy(const std::function<int32_t()>& call)
+{
+    int32_t code = call();
+    for (int calls = 1; isBusy(code) && calls < 5; ++calls) {
+        if (retryPause())
+            retryPause()(50);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        code = call();
+    }
+    return code;
+}
 
 void SetRetryPause(std::function<void(int)> pause) { retryPause() = std::move(pause); }
 

@@ -52,6 +52,8 @@ void RetryBeginRegistrationReport();
 void RetryBuildRegistrationReport();
 void RetryBuildReregistrationReport();
 void RetrySendTag();
+// Runs call again while it answers busy (80, 75): at most five calls, 50 ms apart; the last code.
+int32_t CallWhileBusy(const std::function<int32_t()>& call);
 // The pause between retries (tests install one that does not sleep); nullptr restores it.
 void SetRetryPause(std::function<void(int ms)> pause);
 

@@ -49,7 +49,13 @@ kelvane::Currency CallContext::getCurrency(Prop p) { return props().currency(p);
 kelvane::OleDateTime CallContext::getDate(Prop p) { return props().date(p); }
 double CallContext::getDouble(Prop p) { return props().dbl(p); }
 int32_t CallContext::getEnum(Prop p) { return props().enumeration(p); }
-void CallContext::setInt(Prop p, int32_t v) { props().setInteger(p, v); }
+void CallContext::setInt(Prop p, int32_t v)
+{
+    props().setInteger(p, v);
+    // The component gives the fiscal sign also as text, unsigned.
+    if (p == Prop::FiscalSign)
+        props().setString(Prop::FiscalSignAsString, QString::number(uint32_t(v)));
+}
 void CallContext::setString(Prop p, const QString& v) { props().setString(p, v); }
 void CallContext::setBool(Prop p, bool v) { props().setBoolean(p, v); }
 void CallContext::setCurrency(Prop p, kelvane::Currency v) { props().setCurrency(p, v); }

@@ -24,40 +24,6 @@ namespace {
 
 class DefaultRoadTest : public WizardWindowTest {
 protected:
-    // The methods that answered "not supported", by name.
-    static QStringList unsupportedCalls()
-    {
-        QStringList out;
-        for (const auto& e : EmulatorControl::journal())
-            if (e.result == emu::codes::kNotSupported)
-                out << QString::fromLatin1(e.name());
-        return out;
-    }
-
-    bool nextEnabled() const { return window->btnNext->isEnabled(); }
-
-    // Connect page → port type (TCP) → TCP page with the profile's address → work type.
-    void reachWorkType()
-    {
-        ASSERT_EQ(shownClass(), QByteArray(pc::TfmConnectDevice));
-        ASSERT_TRUE(nextEnabled()) << "the driver check refused";
-        next();
-        ASSERT_EQ(shownClass(), QByteArray(pc::TfmSelectPortType));
-        page<TfmSelectPortType>()->listBox->setCurrentRow(1);
-        next();
-        ASSERT_EQ(shownClass(), QByteArray(pc::TfmTCPParams));
-        auto* tcp = page<TfmTCPParams>();
-        const emu::EmulatorProfile& profile = EmulatorControl::profile();
-        tcp->edtIP->setText(profile.ipAddress);
-        tcp->edtTCPPort->setText(QString::number(profile.tcpPort));
-        tcp->btnCheckConnection->click();
-        ASSERT_TRUE(nextEnabled()) << tcp->lblInfo->text().toStdString();
-        EXPECT_EQ(Controller().KKTSN, profile.serialNumber);
-        EXPECT_FALSE(Controller().KKTName.isEmpty());
-        next();
-        ASSERT_EQ(shownClass(), QByteArray(pc::TfmSelectWorkType));
-    }
-
     // Chooses a work type and expects the status check it leads to.
     TfmCheckStatus* chooseWorkType(int row, const char* checkPage)
     {
@@ -111,7 +77,7 @@ TEST_F(DefaultRoadTest, EveryBuiltWorkTypeWalksItsRoadWithoutUnsupportedCalls)
         expectCheckPassed(check);
 
         if (k.row == 4) {
-            // The archive-closing pages are not built yet: the road ends at its check.
+            // The archive closing itself is walked in registration_road_test.cpp.
             EXPECT_TRUE(unsupportedCalls().isEmpty()) << unsupportedCalls().join(u',').toStdString();
             EXPECT_EQ(dialogs.messageCount(), 0) << dialogs.texts(testsupport::ScriptedDialogs::Kind::Error).join(u'\n').toStdString();
             continue;
@@ -129,7 +95,8 @@ TEST_F(DefaultRoadTest, EveryBuiltWorkTypeWalksItsRoadWithoutUnsupportedCalls)
         ASSERT_EQ(shownClass(), QByteArray(pc::TfmFFD));
         auto* ffd = page<TfmFFD>();
         EXPECT_EQ(ffd->cbbFFD->currentText(), QStringLiteral("ФФД 1.05")) << "the register's FFD version";
-        next(); // the operator page is not built yet: back to the start
+        next(); // on to the operator page (the rest of the road: registration_road_test.cpp)
+        EXPECT_EQ(shownClass(), QByteArray(pc::TfmOFDParams));
         EXPECT_EQ(Controller().RegParams.FFD, 2);
         EXPECT_EQ(dialogs.count(testsupport::ScriptedDialogs::Kind::WarningOkCancelDefaultCancel), 0);
 

@@ -92,7 +92,7 @@ TEST(PageListTest, ThirtyOnePagesInOrderAndExistingOnesCreatable)
     int built = 0;
     for (const auto& e : list)
         built += e.create ? 1 : 0;
-    EXPECT_EQ(built, 10);
+    EXPECT_EQ(built, 22);
 }
 
 // --- Start, the road, Back and Home ------------------------------------------------------
@@ -158,9 +158,8 @@ TEST_F(WizardWindowTest, RegistrationRoadOverTcp)
     ASSERT_EQ(shownClass(), QByteArray(pc::TfmFFD));
     EXPECT_TRUE(Controller().Yur);
     next();
-    // The operator page is not built yet: a class without a page leads to the first page.
     EXPECT_EQ(Controller().RegParams.FFD, 2);
-    EXPECT_EQ(shownClass(), QByteArray(pc::TfmConnectDevice));
+    EXPECT_EQ(shownClass(), QByteArray(pc::TfmOFDParams)); // the rest: registration_road_test.cpp
     EXPECT_EQ(dialogs.messageCount(), 0) << dialogs.texts(testsupport::ScriptedDialogs::Kind::Error).join('|').toStdString();
 }
 

@@ -3,12 +3,21 @@
 
 #include "wizard_test_support.h"
 
+#include "platform/emulator/emulator_codes.h"
+#include "platform/special_folders.h"
 #include "tests/support/scripted_dialogs.h"
 #include "wizard/controller.h"
 #include "wizard/main_window.h"
+#include "wizard/page_list.h"
+#include "wizard/pages_connect.h"
+#include "wizard/wizard_widgets.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -19,7 +28,13 @@ namespace wizardtest {
 
 class WizardWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { open(false); }
+    void SetUp() override
+    {
+        // The wizard's files (templates, the X5 marker) live in folders of the test's own.
+        SpecialFolders::SetCommonAppDataFolder(dataDir.path());
+        SpecialFolders::SetProgramFolder(programDir.path());
+        open(false);
+    }
 
     // A new main window (and controller state); the first page is shown.
     void open(bool x5, const emu::EmulatorProfile& profile = emu::EmulatorProfile::defaults())
@@ -40,6 +55,8 @@ protected:
     {
         window.reset();
         emulator.reset();
+        SpecialFolders::SetCommonAppDataFolder(QString());
+        SpecialFolders::SetProgramFolder(QString());
     }
 
     template <class Page>
@@ -53,7 +70,43 @@ protected:
     }
     void next() { window->btnNext->click(); }
     void back() { window->btnPrev->click(); }
+    bool nextEnabled() const { return window->btnNext->isEnabled(); }
 
+    // The methods that answered "not supported", by name.
+    static QStringList unsupportedCalls()
+    {
+        QStringList out;
+        for (const auto& e : emu::EmulatorControl::journal())
+            if (e.result == emu::codes::kNotSupported)
+                out << QString::fromLatin1(e.name());
+        return out;
+    }
+
+    // Connect page → port type (TCP) → TCP page with the profile's address → work type.
+    void reachWorkType()
+    {
+        using namespace wizard;
+        ASSERT_EQ(shownClass(), QByteArray(pc::TfmConnectDevice));
+        ASSERT_TRUE(nextEnabled()) << "the driver check refused";
+        next();
+        ASSERT_EQ(shownClass(), QByteArray(pc::TfmSelectPortType));
+        page<TfmSelectPortType>()->listBox->setCurrentRow(1);
+        next();
+        ASSERT_EQ(shownClass(), QByteArray(pc::TfmTCPParams));
+        auto* tcp = page<TfmTCPParams>();
+        const emu::EmulatorProfile& profile = emu::EmulatorControl::profile();
+        tcp->edtIP->setText(profile.ipAddress);
+        tcp->edtTCPPort->setText(QString::number(profile.tcpPort));
+        tcp->btnCheckConnection->click();
+        ASSERT_TRUE(nextEnabled()) << tcp->lblInfo->text().toStdString();
+        EXPECT_EQ(Controller().KKTSN, profile.serialNumber);
+        EXPECT_FALSE(Controller().KKTName.isEmpty());
+        next();
+        ASSERT_EQ(shownClass(), QByteArray(pc::TfmSelectWorkType));
+    }
+
+    QTemporaryDir dataDir;
+    QTemporaryDir programDir;
     testsupport::ScriptedDialogs dialogs;
     std::unique_ptr<WizardEmulator> emulator;
     std::unique_ptr<wizard::TfmMain> window;

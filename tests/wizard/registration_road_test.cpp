@@ -1,0 +1,426 @@
+// Every road of the registration side walked end to end on the emulated register: registration,
+// re-registration with and without a new fiscal storage, the settlement report, the archive
+// closing, and the X5 registration and re-registration; and the X5 mode's marker file.
+#include "registration_test_support.h"
+
+#include "common/code_pages.h"
+#include "wizard/fmu_before_close_fn.h"
+#include "wizard/fmu_close_fn.h"
+#include "wizard/fmu_fiscalization_before.h"
+#include "wizard/fmu_fiscalization_info.h"
+#include "wizard/fmu_inn.h"
+#include "wizard/fmu_kkt_params_x5.h"
+#include "wizard/fmu_ofd_params.h"
+#include "wizard/fmu_reg_params_x5.h"
+#include "wizard/fmu_work_mode.h"
+#include "wizard/pages_work.h"
+#include "wizard/wizard_page_helpers.h"
+#include "wizard/x5_files.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace wizard;
+using namespace wizardtest;
+using emu::EmulatorControl;
+using kelvane::Method;
+using kelvane::Prop;
+using Kind = testsupport::ScriptedDialogs::Kind;
+
+namespace {
+
+class RoadTest : public WizardWindowTest {
+protected:
+    void SetUp() override
+    {
+        WizardWindowTest::SetUp();
+        start(false);
+    }
+
+    void start(bool x5)
+    {
+        open(x5, validRegister());
+        reachWorkType();
+        EmulatorControl::clearJournal();
+    }
+
+    void expectShown(const char* cls) { ASSERT_EQ(shownClass(), QByteArray(cls)) << errors(); }
+    std::string errors() const { return dialogs.texts(Kind::Error).join(u'|').toStdString(); }
+
+    // Work type → its status check, which passes on the default register.
+    void chooseWork(int row, const char* checkPage)
+    {
+        page<TfmSelectWorkType>()->listBox->setCurrentRow(row);
+        next();
+        if (!checkPage)
+            return;
+        expectShown(checkPage);
+        ASSERT_TRUE(nextEnabled());
+        next();
+    }
+
+    // Client type → FFD version → operator → user → taxpayer number → work mode → registration.
+    void enterRegistrationData(int ffdRow, const std::function<void(TfmINN*)>& inn,
+                               const std::function<void(TfmWorkMode*)>& modes)
+    {
+        expectShown(pc::TfmSelectClientType);
+        next();
+        expectShown(pc::TfmFFD);
+        page<TfmFFD>()->cbbFFD->setCurrentIndex(ffdRow);
+        next();
+        expectShown(pc::TfmOFDParams);
+        page<TfmOFDParams>()->edtSenderEmail->setText(QStringLiteral("shop@example.ru"));
+        next();
+        expectShown(pc::TfmUserParams);
+        next();
+        expectShown(pc::TfmINN);
+        inn(page<TfmINN>());
+        next();
+        expectShown(pc::TfmWorkMode);
+        modes(page<TfmWorkMode>());
+        next();
+        expectShown(pc::TfmFiscalizationBefore);
+        EXPECT_FALSE(MemoLines(page<TfmFiscalizationBefore>()->Memo).isEmpty());
+    }
+
+    // The information page after a registration; Next leaves the road for the start.
+    QStringList finish(const QString& heading)
+    {
+        next();
+        expectShown(pc::TfmFiscalizationInfo);
+        auto* info = page<TfmFiscalizationInfo>();
+        EXPECT_EQ(info->lbl1->text(), heading);
+        const QStringList report = MemoLines(info->Memo);
+        info->btnPrintReceipt->click();
+        EXPECT_EQ(EmulatorControl::paperLines().mid(EmulatorControl::paperLines().size() - report.size()), report);
+        return report;
+    }
+
+    void leave()
+    {
+        next(); // the final page is not built: back to the start
+        expectShown(pc::TfmConnectDevice);
+        EXPECT_TRUE(unsupportedCalls().isEmpty()) << unsupportedCalls().join(u',').toStdString();
+        EXPECT_EQ(dialogs.count(Kind::Error), 0) << errors();
+    }
+
+    static bool has(const QStringList& lines, const QString& start)
+    {
+        return std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(start); });
+    }
+
+    // The register's registration as the storage reports it now.
+    static void lastRegistration(QString& inn, QString& rnm, int& reason)
+    {
+        auto& d = WizardDriver();
+        ASSERT_EQ(d.FNGetFiscalizationResult(), 0);
+        inn = d.INN();
+        rnm = d.KKTRegistrationNumber();
+        reason = d.RegistrationReasonCode();
+        DisconnectDriver();
+    }
+
+    // The chain's parameter file, in Windows-1251.
+    QString paramFile() const
+    {
+        const QString path = dataDir.filePath(QStringLiteral("params.txt"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        const QStringList lines = {
+            QStringLiteral("наименование пользователя: ООО \"Пятёрочка\""),
+            QStringLiteral("Адрес: г. Москва, ул. Ёлочная, 1"),
+            QStringLiteral("ИНН пользователя: ") + kUserInn,
+            QStringLiteral("рег. номер ККТ: ") + RNMUtil::GenerateRNM(QStringLiteral("5"), kUserInn, validRegister().serialNumber),
+            QStringLiteral("системы налогообложения: 1"),
+            QStringLiteral("Признак банковского агента: 0"),
+            QStringLiteral("Признак банковского субагента: 0"),
+            QStringLiteral("признак платежного агента: 1"),
+            QStringLiteral("Признак платежного субагента: 0"),
+            QStringLiteral("автономный режим: 0"),
+            QStringLiteral("признак АС БСО: 0"),
+            QStringLiteral("признак шифрования: 1"),
+            QStringLiteral("автоматический режим: 0"),
+            QStringLiteral("признак услуги: 0"),
+            QStringLiteral("признак расчетов в интернете: 0"),
+            QStringLiteral("признак лотереи: 1"),
+            QStringLiteral("признак развозной торговли: 0"),
+            QStringLiteral("признак продажи подакцизных товаров: 1"),
+            QStringLiteral("признак проведения игр: 0"),
+            QStringLiteral("признак платежный терминал: 0"),
+            QStringLiteral("признак установки принтера в автомате: 0"),
+            QStringLiteral("место расчетов: Магазин 1"),
+            QStringLiteral("наименование ОФД: ООО \"ОФД\""),
+            QStringLiteral("ИНН ОФД: 7709364346"),
+            QStringLiteral("Сервер ОФД: ofd.example"),
+            QStringLiteral("Порт: 7777"),
+        };
+        f.write(AnsiLines(lines));
+        return path;
+    }
+
+    // The three X5 pages: register parameters saved, parameter file opened, cashier entered.
+    void walkX5Pages(bool reasonShown)
+    {
+        expectShown(pc::TfmKKTParamsX5);
+        auto* kkt = page<TfmKKTParamsX5>();
+        kkt->edtFactoryCode->setText(QStringLiteral("F-01"));
+        kkt->edtAutomatNumber->setText(QStringLiteral("A-17"));
+        kkt->cbbModelFN->setCurrentIndex(1);
+        dialogs.answerFiles({QString()});
+        next();
+        expectShown(pc::TfmKKTParamsX5); // a cancelled save stays
+        const QString kktPath = dataDir.filePath(QStringLiteral("kkt.txt"));
+        dialogs.answerFiles({kktPath});
+        next();
+        const dialogs::FileRequest saved = dialogs.shown().last().request;
+        EXPECT_TRUE(saved.directory.endsWith(QStringLiteral("_04_F-01_") + validRegister().serialNumber + QStringLiteral(".txt")))
+            << saved.directory.toStdString();
+        QFile kktFile(kktPath);
+        ASSERT_TRUE(kktFile.open(QIODevice::ReadOnly));
+        const QString kktText = cp1251::toUnicode(kktFile.readAll());
+        EXPECT_TRUE(kktText.contains(QStringLiteral("Модель ККТ: ") + EmulatorControl::profile().modelName));
+        EXPECT_TRUE(kktText.contains(QStringLiteral("Версия модели: 19\r\n")));
+        EXPECT_TRUE(kktText.contains(QStringLiteral("ФН-1.05\r\n")));
+
+        expectShown(pc::TfmOpenRegParamsX5);
+        dialogs.answerFiles({QString()});
+        next();
+        expectShown(pc::TfmOpenRegParamsX5); // a cancelled open stays
+        dialogs.answerFiles({paramFile()});
+        next();
+        expectShown(pc::TfmRegParamsX5);
+        auto* reg = page<TfmRegParamsX5>();
+        EXPECT_EQ(reg->cbbReasonCode->isVisibleTo(reg), reasonShown);
+        next();
+        EXPECT_EQ(dialogs.texts(Kind::Error).last(), QStringLiteral("Введите ФИО кассира!"));
+        reg->edtCashierName->setText(QStringLiteral("Иванов И.И."));
+        reg->edtCashierPosition->setText(QStringLiteral("Кассир"));
+        reg->cbbFFD->setCurrentIndex(2);
+        reg->cbbReasonCode->setCurrentIndex(1);
+        dialogs.clear();
+        next();
+        expectShown(pc::TfmFiscalizationBefore);
+        EXPECT_EQ(Controller().RegParams.Cashier, QStringLiteral("Кассир Иванов И.И."));
+    }
+
+    // The X5 registration report saved from the information page.
+    QString saveX5Report()
+    {
+        auto* info = page<TfmFiscalizationInfo>();
+        EXPECT_TRUE(info->btnSaveX5->isVisibleTo(info));
+        const QString path = dataDir.filePath(QStringLiteral("reg.txt"));
+        dialogs.answerFiles({path});
+        info->btnSaveX5->click();
+        const TRegParams& r = Controller().RegParams;
+        EXPECT_EQ(dialogs.shown().last().request.directory, X5ReportFileName(r.DocType, r.KKTSerial, r.DateTime, QStringLiteral("F-01")));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray data = f.readAll();
+        EXPECT_EQ(data, AnsiLines(X5RegReportLines(r)));
+        return cp1251::toUnicode(data);
+    }
+};
+
+TEST_F(RoadTest, Registration)
+{
+    const QString rnm = RNMUtil::GenerateRNM(QStringLiteral("2"), kPersonInn, validRegister().serialNumber);
+    chooseWork(0, pc::TFmCheckStatusBeforeRegistration);
+    expectShown(pc::TfmEnterSerial);
+    next();
+    page<TfmSelectClientType>()->listBox->setCurrentRow(1); // an entrepreneur
+    enterRegistrationData(
+        0,
+        [&](TfmINN* p) {
+            EXPECT_TRUE(p->edtINN->isEnabled());
+            p->edtINN->setText(kPersonInn);
+            p->edtRNM->setText(rnm);
+        },
+        [](TfmWorkMode* p) {
+            p->chkTax[1]->setChecked(true);
+            p->chkWorkMode[2]->click();
+            p->edtAutomatNumber->setText(QStringLiteral("A-17"));
+        });
+    const QStringList report = finish(QStringLiteral("Произведена фискализация ККТ со следующими параметрами:"));
+    EXPECT_TRUE(has(report, QStringLiteral("ИНН пользователя:")) && report.join(u'\n').contains(kPersonInn));
+    EXPECT_FALSE(has(report, QStringLiteral("Причина перерегистр.:")));
+    QString inn, readRnm;
+    int reason = -1;
+    lastRegistration(inn, readRnm, reason);
+    EXPECT_EQ(inn, kPersonInn);
+    EXPECT_EQ(readRnm, rnm);
+    EXPECT_EQ(ReadTableStr(24, 1, 1), QStringLiteral("A-17"));
+    DisconnectDriver();
+
+    // Back and Next do not register a second time.
+    back();
+    expectShown(pc::TfmFiscalizationBefore);
+    next();
+    expectShown(pc::TfmFiscalizationInfo);
+    EXPECT_EQ(callCount(Method::FNBuildRegistrationReport), 1);
+    EXPECT_EQ(callCount(Method::FNBuildReregistrationReport), 0);
+    leave();
+}
+
+TEST_F(RoadTest, ReRegistrationWithoutNewStorage)
+{
+    chooseWork(1, pc::TFmCheckStatusBeforeReRegistration);
+    enterRegistrationData(
+        0,
+        [](TfmINN* p) {
+            EXPECT_FALSE(p->edtINN->isEnabled());
+            EXPECT_EQ(p->edtINN->text(), kUserInn);
+        },
+        [](TfmWorkMode* p) {
+            EXPECT_TRUE(p->cbReasonCode->isVisibleTo(p));
+            EXPECT_TRUE(p->chkTax[0]->isChecked()) << "the register's tax systems";
+            p->cbReasonCode->setCurrentIndex(1);
+        });
+    EXPECT_EQ(page<TfmFiscalizationBefore>()->lbl1->text(),
+              QStringLiteral("Будет произведена перерегистрация ККТ со следующими параметрами:"));
+    const QStringList report = finish(QStringLiteral("Произведена перерегистрация ККТ со следующими параметрами:"));
+    EXPECT_TRUE(has(report, QStringLiteral("Причина перерегистр.:")));
+    EXPECT_TRUE(report.join(u'\n').contains(QStringLiteral("Изменение реквизитов")));
+    EXPECT_EQ(callCount(Method::FNBuildReregistrationReport), 1);
+    QString inn, rnm;
+    int reason = -1;
+    lastRegistration(inn, rnm, reason);
+    EXPECT_EQ(reason, 3);
+    EXPECT_EQ(rnm, validRegister().rnm);
+    leave();
+}
+
+TEST_F(RoadTest, ReRegistrationWithNewStorageAndFFD12)
+{
+    chooseWork(2, pc::TFmCheckStatusBeforeReRegistration);
+    enterRegistrationData(
+        1,
+        [](TfmINN* p) { EXPECT_TRUE(p->edtINN->isEnabled()) << "a replacement may change the numbers"; },
+        [](TfmWorkMode* p) {
+            EXPECT_FALSE(p->cbReasonCode->isVisibleTo(p));
+            EXPECT_TRUE(p->chkWorkModeEx[4]->isEnabled());
+            p->edtReasonCodes->setText(QStringLiteral("1"));
+        });
+    const QStringList report = finish(QStringLiteral("Произведена перерегистрация ККТ со следующими параметрами:"));
+    EXPECT_FALSE(has(report, QStringLiteral("Причина перерегистр.:")));
+    EXPECT_TRUE(has(report, QStringLiteral("Расширенные коды причин")));
+    EXPECT_TRUE(has(report, QStringLiteral("Сервер КМ:")));
+    // A replacement sends reason 1; the old table layout builds a registration report for it.
+    std::optional<kelvane::DriverVariant> reason;
+    for (const auto& e : EmulatorControl::journal())
+        if (auto v = e.written(Prop::RegistrationReasonCode))
+            reason = v;
+    EXPECT_EQ(reason, kelvane::DriverVariant(int32_t(1)));
+    EXPECT_EQ(callCount(Method::FNBuildRegistrationReport), 1);
+    EXPECT_EQ(writtenBefore(Method::FNBeginRegistrationReport, Prop::ReportTypeInt), kelvane::DriverVariant(int32_t(1)));
+    leave();
+}
+
+TEST_F(RoadTest, SettlementReport)
+{
+    chooseWork(3, nullptr);
+    expectShown(pc::TfmCalculationStateReport);
+    next();
+    expectShown(pc::TfmSelectWorkType);
+    EXPECT_EQ(dialogs.texts(Kind::Information), QStringList{QStringLiteral("Отчет успешно распечатан")});
+    EXPECT_EQ(callCount(Method::FNBuildCalculationStateReport), 1);
+    EXPECT_TRUE(unsupportedCalls().isEmpty()) << unsupportedCalls().join(u',').toStdString();
+}
+
+TEST_F(RoadTest, ArchiveClosing)
+{
+    chooseWork(4, pc::TFmCheckStatusBeforeCloseFN);
+    expectShown(pc::TfmBeforeCloseFN);
+    page<TfmBeforeCloseFN>()->edtCashier->setText(QStringLiteral("Старший кассир Петров А.А."));
+    next();
+    expectShown(pc::TfmCloseFN);
+    auto* close = page<TfmCloseFN>();
+    EXPECT_EQ(close->lblStatus->text(), QStringLiteral("Архив ФН успешно закрыт "));
+    EXPECT_FALSE(close->btnSaveX5->isVisibleTo(close));
+    EXPECT_EQ(ReadTableStr(2, 30, 2), QStringLiteral("Старший кассир Петров")) << "the register keeps what fits";
+    DisconnectDriver();
+    next();
+    expectShown(pc::TfmSelectWorkType);
+    EXPECT_EQ(callCount(Method::FNCloseFiscalMode), 1);
+    EXPECT_TRUE(unsupportedCalls().isEmpty()) << unsupportedCalls().join(u',').toStdString();
+    EXPECT_EQ(dialogs.messageCount(), 0) << errors();
+}
+
+TEST_F(RoadTest, X5Registration)
+{
+    start(true);
+    chooseWork(0, pc::TFmCheckStatusBeforeRegistration);
+    expectShown(pc::TfmEnterSerial);
+    next();
+    walkX5Pages(false);
+    const QStringList report = finish(QStringLiteral("Произведена фискализация ККТ со следующими параметрами:"));
+    EXPECT_TRUE(report.join(u'\n').contains(QStringLiteral("ООО \"Пятёрочка\"")));
+    // The file's excise and lottery signs are the extended modes written, not "all of them".
+    bool wroteModes = false;
+    for (const TableWrite& w : tableWrites())
+        if (w == std::make_tuple(18, 1, 21)) {
+            wroteModes = true;
+            EXPECT_EQ(w.integer, kelvane::DriverVariant(int32_t(0x05)));
+        }
+    EXPECT_TRUE(wroteModes);
+    const QString x5 = saveX5Report();
+    EXPECT_TRUE(x5.contains(QStringLiteral("Тип документа: 1\r\n")));
+    EXPECT_FALSE(x5.contains(QStringLiteral("Код причины перерегистрации")));
+    EXPECT_TRUE(x5.contains(QStringLiteral("кассир: Кассир Иванов И.И.\r\n")));
+    leave();
+}
+
+TEST_F(RoadTest, X5ReRegistrationAndArchiveClosing)
+{
+    start(true);
+    chooseWork(1, nullptr); // straight to the X5 pages
+    walkX5Pages(true);
+    finish(QStringLiteral("Произведена перерегистрация ККТ со следующими параметрами:"));
+    const QString x5 = saveX5Report();
+    EXPECT_TRUE(x5.contains(QStringLiteral("Тип документа: 2\r\n")));
+    EXPECT_TRUE(x5.contains(QStringLiteral("Код причины перерегистрации: 3\r\n")));
+    leave();
+
+    reachWorkType();
+    chooseWork(4, pc::TFmCheckStatusBeforeCloseFN);
+    page<TfmBeforeCloseFN>()->edtCashier->setText(QStringLiteral("Петров"));
+    next();
+    expectShown(pc::TfmCloseFN);
+    auto* close = page<TfmCloseFN>();
+    ASSERT_TRUE(close->btnSaveX5->isVisibleTo(close));
+    close->edtX5FactoryCode->setText(QStringLiteral("F-01"));
+    const QString path = dataDir.filePath(QStringLiteral("close.txt"));
+    dialogs.answerFiles({path});
+    close->btnSaveX5->click();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = cp1251::toUnicode(f.readAll());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Отчёт о закрытии архива\r\n") + QString(37, QLatin1Char('='))));
+    EXPECT_TRUE(text.contains(QStringLiteral("кассир: Кассир Иванов И.И.\r\n"))) << "the registration's cashier";
+    EXPECT_TRUE(text.contains(QStringLiteral("наименование пользователя: ООО \"Пятёрочка\"\r\n")));
+    next();
+    expectShown(pc::TfmSelectWorkType);
+    EXPECT_EQ(dialogs.count(Kind::Error), 0) << errors();
+}
+
+TEST_F(WizardWindowTest, TheMarkerBesideTheProgramTurnsX5ModeOn)
+{
+    window.reset();
+    wizard::TfmMain plain(wizard::WizardOptions{0}, nullptr);
+    EXPECT_FALSE(Controller().X5Mode);
+    EXPECT_FALSE(plain.windowTitle().endsWith(QStringLiteral("[X5]")));
+
+    QFile marker(programDir.filePath(QStringLiteral("X5.ini")));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly)); // its contents are not read
+    marker.close();
+    wizard::TfmMain x5(wizard::WizardOptions{0}, nullptr);
+    EXPECT_TRUE(Controller().X5Mode);
+    EXPECT_TRUE(x5.windowTitle().endsWith(QStringLiteral(" (64-bit) [X5]")));
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+#include "wizard/wizard_page_helpers.h"
+
+#include "common/code_pages.h"
+#include "common/errors.h"
+#include "common/file_utils.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace wizard {
+
+namespace {
+constexpr char kTypingLimit[] = "typingLimit";
+}
+
+QVBoxLayout* PageLayout(QWidget* page, const char* objectName, const QMargins& margins)
+{
+    page->setObjectName(QString::fromLatin1(objectName));
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(margins);
+    return l;
+}
+
+void RequireText(const QLineEdit* edit, const QString& name)
+{
+    if (edit->text().isEmpty())
+        throw UserError(QStringLiteral("Введите значение \"%1\"!").arg(name));
+}
+
+bool SenderEmailValid(const QString& email)
+{
+    const qsizetype at = email.indexOf(QLatin1Char('@'));
+    return at > 0 && at < email.size() - 1;
+}
+
+void SetEditText(QLineEdit* edit, const QString& text)
+{
+    QVariant limit = edit->property(kTypingLimit);
+    if (!limit.isValid()) {
+        limit = edit->maxLength();
+        edit->setProperty(kTypingLimit, limit);
+    }
+    edit->setMaxLength(std::max(limit.toInt(), int(std::min<qsizetype>(text.size(), 32767))));
+    edit->setText(text);
+}
+
+void SetTypingLimit(QLineEdit* edit, int maxLength)
+{
+    edit->setProperty(kTypingLimit, maxLength);
+    edit->setMaxLength(std::max(maxLength, int(std::min<qsizetype>(edit->text().size(), 32767))));
+}
+
+QLabel* AddRow(QGridLayout* grid, const QString& caption, QWidget* field, const char* name)
+{
+    const int row = grid->rowCount();
+    auto* label = new QLabel(caption, grid->parentWidget());
+    label->setBuddy(field);
+    if (name)
+        field->setObjectName(QString::fromLatin1(name));
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row, 1);
+    return label;
+}
+
+QLineEdit* AddEditRow(QGridLayout* grid, const QString& caption, const char* name, int maxLength, QLabel** label,
+                      QLineEdit* edit)
+{
+    if (!edit)
+        edit = new QLineEdit(grid->parentWidget());
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    QLabel* l = AddRow(grid, caption, edit, name);
+    if (label)
+        *label = l;
+    return edit;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, const char* name)
+{
+    auto* l = new QLabel(text, parent);
+    if (name)
+        l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QPlainTextEdit* MakeReportMemo(QWidget* parent, bool readOnly)
+{
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(QStringLiteral("Memo"));
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::Monospace);
+    f.setFixedPitch(true);
+    memo->setFont(f);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setReadOnly(readOnly);
+    return memo;
+}
+
+QStringList MemoLines(const QPlainTextEdit* memo)
+{
+    QStringList lines;
+    if (memo->document()->isEmpty())
+        return lines;
+    for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next())
+        lines << b.text();
+    return lines;
+}
+
+QByteArray AnsiLines(const QStringList& lines)
+{
+    QByteArray data;
+    for (const QString& line : lines)
+        data += cp1251::fromUnicode(line) + "\r\n";
+    return data;
+}
+
+void SaveAnsiLines(const QString& fileName, const QStringList& lines) { SaveFileData(fileName, AnsiLines(lines)); }
+
+dialogs::FileRequest TextFileRequest(const QString& proposed)
+{
+    dialogs::FileRequest r;
+    r.directory = proposed;
+    r.filter = QStringLiteral("*.txt (*.txt);;*.* (*)");
+    r.defaultSuffix = QStringLiteral("txt");
+    return r;
+}
+
+} // namespace wizard
