@@ -46,12 +46,20 @@ IpAddressEdit::IpAddressEdit(QWidget* parent) : QLineEdit(parent)
     setValidator(new IpAddressValidator(this));
 }
 
-DigitsEdit::DigitsEdit(QWidget* parent) : QLineEdit(parent)
+namespace {
+
+void acceptDigitsOnly(QLineEdit* edit)
 {
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
 }
 
-SecretEdit::SecretEdit(QWidget* parent) : DigitsEdit(parent)
+} // namespace
+
+DigitsEdit::DigitsEdit(QWidget* parent) : QLineEdit(parent) { acceptDigitsOnly(this); }
+
+SecretEdit::SecretEdit(QWidget* parent) : MaskedEdit(parent) { acceptDigitsOnly(this); }
+
+MaskedEdit::MaskedEdit(QWidget* parent) : QLineEdit(parent)
 {
     setEchoMode(QLineEdit::Password);
     auto* show = addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);

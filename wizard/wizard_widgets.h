@@ -32,8 +32,15 @@ public:
     explicit DigitsEdit(QWidget* parent = nullptr);
 };
 
-// Masked secret entry with a toggle to show what was typed.
-class SecretEdit : public DigitsEdit {
+// Masked text entry with a toggle to show what was typed.
+class MaskedEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit MaskedEdit(QWidget* parent = nullptr);
+};
+
+// A masked entry of decimal digits (a numeric password).
+class SecretEdit : public MaskedEdit {
     Q_OBJECT
 public:
     explicit SecretEdit(QWidget* parent = nullptr);

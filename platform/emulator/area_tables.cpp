@@ -8,6 +8,8 @@
 // the automatic device's number in table 24; the new one keeps the FFD version in table 10, the
 // extended work modes and re-registration reasons in table 13 and the automatic device's number
 // in table 16 (model parameter 75 names that table), and has no table 17 or 24.
+#include "platform/emulator/area_tables.h"
+
 #include "common/code_pages.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
@@ -139,6 +141,15 @@ const std::vector<TableDef>& tables()
          {txt("Сервер", 64), num("Порт", 2, 0, 65535), num("Таймаут чтения ответа", 2, 0, 65535),
           num("Период опроса", 2, 0, 65535), txt("Сервер ОИСМ", 64), num("Порт ОИСМ", 2, 0, 65535),
           num("Таймаут ОИСМ", 2, 0, 65535)}},
+        withReserve(21, "Сетевые интерфейсы", 9,
+                    {{3, num("Сеть включена", 1, 0, 1)},
+                     {4, num("TCP порт", 2, 0, 65535)},
+                     {6, num("WiFi", 1, 0, 1)},
+                     {7, txt("Имя сети WiFi", 32)},
+                     {8, txt("Пароль WiFi", 64)},
+                     {9, num("RNDIS", 1, 0, 1)}}),
+        {22, "Сеть WiFi", 1,
+         {num("Статический IP", 1, 0, 1), txt("IP адрес", 15), txt("Маска", 15), txt("Шлюз", 15), txt("DNS", 15)}},
     };
     return t;
 }
@@ -248,6 +259,13 @@ DriverVariant defaultValue(EmulatedDevice& d, int table, int row, int field)
         case 7: return int32_t(5000);
         default: break;
         }
+        break;
+    case 21:
+        // The wired network on, at the register's own TCP port.
+        if (field == 3)
+            return int32_t(1);
+        if (field == 4)
+            return int32_t(p.tcpPort);
         break;
     default:
         break;
@@ -747,6 +765,14 @@ int32_t importTables(CallContext& ctx)
 }
 
 } // namespace
+
+DriverVariant tableCellValue(EmulatedDevice& d, int table, int row, int field)
+{
+    Cell c;
+    if (resolve(d, table, row, field, c) != codes::kOk)
+        return int32_t(0);
+    return cellValue(d, c);
+}
 
 void registerTablesArea(MethodTable& t)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/emulator_core.h"
+#include "platform/emulator/network_link.h"
 
 #include <QThread>
 
@@ -156,7 +157,7 @@ int32_t EmulatedKelvane::linkByConnectionSettings()
         // The address is IPAddress, or the computer name when UseIPAddress is off.
         const QString host = props_.boolean(Prop::UseIPAddress) ? props_.string(Prop::IPAddress)
                                                                  : props_.string(Prop::ComputerName);
-        std::shared_ptr<EmulatedDevice> d = c.deviceOnTcp(host, port);
+        std::shared_ptr<EmulatedDevice> d = deviceOnNetwork(host, port, props_.integer(Prop::TCPConnectionTimeout));
         if (!d)
             return codes::kNoConnection;
         device_ = d;

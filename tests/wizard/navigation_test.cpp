@@ -92,7 +92,7 @@ TEST(PageListTest, ThirtyOnePagesInOrderAndExistingOnesCreatable)
     int built = 0;
     for (const auto& e : list)
         built += e.create ? 1 : 0;
-    EXPECT_EQ(built, 22);
+    EXPECT_EQ(built, 31);
 }
 
 // --- Start, the road, Back and Home ------------------------------------------------------
@@ -250,8 +250,7 @@ TEST_F(WizardWindowTest, RefusedNextShowsTheMessageAndStays)
     EXPECT_EQ(shownClass(), QByteArray(pc::TfmSelectPortType));
     portType->edtSysAdminPassword->setText(QStringLiteral("30"));
     next();
-    // The serial search is not built yet: its class leads to the first page.
-    EXPECT_EQ(shownClass(), QByteArray(pc::TfmConnectDevice));
+    EXPECT_EQ(shownClass(), QByteArray(pc::TfmSearchDevice));
 }
 
 // --- The connect page's driver check ----------------------------------------------------

@@ -104,7 +104,9 @@ protected:
 
     void leave()
     {
-        next(); // the final page is not built: back to the start
+        next();
+        expectShown(pc::TfmFinalMessage);
+        next(); // the final page leads back to the start
         expectShown(pc::TfmConnectDevice);
         EXPECT_TRUE(unsupportedCalls().isEmpty()) << unsupportedCalls().join(u',').toStdString();
         EXPECT_EQ(dialogs.count(Kind::Error), 0) << errors();

@@ -1,5 +1,7 @@
 #include "wizard_test_support.h"
 
+#include "platform/emulator/emulated_serial_ports.h"
+
 #include <map>
 
 namespace wizardtest {
@@ -59,7 +61,8 @@ int callCount(Method m)
     return n;
 }
 
-WizardEmulator::WizardEmulator(const emu::EmulatorProfile& profile) : scope_(profile)
+WizardEmulator::WizardEmulator(const emu::EmulatorProfile& profile)
+    : scope_(profile), ports_(std::make_shared<emu::EmulatedPortEnumerator>())
 {
     wizard::SetRetryPause([this](int) { ++pauses; });
     wizard::FreeDriver();

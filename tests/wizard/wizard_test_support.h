@@ -3,6 +3,7 @@
 // device-table writes read back from the journal.
 
 #include "platform/emulator/emulator_control.h"
+#include "platform/serial_ports.h"
 #include "wizard/wizard_driver.h"
 
 #include <QString>
@@ -40,7 +41,8 @@ QStringList calls();
 std::optional<kelvane::DriverVariant> writtenBefore(kelvane::Method m, kelvane::Prop p, int n = 0);
 int callCount(kelvane::Method m);
 
-// A fresh emulator, the wizard's driver created on it and freed at the end; retries do not sleep.
+// A fresh emulator, the wizard's driver created on it and freed at the end; retries do not sleep;
+// the serial ports are the emulator's.
 class WizardEmulator {
 public:
     explicit WizardEmulator(const emu::EmulatorProfile& profile = emu::EmulatorProfile::defaults());
@@ -49,6 +51,7 @@ public:
 
 private:
     emu::EmulatorScope scope_;
+    SerialPorts::ScopedPortEnumerator ports_;
 };
 
 // Presets the cells of the old table layout (17/1/3, 17/1/17, 18/1/22, 24/1/1) and parameter 75.

@@ -1,4 +1,5 @@
 // Ostrela: the fiscalization wizard.
+#include "platform/emulator/emulated_serial_ports.h"
 #include "platform/emulator/emulator_control.h"
 #include "wizard/main_window.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostrela"));
     emu::installEmulatedKelvane();
+    SerialPorts::SetPortEnumerator(std::make_shared<emu::EmulatedPortEnumerator>());
     wizard::TfmMain window;
     window.show();
     return app.exec();

@@ -1,0 +1,14 @@
+#pragma once
+// The serial ports of the computer the emulated register runs on: the profile's port names and
+// every port a register sits on. Each is listed as a serial port of no USB device.
+
+#include "platform/serial_ports.h"
+
+namespace emu {
+
+class EmulatedPortEnumerator : public SerialPorts::PortEnumerator {
+public:
+    std::vector<SerialPorts::SerialDeviceRec> PresentPorts() override;
+};
+
+} // namespace emu

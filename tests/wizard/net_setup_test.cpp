@@ -1,0 +1,268 @@
+// The operator-link set-up pages: the choice of the link, the table writes of the Ethernet, WiFi
+// and RNDIS pages, the exchange state and the final page.
+#include "wizard_window_fixture.h"
+
+#include "platform/emulator/area_fiscal_status.h"
+#include "wizard/fmu_ethernet_params.h"
+#include "wizard/fmu_final_message.h"
+#include "wizard/fmu_ofd_exchange_state.h"
+#include "wizard/fmu_rndis_params.h"
+#include "wizard/fmu_select_net_type.h"
+#include "wizard/fmu_wifi_params.h"
+#include "wizard/page_list.h"
+#include "wizard/wizard_guard.h"
+#include "wizard/wizard_widgets.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+using namespace wizard;
+using namespace wizardtest;
+using emu::EmulatorControl;
+using kelvane::Method;
+using Kind = testsupport::ScriptedDialogs::Kind;
+
+namespace {
+
+// --- Net type ---------------------------------------------------------------------------
+
+TEST_F(WizardWindowTest, NetTypeNamesTheSetUpPage)
+{
+    const struct {
+        int row;
+        const char* next;
+        bool rndis;
+    } cases[] = {{0, pc::TfmEthernetParams, false}, {1, pc::TfmWiFiParams, false}, {2, pc::TfmRNDISParams, true}};
+    auto* p = page<TfmSelectNetType>();
+    p->FormShow();
+    EXPECT_EQ(p->listBox->currentRow(), 0);
+    for (const auto& c : cases) {
+        Controller().IsRNDIS = !c.rndis;
+        p->listBox->setCurrentRow(c.row);
+        p->Next();
+        EXPECT_EQ(Controller().NextPageClass, QByteArray(c.next));
+        EXPECT_EQ(Controller().NetType, c.row);
+        EXPECT_EQ(Controller().IsRNDIS, c.rndis);
+    }
+}
+
+// --- The set-up pages' writes -----------------------------------------------------------
+
+// Every WriteTable as "table.field=value" (row 1 throughout).
+QStringList writes()
+{
+    QStringList out;
+    for (const TableWrite& w : tableWrites()) {
+        EXPECT_EQ(w.row, 1);
+        const QString value = std::holds_alternative<QString>(w.text) ? std::get<QString>(w.text)
+                                                                      : QString::number(std::get<int32_t>(w.integer));
+        out << QStringLiteral("%1.%2=%3").arg(w.table).arg(w.field).arg(value);
+    }
+    return out;
+}
+
+void setAddresses(TNetParamsPage* p, const char* address, const char* mask, const char* gateway, const char* dns,
+                  const char* port)
+{
+    if (p->chkDHCP && p->chkDHCP->isChecked())
+        p->chkDHCP->click();
+    p->ipStatic->setText(QString::fromUtf8(address));
+    p->ipMask->setText(QString::fromUtf8(mask));
+    p->ipGateway->setText(QString::fromUtf8(gateway));
+    p->ipDNS->setText(QString::fromUtf8(dns));
+    p->edtTCPPort->setText(QString::fromUtf8(port));
+}
+
+void useDhcp(TNetParamsPage* p, const char* port)
+{
+    if (!p->chkDHCP->isChecked())
+        p->chkDHCP->click();
+    p->edtTCPPort->setText(QString::fromUtf8(port));
+}
+
+struct WriteCase {
+    const char* name;
+    const char* page;
+    std::function<void(TNetParamsPage*)> enter;
+    QStringList written;
+    const char* next;    // empty: refused
+    const char* message; // the information box, or the refusal
+};
+
+class SetUpWritesTest : public WizardWindowTest, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(SetUpWritesTest, WritesExactlyTheseCells)
+{
+    const WriteCase& c = GetParam();
+    auto* p = qobject_cast<TNetParamsPage*>(window->Pages().PageByClass(c.page));
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(Guarded(nullptr, [p] { p->FormShow(); }));
+    c.enter(p);
+    EmulatorControl::clearJournal();
+    Controller().NextPageClass.clear();
+    const bool accepted = Guarded(nullptr, [p] { p->Next(); });
+    EXPECT_EQ(writes(), c.written);
+    EXPECT_EQ(Controller().NextPageClass, QByteArray(c.next));
+    EXPECT_EQ(accepted, *c.next != 0);
+    ASSERT_EQ(dialogs.messageCount(), 1);
+    EXPECT_EQ(dialogs.shown().last().kind, accepted ? Kind::Information : Kind::Error);
+    EXPECT_EQ(dialogs.shown().last().text, QString::fromUtf8(c.message));
+    if (accepted) {
+        EXPECT_EQ(calls().last(), QStringLiteral("Disconnect"));
+    }
+}
+
+const char* const kEthernetWritten = "Настройки Ethernet успешно записаны.\r\nПерезагрузите устройство и нажмите \"ОК\"";
+const char* const kRndisWritten = "Настройки RNDIS успешно записаны.\r\nПерезагрузите устройство и нажмите \"ОК\"";
+const char* const kWiFiWritten = "Настройки WiFi успешно записаны.\r\nПерезагрузите устройство и нажмите \"ОК\"";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetUpWritesTest,
+    ::testing::Values(
+        WriteCase{"EthernetDhcp", pc::TfmEthernetParams, [](TNetParamsPage* p) { useDhcp(p, "7790"); },
+                  {"21.3=1", "21.6=0", "16.1=0", "21.4=7790", "21.9=0"}, pc::TfmCheckEthernet, kEthernetWritten},
+        WriteCase{"EthernetStatic", pc::TfmEthernetParams,
+                  [](TNetParamsPage* p) { setAddresses(p, "1.2.3.4", "255.255.255.0", "1.2.3.1", "8.8.8.8", "7779"); },
+                  {"21.3=1", "21.6=0", "16.1=1", "16.3=1", "16.4=2", "16.5=3", "16.6=4", "16.7=1", "16.8=2", "16.9=3",
+                   "16.10=1", "16.11=255", "16.12=255", "16.13=255", "16.14=0", "21.4=7779", "21.9=0"},
+                  pc::TfmCheckEthernet, kEthernetWritten},
+        WriteCase{"Rndis", pc::TfmRNDISParams,
+                  [](TNetParamsPage* p) { setAddresses(p, "192.168.7.2", "255.255.255.0", "192.168.7.1", "", "7778"); },
+                  {"21.3=1", "21.6=0", "16.1=1", "16.3=192", "16.4=168", "16.5=7", "16.6=2", "16.7=192", "16.8=168",
+                   "16.9=7", "16.10=1", "16.11=255", "16.12=255", "16.13=255", "16.14=0", "21.4=7778", "21.9=1"},
+                  pc::TfmCheckRNDIS, kRndisWritten},
+        WriteCase{"WiFiDhcpEmptyNameAndPassword", pc::TfmWiFiParams, [](TNetParamsPage* p) { useDhcp(p, "7779"); },
+                  {"21.3=1", "21.6=1", "21.7=", "21.8=", "22.1=0", "21.9=0", "21.4=7779"}, pc::TfmOFDExchangeState,
+                  kWiFiWritten},
+        WriteCase{"WiFiStatic", pc::TfmWiFiParams,
+                  [](TNetParamsPage* p) {
+                      auto* w = static_cast<TfmWiFiParams*>(p);
+                      w->edtWiFiSSID->setText(QStringLiteral("shop"));
+                      w->edtWiFiPass->setText(QStringLiteral("s3cret;pass"));
+                      setAddresses(p, "10.0.0.5", "255.255.255.0", "10.0.0.1", "8.8.8.8", "7779");
+                  },
+                  {"21.3=1", "21.6=1", "21.7=shop", "21.8=s3cret;pass", "22.1=1", "22.2=10.0.0.5", "22.3=255.255.255.0",
+                   "22.4=10.0.0.1", "22.5=8.8.8.8", "21.9=0", "21.4=7779"},
+                  pc::TfmOFDExchangeState, kWiFiWritten},
+        // Every input is checked first: a bad one writes nothing.
+        WriteCase{"PortZero", pc::TfmEthernetParams, [](TNetParamsPage* p) { useDhcp(p, "0"); }, {}, "",
+                  "Некорректное значение в поле \"Порт\""},
+        WriteCase{"PortTooLarge", pc::TfmRNDISParams,
+                  [](TNetParamsPage* p) { setAddresses(p, "192.168.7.2", "255.255.255.0", "192.168.7.1", "", "65536"); },
+                  {}, "", "Некорректное значение в поле \"Порт\""},
+        WriteCase{"PortNoNumber", pc::TfmEthernetParams,
+                  [](TNetParamsPage* p) { setAddresses(p, "1.2.3.4", "255.255.255.0", "1.2.3.1", "", "77x"); }, {}, "",
+                  "'77x' is not a valid integer value"},
+        WriteCase{"OctetTooLarge", pc::TfmEthernetParams,
+                  [](TNetParamsPage* p) { setAddresses(p, "1.2.3.256", "255.255.255.0", "1.2.3.1", "", "7779"); }, {},
+                  "", "Некорректное значение в поле \"IP адрес\""},
+        WriteCase{"MaskIncomplete", pc::TfmRNDISParams,
+                  [](TNetParamsPage* p) { setAddresses(p, "192.168.7.2", "255.255.255", "192.168.7.1", "", "7779"); },
+                  {}, "", "Некорректное значение в поле \"Маска\""},
+        WriteCase{"WiFiBadDns", pc::TfmWiFiParams,
+                  [](TNetParamsPage* p) { setAddresses(p, "", "255.255.255.0", "10.0.0.1", "8.8.8", "7779"); }, {}, "",
+                  "Некорректное значение в поле \"DNS\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WizardWindowTest, EthernetAndWiFiPagesLoadFromTheRegister)
+{
+    EmulatorControl::presetTableValue(16, 1, 1, int32_t(0));
+    EmulatorControl::presetTableValue(21, 1, 7, QStringLiteral("shop"));
+    EmulatorControl::presetTableValue(21, 1, 8, QStringLiteral("s3cret"));
+    EmulatorControl::presetTableValue(22, 1, 1, int32_t(1));
+    EmulatorControl::presetTableValue(22, 1, 3, QStringLiteral("255.255.0.0"));
+    auto* eth = page<TfmEthernetParams>();
+    ASSERT_TRUE(Guarded(nullptr, [eth] { eth->FormShow(); }));
+    EXPECT_TRUE(eth->chkDHCP->isChecked());
+    EXPECT_FALSE(eth->ipStatic->isEnabled());
+    EXPECT_FALSE(eth->lbl4->isEnabled());
+    EXPECT_EQ(eth->ipStatic->text(), EmulatorControl::profile().ipAddress);
+    EXPECT_EQ(eth->ipMask->text(), QStringLiteral("255.255.255.0"));
+    EXPECT_EQ(eth->edtTCPPort->text(), QString::number(EmulatorControl::profile().tcpPort));
+    eth->chkDHCP->click();
+    EXPECT_TRUE(eth->ipStatic->isEnabled());
+    EXPECT_TRUE(eth->lbl1->isEnabled());
+
+    auto* wifi = page<TfmWiFiParams>();
+    ASSERT_TRUE(Guarded(nullptr, [wifi] { wifi->FormShow(); }));
+    EXPECT_EQ(wifi->edtWiFiSSID->text(), QStringLiteral("shop"));
+    EXPECT_EQ(wifi->edtWiFiPass->text(), QStringLiteral("s3cret"));
+    // The password echoes masked until the user asks to see it.
+    EXPECT_EQ(wifi->edtWiFiPass->echoMode(), QLineEdit::Password);
+    auto* show = wifi->edtWiFiPass->findChild<QAction*>(QStringLiteral("actShowSecret"));
+    ASSERT_NE(show, nullptr);
+    show->toggle();
+    EXPECT_EQ(wifi->edtWiFiPass->echoMode(), QLineEdit::Normal);
+    EXPECT_FALSE(wifi->chkDHCP->isChecked());
+    EXPECT_TRUE(wifi->ipMask->isEnabled());
+    EXPECT_EQ(wifi->ipMask->text(), QStringLiteral("255.255.0.0"));
+    EXPECT_TRUE(wifi->ipStatic->isHidden());
+    EXPECT_EQ(dialogs.messageCount(), 0);
+}
+
+TEST_F(WizardWindowTest, AFailedWriteKeepsTheWizardOnThePage)
+{
+    auto* net = page<TfmSelectNetType>();
+    net->listBox->setCurrentRow(0);
+    Controller().CurrentPage = net;
+    next();
+    ASSERT_EQ(shownClass(), QByteArray(pc::TfmEthernetParams));
+    EmulatorControl::forceResults(Method::WriteTable, {0, 0, 79});
+    next();
+    EXPECT_EQ(shownClass(), QByteArray(pc::TfmEthernetParams));
+    ASSERT_EQ(dialogs.count(Kind::Error), 1);
+    EXPECT_EQ(dialogs.shown().last().text, QStringLiteral("Ошибка 79, Неверный пароль"));
+    EXPECT_EQ(dialogs.count(Kind::Information), 0);
+    EXPECT_EQ(calls().last(), QStringLiteral("Disconnect"));
+}
+
+// --- Exchange state and the end ---------------------------------------------------------
+
+void setUnsent(int n)
+{
+    EmulatorControl::withDevice([n](emu::EmulatedDevice& d) { d.state<emu::FiscalStatusState>().unsentCount = n; });
+}
+
+TEST_F(WizardWindowTest, ExchangeStateShowsTheUnsentDocumentsAndGoesOn)
+{
+    setUnsent(3);
+    auto* p = page<TfmOFDExchangeState>();
+    ASSERT_TRUE(Guarded(nullptr, [p] { p->FormShow(); }));
+    EXPECT_EQ(p->lblInfo->text(),
+              QStringLiteral("Кол-во неотправленных документов в ОФД: 3\r\nПроверьте настройки соединения с Интернет"));
+    setUnsent(0);
+    p->btnRefresh->click();
+    EXPECT_EQ(p->lblInfo->text(), QStringLiteral("Все документы успешно отправлены в ОФД\r\nНажмите \"Далее\""));
+    EXPECT_EQ(calls().last(), QStringLiteral("Disconnect"));
+
+    // Reached from the link check with documents waiting, it still lets the user go on.
+    setUnsent(3);
+    Controller().CurrentPage = window->Pages().PageByClass(pc::TfmCheckEthernet);
+    next();
+    ASSERT_EQ(shownClass(), QByteArray(pc::TfmOFDExchangeState));
+    EXPECT_TRUE(p->lblInfo->text().startsWith(QStringLiteral("Кол-во неотправленных документов в ОФД: 3\r\n")));
+    EXPECT_TRUE(window->btnNext->isEnabled());
+    next();
+    ASSERT_EQ(shownClass(), QByteArray(pc::TfmFinalMessage));
+    EXPECT_EQ(page<TfmFinalMessage>()->lblInfo->text(),
+              QStringLiteral("Все шаги выполнены. \r\nНажмите \"Далее\" для возврата в начало"));
+    next();
+    EXPECT_EQ(shownClass(), QByteArray(pc::TfmConnectDevice));
+    EXPECT_EQ(dialogs.messageCount(), 0);
+}
+
+TEST_F(WizardWindowTest, ExchangeStateFailureKeepsTheLastText)
+{
+    auto* p = page<TfmOFDExchangeState>();
+    p->lblInfo->setText(QStringLiteral("прежний текст"));
+    EmulatorControl::forceResult(Method::FNGetInfoExchangeStatus, 115);
+    p->btnRefresh->click();
+    EXPECT_EQ(p->lblInfo->text(), QStringLiteral("прежний текст"));
+    ASSERT_EQ(dialogs.count(Kind::Error), 1);
+    EXPECT_TRUE(dialogs.shown().last().text.startsWith(QStringLiteral("Ошибка 115, ")));
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// The register's network settings as the operator-link pages read and write them: addresses in
+// table 16 one octet per field (row 1), and the checks every input passes before anything is
+// written.
+
+#include <QString>
+
+#include <array>
+
+namespace wizard {
+
+using Octets = std::array<int, 4>;
+
+// "a.b.c.d".
+QString OctetsText(const Octets& octets);
+// Four fields of table 16 from firstField on, as "a.b.c.d".
+QString ReadAddressFields(int firstField);
+// The four octets into fields firstField.. of table 16.
+void WriteAddressFields(int firstField, const Octets& octets);
+
+// A dotted address of four numbers 0-255; anything else raises UserError
+// "Некорректное значение в поле \"<field>\"".
+Octets ParseIPv4(const QString& text, const QString& field);
+// A TCP port 1-65535: a text that is no integer raises the conversion error, a number outside
+// the range UserError "Некорректное значение в поле \"Порт\"".
+int ParsePort(const QString& text);
+
+} // namespace wizard
