@@ -81,7 +81,7 @@ constexpr ModelParam kParams[] = {
     {52, "CapErrorDescription", ModelParam::Bool, 1},
     {53, "MaxCmdLength", ModelParam::Int, 256},
     {54, "CapPrintFlagsGraphics", ModelParam::Bool, 1},
-    {55, "MaxLineWidth", ModelParam::Int, 576},
+    {55, "MaxLineWidth", ModelParam::Int, 72}, // bytes of a dot line (576 dots)
     {57, "CapSKNO", ModelParam::Bool, 0},
     {71, "CapFN", ModelParam::Bool, 1},
     {72, "FSTableNumber", ModelParam::Int, 18},
@@ -180,6 +180,8 @@ int32_t readModelParam(CallContext& ctx)
 }
 
 } // namespace
+
+std::optional<DriverVariant> modelParamValue(EmulatedDevice& device, int number) { return paramValue(device, number); }
 
 int modelParamCount(EmulatedDevice& device) { return int(paramNumbers(device).size()); }
 

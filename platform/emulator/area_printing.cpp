@@ -3,6 +3,7 @@
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
+#include "platform/emulator/printing_support.h"
 
 #include <array>
 
@@ -19,51 +20,20 @@ struct FontMetrics {
 };
 
 // The register's fonts on an 80 mm head of 576 dots.
-constexpr int kPrintWidth = 576;
+constexpr int kPrintWidth = kPrintHeadDots;
 constexpr std::array<FontMetrics, 7> kFonts = {{{12, 24}, {24, 45}, {12, 24}, {9, 17}, {10, 20}, {8, 16}, {12, 40}}};
 
 bool validFont(int font) { return font >= 1 && font <= int(kFonts.size()); }
 
-// The stations a print command goes to, as a real register checks them: at least one selected,
-// and paper in each selected one. A journal selection counts only on a printer with a journal tape.
-struct Stations {
-    bool receipt = false;
-    bool journal = false;
-    bool slip = false;
-    uint8_t flags() const { return uint8_t((journal ? 1 : 0) | (receipt ? 2 : 0) | (slip ? 4 : 0)); }
-};
-
-int32_t selectStations(CallContext& ctx, Stations& st)
-{
-    const DeviceSensors& s = ctx.device().sensors;
-    st.receipt = ctx.getBool(Prop::UseReceiptRibbon);
-    st.journal = ctx.getBool(Prop::UseJournalRibbon) && s.hasJournalStation;
-    st.slip = ctx.getBool(Prop::UseSlipDocument);
-    if (!st.receipt && !st.journal && !st.slip)
-        return codes::kNoStation;
-    if (st.receipt && !s.receiptRibbonPresent)
-        return codes::kNoReceiptPaper;
-    if (st.journal && !s.journalRibbonPresent)
-        return codes::kNoJournalPaper;
-    if (st.slip && !s.slipDocumentPresent)
-        return codes::kNotInThisMode;
-    return codes::kOk;
-}
-
 int32_t printLine(CallContext& ctx, int font, int maxChars)
 {
-    Stations st;
-    if (const int32_t r = selectStations(ctx, st); r != codes::kOk)
-        return r;
-    const QString text = ctx.getString(Prop::StringForPrinting).left(maxChars);
-    ctx.addRequest({st.flags()});
-    ctx.addRequest(cp1251::fromUnicode(text));
     PaperLine line;
-    line.text = text;
+    if (const int32_t r = selectStations(ctx, line); r != codes::kOk)
+        return r;
+    line.text = ctx.getString(Prop::StringForPrinting).left(maxChars);
     line.font = font;
-    line.receipt = st.receipt;
-    line.journal = st.journal;
-    line.slip = st.slip;
+    ctx.addRequest({stationFlags(line)});
+    ctx.addRequest(cp1251::fromUnicode(line.text));
     ctx.device().print(std::move(line));
     return codes::kOk;
 }
@@ -81,21 +51,16 @@ int32_t printStringWithFont(CallContext& ctx)
 
 int32_t feedDocument(CallContext& ctx)
 {
-    Stations st;
-    if (const int32_t r = selectStations(ctx, st); r != codes::kOk)
+    PaperLine feed;
+    feed.kind = PaperLine::Kind::Feed;
+    if (const int32_t r = selectStations(ctx, feed); r != codes::kOk)
         return r;
     const int lines = ctx.getInt(Prop::StringQuantity);
     if (lines < 1 || lines > 255)
         return codes::kInvalidValue;
-    ctx.addRequest({st.flags(), uint8_t(lines)});
-    for (int i = 0; i < lines; ++i) {
-        PaperLine feed;
-        feed.kind = PaperLine::Kind::Feed;
-        feed.receipt = st.receipt;
-        feed.journal = st.journal;
-        feed.slip = st.slip;
-        ctx.device().print(std::move(feed));
-    }
+    ctx.addRequest({stationFlags(feed), uint8_t(lines)});
+    for (int i = 0; i < lines; ++i)
+        ctx.device().print(feed);
     return codes::kOk;
 }
 

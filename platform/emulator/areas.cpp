@@ -23,6 +23,9 @@ void registerAllAreas(MethodTable& table)
     registerServiceArea(table);
     registerRegistersArea(table);
     registerReportsArea(table);
+    registerDocumentsArea(table);
+    registerGraphicsArea(table);
+    registerBarcodesArea(table);
 }
 
 } // namespace emu

@@ -24,6 +24,9 @@ void registerDateTimeArea(MethodTable& table);     // the clock: date (set and c
 void registerServiceArea(MethodTable& table);      // the system administrator's cancellation of a receipt
 void registerRegistersArea(MethodTable& table);    // money and operation registers
 void registerReportsArea(MethodTable& table);      // X, department, tax, cashier, hourly, ware reports; Z in buffer
+void registerDocumentsArea(MethodTable& table);    // non-fiscal document, title, cliché, attributes, print buffer, test run
+void registerGraphicsArea(MethodTable& table);     // graphics memory loads, drawings, picture files, dot lines
+void registerBarcodesArea(MethodTable& table);     // linear barcodes, 2D barcode blocks and prints
 
 // Every area, in the order above; called once when the table is built.
 void registerAllAreas(MethodTable& table);

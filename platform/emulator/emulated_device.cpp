@@ -116,6 +116,7 @@ uint16_t EmulatedDevice::ecrFlags() const
 void EmulatedDevice::print(PaperLine line)
 {
     paper_.push_back(std::move(line));
+    ++printedCount_;
     while (paper_.size() > kPaperLimit)
         paper_.pop_front();
 }

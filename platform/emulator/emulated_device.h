@@ -23,9 +23,10 @@
 
 namespace emu {
 
-// One line of printed paper, in order. Feeds and cuts are lines too (kind tells them apart).
+// One line of printed paper, in order. Feeds, cuts, pictures and barcodes are lines too (kind
+// tells them apart; the graphics and barcode areas keep what was drawn, text describes it).
 struct PaperLine {
-    enum class Kind { Text, Feed, Cut };
+    enum class Kind { Text, Feed, Cut, Graphics, Barcode };
     Kind kind = Kind::Text;
     QString text;
     int font = 1;
@@ -52,6 +53,7 @@ struct DeviceSensors {
     bool eklzAlmostFull = false;
     bool quantityPointPosition = false;
     bool hasJournalStation = false; // the printer has no journal tape at all
+    bool hasSlipStation = false;    // nor a slip-document station
 };
 
 class EmulatedDevice {
@@ -134,6 +136,8 @@ public:
     const std::deque<PaperLine>& paper() const { return paper_; }
     void print(PaperLine line);
     void clearPaper() { paper_.clear(); }
+    // Lines printed since the register was made (not lowered by the bound or by clearPaper).
+    uint64_t printedCount() const { return printedCount_; }
 
     // --- State of an area file, created on first use and dropped with the device.
     // T must be default-constructible; one object per type and device.
@@ -153,6 +157,7 @@ private:
     EmulatorProfile profile_;
     qint64 clockOffsetMs_ = 0;
     std::deque<PaperLine> paper_;
+    uint64_t printedCount_ = 0;
     FiscalArchive archive_{*this};
 };
 

@@ -3,9 +3,17 @@
 // number the list lacks. GetDeviceMetrics gives their count (ModelParamCount) and ReadModelParam
 // reads one by its index (ModelParamIndex).
 
+#include "driver/kelvane_types.h"
+
+#include <optional>
+
 namespace emu {
 
 class EmulatedDevice;
+
+// The value of a model parameter on this register (a preset first), or none for a number the
+// model does not know.
+std::optional<kelvane::DriverVariant> modelParamValue(EmulatedDevice& device, int number);
 
 int modelParamCount(EmulatedDevice& device);
 

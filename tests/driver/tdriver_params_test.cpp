@@ -69,7 +69,7 @@ TEST_F(ModelParams, TheRegisterAnswersBooleansAsBooleansAndNumbersAsIntegers)
     };
     const std::vector<Case> cases = {
         {27, int32_t(1)},    {28, false},           {32, int32_t(19)},  {40, true},  {50, true},
-        {51, true},          {53, int32_t(256)},    {55, int32_t(576)}, {57, false}, {71, true},
+        {51, true},          {53, int32_t(256)},    {55, int32_t(72)},  {57, false}, {71, true},
         {72, int32_t(18)},   {73, int32_t(19)},
     };
     for (const Case& c : cases) {
@@ -82,7 +82,7 @@ TEST_F(ModelParams, TheRegisterAnswersBooleansAsBooleansAndNumbersAsIntegers)
     EXPECT_TRUE(drv().CapFN());
     EXPECT_FALSE(drv().CapCashCore());
     EXPECT_EQ(drv().FSTableNumber(), 18);
-    EXPECT_EQ(drv().MaxLineWidth(), 576);
+    EXPECT_EQ(drv().MaxLineWidth(), 72); // bytes: the 576 dots of the head
 }
 
 TEST_F(ModelParams, ReadBoolParamIsTrueOnlyForTheBooleanTrue)

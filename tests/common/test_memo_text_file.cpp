@@ -1,0 +1,173 @@
+// Memo text files: lines, byte-order marks, the ANSI code page, saving without losing characters.
+#include "common/code_pages.h"
+#include "common/errors.h"
+#include "common/memo_text_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringConverter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using memofile::TextEncoding;
+
+namespace {
+
+QByteArray fileBytes(const QString& name)
+{
+    QFile f(name);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+void writeBytes(const QString& name, const QByteArray& data)
+{
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(data), data.size());
+}
+
+TEST(MemoTextFile, LinesEndAtEveryKindOfBreakAndAFinalBreakAddsNone)
+{
+    struct Case {
+        QString text;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {QString(), {}},
+        {QStringLiteral("a"), {QStringLiteral("a")}},
+        {QStringLiteral("a\r\n"), {QStringLiteral("a")}},
+        {QStringLiteral("a\r\nb"), {QStringLiteral("a"), QStringLiteral("b")}},
+        {QStringLiteral("a\n\nb\n"), {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+        {QStringLiteral("a\rb\r"), {QStringLiteral("a"), QStringLiteral("b")}},
+        {QStringLiteral("a\r\r\nb"), {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+        {QStringLiteral("\r\n"), {QString()}},
+        {QStringLiteral("a\r\n\r\n"), {QStringLiteral("a"), QString()}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(memofile::splitLines(c.text), c.lines) << c.text.toStdString();
+}
+
+TEST(MemoTextFile, ByteOrderMarkNamesTheEncodingElseWindows1251)
+{
+    const QString text = QStringLiteral("Привет €\r\nмир");
+    const QStringList lines = {QStringLiteral("Привет €"), QStringLiteral("мир")};
+    struct Case {
+        const char* what;
+        QByteArray data;
+        TextEncoding encoding;
+    };
+    const auto encoded = [&](QStringConverter::Encoding e) { return QByteArray(QStringEncoder(e).encode(text)); };
+    const Case cases[] = {
+        {"no mark", cp1251::fromUnicode(text), TextEncoding::Ansi},
+        {"UTF-8", QByteArray("\xEF\xBB\xBF") + text.toUtf8(), TextEncoding::Utf8},
+        {"UTF-16LE", QByteArray("\xFF\xFE") + encoded(QStringConverter::Utf16LE), TextEncoding::Utf16LE},
+        {"UTF-16BE", QByteArray("\xFE\xFF") + encoded(QStringConverter::Utf16BE), TextEncoding::Utf16BE},
+        {"UTF-32LE", QByteArray("\xFF\xFE\x00\x00", 4) + encoded(QStringConverter::Utf32LE), TextEncoding::Utf32LE},
+        {"UTF-32BE", QByteArray("\x00\x00\xFE\xFF", 4) + encoded(QStringConverter::Utf32BE), TextEncoding::Utf32BE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const memofile::TextFileContent content = memofile::decodeText(c.data);
+        EXPECT_EQ(content.encoding, c.encoding);
+        EXPECT_EQ(content.lines, lines);
+    }
+    // UTF-8 without a mark is read as Windows-1251, byte by byte.
+    const memofile::TextFileContent plain = memofile::decodeText(QStringLiteral("ж").toUtf8());
+    EXPECT_EQ(plain.encoding, TextEncoding::Ansi);
+    EXPECT_EQ(plain.lines, QStringList({QStringLiteral("Р¶")}));
+    // Only the first mark is dropped; a mark alone is an empty file of that encoding.
+    EXPECT_EQ(memofile::decodeText(QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a")).lines, QStringList({QStringLiteral("\uFEFFa")}));
+    const memofile::TextFileContent markOnly = memofile::decodeText(QByteArray("\xEF\xBB\xBF"));
+    EXPECT_EQ(markOnly.encoding, TextEncoding::Utf8);
+    EXPECT_TRUE(markOnly.lines.isEmpty());
+}
+
+TEST(MemoTextFile, EveryByteOfWindows1251ComesBackUnchanged)
+{
+    QByteArray all;
+    for (int b = 0x20; b < 256; ++b) // no break characters and no mark at the start
+        all.append(char(b));
+    for (int b = 0; b < 0x20; ++b)
+        if (b != '\r' && b != '\n')
+            all.append(char(b));
+    const memofile::TextFileContent content = memofile::decodeText(all + "\r\n");
+    ASSERT_EQ(content.lines.size(), 1);
+    EXPECT_EQ(memofile::encodeText(content.lines, content.encoding), all + "\r\n");
+}
+
+TEST(MemoTextFile, SavingWritesTheWantedEncodingUnlessWindows1251WouldLoseCharacters)
+{
+    struct Case {
+        const char* what;
+        QStringList lines;
+        TextEncoding wanted, used;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"ANSI", {QStringLiteral("Ж€"), QString()}, TextEncoding::Ansi, TextEncoding::Ansi, "\xC6\x88\r\n\r\n"},
+        {"ANSI that cannot hold ░", {QStringLiteral("Ж░")}, TextEncoding::Ansi, TextEncoding::Utf8,
+         "\xEF\xBB\xBF\xD0\x96\xE2\x96\x91\r\n"},
+        {"a character beyond the basic plane", {QStringLiteral("😀")}, TextEncoding::Ansi, TextEncoding::Utf8,
+         "\xEF\xBB\xBF\xF0\x9F\x98\x80\r\n"},
+        {"ANSI that would read as a mark", {QStringLiteral("яюж")}, TextEncoding::Ansi, TextEncoding::Utf8,
+         "\xEF\xBB\xBF\xD1\x8F\xD1\x8E\xD0\xB6\r\n"},
+        {"UTF-16LE", {QStringLiteral("A")}, TextEncoding::Utf16LE, TextEncoding::Utf16LE,
+         QByteArray("\xFF\xFE" "A\0\r\0\n\0", 8)},
+        {"UTF-32BE", {QStringLiteral("A")}, TextEncoding::Utf32BE, TextEncoding::Utf32BE,
+         QByteArray("\0\0\xFE\xFF\0\0\0A\0\0\0\r\0\0\0\n", 16)},
+        {"no line in UTF-8", {}, TextEncoding::Utf8, TextEncoding::Utf8, "\xEF\xBB\xBF"},
+        {"no line in ANSI", {}, TextEncoding::Ansi, TextEncoding::Ansi, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextEncoding used = TextEncoding::Utf32LE;
+        EXPECT_EQ(memofile::encodeText(c.lines, c.wanted, &used), c.bytes);
+        EXPECT_EQ(used, c.used);
+        const memofile::TextFileContent back = memofile::decodeText(c.bytes);
+        EXPECT_EQ(back.lines, c.lines);
+        EXPECT_EQ(back.encoding, c.used);
+    }
+}
+
+TEST(MemoTextFile, FilesRoundTripInTheEncodingTheyWereReadIn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList lines = {QStringLiteral("«Мой дядя самых честных правил,"), QString(), QStringLiteral("end")};
+    for (TextEncoding e : {TextEncoding::Ansi, TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE,
+                           TextEncoding::Utf32LE, TextEncoding::Utf32BE}) {
+        SCOPED_TRACE(int(e));
+        const QString in = dir.filePath(QStringLiteral("in.txt")), out = dir.filePath(QStringLiteral("out.txt"));
+        writeBytes(in, memofile::encodeText(lines, e));
+        const memofile::TextFileContent loaded = memofile::loadTextFile(in);
+        EXPECT_EQ(loaded.lines, lines);
+        EXPECT_EQ(memofile::saveTextFile(out, loaded.lines, loaded.encoding), e);
+        EXPECT_EQ(fileBytes(out), fileBytes(in));
+    }
+}
+
+TEST(MemoTextFile, FileErrorsNameTheFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString missing = dir.filePath(QStringLiteral("missing.txt"));
+    try {
+        memofile::loadTextFile(missing);
+        FAIL() << "no error";
+    } catch (const UserError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot open file \"%1\".").arg(QDir::toNativeSeparators(missing))))
+            << e.message().toStdString();
+    }
+    const QString intoMissingFolder = dir.filePath(QStringLiteral("no/such.txt"));
+    try {
+        memofile::saveTextFile(intoMissingFolder, {QStringLiteral("x")}, TextEncoding::Ansi);
+        FAIL() << "no error";
+    } catch (const UserError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot create file \"%1\".").arg(QDir::toNativeSeparators(intoMissingFolder))))
+            << e.message().toStdString();
+    }
+}
+
+} // namespace
