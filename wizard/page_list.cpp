@@ -1,7 +1,11 @@
 #include "wizard/page_list.h"
 
+#include "wizard/fmu_check_status.h"
+#include "wizard/fmu_ffd.h"
+#include "wizard/fmu_select_client_type.h"
+#include "wizard/fmu_select_work_type.h"
+#include "wizard/fmu_serial.h"
 #include "wizard/pages_connect.h"
-#include "wizard/pages_work.h"
 
 namespace wizard {
 
