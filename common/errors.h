@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <stdexcept>
 
 // Ends a handler silently: the slot guard swallows it (a page's Check on a non-zero code).
@@ -10,6 +11,13 @@ class SilentAbort : public std::exception {
 public:
     const char* what() const noexcept override { return "Operation aborted"; }
 };
+
+// Ends the running handler silently (SilentAbort) when the driver's result code is not 0.
+inline void Check(int32_t resultCode)
+{
+    if (resultCode != 0)
+        throw SilentAbort();
+}
 
 // A failure of the program's own checks, with a message for the user (bad input, a file
 // that cannot be read, a conversion error). Shown by the slot guard in a message box.

@@ -3,7 +3,7 @@
 // rolled over by size and number. Created disabled and without a file name; while disabled a
 // call only formats its line. File problems are never reported to the caller.
 
-#include "driver/kelvane_types.h"
+#include "common/kelvane_types.h"
 
 #include <QByteArray>
 #include <QDateTime>

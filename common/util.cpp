@@ -182,8 +182,6 @@ uint16_t DecodeTCPPort(uint8_t code) { return uint16_t(((code & 0xF0u) << 8) | 0
 
 uint8_t EncodeTCPPort(uint16_t port) { return uint8_t(((port >> 12) << 4) | (port & 0x0Fu)); }
 
-bool TestBit(int32_t value, int bit) { return BinUtils::TestBit(value, bit); }
-
 QString GetBitStr(int32_t value, int bit) { return untTypes::BoolToYesNo(TestBit(value, bit)); }
 
 } // namespace untUtil

@@ -2,7 +2,8 @@
 // Helpers the pages share: money input, the long-text check, hexadecimal dumps, the "not set"
 // placeholders, bits, the CP866 -> Windows-1251 conversion and the packed TCP-port code.
 
-#include "driver/kelvane_types.h"
+#include "common/bin_utils.h"
+#include "common/kelvane_types.h"
 
 #include <QByteArray>
 #include <QString>
@@ -46,8 +47,8 @@ QByteArray Str866To1251(const QByteArray& text);
 // are set. Encoding drops bits 4-11.
 uint16_t DecodeTCPPort(uint8_t code);
 uint8_t EncodeTCPPort(uint16_t port);
-// True when the bit (number modulo 32) of the value is set.
-bool TestBit(int32_t value, int bit);
+// True when the bit (number modulo 32) of the value is set (one function with BinUtils).
+using BinUtils::TestBit;
 // BoolToYesNo of TestBit.
 QString GetBitStr(int32_t value, int bit);
 

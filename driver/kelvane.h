@@ -25,6 +25,8 @@ public:
     DriverVariant get(Prop p);
     void set(Prop p, const DriverVariant& value);
 
+    // The generated accessors: one line a kind, kept as written.
+    // clang-format off
 #define KV_GET_Integer(N) int32_t N() { return backend_->getInteger(Prop::N); }
 #define KV_SET_Integer(N) void set##N(int32_t v) { backend_->setInteger(Prop::N, v); }
 #define KV_GET_WideString(N) QString N() { return backend_->getString(Prop::N); }
@@ -76,6 +78,7 @@ public:
 #undef KV_METHOD_ArgInt
 #undef KV_METHOD_RetBool
 #undef KV_METHOD_RetString
+    // clang-format on
 
 private:
     std::unique_ptr<KelvaneBackend> backend_;

@@ -3,7 +3,7 @@
 // as the control container offers them. The emulated component implements it; a COM backend could.
 
 #include "driver/kelvane_meta.h"
-#include "driver/kelvane_types.h"
+#include "common/kelvane_types.h"
 
 #include <QString>
 

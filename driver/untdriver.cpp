@@ -118,12 +118,6 @@ TDriver::TDriver(std::unique_ptr<kelvane::KelvaneBackend> backend) : Kelvane(std
 
 TDriver::~TDriver() = default;
 
-void TDriver::Check(int32_t resultCode)
-{
-    if (resultCode != 0)
-        throw SilentAbort();
-}
-
 int32_t TDriver::ReadIntParam(int32_t number)
 {
     setModelParamNumber(number);

@@ -4,6 +4,7 @@
 // correction of logical table numbers, fiscal tags, amounts, printing of long texts in a font,
 // and raw command exchange.
 
+#include "common/errors.h"
 #include "driver/kelvane.h"
 
 #include <QByteArray>
@@ -20,8 +21,8 @@ public:
     explicit TDriver(std::unique_ptr<kelvane::KelvaneBackend> backend);
     ~TDriver() override;
 
-    // Ends the caller silently (SilentAbort) on a non-zero result code.
-    static void Check(int32_t resultCode);
+    // Ends the caller silently (SilentAbort) on a non-zero result code: ::Check of common/errors.h.
+    static void Check(int32_t resultCode) { ::Check(resultCode); }
 
     // Model parameters. A number the model does not know ends the caller silently; an integer
     // parameter whose value is no decimal integer raises UserError ("'x' is not a valid integer value").

@@ -1,5 +1,7 @@
 #include "tester/base_form.h"
 
+#include "common/guard.h"
+
 #include <QPushButton>
 
 QPushButton* asPushButton(QWidget* widget) { return qobject_cast<QPushButton*>(widget); }
@@ -54,3 +56,28 @@ void EnableControlsFocused(QWidget* control, bool value, QPointer<QWidget>& reme
 }
 
 void TBaseForm::EnableButtons(bool value) { EnableControlsFocused(form_, value, FActiveControl); }
+
+OperationScope::OperationScope(TBaseForm& form)
+    : form_(form), uncaught_(std::uncaught_exceptions())
+{
+    try {
+        form_.EnableButtons(false);
+    } catch (...) {
+        // The destructor will not run: give the buttons back before the exception leaves.
+        try {
+            form_.EnableButtons(true);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+OperationScope::~OperationScope()
+{
+    try {
+        form_.EnableButtons(true);
+    } catch (...) {
+        if (std::uncaught_exceptions() == uncaught_)
+            showException(std::current_exception());
+    }
+}

@@ -47,3 +47,25 @@ protected:
 private:
     QWidget* form_;
 };
+
+// The handler bracket: EnableButtons(false) now, EnableButtons(true) at the end of the scope
+// whatever the outcome. The destructor never throws: an exception from the closing call is
+// shown by the default handler unless another exception is already on its way.
+//
+//     void TfmStatus::btnBeepClick()
+//     {
+//         OperationScope scope(this);     // EnableButtons(false) ... EnableButtons(true)
+//         Check(Driver().Beep());
+//     }
+class OperationScope {
+public:
+    explicit OperationScope(TBaseForm& form);
+    explicit OperationScope(TBaseForm* form) : OperationScope(*form) {}
+    ~OperationScope();
+    OperationScope(const OperationScope&) = delete;
+    OperationScope& operator=(const OperationScope&) = delete;
+
+private:
+    TBaseForm& form_;
+    int uncaught_;
+};

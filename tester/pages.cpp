@@ -37,12 +37,6 @@ void TPage::SetOwner(TPages* list)
 
 int TPage::GetIndex() const { return FOwner ? FOwner->GetItemIndex(this) : -1; }
 
-void TPage::Check(int resultCode)
-{
-    if (resultCode != 0)
-        throw SilentAbort();
-}
-
 namespace {
 
 void walkButtons(QWidget* control, bool value, QWidget* focused,

@@ -10,6 +10,7 @@
 // member of the window that parents the pages: members are destroyed before the QWidget base, so
 // the list frees the pages.
 
+#include "common/errors.h"
 #include "tester/base_form.h"
 
 #include <QPointer>
@@ -53,8 +54,9 @@ public:
     int GetIndex() const;
     int Index() const { return GetIndex(); }
 
-    // Ends the running handler silently (SilentAbort) when the code is not 0.
-    static void Check(int resultCode);
+    // Ends the running handler silently (SilentAbort) when the code is not 0: ::Check of
+    // common/errors.h.
+    static void Check(int resultCode) { ::Check(resultCode); }
 
     // The button remembered by the last EnableButtons(false) that found one focused.
     QPushButton* rememberedButton() const { return FButton; }

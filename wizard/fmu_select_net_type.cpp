@@ -1,6 +1,6 @@
 #include "wizard/fmu_select_net_type.h"
 
-#include "wizard/choice_list.h"
+#include "wizard/wizard_widgets.h"
 #include "wizard/controller.h"
 #include "wizard/page_list.h"
 

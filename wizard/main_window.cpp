@@ -1,10 +1,10 @@
 #include "wizard/main_window.h"
 
+#include "common/guard.h"
 #include "common/version_info.h"
 #include "platform/special_folders.h"
 #include "wizard/controller.h"
 #include "wizard/wizard_driver.h"
-#include "wizard/wizard_guard.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -184,7 +184,7 @@ void TfmMain::ShowPage(int index)
     index_ = index;
     btnPrev->setEnabled(index != 0);
     btnNext->setFocus();
-    Guarded(this, [page] { page->FormShow(); });
+    runGuarded([page] { page->FormShow(); }, this);
 }
 
 void TfmMain::showEvent(QShowEvent* e)
@@ -240,7 +240,7 @@ void TfmMain::btnNextClick()
         return;
     // A page that names no successor stays where it is.
     c.NextPageClass.clear();
-    if (!Guarded(this, [old] { old->Next(); }))
+    if (!runGuarded([old] { old->Next(); }, this))
         return;
     if (c.NextPageClass.isEmpty())
         return;
@@ -262,7 +262,7 @@ void TfmMain::btnPrevClick()
     TParamPage* cur = c.CurrentPage;
     if (!cur)
         return;
-    if (!Guarded(this, [cur] { cur->Prev(); }))
+    if (!runGuarded([cur] { cur->Prev(); }, this))
         return;
     int index = cur->PrevPage ? pages_.IndexOf(cur->PrevPage) : 0;
     if (index < 0)
@@ -275,7 +275,7 @@ void TfmMain::btnHomeClick()
 {
     auto& c = Controller();
     // A page that refuses to go home keeps the wizard where it is, as a refused Next does.
-    if (TParamPage* cur = c.CurrentPage; cur && !Guarded(this, [cur] { cur->Home(); }))
+    if (TParamPage* cur = c.CurrentPage; cur && !runGuarded([cur] { cur->Home(); }, this))
         return;
     c.CurrentPage = pages_.Count() > 0 ? pages_.GetItem(0) : nullptr;
     Home();
@@ -283,11 +283,13 @@ void TfmMain::btnHomeClick()
 
 void TfmMain::btnMenuClick()
 {
-    Guarded(this, [] {
-        auto& d = WizardDriver();
-        d.Disconnect();
-        d.ShowProperties();
-    });
+    runGuarded(
+        [] {
+            auto& d = WizardDriver();
+            d.Disconnect();
+            d.ShowProperties();
+        },
+        this);
 }
 
 } // namespace wizard

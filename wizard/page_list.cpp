@@ -4,8 +4,10 @@
 #include "wizard/fmu_calculation_state_report.h"
 #include "wizard/fmu_check_ethernet.h"
 #include "wizard/fmu_check_rndis.h"
+#include "wizard/fmu_check_status.h"
 #include "wizard/fmu_close_fn.h"
 #include "wizard/fmu_ethernet_params.h"
+#include "wizard/fmu_ffd.h"
 #include "wizard/fmu_final_message.h"
 #include "wizard/fmu_fiscalization_before.h"
 #include "wizard/fmu_fiscalization_info.h"
@@ -17,12 +19,14 @@
 #include "wizard/fmu_reg_params_x5.h"
 #include "wizard/fmu_rndis_params.h"
 #include "wizard/fmu_search_device.h"
+#include "wizard/fmu_select_client_type.h"
 #include "wizard/fmu_select_net_type.h"
+#include "wizard/fmu_select_work_type.h"
+#include "wizard/fmu_serial.h"
 #include "wizard/fmu_user_params.h"
 #include "wizard/fmu_wifi_params.h"
 #include "wizard/fmu_work_mode.h"
 #include "wizard/pages_connect.h"
-#include "wizard/pages_work.h"
 
 namespace wizard {
 

@@ -1,23 +1,21 @@
 #pragma once
-// The exception boundary of the wizard's slots: a SilentAbort ends the handler quietly, any
-// other exception is shown in an error box (through common/dialogs.h). Nothing crosses the
-// event loop.
+// Moved: the slot guard of both programs is common/guard.h. The names below stay until the
+// last wizard page uses connectClick/guarded/runGuarded of that header.
 
-#include <QObject>
+#include "common/guard.h"
 
 #include <functional>
 
-class QWidget;
-
 namespace wizard {
 
-// Runs fn; true when it completed without an exception.
-bool Guarded(QWidget* parent, const std::function<void()>& fn) noexcept;
+inline bool Guarded(QWidget* parent, const std::function<void()>& fn) noexcept
+{
+    return runGuarded(fn, parent);
+}
 
-// A callable for QObject::connect that runs fn through Guarded.
 inline auto guardedSlot(QWidget* parent, std::function<void()> fn)
 {
-    return [parent, fn = std::move(fn)] { Guarded(parent, fn); };
+    return [parent, fn = std::move(fn)] { runGuarded(fn, parent); };
 }
 
 } // namespace wizard

@@ -1,8 +1,12 @@
 #include "wizard/wizard_widgets.h"
 
+#include "wizard/controller.h"
+
 #include <QAction>
+#include <QHBoxLayout>
 #include <QRegularExpressionValidator>
 #include <QStyle>
+#include <QVBoxLayout>
 
 namespace wizard {
 
@@ -75,6 +79,24 @@ void setTextColor(QWidget* w, const QColor& color)
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, color);
     w->setPalette(p);
+}
+
+QListWidget* makeChoiceList(QWidget* parent, QVBoxLayout* into, int width, int height)
+{
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QStringLiteral("listBox"));
+    QFont f = list->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.2);
+    list->setFont(f);
+    list->setFixedSize(width, height);
+    auto* centre = new QHBoxLayout;
+    centre->addStretch(1);
+    centre->addWidget(list);
+    centre->addStretch(1);
+    into->addLayout(centre);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, parent, [] { Controller().Next(); });
+    return list;
 }
 
 } // namespace wizard

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class QVBoxLayout;
+
 namespace wizard {
 
 // -1, 0 or 1: the two versions (major, minor, release, build) compared in that order.
@@ -48,5 +50,8 @@ public:
 
 // Sets a label's text colour through its palette.
 void setTextColor(QWidget* w, const QColor& color);
+
+// The bold list of choices of a page, centred in a row of the layout; a double click is Next.
+QListWidget* makeChoiceList(QWidget* parent, QVBoxLayout* into, int width, int height);
 
 } // namespace wizard

@@ -27,6 +27,8 @@ TEST_F(ModelParams, EveryGetterReadsItsOwnNumber)
         int number;
         std::function<void(TDriver&)> call;
     };
+    // A table of getters, one macro each: kept as written.
+    // clang-format off
 #define BOOL_GETTER(N, num) {#N, num, [](TDriver& d) { d.N(); }}
     const std::vector<Getter> getters = {
         BOOL_GETTER(CapJrnSensor, 1), BOOL_GETTER(CapJrnOpticalSensor, 2), BOOL_GETTER(CapJrnLeverSensor, 3),
@@ -53,6 +55,7 @@ TEST_F(ModelParams, EveryGetterReadsItsOwnNumber)
         BOOL_GETTER(CapSKNO, 57), BOOL_GETTER(CapFN, 71), BOOL_GETTER(FSTableNumber, 72),
     };
 #undef BOOL_GETTER
+    // clang-format on
     EXPECT_EQ(getters.size(), 56u);
     for (const Getter& g : getters) {
         SCOPED_TRACE(g.name);

@@ -1,5 +1,5 @@
 // Value conversions of the binding: money exact to four decimals, OLE dates, the variant.
-#include "driver/kelvane_types.h"
+#include "common/kelvane_types.h"
 
 #include <climits>
 

@@ -5,9 +5,13 @@
 
 #include "platform/emulator/area_fiscal_status.h"
 #include "platform/emulator/emulator_codes.h"
+#include "wizard/fmu_check_status.h"
+#include "wizard/fmu_ffd.h"
+#include "wizard/fmu_select_client_type.h"
+#include "wizard/fmu_select_work_type.h"
+#include "wizard/fmu_serial.h"
 #include "wizard/page_list.h"
 #include "wizard/pages_connect.h"
-#include "wizard/pages_work.h"
 #include "wizard/wizard_widgets.h"
 
 #include <QComboBox>

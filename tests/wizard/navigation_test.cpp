@@ -2,12 +2,15 @@
 #include "wizard_window_fixture.h"
 
 #include "common/errors.h"
+#include "common/guard.h"
 #include "platform/emulator/properties_dialog.h"
-
+#include "wizard/fmu_check_status.h"
+#include "wizard/fmu_ffd.h"
+#include "wizard/fmu_select_client_type.h"
+#include "wizard/fmu_select_work_type.h"
+#include "wizard/fmu_serial.h"
 #include "wizard/page_list.h"
 #include "wizard/pages_connect.h"
-#include "wizard/pages_work.h"
-#include "wizard/wizard_guard.h"
 #include "wizard/wizard_widgets.h"
 
 #include <QLabel>
@@ -39,7 +42,7 @@ TEST_P(PageGraphTest, NextNamesTheSuccessor)
     TParamPage* p = window->Pages().PageByClass(e.from);
     ASSERT_NE(p, nullptr) << e.from;
     Controller().X5Mode = e.x5;
-    Guarded(nullptr, [p] { p->FormShow(); });
+    runGuarded([p] { p->FormShow(); });
     if (auto* list = p->findChild<QListWidget*>(QStringLiteral("listBox")); list && e.row != -1)
         list->setCurrentRow(e.row == -2 ? -1 : e.row);
     Controller().NextPageClass.clear();

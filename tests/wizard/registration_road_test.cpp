@@ -13,7 +13,11 @@
 #include "wizard/fmu_ofd_params.h"
 #include "wizard/fmu_reg_params_x5.h"
 #include "wizard/fmu_work_mode.h"
-#include "wizard/pages_work.h"
+#include "wizard/fmu_check_status.h"
+#include "wizard/fmu_ffd.h"
+#include "wizard/fmu_select_client_type.h"
+#include "wizard/fmu_select_work_type.h"
+#include "wizard/fmu_serial.h"
 #include "wizard/wizard_page_helpers.h"
 #include "wizard/x5_files.h"
 

@@ -8,7 +8,7 @@
 #include "wizard/fmu_search_device.h"
 #include "wizard/page_list.h"
 #include "wizard/pages_connect.h"
-#include "wizard/pages_work.h"
+#include "wizard/fmu_select_work_type.h"
 #include "wizard/search_device.h"
 
 #include <QLabel>
