@@ -29,11 +29,7 @@ int32_t sysAdminCancelCheck(CallContext& ctx)
     ctx.operatorNumber = kSysAdminOperator;
     if (!d.documentOpen)
         return codes::kNotInThisMode;
-    d.documentOpen = false;
-    d.operationsInDocument = 0;
-    PaperLine line;
-    line.text = QStringLiteral("ЧЕК АННУЛИРОВАН");
-    d.print(line);
+    d.cancelReceipt();
     ctx.addAnswer({uint8_t(kSysAdminOperator)});
     return codes::kOk;
 }

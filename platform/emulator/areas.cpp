@@ -23,6 +23,11 @@ void registerAllAreas(MethodTable& table)
     registerServiceArea(table);
     registerRegistersArea(table);
     registerReportsArea(table);
+    registerDumpArea(table);
+    registerRawCommandsArea(table);
+    registerPresenterArea(table);
+    registerIBMStatusArea(table);
+    registerReceiptBasicsArea(table);
 }
 
 } // namespace emu

@@ -24,6 +24,11 @@ void registerDateTimeArea(MethodTable& table);     // the clock: date (set and c
 void registerServiceArea(MethodTable& table);      // the system administrator's cancellation of a receipt
 void registerRegistersArea(MethodTable& table);    // money and operation registers
 void registerReportsArea(MethodTable& table);      // X, department, tax, cashier, hourly, ware reports; Z in buffer
+void registerDumpArea(MethodTable& table);         // device memory dumps in blocks (DampRequest, GetData, InterruptDataStream)
+void registerRawCommandsArea(MethodTable& table);  // network check (Ping); raw commands beyond the exchange's own
+void registerPresenterArea(MethodTable& table);    // receipt presenter and its shutter
+void registerIBMStatusArea(MethodTable& table);    // status of the IBM-printer protocol mode
+void registerReceiptBasicsArea(MethodTable& table); // opening and cancelling a receipt
 
 // Every area, in the order above; called once when the table is built.
 void registerAllAreas(MethodTable& table);

@@ -5,6 +5,30 @@ namespace emu {
 EmulatedDevice::EmulatedDevice(const EmulatorProfile& profile)
     : fsPresent(profile.fsPresent), fsSerial(profile.fsSerial), fsLifeState(profile.fsLifeState), profile_(profile)
 {
+    tablePresets = defaultTableCells();
+}
+
+std::map<std::tuple<int, int, int>, kelvane::DriverVariant> EmulatedDevice::defaultTableCells()
+{
+    return {{{1, 1, 16}, int32_t(1)}, {{1, 1, 29}, int32_t(4)}};
+}
+
+void EmulatedDevice::cancelReceipt()
+{
+    documentOpen = false;
+    operationsInDocument = 0;
+    PaperLine line;
+    line.text = QStringLiteral("ЧЕК АННУЛИРОВАН");
+    print(line);
+}
+
+int EmulatedDevice::operatorForPassword(int32_t password) const
+{
+    if (password == sysAdminPassword || uint32_t(password) == servicePassword)
+        return 30;
+    if (password >= 1 && password <= 29)
+        return password;
+    return 0;
 }
 
 bool EmulatedDevice::answersSerial(int comNumber, int baudIndex) const

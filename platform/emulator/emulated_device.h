@@ -77,6 +77,12 @@ public:
     // --- State.
     int sysAdminPassword = 30;
     int taxPassword = 0;
+    // The service password (the bytes 0A 0B 0C 0D as sent, little-endian): it logs in as the
+    // system administrator, and the service commands that carry a password check it.
+    uint32_t servicePassword = 0x0D0C0B0A;
+    // The operator a password logs in: 30 for the system administrator's and the service
+    // password, 1-29 for a cashier's, 0 for a password the register does not know.
+    int operatorForPassword(int32_t password) const;
     bool pointPosition = true;   // amounts with two decimals
     bool sessionOpen = false;
     QDateTime sessionOpenedAt;
@@ -109,12 +115,17 @@ public:
     // --- Presets for the tables and model-parameter areas.
     std::map<int, kelvane::DriverVariant> modelParams;
     std::map<std::tuple<int, int, int>, kelvane::DriverVariant> tablePresets; // (table, row, field)
+    // The cells a new register holds outside its tables' structure: table 1 keeps the print-form
+    // settings in fields 16 and 29, which its structure does not list.
+    static std::map<std::tuple<int, int, int>, kelvane::DriverVariant> defaultTableCells();
 
     // --- Paper, oldest first (bounded: the oldest lines go beyond kPaperLimit).
     static constexpr size_t kPaperLimit = 100000;
     const std::deque<PaperLine>& paper() const { return paper_; }
     void print(PaperLine line);
     void clearPaper() { paper_.clear(); }
+    // Cancels the open receipt: no document open, no operations, "ЧЕК АННУЛИРОВАН" printed.
+    void cancelReceipt();
 
     // --- State of an area file, created on first use and dropped with the device.
     // T must be default-constructible; one object per type and device.
