@@ -16,4 +16,14 @@ QByteArray AddLeadingZeros(const QByteArray& text, int length)
 QByteArray StrToHex(const QByteArray& data) { return BinUtils::StrToHex(data); }
 QByteArray HexToStr(const QByteArray& text) { return BinUtils::HexToStr(text); }
 
+QString TrimControls(const QString& text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 0x20)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 } // namespace StringUtils

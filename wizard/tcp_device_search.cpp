@@ -1,6 +1,7 @@
 #include "wizard/tcp_device_search.h"
 
 #include "common/errors.h"
+#include "common/string_utils.h"
 #include "wizard/wizard_config.h"
 
 #include <QNetworkDatagram>
@@ -17,17 +18,6 @@ QString fieldFrom(const QString& t, qsizetype start)
     QString v = start < t.size() ? t.mid(start) : QString();
     const qsizetype semi = v.indexOf(QLatin1Char(';'));
     return semi >= 0 ? v.left(semi) : v;
-}
-
-// Leading and trailing blanks and control characters removed.
-QString trimControls(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b].unicode() <= 0x20)
-        ++b;
-    while (e > b && s[e - 1].unicode() <= 0x20)
-        --e;
-    return s.mid(b, e - b);
 }
 
 bool isDottedIPv4(const QString& s)
@@ -66,7 +56,7 @@ std::optional<Announcement> ParseAnnouncementFields(const QByteArray& datagram)
     t.remove(0, semi >= 0 ? semi + 2 : 1);
     pos = t.indexOf(QLatin1String("port"));
     const qsizetype start = pos >= 0 ? pos + 5 : 4;
-    const QString portText = trimControls(start < t.size() ? t.mid(start) : QString());
+    const QString portText = TrimControls(start < t.size() ? t.mid(start) : QString());
     static const QRegularExpression integer(QStringLiteral("^[+-]?\\d{1,10}$"));
     if (!integer.match(portText).hasMatch())
         return std::nullopt;

@@ -7,6 +7,7 @@
 #include "common/bin_utils.h"
 #include "common/code_pages.h"
 #include "platform/emulator/area_fiscal_storage.h"
+#include "platform/emulator/area_raw_commands.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
@@ -24,7 +25,7 @@ constexpr int kConversionText = 0;
 constexpr int kConversionHex = 1;
 
 // The answer data of the raw commands the register knows; the code of the answer.
-int32_t answerRawCommand(uint16_t command, const QByteArray& data, QByteArray& answer)
+int32_t answerRawCommand(CallContext& ctx, uint16_t command, const QByteArray& data, QByteArray& answer)
 {
     switch (command) {
     case 0xFEE1: // update of the OKP keys: four bytes of the service password; answers the count
@@ -37,7 +38,7 @@ int32_t answerRawCommand(uint16_t command, const QByteArray& data, QByteArray& a
             return codes::kInvalidValue;
         return codes::kOk;
     default:
-        return kUnknownCommand;
+        return answerRegisterCommand(ctx, command, data, answer);
     }
 }
 
@@ -64,7 +65,7 @@ int32_t exchangeBytes(CallContext& ctx)
     ctx.addRequest(bytes);
     ctx.setRawCommand(bytes.left(twoBytes ? 2 : 1)); // the frames show the bytes as sent
     QByteArray answer;
-    const int32_t code = answerRawCommand(command, bytes.mid(twoBytes ? 2 : 1), answer);
+    const int32_t code = answerRawCommand(ctx, command, bytes.mid(twoBytes ? 2 : 1), answer);
     if (code == kUnknownCommand)
         return ctx.fail(code, QStringLiteral("Команда не поддерживается в данной реализации ККТ"));
     if (code != codes::kOk)

@@ -27,11 +27,8 @@ int32_t sysAdminCancelCheck(CallContext& ctx)
     if (password != d.sysAdminPassword)
         return codes::kWrongPassword;
     ctx.operatorNumber = kSysAdminOperator;
-    if (const Outcome cancelled = d.document.cancel(); !cancelled.ok())
+    if (const Outcome cancelled = d.cancelReceipt(); !cancelled.ok())
         return cancelled.code;
-    PaperLine line;
-    line.text = QStringLiteral("ЧЕК АННУЛИРОВАН");
-    d.print(line);
     ctx.addAnswer({uint8_t(kSysAdminOperator)});
     return codes::kOk;
 }

@@ -127,6 +127,7 @@ const std::vector<TableDef>& tables()
         {5, "Наименования типов оплаты", 16, {txt("Наименование", 18)}},
         {6, "Налоговые ставки", 6, {num("Ставка", 2, 0, 9999), txt("Наименование", 18)}},
         {7, "Наименования отделов", 16, {txt("Наименование", 18)}},
+        {8, "Шрифты", 1, std::vector<FieldDef>(24, num("Номер шрифта", 1, 1, 7))},
         table10(),
         {18, "Фискальный накопитель", 1,
          {txt("Заводской номер ККТ", 20), txt("ИНН", 12), txt("РНМ", 20), txt("Заводской номер ФН", 16),
@@ -195,6 +196,8 @@ DriverVariant defaultValue(EmulatedDevice& d, int table, int row, int field)
     }
     case 7:
         return QStringLiteral("ОТДЕЛ %1").arg(row);
+    case 8: // the classic print form
+        return int32_t(field == 18 ? 2 : field == 24 ? 5 : 1);
     case 10:
         switch (field) {
         case 4: return int32_t(2);   // FFD 1.05
@@ -285,6 +288,12 @@ struct Cell {
 
 bool isText(const DriverVariant& v) { return std::holds_alternative<QString>(v); }
 
+// The shape of a cell that only a preset defines.
+FieldDef presetFieldDef(const DriverVariant& v)
+{
+    return isText(v) ? txt("", 255) : num("", 4, INT32_MIN, INT32_MAX);
+}
+
 // The structure of a table that only presets define: rows and fields up to the highest preset.
 std::optional<TableDef> presetTable(const EmulatedDevice& d, int number)
 {
@@ -298,7 +307,7 @@ std::optional<TableDef> presetTable(const EmulatedDevice& d, int number)
         t->rows = std::max(t->rows, row);
         while (int(t->fields.size()) < field)
             t->fields.push_back(num("", 4, INT32_MIN, INT32_MAX));
-        t->fields[size_t(field - 1)] = isText(value) ? txt("", 255) : num("", 4, INT32_MIN, INT32_MAX);
+        t->fields[size_t(field - 1)] = presetFieldDef(value);
     }
     return t;
 }
@@ -330,7 +339,7 @@ int32_t resolve(EmulatedDevice& d, int table, int row, int field, Cell& cell)
     if (inStructure)
         cell.def = def->fields[size_t(field - 1)];
     else
-        cell.def = isText(presetIt->second) ? txt("", 255) : num("", 4, INT32_MIN, INT32_MAX);
+        cell.def = presetFieldDef(presetIt->second);
     return codes::kOk;
 }
 
@@ -511,9 +520,19 @@ int32_t getFieldStruct(CallContext& ctx)
             return kTableNotDefined;
         def = &*preset;
     }
-    if (field < 1 || field > int(def->fields.size()))
-        return codes::kInvalidValue;
-    const FieldDef& f = def->fields[size_t(field - 1)];
+    // A field past the structure exists where a preset defines a cell of it.
+    std::optional<FieldDef> presetField;
+    if (field < 1 || field > int(def->fields.size())) {
+        const auto& presets = ctx.device().tablePresets;
+        for (auto it = presets.lower_bound({table, 0, 0}); it != presets.end() && std::get<0>(it->first) == table; ++it)
+            if (std::get<2>(it->first) == field) {
+                presetField = presetFieldDef(it->second);
+                break;
+            }
+        if (!presetField)
+            return codes::kInvalidValue;
+    }
+    const FieldDef& f = presetField ? *presetField : def->fields[size_t(field - 1)];
     reportField(ctx, f);
     QByteArray name = cp1251::fromUnicode(QString::fromUtf8(f.name)).left(40);
     name.append(QByteArray(40 - name.size(), '\0'));
@@ -543,6 +562,8 @@ int32_t initTable(CallContext& ctx)
         else
             ++it;
     }
+    for (const auto& [cell, value] : EmulatedDevice::defaultTableCells())
+        d.tablePresets[cell] = value;
     return codes::kOk;
 }
 

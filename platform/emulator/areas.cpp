@@ -26,6 +26,11 @@ void registerAllAreas(MethodTable& table)
     registerDocumentsArea(table);
     registerGraphicsArea(table);
     registerBarcodesArea(table);
+    registerDumpArea(table);
+    registerRawCommandsArea(table);
+    registerPresenterArea(table);
+    registerIBMStatusArea(table);
+    registerReceiptBasicsArea(table);
 }
 
 } // namespace emu

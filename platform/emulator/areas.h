@@ -27,6 +27,11 @@ void registerReportsArea(MethodTable& table);      // X, department, tax, cashie
 void registerDocumentsArea(MethodTable& table);    // non-fiscal document, title, cliché, attributes, print buffer, test run
 void registerGraphicsArea(MethodTable& table);     // graphics memory loads, drawings, picture files, dot lines
 void registerBarcodesArea(MethodTable& table);     // linear barcodes, 2D barcode blocks and prints
+void registerDumpArea(MethodTable& table);         // device memory dumps in blocks (DampRequest, GetData, InterruptDataStream)
+void registerRawCommandsArea(MethodTable& table);  // network check (Ping); raw commands beyond the exchange's own
+void registerPresenterArea(MethodTable& table);    // receipt presenter and its shutter
+void registerIBMStatusArea(MethodTable& table);    // status of the IBM-printer protocol mode
+void registerReceiptBasicsArea(MethodTable& table); // opening and cancelling a receipt
 
 // Every area, in the order above; called once when the table is built.
 void registerAllAreas(MethodTable& table);

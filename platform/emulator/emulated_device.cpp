@@ -6,6 +6,32 @@ EmulatedDevice::EmulatedDevice(const EmulatorProfile& profile)
     : documentNumber(state<RegistersState>().operations[RegistersState::kDocumentNumber]),
       fsPresent(profile.fsPresent), fsSerial(profile.fsSerial), fsLifeState(profile.fsLifeState), profile_(profile)
 {
+    tablePresets = defaultTableCells();
+}
+
+std::map<std::tuple<int, int, int>, kelvane::DriverVariant> EmulatedDevice::defaultTableCells()
+{
+    return {{{1, 1, 16}, int32_t(1)}, {{1, 1, 29}, int32_t(4)}};
+}
+
+Outcome EmulatedDevice::cancelReceipt()
+{
+    const Outcome cancelled = document.cancel();
+    if (!cancelled.ok())
+        return cancelled;
+    PaperLine line;
+    line.text = QStringLiteral("ЧЕК АННУЛИРОВАН");
+    print(line);
+    return cancelled;
+}
+
+int EmulatedDevice::operatorForPassword(int32_t password) const
+{
+    if (password == sysAdminPassword || uint32_t(password) == servicePassword)
+        return 30;
+    if (password >= 1 && password <= 29)
+        return password;
+    return 0;
 }
 
 FiscalArchive& EmulatedDevice::archive()

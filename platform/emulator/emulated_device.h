@@ -91,6 +91,13 @@ public:
     OpenDocument document{*this};
     StorageDocument storageDocument{*this};
 
+    // The service password (the bytes 0A 0B 0C 0D as sent, little-endian): it logs in as the
+    // system administrator, and the service commands that carry a password check it.
+    uint32_t servicePassword = 0x0D0C0B0A;
+    // The operator a password logs in: 30 for the system administrator's and the service
+    // password, 1-29 for a cashier's, 0 for a password the register does not know.
+    int operatorForPassword(int32_t password) const;
+
     // --- Stored state of the session and the open document, under the names tests preset.
     bool sessionOpen = false;
     QDateTime sessionOpenedAt;
@@ -130,6 +137,9 @@ public:
     // --- Presets for the tables and model-parameter areas.
     std::map<int, kelvane::DriverVariant> modelParams;
     std::map<std::tuple<int, int, int>, kelvane::DriverVariant> tablePresets; // (table, row, field)
+    // The cells a new register holds outside its tables' structure: table 1 keeps the print-form
+    // settings in fields 16 and 29, which its structure does not list.
+    static std::map<std::tuple<int, int, int>, kelvane::DriverVariant> defaultTableCells();
 
     // --- Paper, oldest first (bounded: the oldest lines go beyond kPaperLimit).
     static constexpr size_t kPaperLimit = 100000;
@@ -138,6 +148,9 @@ public:
     void clearPaper() { paper_.clear(); }
     // Lines printed since the register was made (not lowered by the bound or by clearPaper).
     uint64_t printedCount() const { return printedCount_; }
+    // Cancels the open receipt through the fiscal model and prints "ЧЕК АННУЛИРОВАН"; refuses
+    // without an open receipt.
+    Outcome cancelReceipt();
 
     // --- State of an area file, created on first use and dropped with the device.
     // T must be default-constructible; one object per type and device.

@@ -170,12 +170,10 @@ void EmulatedKelvane::unlink() { device_.reset(); }
 
 int EmulatedKelvane::operatorForPassword(int32_t password) const
 {
-    const int sysAdmin = linked() ? device_->sysAdminPassword : 30;
-    if (password == sysAdmin)
-        return 30;
-    if (password >= 1 && password <= 29)
-        return password;
-    return 0;
+    if (linked())
+        return device_->operatorForPassword(password);
+    // Before the link: the default system administrator's password and the cashiers'.
+    return password == 30 ? 30 : password >= 1 && password <= 29 ? password : 0;
 }
 
 void EmulatedKelvane::beforeAccess(Prop p, PropType expected, bool write)

@@ -12,6 +12,8 @@
 #include "driver/untdriver.h"
 #include "tester/guard.h"
 #include "tester/page_form.h"
+#include "tester/hex_setting.h"
+#include "tester/main_window.h"
 #include "tester/settings_persistence.h"
 
 #include <QLineEdit>
@@ -57,15 +59,8 @@ namespace fmuFN {
 
 QByteArray ServicePassword()
 {
-    const QByteArray fallback(reinterpret_cast<const char*>(kDefaultServicePassword), 4);
-    const std::unique_ptr<QSettings> reg = settings::openParams(settings::OpenMode::Load);
-    if (!reg || !reg->contains(QLatin1String(kServicePasswordKey)))
-        return fallback;
-    const QString text = reg->value(QLatin1String(kServicePasswordKey)).toString().trimmed();
-    static const QRegularExpression hexBytes(QStringLiteral("^([0-9A-Fa-f]{2}\\s*){4}$"));
-    if (!hexBytes.match(text).hasMatch())
-        return fallback;
-    return BinUtils::HexToBytes(text);
+    return settings::ReadHexBytes(QLatin1String(kServicePasswordKey),
+                                  QByteArray(reinterpret_cast<const char*>(kDefaultServicePassword), 4));
 }
 
 QString GetUpdateKeysResult(int32_t code, int32_t status)

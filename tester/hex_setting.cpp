@@ -1,0 +1,23 @@
+#include "tester/hex_setting.h"
+
+#include "common/bin_utils.h"
+#include "tester/settings_persistence.h"
+
+#include <QRegularExpression>
+
+namespace settings {
+
+QByteArray ReadHexBytes(const QString& key, const QByteArray& fallback)
+{
+    const std::unique_ptr<QSettings> reg = openParams(OpenMode::Load);
+    if (!reg || !reg->contains(key))
+        return fallback;
+    const QString text = reg->value(key).toString().trimmed();
+    const QRegularExpression hexBytes(
+        QStringLiteral("^([0-9A-Fa-f]{2}\\s*){%1}$").arg(fallback.size()));
+    if (!hexBytes.match(text).hasMatch())
+        return fallback;
+    return BinUtils::HexToBytes(text);
+}
+
+} // namespace settings

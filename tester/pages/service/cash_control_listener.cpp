@@ -1,0 +1,187 @@
+#include "tester/pages/service/cash_control_listener.h"
+
+#include "common/code_pages.h"
+#include "common/errors.h"
+#include "common/util.h"
+
+#include <QNetworkDatagram>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUdpSocket>
+
+namespace fmuCashControl {
+
+QString BlockText(const QByteArray& data, bool cp866)
+{
+    return cp1251::toUnicode(cp866 ? Str866To1251(data) : data);
+}
+
+QStringList SplitLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines << text.mid(start);
+    return lines;
+}
+
+QString DisplayLine(const QString& line)
+{
+    if (!line.contains(QChar(0)))
+        return line;
+    QString shown = line;
+    return shown.replace(QChar(0), QStringLiteral("<0x00>"));
+}
+
+quint16 PortFromText(const QString& text)
+{
+    const int32_t port = StrToInt(text);
+    if (port < 1 || port > 65535)
+        throw UserError(QStringLiteral("Номер порта должен быть от 1 до 65535"));
+    return quint16(port);
+}
+
+} // namespace fmuCashControl
+
+using namespace fmuCashControl;
+
+namespace {
+
+QString peerText(const QAbstractSocket* s, const QHostAddress& address, quint16 port)
+{
+    return address.toString() + QLatin1Char(':') + QString::number(port) + QLatin1Char(' ') + s->errorString();
+}
+
+} // namespace
+
+CashControlListener::CashControlListener(QObject* parent, const QHostAddress& address)
+    : QObject(parent), address_(address), tcp_(new QTcpServer(this)), udp_(new QUdpSocket(this))
+{
+    connect(tcp_, &QTcpServer::newConnection, this, &CashControlListener::acceptClients);
+    connect(udp_, &QUdpSocket::readyRead, this, &CashControlListener::readDatagrams);
+    connect(udp_, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+        emit errorLine(peerText(udp_, udp_->localAddress(), udp_->localPort()));
+    });
+}
+
+CashControlListener::~CashControlListener()
+{
+    // The clients go with their server; none of their signals may reach a half-destroyed listener.
+    for (QTcpSocket* c : std::as_const(clients_))
+        c->disconnect(this);
+}
+
+void CashControlListener::open(Protocol protocol, int port)
+{
+    if (port < 1 || port > 65535)
+        throw UserError(QStringLiteral("Номер порта должен быть от 1 до 65535"));
+    lineCount_ = 0;
+    if (protocol == Protocol::Tcp) {
+        tcp_->close();
+        for (QTcpSocket* c : QList<QTcpSocket*>(clients_))
+            dropClient(c);
+        tcp_->setListenBacklogSize(kBacklog);
+        if (!tcp_->listen(address_, quint16(port)))
+            throw UserError(tcp_->errorString());
+    } else {
+        udp_->close();
+        // Not shared: a port another program holds is refused, as the socket layer says.
+        if (!udp_->bind(address_, quint16(port), QAbstractSocket::DontShareAddress)) {
+            const QString message = udp_->errorString();
+            udp_->close();
+            throw UserError(message);
+        }
+    }
+}
+
+void CashControlListener::close()
+{
+    tcp_->close();
+    for (QTcpSocket* c : QList<QTcpSocket*>(clients_))
+        dropClient(c);
+    udp_->close();
+}
+
+bool CashControlListener::isOpen(Protocol protocol) const
+{
+    return protocol == Protocol::Tcp ? tcp_->isListening() : udp_->state() == QAbstractSocket::BoundState;
+}
+
+quint16 CashControlListener::port(Protocol protocol) const
+{
+    if (!isOpen(protocol))
+        return 0;
+    return protocol == Protocol::Tcp ? tcp_->serverPort() : udp_->localPort();
+}
+
+void CashControlListener::acceptClients()
+{
+    while (QTcpSocket* c = tcp_->nextPendingConnection()) {
+        clients_.append(c);
+        // A bounded buffer: a fast sender is read a part per turn of the event loop.
+        c->setReadBufferSize(kTcpReadBuffer);
+        connect(c, &QTcpSocket::readyRead, this, [this, c] { readClient(c); });
+        connect(c, &QTcpSocket::disconnected, this, [this, c] { dropClient(c); });
+        connect(c, &QAbstractSocket::errorOccurred, this, [this, c](QAbstractSocket::SocketError error) {
+            // A close or a reset by the peer is a disconnection (the socket layer reports both
+            // alike); anything else is written as a line. Either way the client goes.
+            if (error != QAbstractSocket::RemoteHostClosedError)
+                emit errorLine(peerText(c, c->peerAddress(), c->peerPort()));
+            dropClient(c);
+        });
+        if (c->bytesAvailable() > 0)
+            readClient(c);
+    }
+}
+
+void CashControlListener::readClient(QTcpSocket* client)
+{
+    while (client->bytesAvailable() > 0)
+        takeBlock(client->read(kBlockSize));
+}
+
+void CashControlListener::dropClient(QTcpSocket* client)
+{
+    if (!clients_.removeOne(client))
+        return;
+    readClient(client); // what arrived before the end is still data
+    client->disconnect(this);
+    client->abort();
+    client->deleteLater();
+}
+
+void CashControlListener::readDatagrams()
+{
+    for (int i = 0; i < kMaxDatagramsPerTurn && udp_->hasPendingDatagrams(); ++i) {
+        const QNetworkDatagram datagram = udp_->receiveDatagram(); // the whole datagram
+        if (!datagram.isValid())
+            return; // the error has been reported through errorOccurred
+        const QByteArray data = datagram.data();
+        for (qsizetype at = 0; at < data.size(); at += kBlockSize)
+            takeBlock(data.mid(at, kBlockSize));
+    }
+}
+
+void CashControlListener::takeBlock(const QByteArray& data)
+{
+    const QStringList lines = SplitLines(BlockText(data, cp866_));
+    if (lines.isEmpty())
+        return;
+    lineCount_ += lines.size();
+    QStringList shown;
+    shown.reserve(lines.size());
+    for (const QString& line : lines)
+        shown << DisplayLine(line);
+    emit blockReceived(shown);
+    emit lineCountChanged(lineCount_);
+}

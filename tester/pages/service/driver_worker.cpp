@@ -1,0 +1,67 @@
+#include "tester/pages/service/driver_worker.h"
+
+#include "common/notify_thread.h"
+#include "driver/kelvane_backend.h"
+#include "tester/guard.h"
+
+DriverWorker::DriverWorker(QObject* parent) : QObject(parent) {}
+
+DriverWorker::~DriverWorker() { shutdown(); }
+
+void DriverWorker::shutdown()
+{
+    if (!thread_)
+        return;
+    // The end is not reported to an owner that is going away; then the worker is stopped and
+    // joined (the thread object's destructor waits).
+    thread_->setOnTerminate({});
+    stopFlag_.store(true);
+    thread_.reset();
+    running_ = false;
+}
+
+void DriverWorker::wait()
+{
+    if (thread_)
+        thread_->wait();
+}
+
+void DriverWorker::joinPrevious()
+{
+    if (!thread_)
+        return;
+    stopFlag_.store(true);
+    thread_->wait();
+    complete(run_);
+    thread_.reset();
+}
+
+void DriverWorker::launch(std::function<void()> body)
+{
+    joinPrevious();
+    stopFlag_.store(false);
+    fatal_ = nullptr;
+    running_ = true;
+    const quint64 run = ++run_;
+    thread_ = std::make_unique<TNotifyThread>([body = std::move(body)](TNotifyThread*) {
+        // The component's threading is set up for the worker before its first call.
+        [[maybe_unused]] kelvane::ComThreadScope com;
+        body();
+    });
+    // The end is passed on once more through this object's own queue, so that whatever the
+    // owner does on completed() (a new run included) happens outside the thread object's slot.
+    thread_->setOnTerminate([this, run](TNotifyThread*) {
+        QMetaObject::invokeMethod(this, [this, run] { complete(run); }, Qt::QueuedConnection);
+    });
+    thread_->start();
+}
+
+void DriverWorker::complete(quint64 run)
+{
+    if (!running_ || run != run_)
+        return;
+    running_ = false;
+    fatal_ = thread_->fatalException();
+    runGuarded([this] { finish(); });
+    emit completed();
+}

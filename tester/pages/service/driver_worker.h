@@ -1,0 +1,65 @@
+#pragma once
+// The life cycle shared by the service pages' workers: one worker thread (TNotifyThread) at a
+// time calls the driver, the owner asks it to stop through a flag, and its end is reported on the
+// owner's thread through a queued call, never a blocking one.
+//
+// - start: a new run first waits for the previous worker (asking it to stop), and reports that
+//   run's end if it was not reported yet, before the subclass resets any shared state.
+// - stop: sets the flag; the worker ends after the call in progress. isRunning() stays true until
+//   the end is reported, so a page keeps its driver buttons disabled until completed().
+// - destruction: the end is no longer reported, the flag is set and the worker is joined
+//   (shutdown(), which each subclass's destructor calls before its members go).
+
+#include <QObject>
+
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <memory>
+
+class TNotifyThread;
+
+class DriverWorker : public QObject {
+    Q_OBJECT
+public:
+    explicit DriverWorker(QObject* parent = nullptr);
+    ~DriverWorker() override;
+
+    // From the start of a run until its end has been reported.
+    bool isRunning() const { return running_; }
+    // Asks the worker to stop after the driver call in progress.
+    void stop() { stopFlag_.store(true); }
+    bool stopRequested() const { return stopFlag_.load(); }
+    // Blocks until the worker thread has ended; its end is still reported through the event loop.
+    void wait();
+    // What the last run's body threw (a component failure), kept silently; null when it returned.
+    // Valid once completed() has come.
+    std::exception_ptr fatalException() const { return fatal_; }
+
+signals:
+    // On the owner's thread, once the worker has ended and finish() has run.
+    void completed();
+
+protected:
+    // Stops and waits for the previous worker, reporting its end if that has not happened yet.
+    // Subclasses call it in their start before they reset the state the worker shares.
+    void joinPrevious();
+    // Runs the body on a new worker thread; the stop flag is cleared first.
+    void launch(std::function<void()> body);
+    // Stops and joins the worker without reporting its end. Every subclass calls it first thing
+    // in its destructor, since the body uses the subclass's members.
+    void shutdown();
+    // On the owner's thread when the worker has ended, before completed(); exceptions are shown
+    // by the application's default handler.
+    virtual void finish() {}
+
+    std::atomic<bool> stopFlag_{false};
+
+private:
+    void complete(quint64 run);
+
+    std::unique_ptr<TNotifyThread> thread_;
+    quint64 run_ = 0; // numbers the runs, so that a late end of an earlier one is ignored
+    bool running_ = false;
+    std::exception_ptr fatal_;
+};

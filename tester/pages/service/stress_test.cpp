@@ -1,0 +1,110 @@
+#include "tester/pages/service/stress_test.h"
+
+#include "common/lang_utils.h"
+#include "driver/kelvane.h"
+
+#include <QRandomGenerator>
+
+namespace fmuTest {
+
+QString GetRandomStr()
+{
+    QRandomGenerator* random = QRandomGenerator::global();
+    const int length = int(random->bounded(40));
+    QString text;
+    text.reserve(length);
+    for (int i = 0; i < length; ++i)
+        text += QChar(char16_t(0xC0 + random->bounded(20)));
+    return text;
+}
+
+} // namespace fmuTest
+
+StressTestWorker::StressTestWorker(kelvane::Kelvane& driver, QObject* parent) : DriverWorker(parent), driver_(driver) {}
+
+StressTestWorker::~StressTestWorker() { shutdown(); }
+
+void StressTestWorker::start(int totalCount, bool stopOnError)
+{
+    joinPrevious();
+    totalCount_ = totalCount;
+    stopOnError_ = stopOnError;
+    repCount_.store(0);
+    errCount_.store(0);
+    resultCode_.store(0);
+    {
+        std::lock_guard lock(descriptionMutex_);
+        resultDescription_.clear();
+    }
+    launch([this] { run(); });
+}
+
+QString StressTestWorker::resultDescription() const
+{
+    std::lock_guard lock(descriptionMutex_);
+    return resultDescription_;
+}
+
+QString StressTestWorker::errorText() const
+{
+    const int32_t code = resultCode();
+    if (code == 0 || !stopOnError_)
+        return {};
+    return GetRes("Ошибка: ") + QString::number(code) + QStringLiteral(", ") + resultDescription();
+}
+
+bool StressTestWorker::ok(int32_t code)
+{
+    resultCode_.store(code);
+    if (code == 0)
+        return true;
+    const QString description = driver_.ResultCodeDescription();
+    {
+        std::lock_guard lock(descriptionMutex_);
+        resultDescription_ = description;
+    }
+    ++errCount_;
+    return false;
+}
+
+void StressTestWorker::run()
+{
+    while (!stopRequested()) {
+        const qint64 cycle = ++repCount_;
+
+        for (int line = 1; line <= 10 && !stopRequested(); ++line) {
+            driver_.setStringForPrinting(fmuTest::GetRandomStr());
+            if (!ok(driver_.PrintString()) && stopOnError_)
+                break;
+            ok(driver_.WaitForPrinting());
+        }
+
+        driver_.setCutType(true);
+        if (!ok(driver_.CutCheck()) && stopOnError_)
+            return;
+        ok(driver_.WaitForPrinting());
+
+        for (int reg = 193; reg <= 208 && !stopRequested(); ++reg) {
+            driver_.setRegisterNumber(reg);
+            if (!ok(driver_.GetCashReg()) && stopOnError_)
+                break;
+        }
+
+        driver_.setCheckType(0);
+        const bool opened = ok(driver_.OpenCheck());
+        if (!opened && stopOnError_)
+            return;
+        if (stopRequested()) {
+            // Stopped with a receipt of this cycle open: it is not left open on the register.
+            if (opened)
+                ok(driver_.CancelCheck());
+            return;
+        }
+        if (!ok(driver_.CancelCheck()) && stopOnError_)
+            return;
+        if (cycle == totalCount_)
+            return;
+    }
+}
+
+void StressTestWorker::finish() { driver_.Disconnect(); }
