@@ -10,6 +10,7 @@
 #include "tester/tabbed_page.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -120,6 +121,28 @@ TEST_F(MainWindowTest, PanelAfterASuccessfulOperation)
     EXPECT_TRUE(w.edtTime->text().contains(QRegularExpression(QStringLiteral("^\\d+ мс$"))))
         << w.edtTime->text().toStdString();
     EXPECT_TRUE(fakePage(0, 0)->btnRun->isEnabled());
+}
+
+// A frame longer than its box shows from its first byte, and the boxes keep a readable width
+// at the window's smallest size.
+TEST_F(MainWindowTest, PanelShowsLongFramesFromTheirStart)
+{
+    TfmMain& w = makeWindow();
+    w.show();
+    w.resize(w.minimumSizeHint());
+    QApplication::processEvents();
+    emu::EmulatorControl::script(kelvane::Method::Beep, [](emu::CallContext& ctx) {
+        ctx.addAnswer(QByteArray(120, '\x5A'));
+        return ctx.runDefault();
+    });
+    fakePage(0, 0)->btnRun->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.edtOutput->text().startsWith(QStringLiteral("02 ")));
+    for (QLineEdit* e : {w.edtResult, w.edtInput, w.edtOutput}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        EXPECT_EQ(e->cursorPosition(), 0);
+        EXPECT_GE(e->width(), 20 * e->fontMetrics().averageCharWidth());
+    }
 }
 
 TEST_F(MainWindowTest, PanelShowsAForcedErrorThatThePageEndedSilently)
@@ -483,7 +506,12 @@ TEST_F(MainWindowTest, GroupListWidthFollowsTheWindow)
         int pageMin;
         int expected;
     };
-    for (const Case c : {Case{0, 200}, Case{850, 1000 - 850 - 20}, Case{995, 14}}) {
+    // Never below the list's own minimum, which keeps each line's number and the start of its
+    // name in sight.
+    const int listMin = w.ListBox->minimumWidth();
+    EXPECT_GE(listMin, w.ListBox->fontMetrics().horizontalAdvance(QStringLiteral("  00. Сер")));
+    EXPECT_LT(listMin, 1000 - 850 - 20);
+    for (const Case c : {Case{0, 200}, Case{850, 1000 - 850 - 20}, Case{995, listMin}}) {
         w.resize(1000, 600);
         w.GroupPage(0)->setMinimumWidth(c.pageMin);
         w.UpdateListBox();

@@ -197,8 +197,7 @@ TfmFNFiscalization::TfmFNFiscalization(QWidget* parent) : TPage(parent)
                                R("Отчет об изменении параметров регистрации ККТ в связи с заменой ФН"),
                                R("Отчет об изменении параметров регистрации ККТ без замены ФН")});
     cbReportTypeInt->setCurrentIndex(0);
-    cbReportTypeInt->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cbReportTypeInt->setMinimumContentsLength(24);
+    cbReportTypeInt->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     {
         // The drop-down as wide as the widest item.
         const QFontMetrics fm(cbReportTypeInt->view()->font());
