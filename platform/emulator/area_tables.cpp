@@ -7,7 +7,12 @@
 // tables below. The old layout keeps its settings in table 17, the wired network in table 16 and
 // the automatic device's number in table 24; the new one keeps the FFD version in table 10, the
 // extended work modes and re-registration reasons in table 13 and the automatic device's number
-// in table 16 (model parameter 75 names that table), and has no table 17 or 24.
+// in table 16 (model parameter 75 names that table), and has no table 24. Each layout numbers its
+// tables from 1 to its last without gaps: a number it gives no table of its own is a reserve
+// table of one row and one field (the old layout's 3, 8, 9, 11-15 and 20-23; the new layout's 3,
+// 8, 9, 11, 12, 14, 15 and 17), so that a walk from table 1 to the first missing one (93) meets
+// every table. On the new layout table 17 is such a reserve: a read or write of its field 17 or
+// 66 (the FFD version and the time zone of the old layout) answers "field out of range".
 #include "common/code_pages.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
@@ -19,6 +24,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -143,15 +149,50 @@ const std::vector<TableDef>& tables()
     return t;
 }
 
-// The table of this number on the register: its layout's own tables first, then the common ones.
+// A reserve table: the register numbers its tables from 1 without gaps, so a number below its
+// layout's last table that holds nothing names a reserve of one row and one field.
+const TableDef& reserveTable(int number)
+{
+    static const std::vector<TableDef> reserves = [] {
+        std::vector<TableDef> t;
+        for (int n = 0; n <= 255; ++n)
+            t.push_back({n, "Резерв", 1, {num("Резерв", 1, 0, 255)}});
+        return t;
+    }();
+    return reserves[size_t(number)];
+}
+
+// The last table of a layout: its own tables' and the common ones' highest number.
+int lastTable(bool newLayout)
+{
+    int last = 0;
+    for (const TableDef& t : newLayout ? newLayoutTables() : oldLayoutTables())
+        last = std::max(last, t.number);
+    for (const TableDef& t : tables())
+        last = std::max(last, t.number);
+    return last;
+}
+
+bool presetDefines(const EmulatedDevice& d, int number)
+{
+    const auto it = d.tablePresets.lower_bound({number, INT_MIN, INT_MIN});
+    return it != d.tablePresets.end() && std::get<0>(it->first) == number;
+}
+
+// The table of this number on the register: its layout's own tables first, then the common ones,
+// then a reserve in a gap below the layout's last table (unless presets define that number).
 const TableDef* findTable(EmulatedDevice& d, int number)
 {
-    for (const TableDef& t : newTableLayout(d) ? newLayoutTables() : oldLayoutTables())
+    const bool newLayout = newTableLayout(d);
+    for (const TableDef& t : newLayout ? newLayoutTables() : oldLayoutTables())
         if (t.number == number)
             return &t;
     for (const TableDef& t : tables())
         if (t.number == number)
             return &t;
+    static const int lastOld = lastTable(false), lastNew = lastTable(true);
+    if (number >= 1 && number < (newLayout ? lastNew : lastOld) && !presetDefines(d, number))
+        return &reserveTable(number);
     return nullptr;
 }
 
