@@ -50,13 +50,17 @@ int32_t selectStations(CallContext& ctx, Stations& st)
     return codes::kOk;
 }
 
-int32_t printLine(CallContext& ctx, int font, int maxChars)
+// One line on the selected stations; the command carries the stations, the font when the caller
+// chose it, and the text.
+int32_t printLine(CallContext& ctx, int font, int maxChars, bool sendsFont = false)
 {
     Stations st;
     if (const int32_t r = selectStations(ctx, st); r != codes::kOk)
         return r;
     const QString text = ctx.getString(Prop::StringForPrinting).left(maxChars);
     ctx.addRequest({st.flags()});
+    if (sendsFont)
+        ctx.addRequest({uint8_t(font)});
     ctx.addRequest(cp1251::fromUnicode(text));
     PaperLine line;
     line.text = text;
@@ -76,7 +80,7 @@ int32_t printStringWithFont(CallContext& ctx)
     const int font = ctx.getInt(Prop::FontType);
     if (!validFont(font))
         return codes::kInvalidValue;
-    return printLine(ctx, font, kPrintWidth / kFonts[size_t(font - 1)].charWidth);
+    return printLine(ctx, font, kPrintWidth / kFonts[size_t(font - 1)].charWidth, true);
 }
 
 int32_t feedDocument(CallContext& ctx)
@@ -149,7 +153,8 @@ void registerPrintingArea(MethodTable& t)
     t.add(Method::PrintStringWithFont, printStringWithFont, 0x2F);
     t.add(Method::FeedDocument, feedDocument, 0x29);
     t.add(Method::CutCheck, cutCheck, 0x25);
-    t.add(Method::WaitForPrinting, waitForPrinting, 0x10);
+    t.add(Method::WaitForPrinting, waitForPrinting, 0x10,
+          {.sharedCommand = "polls the short status (GetShortECRStatus) until the print ends"});
     t.add(Method::GetFontMetrics, getFontMetrics, 0x26);
 }
 

@@ -54,7 +54,7 @@ int32_t showTablesDlg(CallContext& ctx)
 
 void registerStatusServiceArea(MethodTable& t)
 {
-    t.add(Method::ResetECR, resetECR, 0x26);
+    t.add(Method::ResetECR, resetECR, 0x24);
     // Driver-side: no command goes out.
     t.add(Method::ReadErrorDescription, readErrorDescription, 0, {false, false});
     t.add(Method::ShowTablesDlg, showTablesDlg, 0, {true, false});
