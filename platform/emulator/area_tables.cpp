@@ -15,6 +15,7 @@
 // 66 (the FFD version and the time zone of the old layout) answers "field out of range".
 #include "common/code_pages.h"
 #include "platform/emulator/areas.h"
+#include "platform/emulator/device_tables.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
 #include "platform/emulator/model_param_list.h"
@@ -394,6 +395,12 @@ void addAddress(CallContext& ctx, int table, int row, int field)
     ctx.addRequest({uint8_t(field)});
 }
 
+// A number in decimal; four-byte unsigned fields show their 32 bits unsigned.
+QString numberText(const FieldDef& f, int32_t n)
+{
+    return f.max > INT32_MAX ? QString::number(uint32_t(n)) : QString::number(n);
+}
+
 // A cell's value into ValueOfFieldString and ValueOfFieldInteger.
 void reportValue(CallContext& ctx, const FieldDef& f, const DriverVariant& v)
 {
@@ -404,8 +411,7 @@ void reportValue(CallContext& ctx, const FieldDef& f, const DriverVariant& v)
         const int32_t n = std::holds_alternative<int32_t>(v) ? std::get<int32_t>(v) : 0;
         ctx.setInt(Prop::ValueOfFieldInteger, n);
         // Number fields read as text too, in decimal (listings show every field as text).
-        ctx.setString(Prop::ValueOfFieldString, f.max > INT32_MAX ? QString::number(uint32_t(n))
-                                                                  : QString::number(n));
+        ctx.setString(Prop::ValueOfFieldString, numberText(f, n));
     }
 }
 
@@ -787,7 +793,63 @@ int32_t importTables(CallContext& ctx)
     return codes::kOk;
 }
 
+FieldDef fieldDef(const TableField& f)
+{
+    return f.text ? txt("", f.size) : num("", f.size, f.min, f.max);
+}
+
 } // namespace
+
+// ---- The tables as a whole (the component's table editor) ----
+
+std::vector<DeviceTable> deviceTables(EmulatedDevice& d)
+{
+    std::vector<DeviceTable> out;
+    for (const TableDef& t : allTables(d)) {
+        DeviceTable table{t.number, tableName(t), t.rows, {}, {}};
+        for (const FieldDef& f : t.fields)
+            table.fields.push_back({QString::fromUtf8(f.name), f.text, f.size, f.min, f.max});
+        for (int row = 1; row <= t.rows; ++row) {
+            std::vector<DriverVariant> values;
+            for (int field = 1; field <= int(t.fields.size()); ++field) {
+                Cell c;
+                values.push_back(resolve(d, t.number, row, field, c) == codes::kOk ? cellValue(d, c) : DriverVariant());
+            }
+            table.values.push_back(std::move(values));
+        }
+        out.push_back(std::move(table));
+    }
+    return out;
+}
+
+std::optional<DriverVariant> tableValueFromText(const TableField& f, const QString& text)
+{
+    if (f.text)
+        return DriverVariant(fitToField(text, f.size));
+    const std::optional<int32_t> n = numberFromText(fieldDef(f), text);
+    if (!n)
+        return std::nullopt;
+    return DriverVariant(*n);
+}
+
+QString tableValueText(const TableField& f, const DriverVariant& v)
+{
+    if (isText(v))
+        return std::get<QString>(v);
+    return numberText(fieldDef(f), std::holds_alternative<int32_t>(v) ? std::get<int32_t>(v) : 0);
+}
+
+QString tableFieldBounds(const TableField& f)
+{
+    if (f.text)
+        return QStringLiteral("текст, до %1 байт").arg(f.size);
+    return QStringLiteral("%1..%2").arg(f.min).arg(f.max);
+}
+
+void setTableCell(EmulatedDevice& d, int table, int row, int field, const DriverVariant& value)
+{
+    d.tablePresets[{table, row, field}] = value;
+}
 
 void registerTablesArea(MethodTable& t)
 {

@@ -1,5 +1,6 @@
 // Test main: one offscreen Qt application for every test program.
 #include "common/dialogs.h"
+#include "platform/emulator/tables_dialog.h"
 
 #include <QApplication>
 #include <QFile>
@@ -62,6 +63,11 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale::c());
     UnansweredDialogs unanswered;
     dialogs::install(&unanswered);
+    // The emulated component's table editor likewise: tests that open it answer it.
+    emu::setTablesDialogRunner([](emu::TablesDialog&) {
+        ADD_FAILURE() << "unanswered table editor of the component";
+        return false;
+    });
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     dialogs::install(nullptr);
