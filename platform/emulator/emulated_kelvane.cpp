@@ -1,5 +1,6 @@
 #include "platform/emulator/emulated_kelvane.h"
 
+#include "platform/emulator/component_settings.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/emulator_core.h"
 
@@ -75,6 +76,7 @@ EmulatedKelvane::EmulatedKelvane()
     std::lock_guard lock(core().mutex);
     id_ = core().nextInstanceId++;
     applyDefaults(props_, core().profile);
+    applyStoredSettings(props_); // the connection kept from the last run, when the program keeps it
 }
 
 EmulatedKelvane::~EmulatedKelvane()

@@ -2,6 +2,7 @@
 #include "platform/emulator/properties_dialog.h"
 
 #include "platform/com_port.h"
+#include "platform/emulator/component_settings.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
@@ -92,8 +93,9 @@ int32_t showProperties(CallContext& ctx)
     ctx.setInt(Prop::TCPPort, s.tcpPort);
     ctx.setInt(Prop::Timeout, s.timeout);
     ctx.setInt(Prop::Password, s.password);
-    // The next call links by the new settings.
+    // The next call links by the new settings, and so does the next run.
     ctx.unlink();
+    storeSettings(s);
     return codes::kOk;
 }
 

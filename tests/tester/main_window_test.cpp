@@ -371,6 +371,29 @@ TEST_F(MainWindowTest, DriverSettingsDialogChangesTheConnectionCaptionAndPasswor
     EXPECT_EQ(w.edtResult->text().left(3), QStringLiteral("(0)"));
 }
 
+// The driver's settings outlive the program: after a restart the caption names the connection
+// chosen in the settings dialog, and the operator's password is the driver's default again.
+TEST_F(MainWindowTest, DriverSettingsAreKeptBetweenRuns)
+{
+    emu::keepComponentSettings(true); // as the program's start-up does; the folder is the test's
+    {
+        TfmMain& w = makeWindow();
+        emu::setPropertiesRunner([](emu::ConnectionSettings& s) {
+            s.connectionType = 6;
+            s.ipAddress = QStringLiteral("10.9.9.9");
+            s.tcpPort = 4000;
+            s.password = 1;
+            return true;
+        });
+        w.btnProperties->click();
+        closeWindow();
+        FreeDriver();
+    }
+    TfmMain& w = makeWindow();
+    EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral(" [TCP: 10.9.9.9: 4000]"))) << w.windowTitle().toStdString();
+    EXPECT_EQ(w.edtPassword->text(), QStringLiteral("30"));
+}
+
 TEST_F(MainWindowTest, DriverCreationFailureIsShownAndTheWindowStillOpens)
 {
     emu::EmulatorControl::failNextCreation(QStringLiteral("Класс не зарегистрирован"));
