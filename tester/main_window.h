@@ -3,7 +3,8 @@
 // tabs on the right, and below them the result panel that shows, after every page operation,
 // the bytes sent and received, the result code with the driver's text, the time and the
 // operator. The window keeps its size, position, group, tab and every page's inputs between
-// runs (prefix "fmMain").
+// runs (prefix "fmMain"). It stays within its screen's available area: a page larger than its
+// tab scrolls there, and a stored size and place are fitted to the screen.
 
 #include "tester/base_form.h"
 #include "tester/pages.h"

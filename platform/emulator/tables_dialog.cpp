@@ -2,6 +2,7 @@
 #include "platform/emulator/tables_dialog.h"
 
 #include "platform/emulator/emulator_codes.h"
+#include "platform/emulator/guarded.h"
 #include "platform/emulator/method_table.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <mutex>
 
 namespace emu {
 
@@ -27,16 +27,10 @@ namespace {
 
 constexpr int kSysAdminOperator = 30;
 
-std::mutex& runnerMutex()
+Guarded<TablesDialogRunner>& runner()
 {
-    static std::mutex m;
-    return m;
-}
-
-TablesDialogRunner& runnerSlot()
-{
-    static TablesDialogRunner runner;
-    return runner;
+    static Guarded<TablesDialogRunner> slot;
+    return slot;
 }
 
 } // namespace
@@ -197,12 +191,9 @@ void TablesDialog::valueChanged(QTableWidgetItem* item)
     filling_ = false;
 }
 
-TablesDialogRunner setTablesDialogRunner(TablesDialogRunner runner)
+TablesDialogRunner setTablesDialogRunner(TablesDialogRunner next)
 {
-    std::lock_guard lock(runnerMutex());
-    TablesDialogRunner previous = std::move(runnerSlot());
-    runnerSlot() = std::move(runner);
-    return previous;
+    return runner().exchange(std::move(next));
 }
 
 int32_t showTablesDialog(CallContext& ctx)
@@ -211,12 +202,8 @@ int32_t showTablesDialog(CallContext& ctx)
         return ctx.fail(codes::kBadParameter, QStringLiteral("Не задано окно-владелец"));
     TablesDialog dialog(deviceTables(ctx.device()), ctx.operatorNumber == kSysAdminOperator,
                         QApplication::activeWindow());
-    TablesDialogRunner runner;
-    {
-        std::lock_guard lock(runnerMutex());
-        runner = runnerSlot();
-    }
-    const bool accepted = runner ? runner(dialog) : dialog.exec() == QDialog::Accepted;
+    const TablesDialogRunner run = runner().get();
+    const bool accepted = run ? run(dialog) : dialog.exec() == QDialog::Accepted;
     if (accepted && ctx.hasDevice())
         for (const auto& [key, value] : dialog.changes())
             setTableCell(ctx.device(), std::get<0>(key), std::get<1>(key), std::get<2>(key), value);

@@ -334,10 +334,9 @@ TEST_F(MainWindowTest, PasswordPasteIsChecked)
     EXPECT_EQ(dialogs_.messageCount(), 1);
 }
 
-TEST_F(MainWindowTest, DriverSettingsDialogChangesTheConnectionCaptionAndPassword)
+// The driver's settings dialog answers with a TCP connection to 10.9.9.9:4000 and password 1.
+void acceptTcpSettings()
 {
-    TfmMain& w = makeWindow();
-    TfmFakePage* page = fakePage(0, 0);
     emu::setPropertiesRunner([](emu::ConnectionSettings& s) {
         s.connectionType = 6;
         s.ipAddress = QStringLiteral("10.9.9.9");
@@ -345,6 +344,13 @@ TEST_F(MainWindowTest, DriverSettingsDialogChangesTheConnectionCaptionAndPasswor
         s.password = 1;
         return true;
     });
+}
+
+TEST_F(MainWindowTest, DriverSettingsDialogChangesTheConnectionCaptionAndPassword)
+{
+    TfmMain& w = makeWindow();
+    TfmFakePage* page = fakePage(0, 0);
+    acceptTcpSettings();
     const int updates = page->updates;
     w.btnProperties->click();
     EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral(" [TCP: 10.9.9.9: 4000]")));
@@ -378,13 +384,7 @@ TEST_F(MainWindowTest, DriverSettingsAreKeptBetweenRuns)
     emu::keepComponentSettings(true); // as the program's start-up does; the folder is the test's
     {
         TfmMain& w = makeWindow();
-        emu::setPropertiesRunner([](emu::ConnectionSettings& s) {
-            s.connectionType = 6;
-            s.ipAddress = QStringLiteral("10.9.9.9");
-            s.tcpPort = 4000;
-            s.password = 1;
-            return true;
-        });
+        acceptTcpSettings();
         w.btnProperties->click();
         closeWindow();
         FreeDriver();
