@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyle>
 
 namespace dialogs {
 
@@ -30,44 +33,60 @@ QString defaultTitle()
     return defaultTitleSlot().isEmpty() ? QGuiApplication::applicationDisplayName() : defaultTitleSlot();
 }
 
+int TitleWidth(const QString& title, const QWidget* window)
+{
+    QFont font = window ? window->font() : QApplication::font();
+    font.setBold(true);
+    const QStyle* style = window ? window->style() : QApplication::style();
+    // The window manager's bar: an icon and three buttons, each about a bar's height wide.
+    const int bar = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return QFontMetrics(font).horizontalAdvance(title) + 4 * bar + 16;
+}
+
+void FitTitle(QMessageBox& box)
+{
+    // The box sizes itself to its layout on showing: a spacer as wide as the title needs keeps
+    // it from narrowing below that.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleWidth(box.windowTitle(), &box), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+namespace {
+
+int execBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, title, text, buttons, parent);
+    box.setDefaultButton(defaultButton);
+    FitTitle(box);
+    return box.exec();
+}
+
+} // namespace
+
 void QtDialogs::message(QWidget* parent, MessageKind kind, const QString& title,
                         const QString& text)
 {
-    const QString t = titleOr(title);
-    switch (kind) {
-    case MessageKind::Warning:
-        QMessageBox::warning(parent, t, text);
-        break;
-    case MessageKind::Error:
-        QMessageBox::critical(parent, t, text);
-        break;
-    default:
-        QMessageBox::information(parent, t, text);
-        break;
-    }
+    const QMessageBox::Icon icon = kind == MessageKind::Warning ? QMessageBox::Warning
+        : kind == MessageKind::Error                             ? QMessageBox::Critical
+                                                                 : QMessageBox::Information;
+    execBox(parent, icon, titleOr(title), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool QtDialogs::question(QWidget* parent, MessageKind kind, const QString& title,
                          const QString& text)
 {
-    if (kind == MessageKind::WarningOkCancel || kind == MessageKind::WarningOkCancelDefaultCancel ||
-        kind == MessageKind::WarningYesNo) {
-        const bool ok = kind != MessageKind::WarningYesNo;
-        QMessageBox box(QMessageBox::Warning, titleOr(title), text,
-                        ok ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Yes | QMessageBox::No, parent);
-        if (kind == MessageKind::WarningOkCancelDefaultCancel)
-            box.setDefaultButton(QMessageBox::Cancel);
-        else
-            box.setDefaultButton(ok ? QMessageBox::Ok : QMessageBox::Yes);
-        return box.exec() == (ok ? QMessageBox::Ok : QMessageBox::Yes);
-    }
-    if (kind == MessageKind::QuestionOkCancel)
-        return QMessageBox::question(parent, titleOr(title), text,
-                                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
-            == QMessageBox::Ok;
-    return QMessageBox::question(parent, titleOr(title), text,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-        == QMessageBox::Yes;
+    const bool warning = kind == MessageKind::WarningOkCancel || kind == MessageKind::WarningOkCancelDefaultCancel ||
+                         kind == MessageKind::WarningYesNo;
+    const bool okCancel = kind == MessageKind::WarningOkCancel || kind == MessageKind::WarningOkCancelDefaultCancel ||
+                          kind == MessageKind::QuestionOkCancel;
+    const QMessageBox::StandardButton yes = okCancel ? QMessageBox::Ok : QMessageBox::Yes;
+    const QMessageBox::StandardButton no = okCancel ? QMessageBox::Cancel : QMessageBox::No;
+    const int answer = execBox(parent, warning ? QMessageBox::Warning : QMessageBox::Question, titleOr(title), text,
+                               yes | no, kind == MessageKind::WarningOkCancelDefaultCancel ? no : yes);
+    return answer == yes;
 }
 
 QString QtDialogs::openFileName(QWidget* parent, const FileRequest& request)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QMessageBox;
 class QWidget;
 
 namespace dialogs {
@@ -56,6 +57,12 @@ public:
     QStringList openFileNames(QWidget* parent, const FileRequest& request) override;
     QString saveFileName(QWidget* parent, const FileRequest& request) override;
 };
+
+// The width a window needs for its title to stand whole in the window manager's title bar: the
+// title in the window's font made bold, and room for the bar's icon and buttons.
+int TitleWidth(const QString& title, const QWidget* window = nullptr);
+// Keeps a message box at least as wide as its title needs (QtDialogs' boxes all are).
+void FitTitle(QMessageBox& box);
 
 // The implementation in use: the installed one, else a process-wide QtDialogs.
 Dialogs& current();

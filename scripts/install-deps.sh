@@ -5,6 +5,7 @@ pkgs=(cmake ninja-build g++ clang libclang-rt-14-dev
       qt6-base-dev qt6-serialport-dev libqt6serialport6 libgl-dev
       libzxing-dev zlib1g-dev
       libgtest-dev libgmock-dev libbenchmark-dev
+      qt6-translations-l10n
       xvfb xauth locales fonts-dejavu-core)
 missing=()
 for p in "${pkgs[@]}"; do

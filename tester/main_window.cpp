@@ -30,6 +30,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QSplitterHandle>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QPointer>
@@ -49,8 +50,9 @@ QString& applicationTitle()
 TfmMain* subscriber = nullptr;
 
 constexpr int kListWidth = 165;
-constexpr int kListMinWidth = 14;
 constexpr int kListMaxSplitWidth = 200;
+// The result panel's three wide boxes show at least this many characters.
+constexpr int kInfoMinChars = 24;
 constexpr int kListItemHeight = 22;
 constexpr int kPasswordMaxLength = 100;
 
@@ -323,12 +325,14 @@ void TfmMain::buildForm()
     ListBox = new QListWidget(pnlMain);
     ListBox->setObjectName(QStringLiteral("ListBox"));
     ListBox->setUniformItemSizes(true);
-    ListBox->setMinimumWidth(kListMinWidth);
+    // Never so narrow that a line loses its number and the start of its group's name.
+    ListBox->setMinimumWidth(ListBox->fontMetrics().horizontalAdvance(QStringLiteral("  00. ")) +
+                             8 * ListBox->fontMetrics().averageCharWidth() + 2 * ListBox->frameWidth());
     ListBox->setMaximumWidth(kListWidth);
     pnlSite = new QWidget(pnlMain);
     pnlSite->setObjectName(QStringLiteral("pnlSite"));
-    // No fixed minimum width: the shown page's own minimum keeps its buttons and captions whole
-    // (a page is never narrower than the splitter's 60 pixels).
+    // No fixed minimum width: a page that needs more room than the site has scrolls inside its
+    // tab sheet (TfmTabbedPage), so no page widens the window.
     auto* siteLayout = new QVBoxLayout(pnlSite);
     siteLayout->setContentsMargins(0, 0, 0, 0);
     pnlMain->addWidget(ListBox);
@@ -379,6 +383,9 @@ void TfmMain::buildForm()
     grid->setColumnStretch(1, 1);
     for (QLineEdit* e : {static_cast<QLineEdit*>(edtPassword), edtTime, edtOperator})
         e->setFixedWidth(90);
+    // The bytes and the result keep a readable width however narrow the window is made.
+    for (QLineEdit* e : {edtResult, edtInput, edtOutput})
+        e->setMinimumWidth(kInfoMinChars * e->fontMetrics().averageCharWidth());
     root->addWidget(pnlInfo);
 
     // Client area 745 by 510 below the menu bar, centred on the screen.
@@ -440,7 +447,6 @@ void TfmMain::CreatePages(const TPageGroupTable& groups)
     const int width = std::clamp(widest + 2 * ListBox->frameWidth() + 16, kListWidth, kListMaxSplitWidth);
     ListBox->setMaximumWidth(width);
     pnlMain->setSizes({width, this->width() - width});
-    FListWidth = width;
 }
 
 TfmTabbedPage* TfmMain::AddTabbedPage(const QString& name)
@@ -575,20 +581,48 @@ void TfmMain::ShowPage(TPage* page, const QString& /*name*/)
     if (FPage)
         FPage->hide();
     FPage = page;
-    FitPage();
     UpdateListBox();
 }
 
-void TfmMain::FitPage()
+QRect FitFrameToArea(QRect frame, const QRect& area)
 {
-    // A page whose controls need more room than the window has widens the window, so that
-    // neither its captions nor the group list are cut.
-    if (!FPage || !isVisible())
-        return; // measured once the window is laid out (showEvent)
-    const int need = FListWidth + pnlMain->handleWidth() + FPage->minimumSizeHint().width() +
-                     (width() - pnlMain->width());
-    if (width() < need)
-        resize(need, height());
+    if (!area.isValid())
+        return frame;
+    frame.setWidth(std::min(frame.width(), area.width()));
+    frame.setHeight(std::min(frame.height(), area.height()));
+    frame.moveLeft(std::clamp(frame.left(), area.left(), area.left() + area.width() - frame.width()));
+    frame.moveTop(std::clamp(frame.top(), area.top(), area.top() + area.height() - frame.height()));
+    return frame;
+}
+
+QMargins TfmMain::FrameMargins() const
+{
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    if (frame != client)
+        return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                frame.bottom() - client.bottom()};
+    // Not framed yet: room for a title bar and thin borders, so that the title bar stays on
+    // the screen once the window manager adds them.
+    const int border = 4;
+    return {border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border, border, border};
+}
+
+void TfmMain::FitToScreen()
+{
+    const QScreen* screen = QGuiApplication::screenAt(frameGeometry().center());
+    if (!screen)
+        screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QMargins m = FrameMargins();
+    // pos() is the frame's top-left corner, size() the client area's.
+    const QRect frame(pos(), size().grownBy(m));
+    const QRect fitted = FitFrameToArea(frame, screen->availableGeometry());
+    if (fitted.size() != frame.size())
+        resize(fitted.size().shrunkBy(m));
+    if (fitted.topLeft() != pos())
+        move(fitted.topLeft());
 }
 
 bool TfmMain::SplitterCanResize(int newWidth) const
@@ -610,7 +644,7 @@ void TfmMain::UpdateListBox()
 void TfmMain::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    FitPage();
+    FitToScreen();
 }
 
 void TfmMain::resizeEvent(QResizeEvent* event)
@@ -666,6 +700,9 @@ void TfmMain::PagesChanged(TPageNotifier* /*sender*/, TChangeType change)
             edtInput->setText(input);
             edtOutput->setText(output);
             edtResult->setText(QStringLiteral("(%1) %2").arg(code).arg(description));
+            // Long frames show from their first byte.
+            for (QLineEdit* e : {edtInput, edtOutput, edtResult})
+                e->setCursorPosition(0);
             const quint32 elapsed = FTickCount.isValid() ? quint32(FTickCount.elapsed()) : 0u;
             edtTime->setText(QString::number(elapsed) + QLatin1Char(' ') + GetRes("мс"));
             edtOperator->setText(QString::number(d.OperatorNumber()));
@@ -766,6 +803,9 @@ void TfmMain::LoadParams()
             pos.setX(*v);
         resize(size);
         move(pos);
+        // A size or place stored on a larger screen: the whole window, title bar first, on
+        // this one.
+        FitToScreen();
     }
     {
         const QSignalBlocker block(ListBox);

@@ -3,13 +3,16 @@
 // tabs on the right, and below them the result panel that shows, after every page operation,
 // the bytes sent and received, the result code with the driver's text, the time and the
 // operator. The window keeps its size, position, group, tab and every page's inputs between
-// runs (prefix "fmMain").
+// runs (prefix "fmMain"). It stays within its screen's available area: a page larger than its
+// tab scrolls there, and a stored size and place are fitted to the screen.
 
 #include "tester/base_form.h"
 #include "tester/pages.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMargins>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -67,6 +70,9 @@ protected:
 // A text longer than 1024 characters, or one that is no integer, is refused (UserError).
 void CheckPasswordText(const QString& text);
 
+// The frame moved and, where it is larger, shrunk so that it lies inside the area.
+QRect FitFrameToArea(QRect frame, const QRect& area);
+
 // The application's title: "Quenvald: Driver test" at start, then the window's (a plain
 // string: the platform would append a display name to every window title).
 QString ApplicationTitle();
@@ -93,6 +99,9 @@ public:
     void PagesChanged(TPageNotifier* sender, TChangeType change);
     void LoadParams();
     void SaveParams();
+    // Keeps the whole window, frame and title bar included, on the available area of its
+    // screen: a larger window is made smaller, one outside is moved in.
+    void FitToScreen();
 
     TPages& Pages() { return *FPages; }
     TPage* CurrentPage() const { return FPage; }
@@ -148,9 +157,8 @@ private:
 
     TPage* FPage = nullptr;
 
-    int FListWidth = 0; // the list's width that shows its lines whole
-
-    void FitPage(); // widens the window to the shown page's minimum
+    // The window frame's width on each side (an estimate until the window manager framed it).
+    QMargins FrameMargins() const;
     std::unique_ptr<TPages> FPages;
     QElapsedTimer FTickCount;
     std::vector<TfmTabbedPage*> FGroups;

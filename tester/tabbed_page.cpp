@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionTab>
@@ -166,6 +167,8 @@ TPage* TfmTabbedPage::SubPage(int index) const
     QWidget* sheet = PageControl->widget(index);
     if (!sheet)
         return nullptr;
+    if (auto* scroller = qobject_cast<QScrollArea*>(sheet))
+        return qobject_cast<TPage*>(scroller->widget());
     for (QObject* child : sheet->children()) {
         auto* w = qobject_cast<QWidget*>(child);
         if (w && !w->isWindow())
@@ -195,13 +198,14 @@ void TfmTabbedPage::UpdateObject()
 int TfmTabbedPage::AddSubPage(TPage* page, const QString& caption)
 {
     QSignalBlocker block(PageControl);
-    auto* sheet = new QWidget;
+    // The sheet scrolls a page that needs more room than the tab has, so that no page widens
+    // the window; a page that fits fills the sheet.
+    auto* sheet = new QScrollArea;
     sheet->setObjectName(page->objectName().isEmpty() ? QStringLiteral("TabSheet")
                                                       : QStringLiteral("ts") + page->objectName());
-    auto* layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
-    page->setParent(sheet);
-    layout->addWidget(page);
+    sheet->setFrameShape(QFrame::NoFrame);
+    sheet->setWidgetResizable(true);
+    sheet->setWidget(page);
     page->show();
     const int index = PageControl->addTab(sheet, caption);
     FLastIndex = PageControl->currentIndex();

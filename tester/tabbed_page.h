@@ -3,7 +3,8 @@
 // makes one per page group. A tab change chosen by the user first lets the leaving sub-page
 // write its controls into the driver (UpdateObject) and then lets the new one read the driver
 // (UpdatePage); should the leaving page's UpdateObject fail, the tab stays where it was. The tabs
-// wrap onto several rows when they do not fit the width.
+// wrap onto several rows when they do not fit the width. A tab sheet is a scroll area: a page
+// larger than the sheet scrolls inside it.
 
 #include "tester/pages.h"
 
@@ -51,10 +52,11 @@ public:
     void UpdatePage() override;
     void UpdateObject() override;
 
-    // Puts the page on a new tab sheet (as its first control) and returns the tab's index. No
+    // Puts the page on a new tab sheet (the scroll area's page) and returns the tab's index. No
     // update is called while the tabs are built.
     int AddSubPage(TPage* page, const QString& caption);
     // The sub-page on a tab (nullptr if the index is out of range or the sheet holds no page).
+    // The sheet is a QScrollArea; its widget is the page.
     TPage* SubPage(int index) const;
     TPage* ActivePage() const;
     int TabCount() const;

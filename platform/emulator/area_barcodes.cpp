@@ -249,12 +249,13 @@ int32_t loadAndPrint2DBarcode(CallContext& ctx)
 void registerBarcodesArea(MethodTable& t)
 {
     t.add(Method::PrintBarCode, printBarCode, 0xC2);
-    t.add(Method::PrintBarcodeLine, printBarcodeLine, 0xC5);
-    t.add(Method::PrintBarcodeGraph, printBarcodeGraph, 0xC4);
+    t.add(Method::PrintBarcodeLine, printBarcodeLine, 0x56);
+    t.add(Method::PrintBarcodeGraph, printBarcodeGraph, 0x51);
     t.add(Method::PrintBarcodeUsingPrinter, printBarcodeUsingPrinter, 0xFF1C);
     t.add(Method::LoadBlockData, loadBlockData, 0xDD);
     t.add(Method::Print2DBarcode, print2DBarcode, 0xDE);
-    t.add(Method::LoadAndPrint2DBarcode, loadAndPrint2DBarcode, 0xDE);
+    t.add(Method::LoadAndPrint2DBarcode, loadAndPrint2DBarcode, 0xDE,
+          {.sharedCommand = "loads the blocks, then prints them with the 2D barcode command (Print2DBarcode)"});
 }
 
 } // namespace emu

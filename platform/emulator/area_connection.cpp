@@ -70,7 +70,8 @@ int32_t getPortNames(CallContext& ctx)
 
 void registerConnectionArea(MethodTable& t)
 {
-    t.add(Method::Connect, connect, 0x10);
+    t.add(Method::Connect, connect, 0x10,
+          {.sharedCommand = "checks the link with the short status query (GetShortECRStatus)"});
     t.add(Method::Disconnect, disconnect, 0, kDriverOnly);
     t.add(Method::LockPort, lockPort, 0, kDriverOnly);
     t.add(Method::UnlockPort, unlockPort, 0, kDriverOnly);

@@ -255,13 +255,13 @@ void registerDocumentsArea(MethodTable& t)
     t.add(Method::PrintTrailer, printTrailer, 0x54);
     t.add(Method::FinishDocument, finishDocument, 0x53);
     t.add(Method::PrintAttribute, printAttribute, 0xE4);
-    t.add(Method::ReadPrintBufferLineNumber, readPrintBufferLineNumber, 0xFF3C);
-    t.add(Method::ReadPrintBufferLine, readPrintBufferLine, 0xFF3D);
-    t.add(Method::ClearPrintBuffer, clearPrintBuffer, 0xFF3E);
+    t.add(Method::ReadPrintBufferLineNumber, readPrintBufferLineNumber, 0xFF47);
+    t.add(Method::ReadPrintBufferLine, readPrintBufferLine, 0xFF48);
+    t.add(Method::ClearPrintBuffer, clearPrintBuffer, 0xFF49);
     t.add(Method::ContinuePrint, continuePrint, 0xB0);
     t.add(Method::Test, runTest, 0x19);
-    t.add(Method::InterruptTest, interruptTest, 0x2B);
-    t.add(Method::JournalOperation, journalOperation, 0x1A);
+    t.add(Method::InterruptTest, interruptTest, 0x1D);
+    t.add(Method::JournalOperation, journalOperation, 0x1C);
 }
 
 } // namespace emu

@@ -126,6 +126,19 @@ kelvane::DriverVariant fsTableCell(EmulatedDevice& d, int field, kelvane::Driver
 int32_t buildReport(CallContext& ctx, bool reregistration)
 {
     EmulatedDevice& d = ctx.device();
+    FiscalDocument report;
+    report.type = reregistration ? doctype::kReregistration : doctype::kRegistration;
+    report.inn = ctx.getString(Prop::INN);
+    report.rnm = ctx.getString(Prop::KKTRegistrationNumber);
+    report.taxType = ctx.getInt(Prop::TaxType);
+    report.workMode = ctx.getInt(Prop::WorkMode);
+    report.reasonCode = ctx.getInt(Prop::RegistrationReasonCode);
+    // The command carries the report's data whether the storage takes it or not.
+    ctx.addRequest(cp1251::fromUnicode(report.inn.leftJustified(12, QLatin1Char(' '), true)));
+    ctx.addRequest(cp1251::fromUnicode(report.rnm.leftJustified(20, QLatin1Char(' '), true)));
+    ctx.addRequest({uint8_t(report.taxType), uint8_t(report.workMode)});
+    if (reregistration)
+        ctx.addRequest({uint8_t(report.reasonCode)});
     if (d.storageDocument.kind() != fncurrent::kRegistrationReport)
         return wrongState(ctx);
     FiscalArchive& archive = d.archive(); // the storage's history before its state changes
@@ -134,13 +147,6 @@ int32_t buildReport(CallContext& ctx, bool reregistration)
         return wrongState(ctx);
     if (reregistration && d.fsLifeState != 3)
         return wrongState(ctx);
-    FiscalDocument report;
-    report.type = reregistration ? doctype::kReregistration : doctype::kRegistration;
-    report.inn = ctx.getString(Prop::INN);
-    report.rnm = ctx.getString(Prop::KKTRegistrationNumber);
-    report.taxType = ctx.getInt(Prop::TaxType);
-    report.workMode = ctx.getInt(Prop::WorkMode);
-    report.reasonCode = ctx.getInt(Prop::RegistrationReasonCode);
     report.workModeEx = std::get<int32_t>(fsTableCell(d, 21, int32_t(0)));
     report.reasonCodeEx = uint32_t(std::get<int32_t>(fsTableCell(d, 22, int32_t(0))));
     report.innOfd = std::get<QString>(fsTableCell(d, 12, QString()));
@@ -155,9 +161,6 @@ int32_t buildReport(CallContext& ctx, bool reregistration)
     st.registeredWorkMode = kept.workMode;
     st.registeredReasonCode = kept.reasonCode;
 
-    ctx.addRequest(cp1251::fromUnicode(kept.inn.leftJustified(12, QLatin1Char(' '), true)));
-    ctx.addRequest(cp1251::fromUnicode(kept.rnm.leftJustified(20, QLatin1Char(' '), true)));
-    ctx.addRequest({uint8_t(kept.taxType), uint8_t(kept.workMode)});
     answerDocument(ctx, kept);
     return codes::kOk;
 }
@@ -322,7 +325,7 @@ void registerFiscalStatusArea(MethodTable& t)
     t.add(Method::FNGetInfoExchangeStatus, fnGetInfoExchangeStatus, 0xFF39);
     t.add(Method::SetSerialNumber, setSerialNumber, 0x0D);
     t.add(Method::FNBeginRegistrationReport, fnBeginRegistrationReport, 0xFF34);
-    t.add(Method::FNBuildRegistrationReport, fnBuildRegistrationReport, 0xFF03);
+    t.add(Method::FNBuildRegistrationReport, fnBuildRegistrationReport, 0xFF05);
     t.add(Method::FNBuildReregistrationReport, fnBuildReregistrationReport, 0xFF35);
     t.add(Method::FNCancelDocument, fnCancelDocument, 0xFF08);
     t.add(Method::FNGetFiscalizationResult, fnGetFiscalizationResult, 0xFF09);

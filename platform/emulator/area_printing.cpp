@@ -25,7 +25,7 @@ constexpr std::array<FontMetrics, 7> kFonts = {{{12, 24}, {24, 45}, {12, 24}, {9
 
 bool validFont(int font) { return font >= 1 && font <= int(kFonts.size()); }
 
-int32_t printLine(CallContext& ctx, int font, int maxChars)
+int32_t printLine(CallContext& ctx, int font, int maxChars, bool sendsFont = false)
 {
     PaperLine line;
     if (const int32_t r = selectStations(ctx, line); r != codes::kOk)
@@ -33,6 +33,8 @@ int32_t printLine(CallContext& ctx, int font, int maxChars)
     line.text = ctx.getString(Prop::StringForPrinting).left(maxChars);
     line.font = font;
     ctx.addRequest({stationFlags(line)});
+    if (sendsFont)
+        ctx.addRequest({uint8_t(font)});
     ctx.addRequest(cp1251::fromUnicode(line.text));
     ctx.device().print(std::move(line));
     return codes::kOk;
@@ -46,7 +48,7 @@ int32_t printStringWithFont(CallContext& ctx)
     const int font = ctx.getInt(Prop::FontType);
     if (!validFont(font))
         return codes::kInvalidValue;
-    return printLine(ctx, font, kPrintWidth / kFonts[size_t(font - 1)].charWidth);
+    return printLine(ctx, font, kPrintWidth / kFonts[size_t(font - 1)].charWidth, true);
 }
 
 int32_t feedDocument(CallContext& ctx)
@@ -114,7 +116,8 @@ void registerPrintingArea(MethodTable& t)
     t.add(Method::PrintStringWithFont, printStringWithFont, 0x2F);
     t.add(Method::FeedDocument, feedDocument, 0x29);
     t.add(Method::CutCheck, cutCheck, 0x25);
-    t.add(Method::WaitForPrinting, waitForPrinting, 0x10);
+    t.add(Method::WaitForPrinting, waitForPrinting, 0x10,
+          {.sharedCommand = "polls the short status (GetShortECRStatus) until the print ends"});
     t.add(Method::GetFontMetrics, getFontMetrics, 0x26);
 }
 

@@ -34,7 +34,8 @@ int32_t cancelCheck(CallContext& ctx)
 void registerReceiptBasicsArea(MethodTable& t)
 {
     t.add(Method::OpenCheck, openCheck, 0x8D);
-    t.add(Method::CancelCheck, cancelCheck, 0x88);
+    t.add(Method::CancelCheck, cancelCheck, 0x88,
+          {.sharedCommand = "the receipt cancel command, which SysAdminCancelCheck sends with the administrator's password"});
 }
 
 } // namespace emu

@@ -1,7 +1,8 @@
 // Area: service operations made with the system administrator's password: the cancellation of
 // the receipt left open on the register (a document of the register alone). Also the register's
 // own service: the cash drawer, the reboot, the resets, the EEPROM initialisation, the decimal
-// point, the service centre's password and the authorisation key. Secrets (passwords, the key) never go into the request bytes.
+// point, the service centre's password and the authorisation key. Secrets (the service centre's
+// passwords, the key) go into the request bytes masked (CallContext::addSecretRequest).
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
@@ -114,6 +115,8 @@ int32_t setSCPassword(CallContext& ctx)
     auto& st = ctx.device().state<ServiceState>();
     const int32_t current = ctx.getInt(Prop::SCPassword);
     const int32_t next = ctx.getInt(Prop::NewSCPassword);
+    ctx.addSecretRequest(le32(uint32_t(current)));
+    ctx.addSecretRequest(le32(uint32_t(next)));
     if (current != st.scPassword)
         return codes::kWrongPassword;
     if (next < 0 || next > kMaxSCPassword)
@@ -141,6 +144,7 @@ int32_t storeAuthKey(CallContext& ctx, bool rewrite)
     const QByteArray key = authKeyBytes(ctx.getString(Prop::AuthKey));
     if (key.isEmpty())
         return ctx.fail(codes::kInvalidValue, QStringLiteral("Неверный ключ авторизации"));
+    ctx.addSecretRequest(key);
     if (!rewrite && !st.authKey.isEmpty())
         return ctx.fail(codes::kNotInThisMode, QStringLiteral("Ключ авторизации уже записан"));
     if (rewrite && st.authKey.isEmpty())
@@ -164,7 +168,7 @@ void registerServiceArea(MethodTable& t)
 {
     t.add(Method::SysAdminCancelCheck, sysAdminCancelCheck, 0x88, {true, false});
     t.add(Method::OpenDrawer, openDrawer, 0x28);
-    t.add(Method::SetPointPosition, setPointPosition, 0x2D);
+    t.add(Method::SetPointPosition, setPointPosition, 0x2B);
     t.add(Method::ResetSettings, resetSettings, 0x16, {true, false});
     t.add(Method::ResetSummary, resetSummary, 0x27);
     t.add(Method::InitEEPROM, initEEPROM, 0x15);

@@ -4,6 +4,7 @@
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
+#include "platform/emulator/tables_dialog.h"
 
 namespace emu {
 
@@ -41,23 +42,15 @@ int32_t readErrorDescription(CallContext& ctx)
     return codes::kOk;
 }
 
-// The component's table editor is a window of its own; the emulated component has none and
-// answers as if the user closed it at once. The owner window must be given.
-int32_t showTablesDlg(CallContext& ctx)
-{
-    if (ctx.getInt(Prop::ParentWnd) == 0)
-        return ctx.fail(codes::kBadParameter, QStringLiteral("Не задано окно-владелец"));
-    return codes::kOk;
-}
-
 } // namespace
 
 void registerStatusServiceArea(MethodTable& t)
 {
-    t.add(Method::ResetECR, resetECR, 0x26);
+    t.add(Method::ResetECR, resetECR, 0x24);
     // Driver-side: no command goes out.
     t.add(Method::ReadErrorDescription, readErrorDescription, 0, {false, false});
-    t.add(Method::ShowTablesDlg, showTablesDlg, 0, {true, false});
+    // The component's own table editor (tables_dialog.h): no command of its own.
+    t.add(Method::ShowTablesDlg, showTablesDialog, 0, {true, false});
 }
 
 } // namespace emu

@@ -7,11 +7,17 @@
 // tables below. The old layout keeps its settings in table 17, the wired network in table 16 and
 // the automatic device's number in table 24; the new one keeps the FFD version in table 10, the
 // extended work modes and re-registration reasons in table 13 and the automatic device's number
-// in table 16 (model parameter 75 names that table), and has no table 17 or 24.
+// in table 16 (model parameter 75 names that table), and has no table 24. Each layout numbers its
+// tables from 1 to its last without gaps: a number it gives no table of its own is a reserve
+// table of one row and one field (the old layout's 3, 9, 11-15, 20 and 23; the new layout's 3,
+// 9, 11, 12, 14, 15, 17 and 20), so that a walk from table 1 to the first missing one (93) meets
+// every table. On the new layout table 17 is such a reserve: a read or write of its field 17 or
+// 66 (the FFD version and the time zone of the old layout) answers "field out of range".
 #include "platform/emulator/area_tables.h"
 
 #include "common/code_pages.h"
 #include "platform/emulator/areas.h"
+#include "platform/emulator/device_tables.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
 #include "platform/emulator/model_param_list.h"
@@ -21,6 +27,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -155,15 +162,50 @@ const std::vector<TableDef>& tables()
     return t;
 }
 
-// The table of this number on the register: its layout's own tables first, then the common ones.
+// A reserve table: the register numbers its tables from 1 without gaps, so a number below its
+// layout's last table that holds nothing names a reserve of one row and one field.
+const TableDef& reserveTable(int number)
+{
+    static const std::vector<TableDef> reserves = [] {
+        std::vector<TableDef> t;
+        for (int n = 0; n <= 255; ++n)
+            t.push_back({n, "Резерв", 1, {num("Резерв", 1, 0, 255)}});
+        return t;
+    }();
+    return reserves[size_t(number)];
+}
+
+// The last table of a layout: its own tables' and the common ones' highest number.
+int lastTable(bool newLayout)
+{
+    int last = 0;
+    for (const TableDef& t : newLayout ? newLayoutTables() : oldLayoutTables())
+        last = std::max(last, t.number);
+    for (const TableDef& t : tables())
+        last = std::max(last, t.number);
+    return last;
+}
+
+bool presetDefines(const EmulatedDevice& d, int number)
+{
+    const auto it = d.tablePresets.lower_bound({number, INT_MIN, INT_MIN});
+    return it != d.tablePresets.end() && std::get<0>(it->first) == number;
+}
+
+// The table of this number on the register: its layout's own tables first, then the common ones,
+// then a reserve in a gap below the layout's last table (unless presets define that number).
 const TableDef* findTable(EmulatedDevice& d, int number)
 {
-    for (const TableDef& t : newTableLayout(d) ? newLayoutTables() : oldLayoutTables())
+    const bool newLayout = newTableLayout(d);
+    for (const TableDef& t : newLayout ? newLayoutTables() : oldLayoutTables())
         if (t.number == number)
             return &t;
     for (const TableDef& t : tables())
         if (t.number == number)
             return &t;
+    static const int lastOld = lastTable(false), lastNew = lastTable(true);
+    if (number >= 1 && number < (newLayout ? lastNew : lastOld) && !presetDefines(d, number))
+        return &reserveTable(number);
     return nullptr;
 }
 
@@ -380,6 +422,12 @@ void addAddress(CallContext& ctx, int table, int row, int field)
     ctx.addRequest({uint8_t(field)});
 }
 
+// A number in decimal; four-byte unsigned fields show their 32 bits unsigned.
+QString numberText(const FieldDef& f, int32_t n)
+{
+    return f.max > INT32_MAX ? QString::number(uint32_t(n)) : QString::number(n);
+}
+
 // A cell's value into ValueOfFieldString and ValueOfFieldInteger.
 void reportValue(CallContext& ctx, const FieldDef& f, const DriverVariant& v)
 {
@@ -390,8 +438,7 @@ void reportValue(CallContext& ctx, const FieldDef& f, const DriverVariant& v)
         const int32_t n = std::holds_alternative<int32_t>(v) ? std::get<int32_t>(v) : 0;
         ctx.setInt(Prop::ValueOfFieldInteger, n);
         // Number fields read as text too, in decimal (listings show every field as text).
-        ctx.setString(Prop::ValueOfFieldString, f.max > INT32_MAX ? QString::number(uint32_t(n))
-                                                                  : QString::number(n));
+        ctx.setString(Prop::ValueOfFieldString, numberText(f, n));
     }
 }
 
@@ -785,6 +832,11 @@ int32_t importTables(CallContext& ctx)
     return codes::kOk;
 }
 
+FieldDef fieldDef(const TableField& f)
+{
+    return f.text ? txt("", f.size) : num("", f.size, f.min, f.max);
+}
+
 } // namespace
 
 DriverVariant tableCellValue(EmulatedDevice& d, int table, int row, int field)
@@ -793,6 +845,57 @@ DriverVariant tableCellValue(EmulatedDevice& d, int table, int row, int field)
     if (resolve(d, table, row, field, c) != codes::kOk)
         return int32_t(0);
     return cellValue(d, c);
+}
+
+// ---- The tables as a whole (the component's table editor) ----
+
+std::vector<DeviceTable> deviceTables(EmulatedDevice& d)
+{
+    std::vector<DeviceTable> out;
+    for (const TableDef& t : allTables(d)) {
+        DeviceTable table{t.number, tableName(t), t.rows, {}, {}};
+        for (const FieldDef& f : t.fields)
+            table.fields.push_back({QString::fromUtf8(f.name), f.text, f.size, f.min, f.max});
+        for (int row = 1; row <= t.rows; ++row) {
+            std::vector<DriverVariant> values;
+            for (int field = 1; field <= int(t.fields.size()); ++field) {
+                Cell c;
+                values.push_back(resolve(d, t.number, row, field, c) == codes::kOk ? cellValue(d, c) : DriverVariant());
+            }
+            table.values.push_back(std::move(values));
+        }
+        out.push_back(std::move(table));
+    }
+    return out;
+}
+
+std::optional<DriverVariant> tableValueFromText(const TableField& f, const QString& text)
+{
+    if (f.text)
+        return DriverVariant(fitToField(text, f.size));
+    const std::optional<int32_t> n = numberFromText(fieldDef(f), text);
+    if (!n)
+        return std::nullopt;
+    return DriverVariant(*n);
+}
+
+QString tableValueText(const TableField& f, const DriverVariant& v)
+{
+    if (isText(v))
+        return std::get<QString>(v);
+    return numberText(fieldDef(f), std::holds_alternative<int32_t>(v) ? std::get<int32_t>(v) : 0);
+}
+
+QString tableFieldBounds(const TableField& f)
+{
+    if (f.text)
+        return QStringLiteral("текст, до %1 байт").arg(f.size);
+    return QStringLiteral("%1..%2").arg(f.min).arg(f.max);
+}
+
+void setTableCell(EmulatedDevice& d, int table, int row, int field, const DriverVariant& value)
+{
+    d.tablePresets[{table, row, field}] = value;
 }
 
 void registerTablesArea(MethodTable& t)

@@ -230,8 +230,10 @@ void registerTagsArea(MethodTable& t)
 {
     t.add(Method::FNSendTag, fnSendTag, 0xFF0C);
     t.add(Method::FNSendTagOperation, fnSendTagOperation, 0xFF4D);
-    t.add(Method::FNSendSTLVTag, fnSendSTLVTag, 0xFF0C);
-    t.add(Method::FNSendSTLVTagOperation, fnSendSTLVTagOperation, 0xFF4D);
+    t.add(Method::FNSendSTLVTag, fnSendSTLVTag, 0xFF0C,
+          {.sharedCommand = "a structured tag goes with the tag command (FNSendTag)"});
+    t.add(Method::FNSendSTLVTagOperation, fnSendSTLVTagOperation, 0xFF4D,
+          {.sharedCommand = "a structured tag goes with the operation's tag command (FNSendTagOperation)"});
     // The composite is built inside the component; nothing goes to the register until it is sent.
     t.add(Method::FNBeginSTLVTag, fnBeginSTLVTag, 0, {true, false});
     t.add(Method::FNAddTag, fnAddTag, 0, {true, false});

@@ -1,5 +1,6 @@
 #include "platform/emulator/emulated_kelvane.h"
 
+#include "platform/emulator/component_settings.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/emulator_core.h"
 #include "platform/emulator/network_link.h"
@@ -44,7 +45,9 @@ QByteArray commandBytes(uint16_t command)
     return b;
 }
 
-QString frameHex(const QByteArray& body)
+// The frame of a body as hex pairs; the bytes of the secret ranges (offsets in the body) and
+// then the check byte show as "**".
+QString frameHex(const QByteArray& body, const std::vector<std::pair<qsizetype, qsizetype>>& secret = {})
 {
     const QByteArray data = body.left(255);
     QByteArray frame;
@@ -56,7 +59,15 @@ QString frameHex(const QByteArray& body)
         lrc ^= uint8_t(c);
     }
     frame.append(char(lrc));
-    return bytesToHex(frame);
+    QString hex = bytesToHex(frame);
+    if (secret.empty())
+        return hex;
+    const auto mask = [&hex](qsizetype index) { hex.replace(3 * index, 2, QStringLiteral("**")); };
+    for (const auto& [from, length] : secret)
+        for (qsizetype i = from; i < from + length && i < data.size(); ++i)
+            mask(2 + i); // after STX and the length
+    mask(frame.size() - 1);
+    return hex;
 }
 
 } // namespace
@@ -66,6 +77,7 @@ EmulatedKelvane::EmulatedKelvane()
     std::lock_guard lock(core().mutex);
     id_ = core().nextInstanceId++;
     applyDefaults(props_, core().profile);
+    applyStoredSettings(props_); // the connection kept from the last run, when the program keeps it
 }
 
 EmulatedKelvane::~EmulatedKelvane()
@@ -330,8 +342,11 @@ void EmulatedKelvane::finish(CallContext& ctx, int32_t code)
         QByteArray request = ctx.rawCommand() ? QByteArray() : cmd;
         if (e.options.sendsPassword && !ctx.rawCommand())
             request += le32(uint32_t(props_.integer(Prop::Password)));
+        std::vector<std::pair<qsizetype, qsizetype>> secret = ctx.secretRequest();
+        for (auto& range : secret)
+            range.first += request.size();
         request += ctx.request();
-        props_.setString(Prop::ECRInput, frameHex(request));
+        props_.setString(Prop::ECRInput, frameHex(request, secret));
         if (code >= 0) {
             QByteArray answer = cmd;
             answer.append(char(code & 0xFF));

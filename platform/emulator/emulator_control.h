@@ -84,7 +84,8 @@ public:
     static void setLatency(std::chrono::microseconds latency);
 };
 
-// Installs the emulated component as the binding's factory (the programs' main() calls it).
+// Installs the emulated component as the binding's factory and keeps its connection settings
+// between runs (component_settings.h); the programs' main() calls it.
 void installEmulatedKelvane();
 
 // For tests: a fresh emulator installed as the factory for the life of the scope; on leaving,

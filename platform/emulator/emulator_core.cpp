@@ -1,5 +1,6 @@
 #include "platform/emulator/emulator_core.h"
 
+#include "platform/emulator/component_settings.h"
 #include "platform/emulator/emulated_kelvane.h"
 #include "platform/emulator/emulator_codes.h"
 
@@ -93,7 +94,11 @@ kelvane::KelvaneFactory EmulatorControl::factory()
 
 void EmulatorControl::install() { kelvane::setKelvaneFactory(factory()); }
 
-void installEmulatedKelvane() { EmulatorControl::install(); }
+void installEmulatedKelvane()
+{
+    EmulatorControl::install();
+    keepComponentSettings(true); // the programs keep the component's settings between runs
+}
 
 void EmulatorControl::reset(const EmulatorProfile& profile)
 {

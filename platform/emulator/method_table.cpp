@@ -88,6 +88,12 @@ void CallContext::addRequest(std::initializer_list<uint8_t> bytes)
         request_.append(char(b));
 }
 
+void CallContext::addSecretRequest(const QByteArray& bytes)
+{
+    secret_.emplace_back(request_.size(), bytes.size());
+    request_ += bytes;
+}
+
 void CallContext::addAnswer(std::initializer_list<uint8_t> bytes)
 {
     for (uint8_t b : bytes)

@@ -31,6 +31,9 @@ using Script = std::function<int32_t(CallContext& ctx)>;
 struct MethodOptions {
     bool needsDevice = true;   // links to the register first (a failed link answers "no connection")
     bool sendsPassword = true; // the command carries Password; a password the register does not know fails
+    // Why the method sends the command of another method (each method sends its own command
+    // otherwise): a poll with the short status query, one command for two forms of a tag.
+    const char* sharedCommand = nullptr;
 };
 
 struct MethodEntry {
@@ -99,6 +102,11 @@ public:
     // answer's code (and operator).
     void addRequest(const QByteArray& bytes) { request_ += bytes; }
     void addRequest(std::initializer_list<uint8_t> bytes);
+    // Secret bytes (a password, a key) go out as they are but show masked at their true length:
+    // "**" for each byte, and for the frame's check byte, which would give them away.
+    void addSecretRequest(const QByteArray& bytes);
+    // Where the secret bytes lie in request(): (offset, length) pairs.
+    const std::vector<std::pair<qsizetype, qsizetype>>& secretRequest() const { return secret_; }
     void addAnswer(const QByteArray& bytes) { answer_ += bytes; }
     void addAnswer(std::initializer_list<uint8_t> bytes);
     const QByteArray& request() const { return request_; }
@@ -132,6 +140,7 @@ private:
     kelvane::Method method_;
     const MethodEntry& entry_;
     QByteArray request_, answer_;
+    std::vector<std::pair<qsizetype, qsizetype>> secret_;
     std::optional<QByteArray> rawCommand_;
     QString description_;
 };

@@ -2,8 +2,10 @@
 #include "platform/emulator/properties_dialog.h"
 
 #include "platform/com_port.h"
+#include "platform/emulator/component_settings.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
+#include "platform/emulator/guarded.h"
 #include "platform/emulator/method_table.h"
 
 #include <QApplication>
@@ -16,7 +18,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <mutex>
 
 namespace emu {
 
@@ -37,16 +38,10 @@ constexpr TypeItem kConnectionTypes[] = {
     {6, "TCP-сокет"},
 };
 
-std::mutex& runnerMutex()
+Guarded<PropertiesRunner>& runner()
 {
-    static std::mutex m;
-    return m;
-}
-
-PropertiesRunner& runnerSlot()
-{
-    static PropertiesRunner runner;
-    return runner;
+    static Guarded<PropertiesRunner> slot;
+    return slot;
 }
 
 bool runDialog(ConnectionSettings& settings)
@@ -76,12 +71,8 @@ int32_t showProperties(CallContext& ctx)
 {
     const ConnectionSettings before = readSettings(ctx);
     ConnectionSettings s = before;
-    PropertiesRunner runner;
-    {
-        std::lock_guard lock(runnerMutex());
-        runner = runnerSlot();
-    }
-    const bool accepted = runner ? runner(s) : runDialog(s);
+    const PropertiesRunner run = runner().get();
+    const bool accepted = run ? run(s) : runDialog(s);
     if (!accepted || s == before)
         return codes::kOk;
     ctx.setInt(Prop::ConnectionType, s.connectionType);
@@ -92,8 +83,9 @@ int32_t showProperties(CallContext& ctx)
     ctx.setInt(Prop::TCPPort, s.tcpPort);
     ctx.setInt(Prop::Timeout, s.timeout);
     ctx.setInt(Prop::Password, s.password);
-    // The next call links by the new settings.
+    // The next call links by the new settings, and so does the next run.
     ctx.unlink();
+    storeSettings(s);
     return codes::kOk;
 }
 
@@ -200,10 +192,9 @@ void PropertiesDialog::updateEnabled()
     seTCPPort->setEnabled(tcp);
 }
 
-void setPropertiesRunner(PropertiesRunner runner)
+void setPropertiesRunner(PropertiesRunner next)
 {
-    std::lock_guard lock(runnerMutex());
-    runnerSlot() = std::move(runner);
+    runner().exchange(std::move(next));
 }
 
 void registerPropertiesArea(MethodTable& table)

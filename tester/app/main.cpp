@@ -1,5 +1,6 @@
 // PennexTst: the driver test program.
 
+#include "common/qt_translations.h"
 #include "platform/emulator/emulator_control.h"
 #include "tester/app/startup.h"
 
@@ -8,6 +9,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    InstallQtTranslations(); // Qt's own buttons and dialogs in the system's language
     // The driver component of this machine is the emulated register.
     emu::installEmulatedKelvane();
     std::unique_ptr<TfmMain> fmMain = CreateApplicationForms();

@@ -106,11 +106,14 @@ TEST_F(EmulatorService, TablesFollowTheLayoutOfParameter28)
     const Case cases[] = {
         {10, 4, 0, false, 0, false},   // FFD version (read on the new layout)
         {10, 29, 0, false, 0, false},
-        {13, 21, 93, false, 0, false}, // extended work modes: the new layout's
-        {13, 22, 93, false, 0, false},
-        {16, 1, 0, false, 0, true},    // wired network flag / the automatic device's number
-        {17, 17, 0, false, 93, false}, // FFD version on the old layout
-        {17, 66, 0, false, 93, false},
+        // Extended work modes: the new layout's; a reserve table of one field on the old one.
+        {13, 21, 114, false, 0, false},
+        {13, 22, 114, false, 0, false},
+        {16, 1, 0, false, 0, true},     // wired network flag / the automatic device's number
+        // FFD version and time zone on the old layout; a reserve table on the new one.
+        {17, 17, 0, false, 114, false},
+        {17, 66, 0, false, 114, false},
+        {17, 1, 0, false, 0, false},
         {18, 22, 0, false, 0, false},  // re-registration reasons
         {24, 1, 0, true, 93, false},   // the automatic device's number on the old layout
     };
@@ -126,6 +129,50 @@ TEST_F(EmulatorService, TablesFollowTheLayoutOfParameter28)
             EXPECT_EQ(r.text, newLayout ? c.newText : c.oldText);
         }
     }
+}
+
+// A walk from table 1 up to the first table the register lacks (93) meets every table of the
+// layout: the gaps between them are reserve tables of one row and one field, and the numbers the
+// pages read keep their tables.
+TEST_F(EmulatorService, TableWalkMeetsEveryTableOfTheLayout)
+{
+    struct Layout {
+        bool newLayout;
+        int last;
+        std::vector<int> reserves;
+    };
+    const Layout layouts[] = {
+        {false, 24, {3, 9, 11, 12, 13, 14, 15, 20, 23}},
+        {true, 22, {3, 9, 11, 12, 14, 15, 17, 20}},
+    };
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.newLayout ? "new layout" : "old layout");
+        EmulatorControl::presetModelParam(28, l.newLayout);
+        int n = 1;
+        std::vector<int> reserves;
+        for (;; ++n) {
+            k.setTableNumber(n);
+            if (k.GetTableStruct() != 0)
+                break;
+            if (k.TableName() == QStringLiteral("Резерв")) {
+                reserves.push_back(n);
+                EXPECT_EQ(k.RowNumber(), 1);
+                EXPECT_EQ(k.FieldNumber(), 1);
+                EXPECT_EQ(readCell(k, n, 1).code, 0);
+                EXPECT_EQ(k.FieldName(), QStringLiteral("Резерв"));
+            }
+        }
+        EXPECT_EQ(k.ResultCode(), 93);
+        EXPECT_EQ(n, l.last + 1);
+        EXPECT_EQ(reserves, l.reserves);
+    }
+    // A number only presets define keeps the presets' shape, not a reserve's.
+    EmulatorControl::presetModelParam(28, false);
+    EmulatorControl::presetTableValue(14, 2, 12, QStringLiteral("7709364346"));
+    k.setTableNumber(14);
+    ASSERT_EQ(k.GetTableStruct(), 0);
+    EXPECT_EQ(k.RowNumber(), 2);
+    EXPECT_EQ(k.FieldNumber(), 12);
 }
 
 TEST_F(EmulatorService, DefaultRegisterReadsFfd105AndTakesTheRegistrationWrites)

@@ -15,6 +15,7 @@
 #include "driver/kelvane_meta.h"
 #include "driver/untdriver.h"
 #include "platform/emulator/emulator_control.h"
+#include "platform/emulator/tables_dialog.h"
 #include "tests/support/page_fixture.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tester/app/group_table.h"
@@ -154,6 +155,12 @@ protected:
 
     QTemporaryDir dir_;
     testsupport::ScriptedDialogs dialogs_;
+    // The component's table editor is cancelled; tablesEditorShown_ counts its showings.
+    int tablesEditorShown_ = 0;
+    emu::ScopedTablesDialogRunner tablesEditor_{[this](emu::TablesDialog&) {
+        ++tablesEditorShown_;
+        return false;
+    }};
     ScopedFormatSettings format_{QLatin1Char(',')};
     QLocale previousLocale_;
     std::unique_ptr<emu::EmulatorScope> emu_;

@@ -1,7 +1,10 @@
 // Test main: one offscreen Qt application for every test program.
 #include "common/dialogs.h"
+#include "platform/emulator/tables_dialog.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -40,13 +43,31 @@ private:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                   : qgetenv("QT_QPA_PLATFORM"));
+    // The offscreen screen is the smallest the programs are made for: 1024 by 768.
+    QTemporaryDir screenDir;
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen") {
+        const QString config = screenDir.filePath(QStringLiteral("screen.json"));
+        QFile file(config);
+        if (screenDir.isValid() && file.open(QIODevice::WriteOnly)) {
+            file.write(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1024, "height": 768,
+                           "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            file.close();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
+        } else {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+    }
     QApplication app(argc, argv);
     // Tests pin the locale; pages format numbers with it.
     QLocale::setDefault(QLocale::c());
     UnansweredDialogs unanswered;
     dialogs::install(&unanswered);
+    // The emulated component's table editor likewise: tests that open it answer it.
+    emu::setTablesDialogRunner([](emu::TablesDialog&) {
+        ADD_FAILURE() << "unanswered table editor of the component";
+        return false;
+    });
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     dialogs::install(nullptr);

@@ -4,6 +4,7 @@
 
 #include "common/lang_utils.h"
 #include "driver/untdriver.h"
+#include "platform/emulator/component_settings.h"
 #include "platform/emulator/emulator_control.h"
 #include "platform/emulator/properties_dialog.h"
 #include "tests/support/scripted_dialogs.h"
@@ -111,6 +112,7 @@ protected:
     {
         window_.reset();
         emu::setPropertiesRunner({});
+        emu::keepComponentSettings(false);
         FreeDriver();
         params_.reset();
         emu_.reset();

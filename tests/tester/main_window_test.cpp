@@ -10,6 +10,7 @@
 #include "tester/tabbed_page.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -120,6 +121,28 @@ TEST_F(MainWindowTest, PanelAfterASuccessfulOperation)
     EXPECT_TRUE(w.edtTime->text().contains(QRegularExpression(QStringLiteral("^\\d+ мс$"))))
         << w.edtTime->text().toStdString();
     EXPECT_TRUE(fakePage(0, 0)->btnRun->isEnabled());
+}
+
+// A frame longer than its box shows from its first byte, and the boxes keep a readable width
+// at the window's smallest size.
+TEST_F(MainWindowTest, PanelShowsLongFramesFromTheirStart)
+{
+    TfmMain& w = makeWindow();
+    w.show();
+    w.resize(w.minimumSizeHint());
+    QApplication::processEvents();
+    emu::EmulatorControl::script(kelvane::Method::Beep, [](emu::CallContext& ctx) {
+        ctx.addAnswer(QByteArray(120, '\x5A'));
+        return ctx.runDefault();
+    });
+    fakePage(0, 0)->btnRun->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.edtOutput->text().startsWith(QStringLiteral("02 ")));
+    for (QLineEdit* e : {w.edtResult, w.edtInput, w.edtOutput}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        EXPECT_EQ(e->cursorPosition(), 0);
+        EXPECT_GE(e->width(), 20 * e->fontMetrics().averageCharWidth());
+    }
 }
 
 TEST_F(MainWindowTest, PanelShowsAForcedErrorThatThePageEndedSilently)
@@ -311,10 +334,9 @@ TEST_F(MainWindowTest, PasswordPasteIsChecked)
     EXPECT_EQ(dialogs_.messageCount(), 1);
 }
 
-TEST_F(MainWindowTest, DriverSettingsDialogChangesTheConnectionCaptionAndPassword)
+// The driver's settings dialog answers with a TCP connection to 10.9.9.9:4000 and password 1.
+void acceptTcpSettings()
 {
-    TfmMain& w = makeWindow();
-    TfmFakePage* page = fakePage(0, 0);
     emu::setPropertiesRunner([](emu::ConnectionSettings& s) {
         s.connectionType = 6;
         s.ipAddress = QStringLiteral("10.9.9.9");
@@ -322,6 +344,13 @@ TEST_F(MainWindowTest, DriverSettingsDialogChangesTheConnectionCaptionAndPasswor
         s.password = 1;
         return true;
     });
+}
+
+TEST_F(MainWindowTest, DriverSettingsDialogChangesTheConnectionCaptionAndPassword)
+{
+    TfmMain& w = makeWindow();
+    TfmFakePage* page = fakePage(0, 0);
+    acceptTcpSettings();
     const int updates = page->updates;
     w.btnProperties->click();
     EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral(" [TCP: 10.9.9.9: 4000]")));
@@ -346,6 +375,23 @@ TEST_F(MainWindowTest, DriverSettingsDialogChangesTheConnectionCaptionAndPasswor
     page->btnRun->click();
     EXPECT_EQ(Driver().ResultCode(), 0);
     EXPECT_EQ(w.edtResult->text().left(3), QStringLiteral("(0)"));
+}
+
+// The driver's settings outlive the program: after a restart the caption names the connection
+// chosen in the settings dialog, and the operator's password is the driver's default again.
+TEST_F(MainWindowTest, DriverSettingsAreKeptBetweenRuns)
+{
+    emu::keepComponentSettings(true); // as the program's start-up does; the folder is the test's
+    {
+        TfmMain& w = makeWindow();
+        acceptTcpSettings();
+        w.btnProperties->click();
+        closeWindow();
+        FreeDriver();
+    }
+    TfmMain& w = makeWindow();
+    EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral(" [TCP: 10.9.9.9: 4000]"))) << w.windowTitle().toStdString();
+    EXPECT_EQ(w.edtPassword->text(), QStringLiteral("30"));
 }
 
 TEST_F(MainWindowTest, DriverCreationFailureIsShownAndTheWindowStillOpens)
@@ -483,7 +529,12 @@ TEST_F(MainWindowTest, GroupListWidthFollowsTheWindow)
         int pageMin;
         int expected;
     };
-    for (const Case c : {Case{0, 200}, Case{850, 1000 - 850 - 20}, Case{995, 14}}) {
+    // Never below the list's own minimum, which keeps each line's number and the start of its
+    // name in sight.
+    const int listMin = w.ListBox->minimumWidth();
+    EXPECT_GE(listMin, w.ListBox->fontMetrics().horizontalAdvance(QStringLiteral("  00. Сер")));
+    EXPECT_LT(listMin, 1000 - 850 - 20);
+    for (const Case c : {Case{0, 200}, Case{850, 1000 - 850 - 20}, Case{995, listMin}}) {
         w.resize(1000, 600);
         w.GroupPage(0)->setMinimumWidth(c.pageMin);
         w.UpdateListBox();

@@ -234,8 +234,7 @@ TfmFNFiscalization::TfmFNFiscalization(QWidget* parent) : TPage(parent)
     f.onChange(cbTimeZone, &T::TimeZoneChange);
 
     // The report types' drop-down as wide as the widest item.
-    cbReportTypeInt->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cbReportTypeInt->setMinimumContentsLength(24);
+    cbReportTypeInt->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     const QFontMetrics fm(cbReportTypeInt->view()->font());
     int widest = 0;
     for (int i = 0; i < cbReportTypeInt->count(); ++i)

@@ -1,0 +1,109 @@
+// The component keeps its connection settings between runs in one file of the per-user component
+// folder: what the settings dialog accepted is where the next run's instances connect, without
+// the password; the file is only used where the program keeps it.
+#include "common/lang_utils.h"
+#include "driver/kelvane.h"
+#include "platform/emulator/component_settings.h"
+#include "platform/emulator/emulator_control.h"
+#include "platform/emulator/properties_dialog.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using kelvane::Kelvane;
+
+namespace {
+
+class EmulatorSettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        resetGlobalLanguageStore(dir_.path());
+        emu::keepComponentSettings(true);
+    }
+    void TearDown() override
+    {
+        emu::keepComponentSettings(false);
+        emu::setPropertiesRunner({});
+        resetGlobalLanguageStore();
+    }
+    // The settings dialog accepting these settings on a new instance.
+    static void accept(const emu::ConnectionSettings& settings)
+    {
+        emu::setPropertiesRunner([settings](emu::ConnectionSettings& s) {
+            s = settings;
+            return true;
+        });
+        Kelvane k;
+        EXPECT_EQ(k.ShowProperties(), 0);
+    }
+    static emu::ConnectionSettings tcp()
+    {
+        return {6, 4, 3, QStringLiteral("kassa-2"), QStringLiteral("10.0.0.5"), 7778, 500, 4242};
+    }
+
+    QTemporaryDir dir_;
+    emu::EmulatorScope scope_;
+};
+
+TEST_F(EmulatorSettingsFile, TheNextRunConnectsAsTheDialogLeftIt)
+{
+    accept(tcp());
+    EXPECT_EQ(emu::componentSettingsFile(), dir_.path() + QStringLiteral("/ZORVAN/Kelvane/kelvane.ini"));
+    ASSERT_TRUE(QFile::exists(emu::componentSettingsFile()));
+
+    Kelvane next; // a new instance, as at the next start
+    EXPECT_EQ(next.ConnectionType(), 6);
+    EXPECT_EQ(next.ComNumber(), 4);
+    EXPECT_EQ(next.BaudRate(), 3);
+    EXPECT_EQ(next.ComputerName(), QStringLiteral("kassa-2"));
+    EXPECT_EQ(next.IPAddress(), QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(next.TCPPort(), 7778);
+    EXPECT_EQ(next.Timeout(), 500);
+    EXPECT_EQ(next.Password(), 30); // never stored
+
+    QFile file(emu::componentSettingsFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_FALSE(text.contains("4242")) << text.constData();
+    EXPECT_FALSE(text.toLower().contains("password")) << text.constData();
+}
+
+TEST_F(EmulatorSettingsFile, UnreadableValuesKeepTheDefaults)
+{
+    {
+        QSettings ini(emu::componentSettingsFile(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Connection/ConnectionType"), QStringLiteral("TCP"));
+        ini.setValue(QStringLiteral("Connection/ComNumber"), 0);
+        ini.setValue(QStringLiteral("Connection/BaudRate"), 42);
+        ini.setValue(QStringLiteral("Connection/TCPPort"), 7000);
+        ini.setValue(QStringLiteral("Connection/Password"), 1); // not read
+    }
+    Kelvane defaults;
+    emu::keepComponentSettings(false);
+    Kelvane plain;
+    emu::keepComponentSettings(true);
+    EXPECT_EQ(defaults.ConnectionType(), plain.ConnectionType());
+    EXPECT_EQ(defaults.ComNumber(), plain.ComNumber());
+    EXPECT_EQ(defaults.BaudRate(), plain.BaudRate());
+    EXPECT_EQ(defaults.Password(), plain.Password());
+    EXPECT_EQ(defaults.TCPPort(), 7000);
+}
+
+TEST_F(EmulatorSettingsFile, OnlyAProgramThatKeepsThemUsesTheFile)
+{
+    emu::keepComponentSettings(false);
+    accept(tcp());
+    EXPECT_FALSE(QFile::exists(emu::componentSettingsFile()));
+    emu::keepComponentSettings(true);
+    accept(tcp());
+    emu::keepComponentSettings(false);
+    Kelvane k;
+    EXPECT_EQ(k.ConnectionType(), 0); // the file is there, but not read
+}
+
+} // namespace
