@@ -26,6 +26,7 @@ void registerAllAreas(MethodTable& table)
     registerDocumentsArea(table);
     registerGraphicsArea(table);
     registerBarcodesArea(table);
+    registerTallimarArea(table);
 }
 
 } // namespace emu

@@ -27,6 +27,7 @@ void registerReportsArea(MethodTable& table);      // X, department, tax, cashie
 void registerDocumentsArea(MethodTable& table);    // non-fiscal document, title, cliché, attributes, print buffer, test run
 void registerGraphicsArea(MethodTable& table);     // graphics memory loads, drawings, picture files, dot lines
 void registerBarcodesArea(MethodTable& table);     // linear barcodes, 2D barcode blocks and prints
+void registerTallimarArea(MethodTable& table);     // fast payments and their links; SaveParams
 
 // Every area, in the order above; called once when the table is built.
 void registerAllAreas(MethodTable& table);
