@@ -152,6 +152,15 @@ public:
     QLabel* label(const QString& name, Text text);
     // A note over the whole width of a form or grid, on a line of its own.
     QLabel* note(const QString& name, Text text);
+    // A control of the page's own kind (a drawing area), made with the current place as parent,
+    // named and placed like the others.
+    template <class W>
+    W* widget(const QString& name, int stretch = 0)
+    {
+        W* w = named(new W(parent()), name);
+        place(w, {}, Width::Own, stretch);
+        return w;
+    }
     // The read-only memo of a listing: the listing font, no line wrap; it takes the stretch of
     // its box. With a MemoListing, the listing writes into it.
     QPlainTextEdit* listing(const QString& name, ScrollBars bars = ScrollBars::None);

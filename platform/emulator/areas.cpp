@@ -31,6 +31,7 @@ void registerAllAreas(MethodTable& table)
     registerPresenterArea(table);
     registerIBMStatusArea(table);
     registerReceiptBasicsArea(table);
+    registerTallimarArea(table);
 }
 
 } // namespace emu

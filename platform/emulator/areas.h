@@ -32,6 +32,7 @@ void registerRawCommandsArea(MethodTable& table);  // network check (Ping); raw 
 void registerPresenterArea(MethodTable& table);    // receipt presenter and its shutter
 void registerIBMStatusArea(MethodTable& table);    // status of the IBM-printer protocol mode
 void registerReceiptBasicsArea(MethodTable& table); // opening and cancelling a receipt
+void registerTallimarArea(MethodTable& table);     // fast payments and their links; SaveParams
 
 // Every area, in the order above; called once when the table is built.
 void registerAllAreas(MethodTable& table);

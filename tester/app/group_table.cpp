@@ -4,6 +4,7 @@
 #include "tester/pages/fiscal-storage/fmu_fn.h"
 #include "tester/pages/fiscal-storage/fmu_fn_fiscalization.h"
 #include "tester/pages/fiscal-storage/fmu_rnm.h"
+#include "tester/pages/payments/fmu_tallimar.h"
 #include "tester/pages/service/fmu_auth_key.h"
 #include "tester/pages/service/fmu_cash_drawer.h"
 #include "tester/pages/service/fmu_date_time.h"
@@ -54,6 +55,7 @@ const std::vector<TGroupLine>& GroupLines()
         {9, GetRes("Денежный ящик"), pageClass<TfmCashDrawer>()},
         {9, GetRes("Авторизация"), pageClass<TfmAuthKey>()},
         {9, GetRes("Перезагрузка"), pageClass<TfmReboot>()},
+        {12, QStringLiteral("Tallimar"), pageClass<TfmTallimar>()},
     };
     return lines;
 }

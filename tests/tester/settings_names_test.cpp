@@ -61,6 +61,9 @@ fmMain.pnlMain.pnlSite.fmTabbedPage_8.PageControl..fmWriteSerial..edtSerialNumbe
 fmMain.pnlMain.pnlSite.fmTabbedPage_8.PageControl..fmWriteSerial..cbPointPosition
 fmMain.pnlMain.pnlSite.fmTabbedPage_8.PageControl..fmDateTime..dtpDate
 fmMain.pnlMain.pnlSite.fmTabbedPage_8.PageControl..fmDateTime..dtpTime
+fmMain.pnlMain.pnlSite.fmTabbedPage_11.PageControl..fmTallimar.edtSum
+fmMain.pnlMain.pnlSite.fmTabbedPage_11.PageControl..fmTallimar.edtServerPaymentID
+fmMain.pnlMain.pnlSite.fmTabbedPage_11.PageControl..fmTallimar.edtClientPaymentID
 )";
 
 const char* const kReasonCodesNames = R"(
