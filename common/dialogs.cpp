@@ -61,6 +61,11 @@ bool QtDialogs::question(QWidget* parent, MessageKind kind, const QString& title
             box.setDefaultButton(ok ? QMessageBox::Ok : QMessageBox::Yes);
         return box.exec() == (ok ? QMessageBox::Ok : QMessageBox::Yes);
     }
+    if (kind == MessageKind::PlainYesNo) {
+        QMessageBox box(QMessageBox::NoIcon, titleOr(title), text, QMessageBox::Yes | QMessageBox::No, parent);
+        box.setDefaultButton(QMessageBox::Yes);
+        return box.exec() == QMessageBox::Yes;
+    }
     if (kind == MessageKind::QuestionOkCancel)
         return QMessageBox::question(parent, titleOr(title), text,
                                      QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
@@ -130,6 +135,11 @@ bool askYesNo(const QString& text, QWidget* parent, const QString& title)
 bool askOkCancel(const QString& text, QWidget* parent, const QString& title)
 {
     return current().question(parent, MessageKind::QuestionOkCancel, title, text);
+}
+
+bool askPlainYesNo(const QString& text, QWidget* parent, const QString& title)
+{
+    return current().question(parent, MessageKind::PlainYesNo, title, text);
 }
 
 QString openFileName(const FileRequest& request, QWidget* parent)
