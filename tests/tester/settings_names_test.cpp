@@ -83,14 +83,14 @@ fmMain.pnlMain.pnlSite.fmTabbedPage_6.PageControl..fmPDF417.chbCutPaper
 fmMain.pnlMain.pnlSite.fmTabbedPage_6.PageControl..fm2DBarcode..cbBarcodeType
 fmMain.pnlMain.pnlSite.fmTabbedPage_6.PageControl..fm2DBarcode..seBarcodeDataLength
 fmMain.pnlMain.pnlSite.fmTabbedPage_6.PageControl..fm2DBarcode..seStartBlockNumber
+fmMain.pnlMain.pnlSite.fmTabbedPage_6.PageControl..fm2DBarcode..cbBarcodeAlignment
+fmMain.pnlMain.pnlSite.fmTabbedPage_6.PageControl..fm2DBarcode..chbCutPaper
+fmMain.pnlMain.pnlSite.fmTabbedPage_6.PageControl..fm2DBarcode..chkDelayedPrint
 fmMain.pnlMain.pnlSite.fmTabbedPage_6.PageControl..fm2DBarcode..seBarcodeParameter1
 fmMain.pnlMain.pnlSite.fmTabbedPage_6.PageControl..fm2DBarcode..seBarcodeParameter2
 fmMain.pnlMain.pnlSite.fmTabbedPage_6.PageControl..fm2DBarcode..seBarcodeParameter3
 fmMain.pnlMain.pnlSite.fmTabbedPage_6.PageControl..fm2DBarcode..seBarcodeParameter4
 fmMain.pnlMain.pnlSite.fmTabbedPage_6.PageControl..fm2DBarcode..seBarcodeParameter5
-fmMain.pnlMain.pnlSite.fmTabbedPage_6.PageControl..fm2DBarcode..cbBarcodeAlignment
-fmMain.pnlMain.pnlSite.fmTabbedPage_6.PageControl..fm2DBarcode..chbCutPaper
-fmMain.pnlMain.pnlSite.fmTabbedPage_6.PageControl..fm2DBarcode..chkDelayedPrint
 fmMain.pnlMain.pnlSite.fmTabbedPage_6.PageControl..fm2DBarcode..edtBarcode
 fmMain.pnlMain.pnlSite.fmTabbedPage_6.PageControl..fmPrintLine..edtLineData
 fmMain.pnlMain.pnlSite.fmTabbedPage_6.PageControl..fmPrintLine..seLineNumber

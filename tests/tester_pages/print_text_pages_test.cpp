@@ -65,9 +65,9 @@ TEST_F(PrintTextPagesTest, OneLinePrintsSendTheLineWithTheirFlags)
     TfmPrintText* page = open<TfmPrintText>();
     ASSERT_NE(page, nullptr);
     page->edtStringForPrinting->setText(QStringLiteral("строка"));
-    page->chbUseJournalRibbon->setChecked(false);
-    page->chbCarryStrings->setChecked(true);
-    page->chkUseSlipCheck->setChecked(true);
+    page->boxes.chbUseJournalRibbon->setChecked(false);
+    page->boxes.chbCarryStrings->setChecked(true);
+    page->boxes.chkUseSlipCheck->setChecked(true);
     page->seFontType->setValue(3);
     struct Case {
         QPushButton* button;

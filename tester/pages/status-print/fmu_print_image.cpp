@@ -30,7 +30,11 @@ TfmPrintImage::TfmPrintImage(QWidget* parent) : TPage(parent)
     f.row([&] {
         f.column([&] {
             Image = picturePages::AddPictureView(f);
-            f.form([&] { lblImageSize = f.label("lblImageSize", QString()); });
+            f.row([&] {
+                f.label("lblImageSizeCaption", "Размер изображения:");
+                lblImageSize = f.label("lblImageSize", QString());
+                f.stretch();
+            });
             ProgressBar = f.widget("ProgressBar", new QProgressBar);
         }, 1);
         f.column([&] {

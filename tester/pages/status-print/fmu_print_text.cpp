@@ -7,7 +7,6 @@
 #include "tester/pages/status-print/print_flags.h"
 #include "tester/pages/status-print/text_printing.h"
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -48,14 +47,7 @@ TfmPrintText::TfmPrintText(QWidget* parent) : TPage(parent)
                                           {.maxLength = 4096});
             seFontType = f.spin("seFontType", "Шрифт:", 1, 1, 9);
         });
-        f.grid(3, [&] {
-            chbUseReceiptRibbon = f.check("chbUseReceiptRibbon", "Чековая лента");
-            chbUseJournalRibbon = f.check("chbUseJournalRibbon", "Контрольная лента");
-            chbUseSlipDocument = f.check("chbUseSlipDocument", "ПД");
-            chbCarryStrings = f.check("chbCarryStrings", "Переносить строки");
-            chbDelayedPrint = f.check("chbDelayedPrint", "Отложенная печать");
-            chkUseSlipCheck = f.check("chkUseSlipCheck", "Слип-чек");
-        });
+        boxes.add(f, true);
         f.buttonRow([&] {
             btnPrintString = f.button("btnPrintString", "Печать строки", "PrintString", &T::btnPrintStringClick);
             btnPrintWideString =
@@ -93,9 +85,6 @@ TfmPrintText::TfmPrintText(QWidget* parent) : TPage(parent)
     // The memo is the text to print: editable, as the listing memo in every other respect.
     Memo->setReadOnly(false);
     Memo->setPlainText(QString::fromUtf8(kVerse));
-    chbUseReceiptRibbon->setChecked(true);
-    chbUseJournalRibbon->setChecked(true);
-    chbUseSlipDocument->setChecked(true);
     connect(Memo, &QPlainTextEdit::textChanged, this, &TfmPrintText::updateStrCount);
     updateStrCount();
     run_.setStyle({nullptr, btnStop});
@@ -116,16 +105,9 @@ void TfmPrintText::showEvent(QShowEvent* event)
 
 void TfmPrintText::updateStrCount() { lblStrCount->setText(QString::number(memoLines(Memo).size())); }
 
-PrintFlags TfmPrintText::flags() const
-{
-    return PrintFlags{chbUseReceiptRibbon->isChecked(), chbUseJournalRibbon->isChecked(),
-                      chbUseSlipDocument->isChecked(),  chbCarryStrings->isChecked(),
-                      chbDelayedPrint->isChecked(),     chkUseSlipCheck->isChecked()};
-}
-
 void TfmPrintText::setLine(bool withSlipCheck)
 {
-    SetPrintFlags(Driver(), flags(), withSlipCheck);
+    SetPrintFlags(Driver(), boxes.flags(), withSlipCheck);
     Driver().setStringForPrinting(edtStringForPrinting->text());
 }
 
@@ -162,7 +144,7 @@ void TfmPrintText::btnPrintClick()
 {
     run_.run([this] {
         TDriver& d = Driver();
-        SetPrintFlags(d, flags(), false);
+        SetPrintFlags(d, boxes.flags(), false);
         d.setFontType(seFontType->value());
         fmuPrintText::PrintLines(
             d, memoLines(Memo),

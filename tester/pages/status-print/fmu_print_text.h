@@ -6,14 +6,13 @@
 #include "common/memo_text_file.h"
 #include "tester/long_run.h"
 #include "tester/pages.h"
+#include "tester/pages/status-print/print_flag_boxes.h"
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
-struct PrintFlags;
 
 class TfmPrintText : public TPage {
     Q_OBJECT
@@ -39,12 +38,7 @@ public:
 
     QLineEdit* edtStringForPrinting = nullptr;
     QSpinBox* seFontType = nullptr;
-    QCheckBox* chbUseReceiptRibbon = nullptr;
-    QCheckBox* chbUseJournalRibbon = nullptr;
-    QCheckBox* chbUseSlipDocument = nullptr;
-    QCheckBox* chbCarryStrings = nullptr;
-    QCheckBox* chbDelayedPrint = nullptr;
-    QCheckBox* chkUseSlipCheck = nullptr;
+    PrintFlagBoxes boxes;
     QPushButton* btnPrintString = nullptr;
     QPushButton* btnPrintWideString = nullptr;
     QPushButton* btnPrintStringWithFont = nullptr;
@@ -62,7 +56,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    PrintFlags flags() const;
     // Flags and StringForPrinting of the one-line prints.
     void setLine(bool withSlipCheck);
     void updateStrCount();

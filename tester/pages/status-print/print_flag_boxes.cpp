@@ -4,12 +4,14 @@
 
 #include <QCheckBox>
 
-void PrintFlagBoxes::add(PageForm& f)
+void PrintFlagBoxes::add(PageForm& f, bool carry)
 {
     f.grid(3, [&] {
         chbUseReceiptRibbon = f.check("chbUseReceiptRibbon", "Чековая лента");
         chbUseJournalRibbon = f.check("chbUseJournalRibbon", "Контрольная лента");
         chbUseSlipDocument = f.check("chbUseSlipDocument", "ПД");
+        if (carry)
+            chbCarryStrings = f.check("chbCarryStrings", "Переносить строки");
         chbDelayedPrint = f.check("chbDelayedPrint", "Отложенная печать");
         chkUseSlipCheck = f.check("chkUseSlipCheck", "Слип-чек");
     });
@@ -24,6 +26,8 @@ PrintFlags PrintFlagBoxes::flags() const
     f.useReceiptRibbon = chbUseReceiptRibbon->isChecked();
     f.useJournalRibbon = chbUseJournalRibbon->isChecked();
     f.useSlipDocument = chbUseSlipDocument->isChecked();
+    if (chbCarryStrings)
+        f.carryStrings = chbCarryStrings->isChecked();
     f.delayedPrint = chbDelayedPrint->isChecked();
     f.useSlipCheck = chkUseSlipCheck->isChecked();
     return f;
