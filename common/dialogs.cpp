@@ -84,8 +84,11 @@ bool QtDialogs::question(QWidget* parent, MessageKind kind, const QString& title
                           kind == MessageKind::QuestionOkCancel;
     const QMessageBox::StandardButton yes = okCancel ? QMessageBox::Ok : QMessageBox::Yes;
     const QMessageBox::StandardButton no = okCancel ? QMessageBox::Cancel : QMessageBox::No;
-    const int answer = execBox(parent, warning ? QMessageBox::Warning : QMessageBox::Question, titleOr(title), text,
-                               yes | no, kind == MessageKind::WarningOkCancelDefaultCancel ? no : yes);
+    const QMessageBox::Icon icon = warning                              ? QMessageBox::Warning
+                                   : kind == MessageKind::PlainYesNo ? QMessageBox::NoIcon
+                                                                      : QMessageBox::Question;
+    const int answer = execBox(parent, icon, titleOr(title), text, yes | no,
+                               kind == MessageKind::WarningOkCancelDefaultCancel ? no : yes);
     return answer == yes;
 }
 
@@ -149,6 +152,11 @@ bool askYesNo(const QString& text, QWidget* parent, const QString& title)
 bool askOkCancel(const QString& text, QWidget* parent, const QString& title)
 {
     return current().question(parent, MessageKind::QuestionOkCancel, title, text);
+}
+
+bool askPlainYesNo(const QString& text, QWidget* parent, const QString& title)
+{
+    return current().question(parent, MessageKind::PlainYesNo, title, text);
 }
 
 QString openFileName(const FileRequest& request, QWidget* parent)

@@ -17,6 +17,8 @@ enum class MessageKind {
     Warning,
     Error,
     QuestionYesNo,
+    // Yes and No in a box without an icon.
+    PlainYesNo,
     QuestionOkCancel,
     WarningYesNo,
     WarningOkCancel,
@@ -93,6 +95,8 @@ void warning(const QString& text, QWidget* parent = nullptr, const QString& titl
 void error(const QString& text, QWidget* parent = nullptr, const QString& title = {});
 bool askYesNo(const QString& text, QWidget* parent = nullptr, const QString& title = {});
 bool askOkCancel(const QString& text, QWidget* parent = nullptr, const QString& title = {});
+// Yes and No without an icon.
+bool askPlainYesNo(const QString& text, QWidget* parent = nullptr, const QString& title = {});
 QString openFileName(const FileRequest& request, QWidget* parent = nullptr);
 QStringList openFileNames(const FileRequest& request, QWidget* parent = nullptr);
 QString saveFileName(const FileRequest& request, QWidget* parent = nullptr);

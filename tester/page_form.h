@@ -165,6 +165,14 @@ public:
     // its box. With a MemoListing, the listing writes into it.
     QPlainTextEdit* listing(const QString& name, ScrollBars bars = ScrollBars::None);
     QPlainTextEdit* listing(const QString& name, MemoListing& lines, ScrollBars bars = ScrollBars::None);
+    // A control of the page's own making (a picture, a progress bar), named and placed as the
+    // others; with a stretch within its box.
+    template <class W>
+    W* widget(const QString& name, W* w, Text label = {}, int stretch = 0)
+    {
+        place(named(w, name), label, Width::Own, stretch);
+        return w;
+    }
 
     // ---- Change handlers, through the guard: a list's index, a box's check, an edit's text,
     // a spin edit's value ----

@@ -1,13 +1,12 @@
 #include "tester/page_helpers.h"
 
-#include "common/code_pages.h"
 #include "common/errors.h"
 #include "common/lang_utils.h"
+#include "common/memo_text_file.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
 #include "tester/long_run.h"
 
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -96,12 +95,7 @@ void MemoListing::AddText(const QString& text) const { memoAdd(memo_, text); }
 
 void memoSaveToFile(const QPlainTextEdit* memo, const QString& fileName)
 {
-    QByteArray data;
-    for (const QString& line : memoLines(memo))
-        data += cp1251::fromUnicode(line) + "\r\n";
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size())
-        throw UserError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    memofile::saveTextFile(fileName, memoLines(memo), memofile::TextEncoding::Ansi);
 }
 
 // ---- Listing pieces ----

@@ -49,8 +49,9 @@ private:
 void memoAdd(QPlainTextEdit* memo, const QString& line);
 // The memo's lines (the break after the last line does not make another line).
 QStringList memoLines(const QPlainTextEdit* memo);
-// Writes the memo's lines in the ANSI code page (Windows-1251), each ended by CR LF; a file that
-// cannot be written raises UserError "Cannot create file "<name>". <reason>".
+// Writes the memo's lines in the ANSI code page (Windows-1251), each ended by CR LF, or in UTF-8
+// with a byte-order mark when Windows-1251 cannot hold them (memofile::saveTextFile: whole or not
+// at all); a file that cannot be written raises UserError "Cannot create file "<name>". <reason>".
 void memoSaveToFile(const QPlainTextEdit* memo, const QString& fileName);
 void memoClear(QPlainTextEdit* memo);
 // Puts the caret at the start (the view shows the top of the listing).

@@ -15,8 +15,20 @@
 #include "tester/pages/service/fmu_totalizers.h"
 #include "tester/pages/service/fmu_work_totalizer.h"
 #include "tester/pages/service/fmu_write_serial.h"
+#include "tester/pages/status-print/fmu_2d_barcode.h"
 #include "tester/pages/status-print/fmu_device_status.h"
 #include "tester/pages/status-print/fmu_full_status.h"
+#include "tester/pages/status-print/fmu_pdf417.h"
+#include "tester/pages/status-print/fmu_print_attribute.h"
+#include "tester/pages/status-print/fmu_print_barcode.h"
+#include "tester/pages/status-print/fmu_print_barcode_printer.h"
+#include "tester/pages/status-print/fmu_print_buffer.h"
+#include "tester/pages/status-print/fmu_print_header.h"
+#include "tester/pages/status-print/fmu_print_image.h"
+#include "tester/pages/status-print/fmu_print_image2.h"
+#include "tester/pages/status-print/fmu_print_line.h"
+#include "tester/pages/status-print/fmu_print_operations.h"
+#include "tester/pages/status-print/fmu_print_text.h"
 #include "tester/pages/status-print/fmu_reports.h"
 
 QStringList GroupNames()
@@ -45,6 +57,18 @@ const std::vector<TGroupLine>& GroupLines()
         {2, GetRes("Фискализация ФН"), pageClass<TfmFNFiscalization>()},
         {2, GetRes("РНМ"), pageClass<TfmRNM>()},
         {5, GetRes("Отчеты"), pageClass<TfmReports>()},
+        {6, GetRes("Текст"), pageClass<TfmPrintText>()},
+        {6, GetRes("Клише"), pageClass<TfmPrintHeader>()},
+        {6, GetRes("Реквизиты"), pageClass<TfmPrintAttribute>()},
+        {6, GetRes("Буфер"), pageClass<TfmPrintBuffer>()},
+        {6, GetRes("Операции"), pageClass<TfmPrintOperations>()},
+        {7, GetRes("Изображение"), pageClass<TfmPrintImage>()},
+        {7, GetRes("Изображение из файла"), pageClass<TfmPrintImage2>()},
+        {7, GetRes("Штрихкод"), pageClass<TfmPrintBarcode>()},
+        {7, GetRes("Штрихкод 2"), pageClass<TfmPrintBarcodePrinter>()},
+        {7, GetRes("Линия"), pageClass<TfmPrintLine>()},
+        {7, GetRes("2D штрихкод"), pageClass<Tfm2DBarcode>()},
+        {7, GetRes("PDF417"), pageClass<TfmPDF417>()},
         {8, GetRes("Таблицы"), pageClass<TfmTable>()},
         {8, GetRes("Регистры"), pageClass<TfmTotalizers>()},
         {8, GetRes("Денежные регистры"), pageClass<TfmCashTotalizer>()},

@@ -71,8 +71,9 @@ std::optional<kelvane::DriverVariant> PageTest::written(size_t call, kelvane::Pr
     return journal[call].written(p);
 }
 
-bool PageTest::allEnabled(QWidget* page)
+bool PageTest::allEnabled(QWidget* page, const QPushButton* except)
 {
-    const auto buttons = testsupport::pushButtons(page);
+    auto buttons = testsupport::pushButtons(page);
+    buttons.removeAll(const_cast<QPushButton*>(except));
     return testsupport::enabledCount(buttons) == buttons.size();
 }

@@ -62,6 +62,8 @@ struct FailureChecks {
     int32_t code = 115;
     // A memo the failed operation empties: an old text in it before, nothing left after.
     QPlainTextEdit* Page::*clearedMemo = nullptr;
+    // The page's stop button: off after the handler, while every other button is on again.
+    QPushButton* Page::*stopButton = nullptr;
     // Before the code is forced (after the register's reset): the inputs, an old memo text.
     std::function<void(Page*, const FailureLine<Page>&)> before = {};
     // After the generic checks: what the page leaves (the memo, its edits, the calls).
@@ -110,8 +112,8 @@ protected:
     static QStringList called() { return emu::EmulatorControl::calledMethods(); }
     // The value written to the property before the journal's call `call` (none when not written).
     static std::optional<kelvane::DriverVariant> written(size_t call, kelvane::Prop p);
-    // Every push button of the page is enabled (the bracket gave them back).
-    static bool allEnabled(QWidget* page);
+    // Every push button of the page is enabled (the bracket gave them back), but `except`.
+    static bool allEnabled(QWidget* page, const QPushButton* except = nullptr);
     // Runs fn on the emulated register.
     static void device(const std::function<void(emu::EmulatedDevice&)>& fn)
     {
@@ -144,7 +146,11 @@ protected:
                 << calls.join(' ').toStdString();
             EXPECT_EQ(panel().toStdString(), panelText(checks.code).toStdString());
             EXPECT_EQ(dialogs_.messageCount(), messages);
-            EXPECT_TRUE(allEnabled(page));
+            QPushButton* stop = checks.stopButton ? page->*checks.stopButton : nullptr;
+            EXPECT_TRUE(allEnabled(page, stop));
+            if (stop) {
+                EXPECT_FALSE(stop->isEnabled());
+            }
             if (checks.clearedMemo) {
                 EXPECT_TRUE(lines(page->*checks.clearedMemo).isEmpty());
             }

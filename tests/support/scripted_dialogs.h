@@ -19,6 +19,7 @@ public:
         Warning,
         Error,
         QuestionYesNo,
+        PlainYesNo,
         QuestionOkCancel,
         WarningYesNo,
         WarningOkCancel,

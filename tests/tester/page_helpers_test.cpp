@@ -2,7 +2,9 @@
 
 #include "tester/page_helpers.h"
 
+#include <QFile>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -50,3 +52,24 @@ TEST(MemoListing, LinesAsThePagesWriteThem)
 }
 
 } // namespace
+
+TEST(MemoSaveToFile, AnsiWhenItFitsElseUtf8WithItsMark)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QPlainTextEdit memo;
+    struct Case {
+        QString text;
+        QByteArray bytes;
+    };
+    const Case cases[] = {{QStringLiteral("Итог\n\n"), QByteArray("\xC8\xF2\xEE\xE3\r\n\r\n")},
+                          {QStringLiteral("№ 5 ✓\n"), QByteArray("\xEF\xBB\xBF\xE2\x84\x96 5 \xE2\x9C\x93\r\n")}};
+    for (const Case& c : cases) {
+        memo.setPlainText(c.text);
+        const QString name = dir.filePath(QStringLiteral("memo.txt"));
+        memoSaveToFile(&memo, name);
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.bytes);
+    }
+}

@@ -1,0 +1,45 @@
+#include "tester/pages/status-print/fmu_print_attribute.h"
+
+#include "driver/untdriver.h"
+#include "tester/page_form.h"
+#include "tester/pages/status-print/text_printing.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+TfmPrintAttribute::TfmPrintAttribute(QWidget* parent) : TPage(parent)
+{
+    using T = TfmPrintAttribute;
+    PageForm f(this, "fmPrintAttribute", "Реквизиты", Texts::Resource);
+    f.row([&] {
+        f.column([&] {
+            f.form([&] { seAttributeNumber = f.spin("seAttributeNumber", "Номер реквизита, 0..255:", 1); });
+            f.label("lblAttribute", "Значение реквизита:");
+            memAttribute = f.listing("memAttribute", ScrollBars::Vertical);
+        }, 1);
+        f.buttonColumn([&] {
+            btnPrintAttribute =
+                f.button("btnPrintAttribute", "Печать реквизита", "PrintAttribute", &T::btnPrintAttributeClick);
+            btnPrintAttributes = f.button("btnPrintAttributes", "Печать реквизитов", {}, &T::btnPrintAttributesClick);
+        });
+    }, 1);
+    // The value to print: an editable memo.
+    memAttribute->setReadOnly(false);
+    memAttribute->setPlainText(QStringLiteral("test1"));
+}
+
+void TfmPrintAttribute::btnPrintAttributeClick()
+{
+    OperationScope scope(this);
+    TDriver& d = Driver();
+    d.setAttributeNumber(seAttributeNumber->value());
+    d.setAttributeValue(fmuPrintAttribute::AttributeValue(memAttribute->toPlainText()));
+    d.PrintAttribute();
+}
+
+void TfmPrintAttribute::btnPrintAttributesClick()
+{
+    OperationScope scope(this);
+    fmuPrintAttribute::PrintAllAttributes(Driver());
+}
