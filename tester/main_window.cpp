@@ -54,17 +54,6 @@ constexpr int kListMaxSplitWidth = 200;
 constexpr int kListItemHeight = 22;
 constexpr int kPasswordMaxLength = 100;
 
-std::optional<int> readInt(QSettings& reg, const QString& key)
-{
-    if (!reg.contains(key))
-        return std::nullopt;
-    bool ok = false;
-    const int v = reg.value(key).toInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    return v;
-}
-
 QLineEdit* makeInfoEdit(QWidget* parent, const QString& name, const QString& hint)
 {
     auto* edit = new QLineEdit(parent);
@@ -750,19 +739,21 @@ void TfmMain::LoadParams()
     int tabIndex = 0;
     if (auto reg = settings::openParams(settings::OpenMode::Load)) {
         settings::LoadControlParams(objectName(), this, *reg);
-        if (const auto v = readInt(*reg, QStringLiteral("PageIndex")))
+        using settings::readStoredInt;
+        if (const auto v = readStoredInt(*reg, QStringLiteral("PageIndex")))
             pageIndex = (*v < 0 || *v >= ListBox->count()) ? 0 : *v;
-        if (const auto v = readInt(*reg, QStringLiteral("TabIndex")))
+        if (const auto v = readStoredInt(*reg, QStringLiteral("TabIndex")))
             tabIndex = *v;
+        // Only what a window can hold: anything else is unreadable and keeps the default.
         QSize size = this->size();
         QPoint pos = this->pos();
-        if (const auto v = readInt(*reg, QStringLiteral("MPWidth")))
+        if (const auto v = readStoredInt(*reg, QStringLiteral("MPWidth"), 0, QWIDGETSIZE_MAX))
             size.setWidth(*v);
-        if (const auto v = readInt(*reg, QStringLiteral("MPHeigth")))
+        if (const auto v = readStoredInt(*reg, QStringLiteral("MPHeigth"), 0, QWIDGETSIZE_MAX))
             size.setHeight(*v);
-        if (const auto v = readInt(*reg, QStringLiteral("MPTop")))
+        if (const auto v = readStoredInt(*reg, QStringLiteral("MPTop"), -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX))
             pos.setY(*v);
-        if (const auto v = readInt(*reg, QStringLiteral("MPLeft")))
+        if (const auto v = readStoredInt(*reg, QStringLiteral("MPLeft"), -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX))
             pos.setX(*v);
         resize(size);
         move(pos);
@@ -777,15 +768,13 @@ void TfmMain::LoadParams()
 
 void TfmMain::SaveParams()
 {
-    auto reg = settings::openParams(settings::OpenMode::Save);
-    if (!reg)
-        return;
-    settings::SaveControlParams(objectName(), this, *reg);
-    reg->setValue(QStringLiteral("PageIndex"), ListBox->currentRow());
-    reg->setValue(QStringLiteral("TabIndex"), GetTabIndex());
-    reg->setValue(QStringLiteral("MPWidth"), width());
-    reg->setValue(QStringLiteral("MPHeigth"), height());
-    reg->setValue(QStringLiteral("MPTop"), y());
-    reg->setValue(QStringLiteral("MPLeft"), x());
-    reg->sync();
+    settings::saveParamsWith([this](QSettings& reg) {
+        settings::SaveControlParams(objectName(), this, reg);
+        reg.setValue(QStringLiteral("PageIndex"), ListBox->currentRow());
+        reg.setValue(QStringLiteral("TabIndex"), GetTabIndex());
+        reg.setValue(QStringLiteral("MPWidth"), width());
+        reg.setValue(QStringLiteral("MPHeigth"), height());
+        reg.setValue(QStringLiteral("MPTop"), y());
+        reg.setValue(QStringLiteral("MPLeft"), x());
+    });
 }

@@ -1,5 +1,5 @@
 #include "tester/page_helpers.h"
-#include <QFile>
+#include "common/safe_save.h"
 #include "common/errors.h"
 #include "common/code_pages.h"
 
@@ -149,7 +149,5 @@ void memoSaveToFile(const QPlainTextEdit* memo, const QString& fileName)
     QByteArray data;
     for (const QString& line : memoLines(memo))
         data += cp1251::fromUnicode(line) + "\r\n";
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size())
-        throw UserError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    SaveFileData(fileName, data);
 }

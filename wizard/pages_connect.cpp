@@ -242,9 +242,16 @@ TfmTCPParams::TfmTCPParams(quint16 announcePort, QWidget* parent) : TParamPage(p
     ListView->setSelectionMode(QAbstractItemView::SingleSelection);
     l->addWidget(ListView, 1);
 
-    FSearch->OnFound = [this](const TTCPSearchItem& item) {
-        auto* row = new QTreeWidgetItem(ListView, {item.Serial, item.IP, QString::number(item.Port)});
-        Q_UNUSED(row);
+    // One row per announcing address: a new address adds a row, a later announcement from it
+    // replaces its row's texts.
+    FSearch->OnFound = [this](int row, const TTCPSearchItem& item) {
+        const QStringList texts{item.Serial, item.IP, QString::number(item.Port)};
+        if (QTreeWidgetItem* existing = ListView->topLevelItem(row)) {
+            for (int column = 0; column < texts.size(); ++column)
+                existing->setText(column, texts[column]);
+        } else {
+            new QTreeWidgetItem(ListView, texts);
+        }
     };
     connect(ListView, &QTreeWidget::itemClicked, this, [this] { rowClicked(); });
     connect(btnCheckConnection, &QPushButton::clicked, this, guardedSlot(this, [this] { btnCheckConnectionClick(); }));

@@ -9,13 +9,14 @@
 // extended work modes and re-registration reasons in table 13 and the automatic device's number
 // in table 16 (model parameter 75 names that table), and has no table 17 or 24.
 #include "common/code_pages.h"
+#include "common/safe_save.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
 #include "platform/emulator/model_param_list.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -597,10 +598,9 @@ int32_t exportTables(CallContext& ctx)
         }
     }
     // Written whole or not at all: a failed write leaves an existing file as it was.
-    QSaveFile file(fileName);
-    const QByteArray data = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        return ctx.fail(codes::kFileError, QStringLiteral("Ошибка записи файла: %1").arg(file.errorString()));
+    if (const QString reason = TrySaveFileData(fileName, text.toUtf8()); !reason.isEmpty())
+        return ctx.fail(codes::kFileError, QStringLiteral("Ошибка записи файла \"%1\": %2")
+                                               .arg(QDir::toNativeSeparators(fileName), reason));
     return codes::kOk;
 }
 

@@ -1,0 +1,243 @@
+#include "tester/pages/payments/tallimar_mask.h"
+
+#include <QUrl>
+
+namespace {
+
+// Strings inside strings are searched this deep; a deeper one that names a secret is masked whole.
+constexpr int kMaxDepth = 16;
+
+const QString kMasked = QStringLiteral("\"***\"");
+
+bool isSecretKey(const QString& key)
+{
+    return key.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0 ||
+           key.compare(QLatin1String("token"), Qt::CaseInsensitive) == 0;
+}
+
+bool namesSecret(const QString& text)
+{
+    return text.contains(QLatin1String("password"), Qt::CaseInsensitive) ||
+           text.contains(QLatin1String("token"), Qt::CaseInsensitive);
+}
+
+int hexValue(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+// The JSON string token that starts with the quote at i: the index after its closing quote, or
+// -1 when it does not close. Its content, unescaped, goes to decoded.
+qsizetype readString(const QString& t, qsizetype i, QString& decoded)
+{
+    decoded.clear();
+    for (++i; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == QLatin1Char('"'))
+            return i + 1;
+        if (c != QLatin1Char('\\')) {
+            decoded += c;
+            continue;
+        }
+        if (++i >= t.size())
+            return -1;
+        switch (t[i].unicode()) {
+        case 'n': decoded += QLatin1Char('\n'); break;
+        case 'r': decoded += QLatin1Char('\r'); break;
+        case 't': decoded += QLatin1Char('\t'); break;
+        case 'b': decoded += QLatin1Char('\b'); break;
+        case 'f': decoded += QLatin1Char('\f'); break;
+        case 'u': {
+            int v = 0;
+            qsizetype k = 1;
+            for (; k <= 4 && i + k < t.size() && hexValue(t[i + k]) >= 0; ++k)
+                v = v * 16 + hexValue(t[i + k]);
+            if (k == 5) {
+                decoded += QChar(char16_t(v));
+                i += 4;
+            } else {
+                decoded += QLatin1Char('u');
+            }
+            break;
+        }
+        default: decoded += t[i]; break; // \" \\ \/ and anything else as itself
+        }
+    }
+    return -1;
+}
+
+qsizetype skipSpaces(const QString& t, qsizetype i)
+{
+    while (i < t.size() && t[i].isSpace())
+        ++i;
+    return i;
+}
+
+// The end of the JSON value that starts at i: a string, an object or array (to its matching
+// bracket, or the end of the text), or a bare word up to the next delimiter.
+qsizetype skipValue(const QString& t, qsizetype i)
+{
+    QString unused;
+    if (i >= t.size())
+        return i;
+    if (t[i] == QLatin1Char('"')) {
+        const qsizetype end = readString(t, i, unused);
+        return end < 0 ? t.size() : end;
+    }
+    if (t[i] == QLatin1Char('{') || t[i] == QLatin1Char('[')) {
+        int depth = 0;
+        while (i < t.size()) {
+            const QChar c = t[i];
+            if (c == QLatin1Char('"')) {
+                const qsizetype end = readString(t, i, unused);
+                if (end < 0)
+                    return t.size();
+                i = end;
+                continue;
+            }
+            if (c == QLatin1Char('{') || c == QLatin1Char('['))
+                ++depth;
+            else if ((c == QLatin1Char('}') || c == QLatin1Char(']')) && --depth == 0)
+                return i + 1;
+            ++i;
+        }
+        return i;
+    }
+    while (i < t.size() && !t[i].isSpace() && t[i] != QLatin1Char(',') && t[i] != QLatin1Char('}') &&
+           t[i] != QLatin1Char(']'))
+        ++i;
+    return i;
+}
+
+QString encodeString(const QString& s)
+{
+    QString out = QStringLiteral("\"");
+    for (const QChar c : s) {
+        switch (c.unicode()) {
+        case '"': out += QLatin1String("\\\""); break;
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        case '\t': out += QLatin1String("\\t"); break;
+        default:
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    return out + QLatin1Char('"');
+}
+
+QString maskTokens(const QString& t, int depth);
+
+// A string value: kept as written unless something inside it was masked.
+QString maskStringValue(const QString& token, const QString& decoded, int depth)
+{
+    if (depth >= kMaxDepth)
+        return namesSecret(decoded) ? kMasked : token;
+    const QString masked = maskTokens(decoded, depth + 1);
+    return masked == decoded ? token : encodeString(masked);
+}
+
+QString maskTokens(const QString& t, int depth)
+{
+    QString out;
+    out.reserve(t.size());
+    QString decoded;
+    qsizetype i = 0;
+    while (i < t.size()) {
+        if (t[i] != QLatin1Char('"')) {
+            out += t[i++];
+            continue;
+        }
+        const qsizetype end = readString(t, i, decoded);
+        if (end < 0) { // a quote that never closes: the rest is plain text
+            out += QStringView(t).mid(i);
+            break;
+        }
+        const qsizetype colon = skipSpaces(t, end);
+        if (colon < t.size() && t[colon] == QLatin1Char(':') && isSecretKey(decoded)) {
+            const qsizetype value = skipSpaces(t, colon + 1);
+            const qsizetype valueEnd = skipValue(t, value);
+            out += QStringView(t).mid(i, value - i);
+            QString content;
+            const bool emptyString = value < t.size() && t[value] == QLatin1Char('"') &&
+                                     readString(t, value, content) == valueEnd && content.isEmpty();
+            if (emptyString || valueEnd == value)
+                out += QStringView(t).mid(value, valueEnd - value);
+            else
+                out += kMasked;
+            i = valueEnd;
+            continue;
+        }
+        out += maskStringValue(t.mid(i, end - i), decoded, depth);
+        i = end;
+    }
+    return out;
+}
+
+// Quotes escaped once (\" and \\) read as plain ones, and back.
+QString unescapeQuotes(const QString& t)
+{
+    QString out;
+    out.reserve(t.size());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == QLatin1Char('\\') && i + 1 < t.size() &&
+            (t[i + 1] == QLatin1Char('"') || t[i + 1] == QLatin1Char('\\')))
+            ++i;
+        out += t[i];
+    }
+    return out;
+}
+
+QString escapeQuotes(const QString& t)
+{
+    QString out;
+    out.reserve(t.size() + t.size() / 8);
+    for (const QChar c : t) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+QString MaskSecretsText(const QString& text)
+{
+    QString out = maskTokens(text, 0);
+    // Text that is no JSON may carry a request with its quotes escaped.
+    if (out.contains(QLatin1String("\\\""))) {
+        const QString plain = unescapeQuotes(out);
+        const QString masked = maskTokens(plain, 1);
+        if (masked != plain)
+            out = escapeQuotes(masked);
+    }
+    return out;
+}
+
+QByteArray MaskSecrets(const QByteArray& text)
+{
+    return MaskSecretsText(QString::fromUtf8(text)).toUtf8();
+}
+
+QString UrlWithoutCredentials(const QString& url)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (parsed.isValid() && !parsed.host().isEmpty())
+        return parsed.toString(QUrl::RemoveUserInfo);
+    const qsizetype at = url.lastIndexOf(QLatin1Char('@'));
+    if (at < 0)
+        return url;
+    const qsizetype slashes = url.indexOf(QLatin1String("//"));
+    return (slashes >= 0 && slashes < at ? url.left(slashes + 2) : QString()) + url.mid(at + 1);
+}
