@@ -30,6 +30,16 @@ Snapshot snapshot(QSettings& s)
     return out;
 }
 
+// The whole content of a file; the reason when it cannot be read.
+QString readWhole(const QString& fileName, QByteArray& data)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    data = file.readAll();
+    return file.error() == QFileDevice::NoError ? QString() : file.errorString();
+}
+
 // The system's reason for a write of at least this many bytes in folder failing, found by
 // trying one; used where Qt kept its own write's failure to itself.
 QString reasonOfCutWrite(const QString& folder, qint64 size)
@@ -81,13 +91,10 @@ QString TrySaveIniFile(const QString& fileName, const std::function<void(QSettin
     if (!target.dir().exists() && !QDir().mkpath(target.absolutePath()))
         return QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(target.absolutePath()));
     if (target.exists()) {
-        QFile old(fileName);
-        if (!old.open(QIODevice::ReadOnly))
-            return old.errorString();
-        const QByteArray data = old.readAll();
-        if (old.error() != QFileDevice::NoError)
-            return old.errorString();
-        const QString reason = TrySaveFileData(copy, data);
+        QByteArray old;
+        QString reason = readWhole(fileName, old);
+        if (reason.isEmpty())
+            reason = TrySaveFileData(copy, old);
         if (!reason.isEmpty())
             return reason;
     }
@@ -101,12 +108,9 @@ QString TrySaveIniFile(const QString& fileName, const std::function<void(QSettin
         if (s.status() == QSettings::AccessError)
             return reasonOfCutWrite(staging.path(), QFileInfo(copy).size());
     }
-    QFile text(copy);
-    if (!text.open(QIODevice::ReadOnly))
-        return text.errorString();
-    const QByteArray data = text.readAll();
-    if (text.error() != QFileDevice::NoError)
-        return text.errorString();
+    QByteArray data;
+    if (const QString reason = readWhole(copy, data); !reason.isEmpty())
+        return reason;
     // Qt does not report a failure of its last write: the text is read back value by value, from
     // a file of another name (Qt keeps what it wrote under the first one).
     const QString check = staging.filePath(QStringLiteral("check.ini"));

@@ -4,7 +4,7 @@
 #include "tester/page_helpers.h"
 #include "tester/settings_persistence.h"
 
-#include "common/errors.h"
+#include "tests/support/error_text.h"
 #include "tests/support/file_size_limit.h"
 
 #include <QDir>
@@ -25,16 +25,6 @@ QByteArray readFile(const QString& name)
 {
     QFile f(name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-QString errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return exceptionText(e);
-    }
-    return QStringLiteral("<no exception>");
 }
 
 const QByteArray kOld = "[Old]\nkey=content\n";

@@ -1,9 +1,8 @@
 // The notification report file on a full disk: the old report stays, and the message names the
 // file and the system's reason.
 #include "tester/pages/fiscal-storage/fn_notification_archive.h"
-#include "tester/pages/fiscal-storage/rnm_generator.h"
 
-#include "common/errors.h"
+#include "tests/support/error_text.h"
 #include "tests/support/file_size_limit.h"
 
 #include <QDir>
@@ -14,14 +13,8 @@
 
 namespace {
 
-QByteArray validNotification(int size, char fill)
-{
-    QByteArray data(size, fill);
-    const std::uint16_t crc = CRCCITT16(data.left(2) + data.mid(4), 0x1021, 0xFFFF);
-    data[2] = static_cast<char>(crc & 0xFF);
-    data[3] = static_cast<char>(crc >> 8);
-    return data;
-}
+// A notification with its CRC-16 at bytes 2..3.
+const QByteArray kNotification = QByteArray::fromHex("01029247030405060708");
 
 TEST(NotificationArchiveSave, AFailedSaveLeavesTheOldReport)
 {
@@ -34,17 +27,13 @@ TEST(NotificationArchiveSave, AFailedSaveLeavesTheOldReport)
         old.write("old report");
     }
     TFNNotificationArchive archive("Quenvald: Pennex 1.0.0.0", "0000000001000434", "9999078900001234", 4);
-    archive.Add(1, validNotification(3000, 'a'));
-    archive.Add(2, validNotification(3000, 'b'));
-    QString message = QStringLiteral("<no exception>");
+    for (int i = 1; i <= 500; ++i) // over 7000 bytes
+        archive.Add(i, kNotification);
+    QString message;
     {
         const ScopedFileSizeLimit limit(4096);
         ASSERT_TRUE(limit.active());
-        try {
-            archive.SaveToFile(name);
-        } catch (const std::exception& e) {
-            message = exceptionText(e);
-        }
+        message = errorOf([&] { archive.SaveToFile(name); });
     }
     EXPECT_TRUE(message.contains(name)) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("File too large"))) << message.toStdString();

@@ -57,6 +57,27 @@ protected:
 
 const QByteArray kHead = R"({"processingName":"NSPK_SBP_Login",)";
 
+// A client that writes its log to a file of its own, for what the log shows.
+struct LoggedClient {
+    explicit LoggedClient(const LoopbackHttpServer& server)
+    {
+        log.SetFileName(dir.filePath("sbp.log"));
+        log.SetEnabled(true);
+        client.SetBaseUrl(server.baseUrl());
+        client.Sender().Manager().setProxy(QNetworkProxy::NoProxy);
+    }
+    QByteArray text()
+    {
+        log.CloseFile();
+        QFile f(dir.filePath("sbp.log"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    TLogFile log;
+    TTallimarClient client{&log};
+};
+
 } // namespace
 
 TEST_F(TallimarClientTest, RequestsInTheServiceOrder)
@@ -303,13 +324,8 @@ TEST_F(TallimarClientTest, TransportFailures)
 
 TEST_F(TallimarClientTest, LogMasksPasswordAndToken)
 {
-    QTemporaryDir dir;
-    TLogFile log;
-    log.SetFileName(dir.filePath("sbp.log"));
-    log.SetEnabled(true);
-    TTallimarClient logged(&log);
-    logged.SetBaseUrl(server.baseUrl());
-    logged.Sender().Manager().setProxy(QNetworkProxy::NoProxy);
+    LoggedClient l(server);
+    TTallimarClient& logged = l.client;
     server.answer("POST", "/api/v1/AuthorizeByLogin",
                   ScriptedAnswer::json(R"({"token":"tok-XYZ","tokenExpirationDate":"2030-01-01"})"));
     logged.Authorize("", "", "user", "s3cret", "7700000000");
@@ -317,11 +333,7 @@ TEST_F(TallimarClientTest, LogMasksPasswordAndToken)
     ASSERT_EQ(server.requests().size(), 2);
     EXPECT_TRUE(server.requests()[0].body.contains("s3cret"));
     EXPECT_TRUE(server.requests()[1].body.contains("tok-XYZ"));
-    log.CloseFile();
-
-    QFile f(dir.filePath("sbp.log"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray text = f.readAll();
+    const QByteArray text = l.text();
     EXPECT_FALSE(text.contains("s3cret"));
     EXPECT_FALSE(text.contains("tok-XYZ"));
     EXPECT_TRUE(text.contains(R"(TDataSender POST: {"processingName":"NSPK_SBP_Login","Login":"user","Password":"***")"));
@@ -516,13 +528,8 @@ TEST(TallimarTypes, MaskSecretsAtAnyDepth)
 // the request, not in an error text of the service, not in a base address with credentials.
 TEST_F(TallimarClientTest, NoPasswordInTheLogOrAMessage)
 {
-    QTemporaryDir dir;
-    TLogFile log;
-    log.SetFileName(dir.filePath("sbp.log"));
-    log.SetEnabled(true);
-    TTallimarClient logged(&log);
-    logged.SetBaseUrl(server.baseUrl());
-    logged.Sender().Manager().setProxy(QNetworkProxy::NoProxy);
+    LoggedClient l(server);
+    TTallimarClient& logged = l.client;
 
     const QByteArray echo = R"({"error":"bad request: {\"Login\":\"user\",\"Password\":\"s3cret\"}"})";
     server.answer("POST", "/api/v1/AuthorizeByLogin", ScriptedAnswer::json(echo, 400, "Bad Request"));
@@ -545,10 +552,7 @@ TEST_F(TallimarClientTest, NoPasswordInTheLogOrAMessage)
         EXPECT_TRUE(message.startsWith(QStringLiteral("Недопустимый адрес сервиса"))) << message.toStdString();
         EXPECT_FALSE(message.contains("s3c")) << message.toStdString();
     }
-    log.CloseFile();
-    QFile f(dir.filePath("sbp.log"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray text = f.readAll();
+    const QByteArray text = l.text();
     EXPECT_TRUE(text.contains("Resp JSON")) << text.toStdString();
     EXPECT_FALSE(text.contains("s3c")) << text.toStdString();
 }

@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 // Strings inside strings are searched this deep; a deeper one that names a secret is masked whole.
@@ -19,18 +21,6 @@ bool namesSecret(const QString& text)
 {
     return text.contains(QLatin1String("password"), Qt::CaseInsensitive) ||
            text.contains(QLatin1String("token"), Qt::CaseInsensitive);
-}
-
-int hexValue(QChar c)
-{
-    const ushort u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
 }
 
 // The JSON string token that starts with the quote at i: the index after its closing quote, or
@@ -55,12 +45,11 @@ qsizetype readString(const QString& t, qsizetype i, QString& decoded)
         case 'b': decoded += QLatin1Char('\b'); break;
         case 'f': decoded += QLatin1Char('\f'); break;
         case 'u': {
-            int v = 0;
-            qsizetype k = 1;
-            for (; k <= 4 && i + k < t.size() && hexValue(t[i + k]) >= 0; ++k)
-                v = v * 16 + hexValue(t[i + k]);
-            if (k == 5) {
-                decoded += QChar(char16_t(v));
+            const QStringView hex = QStringView(t).mid(i + 1, 4);
+            bool ok = hex.size() == 4 && std::all_of(hex.begin(), hex.end(), [](QChar c) { return c.isLetterOrNumber(); });
+            const ushort v = ok ? hex.toUShort(&ok, 16) : 0;
+            if (ok) {
+                decoded += QChar(v);
                 i += 4;
             } else {
                 decoded += QLatin1Char('u');
