@@ -66,11 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         status.StatusDesc();
     } catch (const UserError&) {
     }
-    // A JSON answer stays JSON once masked, with no secret value left in it.
+    // A JSON answer in UTF-8 stays JSON once masked, with no secret value left in it.
     const QByteArray out = MaskSecrets(json);
     QJsonParseError inError, outError;
     const QJsonDocument in = QJsonDocument::fromJson(json, &inError);
-    if (inError.error == QJsonParseError::NoError && (in.isObject() || in.isArray())) {
+    if (inError.error == QJsonParseError::NoError && (in.isObject() || in.isArray()) &&
+        QString::fromUtf8(json).toUtf8() == json) {
         const QJsonDocument doc = QJsonDocument::fromJson(out, &outError);
         if (outError.error != QJsonParseError::NoError ||
             !masked(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array())))

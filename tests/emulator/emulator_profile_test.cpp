@@ -23,7 +23,7 @@ protected:
         return name;
     }
     QTemporaryDir dir;
-    const emu::EmulatorProfile d;
+    const emu::EmulatorProfile d = emu::EmulatorProfile::defaults();
 };
 
 TEST_F(ProfileFile, OnlyARegularFileUnderTheCapIsRead)

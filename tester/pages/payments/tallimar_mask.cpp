@@ -127,6 +127,111 @@ QString encodeString(const QString& s)
 
 QString maskTokens(const QString& t, int depth);
 
+// The backslashes right before position i.
+qsizetype backslashesBefore(const QString& t, qsizetype i)
+{
+    qsizetype n = 0;
+    while (i - n > 0 && t[i - n - 1] == QLatin1Char('\\'))
+        ++n;
+    return n;
+}
+
+bool backslashesThenQuote(const QString& t, qsizetype i, qsizetype count)
+{
+    if (i + count >= t.size() || t[i + count] != QLatin1Char('"'))
+        return false;
+    for (qsizetype k = i; k < i + count; ++k)
+        if (t[k] != QLatin1Char('\\'))
+            return false;
+    return true;
+}
+
+// The level of escaping of a quote after this many backslashes: 2^k - 1 of them (modulo 2^(k+1))
+// make level k; kMaxDepth for more than that counts.
+int quoteLevel(qsizetype backslashes)
+{
+    int level = 0;
+    while (level < kMaxDepth && ((backslashes + 1) >> level & 1) == 0)
+        ++level;
+    return level;
+}
+
+// Where the next secret key name starts at or after from, and its length; -1 when none.
+qsizetype nextSecretName(const QString& t, qsizetype from, qsizetype& length)
+{
+    const qsizetype p = t.indexOf(QLatin1String("password"), from, Qt::CaseInsensitive);
+    const qsizetype k = t.indexOf(QLatin1String("token"), from, Qt::CaseInsensitive);
+    if (p < 0 && k < 0)
+        return -1;
+    const bool password = p >= 0 && (k < 0 || p < k);
+    length = password ? 8 : 5;
+    return password ? p : k;
+}
+
+// Masks "key": value pairs with a secret key wherever their quotes stand, at any level of
+// escaping, whether or not the text around is JSON. A quote escaped to level k is preceded by
+// 2^k - 1 backslashes (level 0: a plain quote); a string value at that level ends at the first
+// quote whose backslashes count 2^k - 1 modulo 2^(k+1). Only characters inside the value are
+// replaced, so the text keeps its structure.
+QString maskPairs(const QString& t)
+{
+    QString out;
+    qsizetype copied = 0; // t[0, copied) is in out
+    qsizetype length = 0;
+    for (qsizetype hit = nextSecretName(t, 0, length); hit >= 0; hit = nextSecretName(t, hit + 1, length)) {
+        if (hit == 0 || hit < copied || t[hit - 1] != QLatin1Char('"'))
+            continue;
+        const int level = quoteLevel(backslashesBefore(t, hit - 1));
+        if (level >= kMaxDepth)
+            continue;
+        const qsizetype escapes = (qsizetype(1) << level) - 1;
+        const qsizetype modulus = qsizetype(1) << (level + 1);
+        if (!backslashesThenQuote(t, hit + length, escapes))
+            continue;
+        const qsizetype colon = skipSpaces(t, hit + length + escapes + 1);
+        if (colon >= t.size() || t[colon] != QLatin1Char(':'))
+            continue;
+        const qsizetype value = skipSpaces(t, colon + 1);
+        qsizetype begin = value, end = value;
+        QString replacement = QStringLiteral("***");
+        if (backslashesThenQuote(t, value, escapes)) {
+            // The value ends at its closing quote, or at a quote of an outer level (a value cut
+            // short): neither that quote nor its backslashes are masked.
+            begin = end = value + escapes + 1;
+            for (; end < t.size(); ++end) {
+                if (t[end] != QLatin1Char('"'))
+                    continue;
+                const qsizetype r = backslashesBefore(t, end);
+                if (r % modulus == escapes) {
+                    end -= escapes;
+                    break;
+                }
+                if (quoteLevel(r) < level) {
+                    end -= r;
+                    break;
+                }
+            }
+            end = std::max(begin, end);
+        } else if (level == 0) {
+            end = skipValue(t, value);
+            replacement = kMasked;
+        } else {
+            while (end < t.size() && !t[end].isSpace() && t[end] != QLatin1Char(',') && t[end] != QLatin1Char('}') &&
+                   t[end] != QLatin1Char(']') && t[end] != QLatin1Char('\\') && t[end] != QLatin1Char('"'))
+                ++end;
+        }
+        if (end == begin || QStringView(t).mid(begin, end - begin) == replacement)
+            continue;
+        out += QStringView(t).mid(copied, begin - copied);
+        out += replacement;
+        copied = end;
+    }
+    if (copied == 0)
+        return t;
+    out += QStringView(t).mid(copied);
+    return out;
+}
+
 // A string value: kept as written unless something inside it was masked.
 QString maskStringValue(const QString& token, const QString& decoded, int depth)
 {
@@ -170,53 +275,22 @@ QString maskTokens(const QString& t, int depth)
         out += maskStringValue(t.mid(i, end - i), decoded, depth);
         i = end;
     }
-    return out;
-}
-
-// Quotes escaped once (\" and \\) read as plain ones, and back.
-QString unescapeQuotes(const QString& t)
-{
-    QString out;
-    out.reserve(t.size());
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        if (t[i] == QLatin1Char('\\') && i + 1 < t.size() &&
-            (t[i + 1] == QLatin1Char('"') || t[i + 1] == QLatin1Char('\\')))
-            ++i;
-        out += t[i];
-    }
-    return out;
-}
-
-QString escapeQuotes(const QString& t)
-{
-    QString out;
-    out.reserve(t.size() + t.size() / 8);
-    for (const QChar c : t) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out;
+    // Pairs the tokens did not line up with (text that is no JSON, escaped quotes).
+    return maskPairs(out);
 }
 
 } // namespace
 
 QString MaskSecretsText(const QString& text)
 {
-    QString out = maskTokens(text, 0);
-    // Text that is no JSON may carry a request with its quotes escaped.
-    if (out.contains(QLatin1String("\\\""))) {
-        const QString plain = unescapeQuotes(out);
-        const QString masked = maskTokens(plain, 1);
-        if (masked != plain)
-            out = escapeQuotes(masked);
-    }
-    return out;
+    return maskTokens(text, 0);
 }
 
 QByteArray MaskSecrets(const QByteArray& text)
 {
-    return MaskSecretsText(QString::fromUtf8(text)).toUtf8();
+    const QString in = QString::fromUtf8(text);
+    const QString out = MaskSecretsText(in);
+    return out == in ? text : out.toUtf8(); // untouched bytes stay as they came
 }
 
 QString UrlWithoutCredentials(const QString& url)

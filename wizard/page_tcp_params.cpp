@@ -1,9 +1,7 @@
-#include "wizard/pages_connect.h"
-
-#include "common/util.h"
+#include "wizard/page_tcp_params.h"
 
 #include "common/dialogs.h"
-#include "common/errors.h"
+#include "common/util.h"
 #include "wizard/controller.h"
 #include "wizard/page_list.h"
 #include "wizard/wizard_config.h"
@@ -15,174 +13,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace wizard {
-
-namespace {
-
-QString minVersionText()
-{
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(kMinDriverVersion[0])
-        .arg(kMinDriverVersion[1])
-        .arg(kMinDriverVersion[2])
-        .arg(kMinDriverVersion[3]);
-}
-
-QString missingDriverText()
-{
-    return QStringLiteral("Внимание! Не установлен драйвер ФР\r\nДля корректной работы установите драйвер версии не ниже ") +
-           minVersionText() + QStringLiteral(" и перезапустите приложение");
-}
-
-QString oldDriverText()
-{
-    return QStringLiteral("Внимание! Установленная версия драйвера ФР меньше минимальной\r\nДля корректной работы необходима версия не ниже ") +
-           minVersionText();
-}
-
-uint32_t asUnsigned(int32_t v) { return uint32_t(v); }
-
-} // namespace
-
-// --- Connect page -----------------------------------------------------------------------
-
-TfmConnectDevice::TfmConnectDevice(QWidget* parent) : TParamPage(parent)
-{
-    setObjectName(QStringLiteral("fmConnectDevice"));
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(40, 30, 40, 20);
-    lbl1 = new QLabel(QStringLiteral("1. Подключите устройство к  ПК\r\n2. Включите устройство, дождитесь звукового сигнала\r\n3. Нажмите \"Далее\""), this);
-    lbl1->setObjectName(QStringLiteral("lbl1"));
-    QFont f = lbl1->font();
-    f.setPointSizeF(f.pointSizeF() * 1.2);
-    lbl1->setFont(f);
-    lblInfo = new QLabel(this);
-    lblInfo->setObjectName(QStringLiteral("lblInfo"));
-    lblInfo->setWordWrap(true);
-    setTextColor(lblInfo, Qt::red);
-    lblInfo->hide();
-    l->addWidget(lbl1);
-    l->addSpacing(20);
-    l->addWidget(lblInfo);
-    l->addStretch(1);
-}
-
-QString TfmConnectDevice::DriverProblem(bool* missing) const
-{
-    *missing = false;
-    try {
-        CreateDriver();
-    } catch (const std::exception&) {
-        *missing = true;
-        return missingDriverText();
-    }
-    auto& d = WizardDriver();
-    const uint32_t version[4] = {asUnsigned(d.DriverMajorVersion()), asUnsigned(d.DriverMinorVersion()),
-                                 asUnsigned(d.DriverRelease()), asUnsigned(d.DriverBuild())};
-    if (CompareVersion(version, kMinDriverVersion) < 0)
-        return oldDriverText();
-    return {};
-}
-
-void TfmConnectDevice::FormShow()
-{
-    lblInfo->hide();
-    bool missing = false;
-    const QString problem = DriverProblem(&missing);
-    if (missing) {
-        lblInfo->setText(problem);
-        Controller().EnableNext(false);
-        Controller().EnableSettings(false);
-        lblInfo->show();
-        return;
-    }
-    if (!problem.isEmpty()) {
-        lblInfo->setText(problem);
-        lblInfo->show();
-        Controller().EnableNext(false);
-        return;
-    }
-    lblInfo->hide();
-    Controller().EnableNext(true);
-}
-
-void TfmConnectDevice::Next()
-{
-    // Next is disabled in these cases; the refusal also holds for any other way to press it.
-    bool missing = false;
-    const QString problem = DriverProblem(&missing);
-    if (!problem.isEmpty())
-        throw UserError(problem);
-    Controller().NextPageClass = pc::TfmSelectPortType;
-}
-
-// --- Port-type page ---------------------------------------------------------------------
-
-TfmSelectPortType::TfmSelectPortType(QWidget* parent) : TParamPage(parent)
-{
-    setObjectName(QStringLiteral("fmSelectPortType"));
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(20, 20, 20, 20);
-    listBox = new QListWidget(this);
-    listBox->setObjectName(QStringLiteral("listBox"));
-    QFont f = listBox->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.2);
-    listBox->setFont(f);
-    listBox->addItems({QStringLiteral("COM-порт"), QStringLiteral("TCP (Ethernet, WiFi, RNDIS)")});
-    listBox->setFixedSize(360, 120);
-    auto* centre = new QHBoxLayout;
-    centre->addStretch(1);
-    auto* column = new QVBoxLayout;
-    column->addWidget(listBox);
-    auto* row = new QHBoxLayout;
-    lbl1 = new QLabel(QStringLiteral("Пароль системного администратора:"), this);
-    lbl1->setObjectName(QStringLiteral("lbl1"));
-    edtSysAdminPassword = new SecretEdit(this);
-    edtSysAdminPassword->setObjectName(QStringLiteral("edtSysAdminPassword"));
-    edtSysAdminPassword->setFixedWidth(110);
-    row->addWidget(lbl1);
-    row->addSpacing(10);
-    row->addWidget(edtSysAdminPassword);
-    row->addStretch(1);
-    column->addLayout(row);
-    centre->addLayout(column);
-    centre->addStretch(1);
-    l->addLayout(centre);
-    l->addStretch(1);
-    connect(listBox, &QListWidget::itemDoubleClicked, this, [] { Controller().Next(); });
-}
-
-void TfmSelectPortType::mouseDoubleClickEvent(QMouseEvent* e)
-{
-    TParamPage::mouseDoubleClickEvent(e);
-    Controller().Next();
-}
-
-void TfmSelectPortType::FormShow()
-{
-    listBox->setCurrentRow(0);
-    listBox->setFocus();
-    edtSysAdminPassword->setText(QString::number(WizardDriver().SysAdminPassword()));
-}
-
-void TfmSelectPortType::Next()
-{
-    auto& d = WizardDriver();
-    d.setSysAdminPassword(StrToInt(edtSysAdminPassword->text(), true));
-    d.setPassword(d.SysAdminPassword());
-    auto& c = Controller();
-    c.IsComConnection = listBox->currentRow() == 0;
-    c.NextPageClass = c.IsComConnection ? pc::TfmSearchDevice : pc::TfmTCPParams;
-}
-
-// --- TCP page ---------------------------------------------------------------------------
 
 TfmTCPParams::TfmTCPParams(quint16 announcePort, QWidget* parent) : TParamPage(parent)
 {
