@@ -219,7 +219,7 @@ TEST_F(ServicePagesTest, PointPositionFollowsTheSelectedDigits)
         EXPECT_EQ(called(), QStringList({"SetPointPosition"}));
         EXPECT_EQ(written(0, Prop::PointPosition), DriverVariant(two));
         EXPECT_EQ(panel(), kPanelOk);
-        device([&](emu::EmulatedDevice& d) { EXPECT_EQ(d.pointPosition, two); });
+        device([&, two = two](emu::EmulatedDevice& d) { EXPECT_EQ(d.pointPosition, two); });
     }
     // Not while a session is open.
     device([](emu::EmulatedDevice& d) { d.sessionOpen = true; });
