@@ -12,23 +12,38 @@
 #define QV_THREAD_SANITIZER 1
 #endif
 #ifdef QV_THREAD_SANITIZER
+#include <QThreadStorage>
 extern "C" void __tsan_acquire(void* addr);
 extern "C" void __tsan_release(void* addr);
 #endif
 
 namespace {
 
-void releaseThreadEnd([[maybe_unused]] TNotifyThread* thread)
+void releaseThreadEnd([[maybe_unused]] const TNotifyThread* thread)
 {
 #ifdef QV_THREAD_SANITIZER
-    __tsan_release(thread);
+    __tsan_release(const_cast<TNotifyThread*>(thread));
 #endif
 }
 
-void acquireThreadEnd([[maybe_unused]] TNotifyThread* thread)
+void acquireThreadEnd([[maybe_unused]] const TNotifyThread* thread)
 {
 #ifdef QV_THREAD_SANITIZER
-    __tsan_acquire(thread);
+    __tsan_acquire(const_cast<TNotifyThread*>(thread));
+#endif
+}
+
+// Released once more when Qt drops the thread's local data, the last step of a finishing thread
+// before wait() returns (after the finished signal and the deferred deletes).
+void releaseAtThreadDataEnd([[maybe_unused]] TNotifyThread* thread)
+{
+#ifdef QV_THREAD_SANITIZER
+    struct Release {
+        TNotifyThread* thread;
+        ~Release() { releaseThreadEnd(thread); }
+    };
+    static QThreadStorage<Release*> last;
+    last.setLocalData(new Release{thread});
 #endif
 }
 
@@ -54,8 +69,15 @@ TNotifyThread::~TNotifyThread()
     acquireThreadEnd(this);
 }
 
+std::exception_ptr TNotifyThread::fatalException() const
+{
+    acquireThreadEnd(this);
+    return fatalException_;
+}
+
 void TNotifyThread::run()
 {
+    releaseAtThreadDataEnd(this);
     fatalException_ = nullptr;
     if (!onExecute_)
         return;
