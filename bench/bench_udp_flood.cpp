@@ -5,7 +5,6 @@
 // would wait), the datagrams sent and the datagrams the listener handled.
 #include "wizard/tcp_device_search.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -104,11 +103,4 @@ BENCHMARK(BM_AnnouncementFlood)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "bench/core_app_main.h"
