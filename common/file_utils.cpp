@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 QByteArray ReadFileData(const QString& fileName)
@@ -15,23 +14,6 @@ QByteArray ReadFileData(const QString& fileName)
         throw UserError(QStringLiteral("Cannot open file \"%1\". %2")
                             .arg(QDir::toNativeSeparators(fileName), file.errorString()));
     return file.readAll();
-}
-
-void SaveFileData(const QString& fileName, const QByteArray& data)
-{
-    QSaveFile file(fileName);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok)
-        ok = file.write(data) == data.size() && file.flush();
-    // commit() also reports a write that failed inside the buffer; nothing replaces the file
-    // before it succeeds.
-    if (ok)
-        ok = file.commit();
-    else
-        file.cancelWriting();
-    if (!ok)
-        throw UserError(QStringLiteral("Cannot create file \"%1\". %2")
-                            .arg(QDir::toNativeSeparators(fileName), file.errorString()));
 }
 
 QString TextFromFileData(const QByteArray& data)

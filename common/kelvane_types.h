@@ -93,9 +93,18 @@ struct OleDateTime {
 
     static QDate epoch() { return QDate(1899, 12, 30); }
 
-    // Whole milliseconds since the epoch, rounded; exact for every representable time.
+    // The day counts of 0100-01-01 00:00 and of the last millisecond of 9999-12-31: the dates a
+    // date-time edit holds.
+    static constexpr double kMinDays = -657434.0;
+    static constexpr double kMaxDays = 2958465.0 + 86399999.0 / 86400000.0;
+    bool inRange() const { return days >= kMinDays && days <= kMaxDays; }
+
+    // Whole milliseconds since the epoch, rounded; exact for every representable time. A day
+    // count outside the range counts as the nearest end of it.
     int64_t toMSecs() const
     {
+        if (!inRange())
+            return OleDateTime{days > 0 ? kMaxDays : kMinDays}.toMSecs();
         const double whole = std::trunc(days);
         const double frac = std::fabs(days - whole);
         int64_t ms = std::llround(frac * 86400000.0);
@@ -121,8 +130,11 @@ struct OleDateTime {
         return OleDateTime{d >= 0 ? double(d) + frac : double(d) - frac};
     }
 
+    // No date (an invalid QDateTime) outside the range.
     QDateTime toQDateTime() const
     {
+        if (!inRange())
+            return {};
         const int64_t ms = toMSecs();
         int64_t d = ms / 86400000LL, t = ms % 86400000LL;
         if (t < 0) {

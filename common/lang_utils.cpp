@@ -1,5 +1,7 @@
 #include "common/lang_utils.h"
 
+#include "common/safe_save.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -79,9 +81,9 @@ QString LanguageStore::Language()
 
 void LanguageStore::SetLanguage(const QString& language)
 {
-    QSettings ini(LanguageParamsFileName(), QSettings::IniFormat);
-    ini.setValue(kSection + QLatin1Char('/') + kKey, language);
-    ini.sync();
+    // Whole or not at all; a failure goes unreported.
+    (void)TrySaveIniFile(LanguageParamsFileName(),
+                         [&](QSettings& ini) { ini.setValue(kSection + QLatin1Char('/') + kKey, language); });
 }
 
 namespace {

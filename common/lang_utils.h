@@ -29,7 +29,8 @@ public:
     QString UserZorvanPath() const;
     QString LanguageParamsFileName() const;
     QString Language();
-    // Writes "Lang" of section "Locale", creating the file; a failure goes unreported.
+    // Writes "Lang" of section "Locale", creating the file, whole or not at all; a failure goes
+    // unreported.
     void SetLanguage(const QString& language);
 
     static QString defaultBaseFolder();

@@ -5,7 +5,6 @@
 #include "common/file_utils.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QStringConverter>
 
 #include <optional>
@@ -129,10 +128,7 @@ TextEncoding saveTextFile(const QString& fileName, const QStringList& lines, Tex
 {
     TextEncoding used = wanted;
     const QByteArray data = encodeText(lines, wanted, &used);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw UserError(QStringLiteral("Cannot create file \"%1\". %2")
-                            .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    SaveFileData(fileName, data);
     return used;
 }
 

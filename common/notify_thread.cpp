@@ -1,10 +1,62 @@
 #include "common/notify_thread.h"
 
+// Under ThreadSanitizer: Qt, not built with it, orders the end of the thread before wait()
+// returns through its own (futex-based) mutex, which the sanitizer cannot see. The same order is
+// told to it here: released when the thread has finished, acquired after wait().
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QV_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define QV_THREAD_SANITIZER 1
+#endif
+#ifdef QV_THREAD_SANITIZER
+#include <QThreadStorage>
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+#endif
+
+namespace {
+
+void releaseThreadEnd([[maybe_unused]] const TNotifyThread* thread)
+{
+#ifdef QV_THREAD_SANITIZER
+    __tsan_release(const_cast<TNotifyThread*>(thread));
+#endif
+}
+
+void acquireThreadEnd([[maybe_unused]] const TNotifyThread* thread)
+{
+#ifdef QV_THREAD_SANITIZER
+    __tsan_acquire(const_cast<TNotifyThread*>(thread));
+#endif
+}
+
+// Released once more when Qt drops the thread's local data, the last step of a finishing thread
+// before wait() returns (after the finished signal and the deferred deletes).
+void releaseAtThreadDataEnd([[maybe_unused]] TNotifyThread* thread)
+{
+#ifdef QV_THREAD_SANITIZER
+    struct Release {
+        TNotifyThread* thread;
+        ~Release() { releaseThreadEnd(thread); }
+    };
+    static QThreadStorage<Release*> last;
+    last.setLocalData(new Release{thread});
+#endif
+}
+
+} // namespace
+
 TNotifyThread::TNotifyThread(Handler onExecute, QObject* parent)
     : QThread(parent), onExecute_(std::move(onExecute))
 {
+    // On the finishing thread, before the report below is queued.
+    connect(this, &QThread::finished, this, [this] { releaseThreadEnd(this); }, Qt::DirectConnection);
     // The context object lives on the creating thread, so the call is queued there.
     connect(this, &QThread::finished, this, [this] {
+        acquireThreadEnd(this);
         if (onTerminate_)
             onTerminate_(this);
     });
@@ -14,10 +66,18 @@ TNotifyThread::~TNotifyThread()
 {
     requestInterruption();
     wait();
+    acquireThreadEnd(this);
+}
+
+std::exception_ptr TNotifyThread::fatalException() const
+{
+    acquireThreadEnd(this);
+    return fatalException_;
 }
 
 void TNotifyThread::run()
 {
+    releaseAtThreadDataEnd(this);
     fatalException_ = nullptr;
     if (!onExecute_)
         return;

@@ -24,7 +24,7 @@ public:
 
     // What the handler threw, kept silently; null when it returned normally. Read it after the
     // thread has finished.
-    std::exception_ptr fatalException() const { return fatalException_; }
+    std::exception_ptr fatalException() const;
 
 protected:
     void run() override;

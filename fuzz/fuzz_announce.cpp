@@ -3,10 +3,37 @@
 #include "wizard/wizard_config.h"
 
 #include <QHostAddress>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+// Four decimal parts of 1-3 digits, each at most 255 and without a leading zero, three points
+// between them, and no other character.
+bool dottedQuad(const QString& s)
+{
+    const QStringList parts = s.split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return false;
+    for (const QString& p : parts) {
+        if (p.isEmpty() || p.size() > 3 || (p.size() > 1 && p[0] == QLatin1Char('0')))
+            return false;
+        int v = 0;
+        for (const QChar c : p) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+            v = v * 10 + (c.unicode() - '0');
+        }
+        if (v > 255)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -24,8 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             a->port > 65535 || a->serial.isEmpty() || a->serial.size() > wizard::kMaxAnnouncedSerialLength)
             std::abort();
     }
-    wizard::TTCPSearchItems items;
-    if (const auto a = wizard::AcceptAnnouncement(datagram, sender))
-        items.Add({a->serial, a->port, a->ip});
+    // Any sender the announcement names: an accepted address is a dotted quad and nothing else.
+    if (const auto fields = wizard::ParseAnnouncementFields(datagram)) {
+        const QHostAddress named(fields->ip);
+        if (const auto a = wizard::AcceptAnnouncement(datagram, named)) {
+            if (!dottedQuad(a->ip))
+                std::abort();
+            wizard::TTCPSearchItems items;
+            if (items.Put({a->serial, a->port, a->ip}) != 0 || items.Put({a->serial, a->port, a->ip}) != -1)
+                std::abort();
+        }
+    }
     return 0;
 }

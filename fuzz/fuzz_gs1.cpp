@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr std::size_t kMaxGs1CodeLength = 0xFFFF;
+
 void check(bool condition)
 {
     if (!condition)
@@ -31,7 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TMarkingDesc d;
     const int r = parse_gs1(data, size, d);
     check(r == 0 || r == 1 || r == 3 || r == 5);
-    check((r == 5) == (d.data_type == 0));
+    // Past the longest code the parser answers 3 and gives no type; below it, no type only
+    // with result 5.
+    if (size > kMaxGs1CodeLength)
+        check(r == kGS1BadLength && d.data_type == 0);
+    else
+        check((r == 5) == (d.data_type == 0));
     check(!d.is_crypto_asymmetric_short && !d.is_crypto_asymmetric_short_legacy);
     if (size == 8 || size == 13 || size == 14 || size == 29)
         check(r == 0);

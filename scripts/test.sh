@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors, and runs every test:
-# the tests under AddressSanitizer/UndefinedBehaviorSanitizer, a short run of each fuzz target
-# over its seed corpus, and the ordinary build's tests.
+# the tests under AddressSanitizer/UndefinedBehaviorSanitizer, the driver, emulator and
+# worker-thread tests under ThreadSanitizer, a short run of each fuzz target over its seed
+# corpus, and the ordinary build's tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
@@ -13,6 +14,11 @@ cmake --build --preset ci -j "$jobs"
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan
+
+# ThreadSanitizer (clang): only the test programs of the threaded parts are built and run.
+cmake --preset tsan
+cmake --build --preset tsan -j "$jobs" --target test_driver test_emulator test_common
+ctest --preset tsan
 
 # Fuzz targets (clang, libFuzzer): a fixed number of runs with a fixed seed from the seed corpus,
 # so that the same tree gives the same verdict. Longer runs: QV_FUZZ_RUNS and QV_FUZZ_SEED.
@@ -29,8 +35,11 @@ for t in "${targets[@]}"; do
   seeds="fuzz/corpus/$name"
   [ -d "$seeds" ] || seeds="fuzz/corpus/${name%%_*}"
   mkdir -p "$work/$t"
+  # The GS1 parser's border lies at 65,535 bytes: its inputs may grow past it.
+  maxlen=()
+  [ "$t" = fuzz_gs1 ] && maxlen=(-max_len=70000)
   echo "fuzz: $t, $runs runs"
-  "build/fuzz/fuzz/$t" -runs="$runs" -seed="$seed" -print_final_stats=0 "$work/$t" ${seeds:+"$seeds"} 2> "$work/$t.log" \
+  "build/fuzz/fuzz/$t" -runs="$runs" -seed="$seed" -print_final_stats=0 "${maxlen[@]}" "$work/$t" ${seeds:+"$seeds"} 2> "$work/$t.log" \
     || { tail -n 40 "$work/$t.log"; echo "fuzz: $t failed"; exit 1; }
 done
 echo "fuzz: ${#targets[@]} targets ran clean"

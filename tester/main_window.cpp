@@ -56,17 +56,6 @@ constexpr int kInfoMinChars = 24;
 constexpr int kListItemHeight = 22;
 constexpr int kPasswordMaxLength = 100;
 
-std::optional<int> readInt(QSettings& reg, const QString& key)
-{
-    if (!reg.contains(key))
-        return std::nullopt;
-    bool ok = false;
-    const int v = reg.value(key).toInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    return v;
-}
-
 QLineEdit* makeInfoEdit(QWidget* parent, const QString& name, const QString& hint)
 {
     auto* edit = new QLineEdit(parent);
@@ -241,6 +230,43 @@ void TPasswordEdit::focusOutEvent(QFocusEvent* event)
 
 // ---- Main window ----
 
+namespace {
+
+// Keeps the page site as tall as the tallest group needs at the site's width, so that choosing
+// another group (whose tabs may wrap onto more rows) never makes the window grow.
+class SiteHeightKeeper : public QObject {
+public:
+    SiteHeightKeeper(QWidget* site, const std::vector<TfmTabbedPage*>& groups)
+        : QObject(site), site_(site), groups_(groups)
+    {
+    }
+
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (receiver == site_ && event->type() == QEvent::Resize)
+            update();
+        return false;
+    }
+
+    void update()
+    {
+        const int width = site_->width();
+        int height = 0;
+        for (TfmTabbedPage* g : groups_) {
+            const int needed = g->hasHeightForWidth() ? g->heightForWidth(width) : g->minimumSizeHint().height();
+            height = std::max(height, std::max(needed, g->minimumSizeHint().height()));
+        }
+        if (height != site_->minimumHeight())
+            site_->setMinimumHeight(height);
+    }
+
+private:
+    QWidget* site_;
+    const std::vector<TfmTabbedPage*>& groups_;
+};
+
+} // namespace
+
 TfmMain::TfmMain(const TPageGroupTable& groups, QWidget* parent) : QWidget(parent), TBaseForm(this)
 {
     buildForm();
@@ -335,6 +361,8 @@ void TfmMain::buildForm()
     // tab sheet (TfmTabbedPage), so no page widens the window.
     auto* siteLayout = new QVBoxLayout(pnlSite);
     siteLayout->setContentsMargins(0, 0, 0, 0);
+    FSiteKeeper = new SiteHeightKeeper(pnlSite, FGroups);
+    pnlSite->installEventFilter(FSiteKeeper);
     pnlMain->addWidget(ListBox);
     pnlMain->addWidget(pnlSite);
     pnlMain->setStretchFactor(0, 0);
@@ -643,6 +671,7 @@ void TfmMain::UpdateListBox()
 
 void TfmMain::showEvent(QShowEvent* event)
 {
+    static_cast<SiteHeightKeeper*>(FSiteKeeper)->update();
     QWidget::showEvent(event);
     FitToScreen();
 }
@@ -787,19 +816,21 @@ void TfmMain::LoadParams()
     int tabIndex = 0;
     if (auto reg = settings::openParams(settings::OpenMode::Load)) {
         settings::LoadControlParams(objectName(), this, *reg);
-        if (const auto v = readInt(*reg, QStringLiteral("PageIndex")))
+        using settings::readStoredInt;
+        if (const auto v = readStoredInt(*reg, QStringLiteral("PageIndex")))
             pageIndex = (*v < 0 || *v >= ListBox->count()) ? 0 : *v;
-        if (const auto v = readInt(*reg, QStringLiteral("TabIndex")))
+        if (const auto v = readStoredInt(*reg, QStringLiteral("TabIndex")))
             tabIndex = *v;
+        // Only what a window can hold: anything else is unreadable and keeps the default.
         QSize size = this->size();
         QPoint pos = this->pos();
-        if (const auto v = readInt(*reg, QStringLiteral("MPWidth")))
+        if (const auto v = readStoredInt(*reg, QStringLiteral("MPWidth"), 0, QWIDGETSIZE_MAX))
             size.setWidth(*v);
-        if (const auto v = readInt(*reg, QStringLiteral("MPHeigth")))
+        if (const auto v = readStoredInt(*reg, QStringLiteral("MPHeigth"), 0, QWIDGETSIZE_MAX))
             size.setHeight(*v);
-        if (const auto v = readInt(*reg, QStringLiteral("MPTop")))
+        if (const auto v = readStoredInt(*reg, QStringLiteral("MPTop"), -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX))
             pos.setY(*v);
-        if (const auto v = readInt(*reg, QStringLiteral("MPLeft")))
+        if (const auto v = readStoredInt(*reg, QStringLiteral("MPLeft"), -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX))
             pos.setX(*v);
         resize(size);
         move(pos);
@@ -817,15 +848,13 @@ void TfmMain::LoadParams()
 
 void TfmMain::SaveParams()
 {
-    auto reg = settings::openParams(settings::OpenMode::Save);
-    if (!reg)
-        return;
-    settings::SaveControlParams(objectName(), this, *reg);
-    reg->setValue(QStringLiteral("PageIndex"), ListBox->currentRow());
-    reg->setValue(QStringLiteral("TabIndex"), GetTabIndex());
-    reg->setValue(QStringLiteral("MPWidth"), width());
-    reg->setValue(QStringLiteral("MPHeigth"), height());
-    reg->setValue(QStringLiteral("MPTop"), y());
-    reg->setValue(QStringLiteral("MPLeft"), x());
-    reg->sync();
+    settings::saveParamsWith([this](QSettings& reg) {
+        settings::SaveControlParams(objectName(), this, reg);
+        reg.setValue(QStringLiteral("PageIndex"), ListBox->currentRow());
+        reg.setValue(QStringLiteral("TabIndex"), GetTabIndex());
+        reg.setValue(QStringLiteral("MPWidth"), width());
+        reg.setValue(QStringLiteral("MPHeigth"), height());
+        reg.setValue(QStringLiteral("MPTop"), y());
+        reg.setValue(QStringLiteral("MPLeft"), x());
+    });
 }

@@ -162,4 +162,5 @@ private:
     std::unique_ptr<TPages> FPages;
     QElapsedTimer FTickCount;
     std::vector<TfmTabbedPage*> FGroups;
+    QObject* FSiteKeeper = nullptr; // keeps the page site as tall as the tallest group needs
 };

@@ -1,5 +1,6 @@
 #include "tester/settings_persistence.h"
 
+#include "common/safe_save.h"
 #include "driver/kelvane_types.h"
 
 #include <QAbstractButton>
@@ -23,6 +24,8 @@
 namespace settings {
 
 namespace {
+
+const QString kParamsKey = QStringLiteral("Pennex/A4/Param");
 
 QString& overridePath()
 {
@@ -117,6 +120,15 @@ std::optional<double> readDouble(const QVariant& v)
     return d;
 }
 
+// A stored OLE date.
+std::optional<kelvane::OleDateTime> readDate(const QVariant& v)
+{
+    const auto d = readDouble(v);
+    if (!d || !kelvane::OleDateTime{*d}.inRange())
+        return std::nullopt;
+    return kelvane::OleDateTime{*d};
+}
+
 std::optional<QString> readText(const QVariant& v)
 {
     // INI files carry text as a string; a list or a binary value is not a text.
@@ -158,8 +170,11 @@ void loadOne(const QString& name, QWidget* w, QSettings& reg)
         return;
     const QVariant v = reg.value(name);
     if (auto* e = qobject_cast<QDateTimeEdit*>(w)) {
-        if (const auto d = readDouble(v))
-            e->setDateTime(kelvane::OleDateTime{*d}.toQDateTime());
+        if (const auto d = readDate(v)) {
+            const QDateTime dt = d->toQDateTime();
+            if (dt >= e->minimumDateTime() && dt <= e->maximumDateTime())
+                e->setDateTime(dt);
+        }
     } else if (auto* s = qobject_cast<QSpinBox*>(w)) {
         if (const auto i = readInt(v))
             s->setValue(*i);
@@ -290,7 +305,7 @@ std::unique_ptr<QSettings> openParams(OpenMode mode)
     } else if (!reg->isWritable()) {
         return nullptr;
     }
-    reg->beginGroup(QStringLiteral("Pennex/A4/Param"));
+    reg->beginGroup(kParamsKey);
     if (mode == OpenMode::Load && reg->childKeys().isEmpty())
         return nullptr; // no key yet: the first run
     return reg;
@@ -304,10 +319,40 @@ void LoadParams(const QString& prefix, QWidget* window)
 
 void SaveParams(const QString& prefix, QWidget* window)
 {
-    if (auto reg = openParams(OpenMode::Save)) {
-        SaveControlParams(prefix, window, *reg);
+    saveParamsWith([&](QSettings& reg) { SaveControlParams(prefix, window, reg); });
+}
+
+void saveParamsWith(const std::function<void(QSettings&)>& change)
+{
+    auto reg = openParams(OpenMode::Save);
+    if (!reg)
+        return;
+#ifdef Q_OS_WIN
+    if (overridePath().isEmpty()) { // the registry, written value by value
+        reg->beginGroup(kParamsKey);
+        change(*reg);
         reg->sync();
+        return;
     }
+#endif
+    const QString file = reg->fileName();
+    reg.reset();
+    SaveIniFile(file, [&](QSettings& s) {
+        s.beginGroup(kParamsKey);
+        change(s);
+        s.endGroup();
+    });
+}
+
+std::optional<int> readStoredInt(QSettings& reg, const QString& key, int min, int max)
+{
+    if (!reg.contains(key))
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong v = reg.value(key).toLongLong(&ok);
+    if (!ok || v < min || v > max)
+        return std::nullopt;
+    return int(v);
 }
 
 } // namespace settings

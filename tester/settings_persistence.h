@@ -13,13 +13,19 @@
 // radio buttons. Not stored, with everything inside them: widgets marked with the tag 1000.
 // Not stored: read-only edits and memos, secrets (markSecret, or any masked line edit).
 //
-// Loading skips a value that cannot be read as its control's type: the control keeps its
-// default and the walk goes on.
+// Loading skips a value that cannot be read as its control's type or that the control cannot
+// hold (a date outside its range, an OLE day count outside 0100-9999): the control keeps its default and the walk goes on.
+//
+// Saving writes the whole store or nothing (common/safe_save.h): a failed write leaves the old
+// file and raises UserError naming the file and the reason.
 
 #include <QSettings>
 #include <QString>
 
+#include <climits>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QLineEdit;
 class QWidget;
@@ -72,9 +78,14 @@ private:
 };
 
 // The calling protocol of a window: open the key, walk, release. Nothing happens, silently,
-// when the key cannot be used.
+// when the key cannot be used; a save that fails to write raises UserError.
 void LoadParams(const QString& prefix, QWidget* window);
 void SaveParams(const QString& prefix, QWidget* window);
+// Saves the values change() sets on the one key, whole or not at all (as SaveParams).
+void saveParamsWith(const std::function<void(QSettings&)>& change);
+
+// A stored integer within min..max; none when missing, unreadable or outside.
+std::optional<int> readStoredInt(QSettings& reg, const QString& key, int min = INT_MIN, int max = INT_MAX);
 
 // Cuts a text to the kept length without splitting a surrogate pair.
 QString cutText(const QString& text);

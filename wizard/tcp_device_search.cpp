@@ -24,8 +24,9 @@ bool isDottedIPv4(const QString& s)
 {
     // Plain dotted decimal only: a leading zero ("192.168.1.05") is refused, since some
     // resolvers read such a part as octal and would reach another host than the one named.
-    static const QRegularExpression re(
-        QStringLiteral("^(0|[1-9]\\d{0,2})\\.(0|[1-9]\\d{0,2})\\.(0|[1-9]\\d{0,2})\\.(0|[1-9]\\d{0,2})$"));
+    // Anchored at both ends: "$" alone would also match before a final line break.
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(
+        QStringLiteral("(0|[1-9]\\d{0,2})\\.(0|[1-9]\\d{0,2})\\.(0|[1-9]\\d{0,2})\\.(0|[1-9]\\d{0,2})")));
     const auto m = re.match(s);
     if (!m.hasMatch())
         return false;
@@ -57,7 +58,7 @@ std::optional<Announcement> ParseAnnouncementFields(const QByteArray& datagram)
     pos = t.indexOf(QLatin1String("port"));
     const qsizetype start = pos >= 0 ? pos + 5 : 4;
     const QString portText = TrimControls(start < t.size() ? t.mid(start) : QString());
-    static const QRegularExpression integer(QStringLiteral("^[+-]?\\d{1,10}$"));
+    static const QRegularExpression integer(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?\\d{1,10}")));
     if (!integer.match(portText).hasMatch())
         return std::nullopt;
     bool ok = false;
@@ -94,18 +95,35 @@ std::optional<Announcement> AcceptAnnouncement(const QByteArray& datagram, const
     return a;
 }
 
-bool TTCPSearchItems::Add(const TTCPSearchItem& item)
+int TTCPSearchItems::Put(const TTCPSearchItem& item)
 {
-    if (FindBySerial(item.Serial) || Count() >= kMaxAnnouncedDevices)
-        return false;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        TTCPSearchItem& row = items_[i];
+        if (row.IP != item.IP)
+            continue;
+        if (row.Serial == item.Serial && row.Port == item.Port)
+            return -1;
+        row = item;
+        return int(i);
+    }
+    if (Count() >= kMaxAnnouncedDevices)
+        return -1;
     items_.push_back(item);
-    return true;
+    return Count() - 1;
 }
 
 const TTCPSearchItem* TTCPSearchItems::FindBySerial(const QString& serial) const
 {
     for (const auto& i : items_)
         if (i.Serial == serial)
+            return &i;
+    return nullptr;
+}
+
+const TTCPSearchItem* TTCPSearchItems::FindByIP(const QString& ip) const
+{
+    for (const auto& i : items_)
+        if (i.IP == ip)
             return &i;
     return nullptr;
 }
@@ -142,12 +160,16 @@ bool TTCPDeviceSearch::active() const { return socket_ != nullptr; }
 
 quint16 TTCPDeviceSearch::boundPort() const { return socket_ ? socket_->localPort() : 0; }
 
-void TTCPDeviceSearch::readPending()
+int TTCPDeviceSearch::readPending()
 {
-    while (socket_ && socket_->hasPendingDatagrams()) {
+    // Datagrams left unread keep the socket readable: the event loop comes back for them after
+    // it has handled what else waits (input, painting, timers).
+    int read = 0;
+    for (; read < kMaxDatagramsPerTurn && socket_ && socket_->hasPendingDatagrams(); ++read) {
         const QNetworkDatagram d = socket_->receiveDatagram(kMaxAnnounceDatagramSize + 1);
         handleDatagram(d.data(), d.senderAddress());
     }
+    return read;
 }
 
 void TTCPDeviceSearch::handleDatagram(const QByteArray& data, const QHostAddress& sender)
@@ -156,8 +178,9 @@ void TTCPDeviceSearch::handleDatagram(const QByteArray& data, const QHostAddress
     if (!a)
         return;
     const TTCPSearchItem item{a->serial, a->port, a->ip};
-    if (items_.Add(item) && OnFound)
-        OnFound(item);
+    const int row = items_.Put(item);
+    if (row >= 0 && OnFound)
+        OnFound(row, item);
 }
 
 } // namespace wizard

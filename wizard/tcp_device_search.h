@@ -1,7 +1,8 @@
 #pragma once
 // Registers announce themselves on the local network with a UDP datagram
 // "SN?<serial>;IP?<a.b.c.d>;port?<port>" (each ";" may be followed by one blank). The listener
-// collects one item per announced serial.
+// keeps one item per announcing address: the latest announcement from an address replaces the
+// one before, so one host cannot fill the list with invented serials.
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -42,9 +43,11 @@ struct TTCPSearchItem {
 
 class TTCPSearchItems {
 public:
-    // Adds the item unless its serial is known or the list is full; true when added.
-    bool Add(const TTCPSearchItem& item);
+    // Puts the item in the row of its address, or in a new row while the list is not full. The
+    // row that changed, or -1 when nothing did (the same announcement again, or the list full).
+    int Put(const TTCPSearchItem& item);
     const TTCPSearchItem* FindBySerial(const QString& serial) const;
+    const TTCPSearchItem* FindByIP(const QString& ip) const;
     void Clear() { items_.clear(); }
     int Count() const { return int(items_.size()); }
     const TTCPSearchItem& Items(int i) const { return items_.at(size_t(i)); }
@@ -54,7 +57,8 @@ private:
 };
 
 // Listens for announcements on all local IPv4 addresses; sends nothing. Datagrams are handled
-// on the thread that owns the object (the main thread).
+// on the thread that owns the object (the main thread), at most kMaxDatagramsPerTurn in one
+// turn of the event loop: the rest wait for the next turn, so a flood never freezes the window.
 class TTCPDeviceSearch : public QObject {
     Q_OBJECT
 public:
@@ -70,14 +74,19 @@ public:
     // The port actually bound (differs from port() when 0 was asked for).
     quint16 boundPort() const;
 
+    static constexpr int kMaxDatagramsPerTurn = 64;
+
     const TTCPSearchItems& Items() const { return items_; }
-    std::function<void(const TTCPSearchItem&)> OnFound;
+    // A row that changed: a new one (row == Items().Count() - 1) or one replaced.
+    std::function<void(int row, const TTCPSearchItem&)> OnFound;
 
     // One received datagram (the socket's read handler; also for tests).
     void handleDatagram(const QByteArray& data, const QHostAddress& sender);
+    // Reads at most kMaxDatagramsPerTurn pending datagrams (the socket's read handler); the
+    // number read.
+    int readPending();
 
 private:
-    void readPending();
 
     quint16 port_;
     QUdpSocket* socket_ = nullptr;

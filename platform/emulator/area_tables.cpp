@@ -16,18 +16,22 @@
 #include "platform/emulator/area_tables.h"
 
 #include "common/code_pages.h"
+#include "common/safe_save.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/device_tables.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
 #include "platform/emulator/model_param_list.h"
+#include "platform/emulator/tables_file.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
 #include <climits>
+#include <map>
+#include <tuple>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -472,9 +476,11 @@ bool valueGivenAsText(const CallContext& ctx)
 // 32 bits (4294967295 is kept as -1).
 std::optional<int32_t> numberFromText(const FieldDef& f, const QString& text)
 {
-    bool ok = false;
-    const qlonglong v = text.trimmed().toLongLong(&ok);
-    if (!ok || v < f.min || v > f.max || v < INT32_MIN || v > int64_t(UINT32_MAX))
+    const std::optional<qint64> n = tablesNumber(text);
+    if (!n)
+        return std::nullopt;
+    const qint64 v = *n;
+    if (v < f.min || v > f.max || v < INT32_MIN || v > int64_t(UINT32_MAX))
         return std::nullopt;
     return int32_t(uint32_t(uint64_t(v)));
 }
@@ -683,80 +689,10 @@ int32_t exportTables(CallContext& ctx)
         }
     }
     // Written whole or not at all: a failed write leaves an existing file as it was.
-    QSaveFile file(fileName);
-    const QByteArray data = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        return ctx.fail(codes::kFileError, QStringLiteral("Ошибка записи файла: %1").arg(file.errorString()));
+    if (const QString reason = TrySaveFileData(fileName, text.toUtf8()); !reason.isEmpty())
+        return ctx.fail(codes::kFileError, QStringLiteral("Ошибка записи файла \"%1\": %2")
+                                               .arg(QDir::toNativeSeparators(fileName), reason));
     return codes::kOk;
-}
-
-struct TablesRecord {
-    int line = 0; // the line the record starts on, from 1
-    QStringList fields;
-    std::vector<bool> quotedField;
-};
-
-// Splits the file into records; false on a quote left open or text after a closing quote.
-bool parseTablesFile(const QString& text, std::vector<TablesRecord>& records, int& badLine)
-{
-    TablesRecord rec;
-    QString field;
-    bool inQuotes = false, wasQuoted = false, afterQuote = false;
-    int line = 1;
-    rec.line = 1;
-    auto endField = [&] {
-        rec.fields.push_back(field);
-        rec.quotedField.push_back(wasQuoted);
-        field.clear();
-        wasQuoted = afterQuote = false;
-    };
-    auto endRecord = [&] {
-        endField();
-        if (!(rec.fields.size() == 1 && rec.fields[0].isEmpty() && !rec.quotedField[0]))
-            records.push_back(rec);
-        rec = TablesRecord{};
-        rec.line = line;
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text[i];
-        if (inQuotes) {
-            if (ch == QLatin1Char('"')) {
-                if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
-                    field += ch;
-                    ++i;
-                } else {
-                    inQuotes = false;
-                    afterQuote = true;
-                }
-            } else {
-                if (ch == QLatin1Char('\n'))
-                    ++line;
-                field += ch;
-            }
-            continue;
-        }
-        if (ch == QLatin1Char(';')) {
-            endField();
-        } else if (ch == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
-            continue; // the LF ends the record
-        } else if (ch == QLatin1Char('\n')) {
-            ++line;
-            endRecord();
-        } else if (ch == QLatin1Char('"') && field.isEmpty() && !wasQuoted) {
-            inQuotes = wasQuoted = true;
-        } else if (afterQuote || ch == QLatin1Char('"')) {
-            badLine = line;
-            return false;
-        } else {
-            field += ch;
-        }
-    }
-    if (inQuotes) {
-        badLine = rec.line;
-        return false;
-    }
-    endRecord();
-    return true;
 }
 
 int32_t importTables(CallContext& ctx)
@@ -769,41 +705,48 @@ int32_t importTables(CallContext& ctx)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return ctx.fail(codes::kFileError, QStringLiteral("Ошибка открытия файла: %1").arg(file.errorString()));
+    const auto tooLarge = [&ctx] {
+        return ctx.fail(codes::kFileFormat, QStringLiteral("Неверный формат файла: файл слишком велик"));
+    };
     if (file.size() > kMaxTablesFile)
-        return ctx.fail(codes::kFileFormat, QStringLiteral("Неверный формат файла: файл слишком велик"));
-    QByteArray data = file.read(kMaxTablesFile + 1);
-    if (data.size() > kMaxTablesFile)
-        return ctx.fail(codes::kFileFormat, QStringLiteral("Неверный формат файла: файл слишком велик"));
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    const QString text = QString::fromUtf8(data);
-    if (text.toUtf8() != data)
-        return ctx.fail(codes::kFileFormat, QStringLiteral("Неверный формат файла: текст не в UTF-8"));
-
+        return tooLarge();
     auto formatError = [&ctx](int line) {
         return ctx.fail(codes::kFileFormat, QStringLiteral("Неверный формат файла: строка %1").arg(line));
     };
-    std::vector<TablesRecord> records;
-    int badLine = 0;
-    if (!parseTablesFile(text, records, badLine))
-        return formatError(badLine);
-    if (records.empty() || records[0].fields.join(QLatin1Char(';')) != kTablesHeader ||
-        std::count(records[0].quotedField.begin(), records[0].quotedField.end(), true) != 0)
-        return formatError(1);
 
-    // Every record checked before any value is written.
+    // Read record by record; every record is checked before any value is written. A cell
+    // written twice keeps its last value, so what is kept never outgrows the tables.
+    TablesFileReader reader(file);
+    TablesRecord r;
+    std::map<std::tuple<int, int, int>, DriverVariant> values;
     EmulatedDevice& d = ctx.device();
-    std::vector<std::pair<std::tuple<int, int, int>, DriverVariant>> values;
-    for (size_t i = 1; i < records.size(); ++i) {
-        const TablesRecord& r = records[i];
+    for (bool header = true;; header = false) {
+        const TablesFileReader::Status status = reader.next(r);
+        if (file.pos() > kMaxTablesFile)
+            return tooLarge();
+        if (status == TablesFileReader::Status::NotUtf8)
+            return ctx.fail(codes::kFileFormat, QStringLiteral("Неверный формат файла: текст не в UTF-8"));
+        if (status == TablesFileReader::Status::BadFormat)
+            return formatError(reader.badLine());
+        if (status == TablesFileReader::Status::End) {
+            if (header)
+                return formatError(1);
+            break;
+        }
+        if (header) {
+            if (r.fields.join(QLatin1Char(';')) != kTablesHeader ||
+                std::count(r.quotedField.begin(), r.quotedField.end(), true) != 0)
+                return formatError(1);
+            continue;
+        }
         if (r.fields.size() != 4 || r.quotedField[0] || r.quotedField[1] || r.quotedField[2])
             return formatError(r.line);
         int address[3] = {};
         for (int k = 0; k < 3; ++k) {
-            bool ok = false;
-            address[k] = r.fields[k].toInt(&ok);
-            if (!ok)
+            const std::optional<qint64> n = tablesNumber(r.fields[k]);
+            if (!n || *n < INT32_MIN || *n > INT32_MAX)
                 return formatError(r.line);
+            address[k] = int(*n);
         }
         Cell c;
         if (resolve(d, address[0], address[1], address[2], c) != codes::kOk)
@@ -825,7 +768,7 @@ int32_t importTables(CallContext& ctx)
                                     .arg(address[0]).arg(address[1]).arg(address[2]).arg(r.line));
             value = *n;
         }
-        values.emplace_back(std::tuple{address[0], address[1], address[2]}, value);
+        values[std::tuple{address[0], address[1], address[2]}] = value;
     }
     for (auto& [key, value] : values)
         d.tablePresets[key] = value;

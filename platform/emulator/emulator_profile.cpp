@@ -1,7 +1,22 @@
 #include "platform/emulator/emulator_profile.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QSettings>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace emu {
 
@@ -18,11 +33,92 @@ void readInt(QSettings& s, const char* key, int& out, int min, int max)
         out = x;
 }
 
-void readText(QSettings& s, const char* key, QString& out)
+// 1..maxLength characters, none of them a control character.
+bool plainText(const QString& t, int maxLength)
+{
+    if (t.isEmpty() || t.size() > maxLength)
+        return false;
+    for (const QChar c : t)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+            return false;
+    return true;
+}
+
+// A plain text of at most maxLength characters that passes accept.
+void readText(QSettings& s, const char* key, QString& out, int maxLength = kMaxProfileText,
+              const std::function<bool(const QString&)>& accept = {})
 {
     const QVariant v = s.value(QLatin1String(key));
-    if (v.isValid() && !v.toString().trimmed().isEmpty())
-        out = v.toString().trimmed();
+    if (!v.isValid() || v.typeId() != QMetaType::QString)
+        return;
+    const QString t = v.toString().trimmed();
+    if (plainText(t, maxLength) && (!accept || accept(t)))
+        out = t;
+}
+
+bool digitsOnly(const QString& t)
+{
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// Digits only, of one of the lengths given (or up to the longest, when only one is given).
+std::function<bool(const QString&)> digits(std::initializer_list<int> lengths)
+{
+    const std::vector<int> allowed(lengths);
+    return [allowed](const QString& t) {
+        if (!digitsOnly(t))
+            return false;
+        if (allowed.size() == 1)
+            return t.size() <= allowed[0];
+        return std::find(allowed.begin(), allowed.end(), int(t.size())) != allowed.end();
+    };
+}
+
+bool ipv4Address(const QString& t)
+{
+    bool ok = false;
+    QHostAddress(t).toIPv4Address(&ok);
+    return ok && t.count(QLatin1Char('.')) == 3 && QHostAddress(t).toString() == t;
+}
+
+// The file's bytes when it is a regular file of at most the cap; nothing else is opened for
+// reading, so a FIFO or a device named as the profile cannot block the start-up.
+std::optional<QByteArray> readProfileFile(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    QByteArray data;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxProfileFileSize;
+    if (ok) {
+        data.resize(qsizetype(kMaxProfileFileSize + 1));
+        qsizetype got = 0;
+        for (ssize_t n = 1; n > 0 && got < data.size(); got += n > 0 ? n : 0)
+            n = ::read(fd, data.data() + got, size_t(data.size() - got));
+        data.resize(got);
+        ok = got <= kMaxProfileFileSize;
+    }
+    ::close(fd);
+    if (!ok)
+        return std::nullopt;
+    return data;
+#else
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxProfileFileSize)
+        return std::nullopt;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray data = f.read(kMaxProfileFileSize + 1);
+    if (data.size() > kMaxProfileFileSize)
+        return std::nullopt;
+    return data;
+#endif
 }
 
 void readBool(QSettings& s, const char* key, bool& out)
@@ -51,18 +147,30 @@ void readDate(QSettings& s, const char* key, QDate& out)
 
 EmulatorProfile EmulatorProfile::fromIni(const QString& path, EmulatorProfile p)
 {
-    if (path.isEmpty() || !QFileInfo(path).isReadable())
+    if (path.isEmpty())
         return p;
-    QSettings s(path, QSettings::IniFormat);
+    const std::optional<QByteArray> text = readProfileFile(path);
+    return text ? fromIniText(*text, p) : p;
+}
+
+EmulatorProfile EmulatorProfile::fromIniText(const QByteArray& text, EmulatorProfile p)
+{
+    if (text.size() > kMaxProfileFileSize)
+        return p;
+    // The settings reader wants a file: a private copy of what was read.
+    QTemporaryFile copy;
+    if (!copy.open() || copy.write(text) != text.size() || !copy.flush())
+        return p;
+    QSettings s(copy.fileName(), QSettings::IniFormat);
     if (s.status() != QSettings::NoError)
         return p;
 
     s.beginGroup(QStringLiteral("Register"));
     readInt(s, "ModelId", p.modelId, 0, 255);
     readText(s, "ModelName", p.modelName);
-    readText(s, "SerialNumber", p.serialNumber);
-    readText(s, "INN", p.inn);
-    readText(s, "RNM", p.rnm);
+    readText(s, "SerialNumber", p.serialNumber, 20, digits({20}));
+    readText(s, "INN", p.inn, 12, digits({10, 12}));
+    readText(s, "RNM", p.rnm, 20, digits({20}));
     readText(s, "SoftVersion", p.softVersion);
     readInt(s, "SoftBuild", p.softBuild, 0, 65535);
     readDate(s, "SoftDate", p.softDate);
@@ -70,22 +178,27 @@ EmulatorProfile EmulatorProfile::fromIni(const QString& path, EmulatorProfile p)
 
     s.beginGroup(QStringLiteral("FiscalStorage"));
     readBool(s, "Present", p.fsPresent);
-    readText(s, "SerialNumber", p.fsSerial);
+    readText(s, "SerialNumber", p.fsSerial, 16, digits({16}));
     readInt(s, "LifeState", p.fsLifeState, 0, 255);
     s.endGroup();
 
     s.beginGroup(QStringLiteral("Connection"));
     readInt(s, "ComNumber", p.comNumber, 1, 256);
     readInt(s, "BaudIndex", p.baudIndex, 0, 9);
-    readText(s, "IPAddress", p.ipAddress);
+    readText(s, "IPAddress", p.ipAddress, 15, ipv4Address);
     readInt(s, "TCPPort", p.tcpPort, 1, 65535);
     {
+        // Every name a text of its own; one bad name keeps the default list.
         const QVariant v = s.value(QStringLiteral("PortNames"));
         QStringList names;
-        for (const QString& n : v.toStringList().join(QLatin1Char(',')).split(QLatin1Char(',')))
-            if (!n.trimmed().isEmpty())
-                names << n.trimmed();
-        if (!names.isEmpty())
+        bool ok = v.isValid();
+        for (const QString& n : v.toStringList().join(QLatin1Char(',')).split(QLatin1Char(','))) {
+            if (n.trimmed().isEmpty())
+                continue;
+            ok = ok && plainText(n.trimmed(), kMaxProfileText) && names.size() < 256;
+            names << n.trimmed();
+        }
+        if (ok && !names.isEmpty())
             p.portNames = names;
     }
     s.endGroup();

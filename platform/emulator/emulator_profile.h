@@ -2,12 +2,18 @@
 // Where the emulated register sits and what it is. Defaults give a working register on COM1 at
 // 115200 baud and at 192.168.137.111:7779 (the register's default TCP port), so that both programs find it out of the box.
 // An INI file named by QV_EMULATOR_PROFILE overrides single values (docs/emulator.md lists the keys).
+// Only a regular file of at most kMaxProfileFileSize bytes is read; each value is checked against
+// its range, its length and its characters, and a value that fails keeps its default.
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
 namespace emu {
+
+inline constexpr qint64 kMaxProfileFileSize = 64 * 1024;
+// The longest text value (a name, a version, a port name); number strings have their own lengths.
+inline constexpr int kMaxProfileText = 64;
 
 struct EmulatorProfile {
     // What the register is.
@@ -46,6 +52,8 @@ struct EmulatorProfile {
     // value that cannot be read keeps base's value.
     static EmulatorProfile fromIni(const QString& path, EmulatorProfile base);
     static EmulatorProfile fromIni(const QString& path);
+    // The values of an INI text (the content of a profile file) over base.
+    static EmulatorProfile fromIniText(const QByteArray& text, EmulatorProfile base);
     // The file named by QV_EMULATOR_PROFILE, or the defaults when the variable is not set.
     static EmulatorProfile fromEnvironment();
 

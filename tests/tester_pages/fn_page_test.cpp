@@ -183,7 +183,7 @@ TEST_F(FnPageTest, ThirtyTwoBitNumbersShowUnsigned)
     const QString text = QStringLiteral("4294967294");
     for (Method m : {Method::FNGetStatus, Method::FNCloseFiscalMode, Method::FNBuildCalculationStateReport,
                      Method::FNGetFreeMemoryResource, Method::FNFindDocument})
-        EmulatorControl::script(m, [big](emu::CallContext& ctx) {
+        EmulatorControl::script(m, [](emu::CallContext& ctx) {
             const int32_t r = ctx.runDefault();
             for (Prop p : {Prop::DocumentNumber, Prop::FiscalSign, Prop::DocumentCount, Prop::FN5YearResource,
                            Prop::FN30DayResource})

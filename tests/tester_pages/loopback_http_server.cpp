@@ -114,9 +114,10 @@ void LoopbackHttpServer::reply(QTcpSocket* socket, const RecordedRequest& reques
     QByteArray out = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + a.reason + "\r\n";
     for (const auto& h : a.headers)
         out += h.first + ": " + h.second + "\r\n";
-    out += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
+    out += "Content-Length: " + QByteArray::number(a.announcedLength < 0 ? a.body.size() : a.announcedLength) + "\r\n";
     out += "Connection: close\r\n\r\n";
     out += a.body;
     socket->write(out);
-    socket->disconnectFromHost();
+    if (!a.keepOpen)
+        socket->disconnectFromHost();
 }

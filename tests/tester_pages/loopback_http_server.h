@@ -30,6 +30,10 @@ struct ScriptedAnswer {
     QByteArray reason = "OK";
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body = "{}";
+    // The Content-Length sent; -1: the body's own size.
+    qint64 announcedLength = -1;
+    // Keeps the connection open after the body (an answer that never ends).
+    bool keepOpen = false;
 
     static ScriptedAnswer json(const QByteArray& body, int status = 200, const QByteArray& reason = "OK")
     {

@@ -199,7 +199,7 @@ TEST_F(ServicePagesTest, PointPositionFollowsTheSelectedDigits)
         EXPECT_EQ(called(), QStringList({"SetPointPosition"}));
         EXPECT_EQ(written(0, Prop::PointPosition), DriverVariant(two));
         EXPECT_EQ(panel(), panelText(0));
-        device([&](emu::EmulatedDevice& d) { EXPECT_EQ(d.pointPosition, two); });
+        device([&, two = two](emu::EmulatedDevice& d) { EXPECT_EQ(d.pointPosition, two); });
     }
     // Not while a session is open.
     device([](emu::EmulatedDevice& d) { d.sessionOpen = true; });

@@ -57,6 +57,27 @@ protected:
 
 const QByteArray kHead = R"({"processingName":"NSPK_SBP_Login",)";
 
+// A client that writes its log to a file of its own, for what the log shows.
+struct LoggedClient {
+    explicit LoggedClient(const LoopbackHttpServer& server)
+    {
+        log.SetFileName(dir.filePath("sbp.log"));
+        log.SetEnabled(true);
+        client.SetBaseUrl(server.baseUrl());
+        client.Sender().Manager().setProxy(QNetworkProxy::NoProxy);
+    }
+    QByteArray text()
+    {
+        log.CloseFile();
+        QFile f(dir.filePath("sbp.log"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    TLogFile log;
+    TTallimarClient client{&log};
+};
+
 } // namespace
 
 TEST_F(TallimarClientTest, RequestsInTheServiceOrder)
@@ -303,13 +324,8 @@ TEST_F(TallimarClientTest, TransportFailures)
 
 TEST_F(TallimarClientTest, LogMasksPasswordAndToken)
 {
-    QTemporaryDir dir;
-    TLogFile log;
-    log.SetFileName(dir.filePath("sbp.log"));
-    log.SetEnabled(true);
-    TTallimarClient logged(&log);
-    logged.SetBaseUrl(server.baseUrl());
-    logged.Sender().Manager().setProxy(QNetworkProxy::NoProxy);
+    LoggedClient l(server);
+    TTallimarClient& logged = l.client;
     server.answer("POST", "/api/v1/AuthorizeByLogin",
                   ScriptedAnswer::json(R"({"token":"tok-XYZ","tokenExpirationDate":"2030-01-01"})"));
     logged.Authorize("", "", "user", "s3cret", "7700000000");
@@ -317,11 +333,7 @@ TEST_F(TallimarClientTest, LogMasksPasswordAndToken)
     ASSERT_EQ(server.requests().size(), 2);
     EXPECT_TRUE(server.requests()[0].body.contains("s3cret"));
     EXPECT_TRUE(server.requests()[1].body.contains("tok-XYZ"));
-    log.CloseFile();
-
-    QFile f(dir.filePath("sbp.log"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray text = f.readAll();
+    const QByteArray text = l.text();
     EXPECT_FALSE(text.contains("s3cret"));
     EXPECT_FALSE(text.contains("tok-XYZ"));
     EXPECT_TRUE(text.contains(R"(TDataSender POST: {"processingName":"NSPK_SBP_Login","Login":"user","Password":"***")"));
@@ -458,4 +470,89 @@ TEST(TallimarTypes, FuzzCorpusReplays)
             EXPECT_EQ(MaskSecrets(in), in) << n;
         }
     }
+}
+
+// An answer body over the cap ends the request with an error as soon as it is known: from the
+// announced length or from the bytes that arrived. One at the cap is read.
+TEST_F(TallimarClientTest, AnswersOverTheCapAreRefused)
+{
+    const qint64 cap = TDataSender::MaxAnswerSize;
+    client.Sender().SetTimeout(5000);
+    ScriptedAnswer announced = ScriptedAnswer::json(R"({"payData":")");
+    announced.announcedLength = 8LL << 30;
+    announced.keepOpen = true;
+    ScriptedAnswer unannounced = ScriptedAnswer::json(QByteArray(cap + 1, ' '));
+    unannounced.announcedLength = cap + 1;
+    ScriptedAnswer error = ScriptedAnswer::json(QByteArray(cap + 1, ' '), 500, "Internal Server Error");
+    for (const ScriptedAnswer& a : {announced, unannounced, error}) {
+        server.answer("POST", "/api/v1/CreateCashRegisterCode", a);
+        const QString message = errorOf([&] { client.CreateCashRegisterCode("R"); });
+        EXPECT_TRUE(message.startsWith("POST http://127.0.0.1:")) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(QStringLiteral("ответ больше %1 байт").arg(cap))) << message.toStdString();
+        EXPECT_TRUE(client.Sender().Response().Content.isEmpty());
+    }
+    server.answer("POST", "/api/v1/CreateCashRegisterCode",
+                  ScriptedAnswer::json(R"({"payData":"P"})" + QByteArray(cap - 15, ' ')));
+    EXPECT_EQ(client.CreateCashRegisterCode("R").payData.GetValue(), "P");
+}
+
+TEST(TallimarTypes, MaskSecretsAtAnyDepth)
+{
+    struct Case {
+        QByteArray in, out;
+    };
+    const Case cases[] = {
+        // The request echoed inside an error text.
+        {R"({"errorMessage":"bad request {\"Login\":\"u\",\"Password\":\"pw1\"}"})",
+         R"({"errorMessage":"bad request {\"Login\":\"u\",\"Password\":\"***\"}"})"},
+        // Echoed twice over.
+        {R"({"a":"{\"b\":\"{\\\"token\\\":\\\"tk\\\"}\"}"})", R"({"a":"{\"b\":\"{\\\"token\\\":\\\"***\\\"}\"}"})"},
+        // Values of any type under a secret key, at any depth.
+        {R"({"password":12345,"token":{"v":"x"},"list":[{"Password":"p"},[true,{"TOKEN":null}]]})",
+         R"({"password":"***","token":"***","list":[{"Password":"***"},[true,{"TOKEN":"***"}]]})"},
+        // Not JSON at all: an error page quoting the request.
+        {R"(<p>{"Password": "pw2"}</p>)", R"(<p>{"Password": "***"}</p>)"},
+        {R"(<p>{\"Password\": \"pw3\"}</p>)", R"(<p>{\"Password\": \"***\"}</p>)"},
+        // Unicode escapes in a key name are read as the name.
+        {R"({"Passw\u006frd":"pw4"})", R"({"Passw\u006frd":"***"})"},
+        // Nothing secret: unchanged, also an empty secret and keys that only start alike.
+        {R"({"token":"","tokenExpirationDate":"d","passwordHint":"h"})",
+         R"({"token":"","tokenExpirationDate":"d","passwordHint":"h"})"},
+        {R"({"a":"x\"y","b":"\\"})", R"({"a":"x\"y","b":"\\"})"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MaskSecrets(c.in), c.out) << c.in.toStdString();
+}
+
+// What reaches the log or a message never shows a password: not in an error answer that echoes
+// the request, not in an error text of the service, not in a base address with credentials.
+TEST_F(TallimarClientTest, NoPasswordInTheLogOrAMessage)
+{
+    LoggedClient l(server);
+    TTallimarClient& logged = l.client;
+
+    const QByteArray echo = R"({"error":"bad request: {\"Login\":\"user\",\"Password\":\"s3cret\"}"})";
+    server.answer("POST", "/api/v1/AuthorizeByLogin", ScriptedAnswer::json(echo, 400, "Bad Request"));
+    QString message = errorOf([&] { logged.Authorize("", "", "user", "s3cret", "7700000000"); });
+    EXPECT_TRUE(message.startsWith("Authorize error:400, Bad Request; ")) << message.toStdString();
+    EXPECT_FALSE(message.contains("s3cret")) << message.toStdString();
+
+    server.answer("POST", "/api/v1/AuthorizeByLogin",
+                  ScriptedAnswer::json(R"({"errorCode":3,"errorMessage":"refused: {\"Password\":\"s3cret\"}"})"));
+    message = errorOf([&] { logged.Authorize("", "", "user", "s3cret", "7700000000"); });
+    EXPECT_TRUE(message.startsWith("Authorize error: 3, refused: ")) << message.toStdString();
+    EXPECT_FALSE(message.contains("s3cret")) << message.toStdString();
+
+    for (const QString& base : {QStringLiteral("http://user:s3cret@example.com/"),
+                                QStringLiteral("ftp://user:s3cret@127.0.0.1/"),
+                                QStringLiteral("http://user:s3cret@exa mple.com/"),
+                                QStringLiteral("https://user:s3c/ret@host/")}) {
+        logged.SetBaseUrl(base);
+        message = errorOf([&] { logged.CreateCashRegisterCode("R"); });
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Недопустимый адрес сервиса"))) << message.toStdString();
+        EXPECT_FALSE(message.contains("s3c")) << message.toStdString();
+    }
+    const QByteArray text = l.text();
+    EXPECT_TRUE(text.contains("Resp JSON")) << text.toStdString();
+    EXPECT_FALSE(text.contains("s3c")) << text.toStdString();
 }

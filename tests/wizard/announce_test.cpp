@@ -4,6 +4,7 @@
 #include "wizard/wizard_config.h"
 
 #include <QTest>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
@@ -76,6 +77,9 @@ TEST(AnnouncementTest, WellFormedFields)
     EXPECT_FALSE(ok("123", "10.0.0.1", 0));
     EXPECT_FALSE(ok("123", "10.0.0.1", 65536));
     EXPECT_FALSE(ok("123", "10.0.0.1", -5));
+    // The whole text must be the address: nothing before or after it, a line break neither.
+    for (const char* ip : {"127.0.0.1\n", "127.0.0.1\r\n", "\n127.0.0.1", "127.0.0.1 ", "127.0.0.1\n\n"})
+        EXPECT_FALSE(ok("123", ip, 7778)) << ip;
 }
 
 TEST(AnnouncementTest, SenderMustBeTheAnnouncedAddress)
@@ -88,19 +92,25 @@ TEST(AnnouncementTest, SenderMustBeTheAnnouncedAddress)
     EXPECT_FALSE(AcceptAnnouncement(QByteArray("SN:;IP:;port:1"), QHostAddress(QStringLiteral("10.0.0.1"))).has_value());
     QByteArray big = d + QByteArray(600, ' ');
     EXPECT_FALSE(AcceptAnnouncement(big, QHostAddress(QStringLiteral("192.168.1.5"))).has_value());
+    EXPECT_FALSE(AcceptAnnouncement("SN:BAD;IP:127.0.0.1\n;port:7778", QHostAddress::LocalHost).has_value());
 }
 
-TEST(SearchItemsTest, OneItemPerSerialAndCapped)
+TEST(SearchItemsTest, OneRowPerAddressAndCapped)
 {
     TTCPSearchItems items;
-    EXPECT_TRUE(items.Add({QStringLiteral("1"), 7778, QStringLiteral("10.0.0.1")}));
-    EXPECT_FALSE(items.Add({QStringLiteral("1"), 7779, QStringLiteral("10.0.0.2")})); // known serial
-    EXPECT_TRUE(items.Add({QStringLiteral("1 "), 7778, QStringLiteral("10.0.0.1")})); // exact compare
-    ASSERT_NE(items.FindBySerial(QStringLiteral("1")), nullptr);
-    EXPECT_EQ(items.FindBySerial(QStringLiteral("1"))->Port, 7778);
+    EXPECT_EQ(items.Put({QStringLiteral("1"), 7778, QStringLiteral("10.0.0.1")}), 0);
+    EXPECT_EQ(items.Put({QStringLiteral("1"), 7778, QStringLiteral("10.0.0.1")}), -1); // nothing new
+    EXPECT_EQ(items.Put({QStringLiteral("1"), 7779, QStringLiteral("10.0.0.2")}), 1);  // same serial, other host
+    EXPECT_EQ(items.Put({QStringLiteral("2"), 7780, QStringLiteral("10.0.0.1")}), 0);  // the latest wins the row
+    EXPECT_EQ(items.Count(), 2);
+    EXPECT_EQ(items.FindByIP(QStringLiteral("10.0.0.1"))->Serial, QStringLiteral("2"));
+    EXPECT_EQ(items.FindByIP(QStringLiteral("10.0.0.1"))->Port, 7780);
+    EXPECT_EQ(items.FindBySerial(QStringLiteral("1"))->IP, QStringLiteral("10.0.0.2"));
     for (int i = 0; i < kMaxAnnouncedDevices + 10; ++i)
-        items.Add({QStringLiteral("S%1").arg(i), 7778, QStringLiteral("10.0.0.1")});
+        items.Put({QStringLiteral("S%1").arg(i), 7778, QStringLiteral("10.0.1.%1").arg(i)});
     EXPECT_EQ(items.Count(), kMaxAnnouncedDevices);
+    // A known address still gets its row updated on a full list.
+    EXPECT_EQ(items.Put({QStringLiteral("3"), 7778, QStringLiteral("10.0.0.1")}), 0);
 }
 
 // The listener on an ephemeral loopback port, fed by a real socket.
@@ -108,7 +118,10 @@ class ListenerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        search.OnFound = [this](const TTCPSearchItem& i) { found.push_back(i); };
+        search.OnFound = [this](int row, const TTCPSearchItem& i) {
+            rows.push_back(row);
+            found.push_back(i);
+        };
         search.Start();
         ASSERT_TRUE(search.active());
         port = search.boundPort();
@@ -127,21 +140,35 @@ protected:
     TTCPDeviceSearch search{0};
     QUdpSocket sender;
     quint16 port = 0;
+    std::vector<int> rows;
     std::vector<TTCPSearchItem> found;
 };
 
-TEST_F(ListenerTest, ListsWellFormedAnnouncementsOncePerSerialInArrivalOrder)
+TEST_F(ListenerTest, ListsOneRowPerAddressTheLatestAnnouncementWinning)
 {
     send("SN:111;IP:127.0.0.1;port:7778");
-    send("SN:111; IP:127.0.0.1; port:7779"); // the same register again
-    send("SN:222; IP:127.0.0.1; port:7780");
+    send("SN:111; IP:127.0.0.1; port:7778"); // the same register again: no change
+    send("SN:222; IP:127.0.0.1; port:7780"); // another announcement from the same host
     ASSERT_TRUE(drain(QStringLiteral("END")));
     ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(rows, (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(found[0].Serial, QStringLiteral("111"));
     EXPECT_EQ(found[0].IP, QStringLiteral("127.0.0.1"));
     EXPECT_EQ(found[0].Port, 7778);
     EXPECT_EQ(found[1].Serial, QStringLiteral("222"));
     EXPECT_EQ(found[1].Port, 7780);
+    EXPECT_EQ(search.Items().Count(), 1);
+    EXPECT_EQ(search.Items().Items(0).Serial, QStringLiteral("END"));
+}
+
+// A bad address ("127.0.0.1" and a line break) does not take the row from the good one after it.
+TEST_F(ListenerTest, AnAddressWithALineBreakIsDropped)
+{
+    send("SN:BAD;IP:127.0.0.1\n;port:7778");
+    send("SN:GOOD;IP:127.0.0.1;port:7778");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search.Items().FindBySerial(QStringLiteral("GOOD")) != nullptr; }, 5000));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].Serial, QStringLiteral("GOOD"));
 }
 
 TEST_F(ListenerTest, DropsMalformedAndForeignAnnouncements)
@@ -159,20 +186,48 @@ TEST_F(ListenerTest, DropsMalformedAndForeignAnnouncements)
     EXPECT_EQ(found[0].Serial, QStringLiteral("END"));
 }
 
+// One host inventing serials keeps one row; many hosts are capped at the list's size.
 TEST_F(ListenerTest, FloodIsCapped)
 {
-    for (int i = 0; i < kMaxAnnouncedDevices + 44; ++i) {
+    for (int i = 0; i < 300; ++i) {
         send(QStringLiteral("SN:F%1;IP:127.0.0.1;port:7778").arg(i).toLatin1());
         if (i % 50 == 49) { // keep the socket's buffer from overflowing
-            ASSERT_TRUE(QTest::qWaitFor([&] { return search.Items().Count() >= std::min(i + 1, kMaxAnnouncedDevices); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return search.Items().FindBySerial(QStringLiteral("F%1").arg(i)); }, 5000));
         }
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return search.Items().Count() >= kMaxAnnouncedDevices; }, 5000));
-    // One more register is refused once the list is full.
-    search.handleDatagram("SN:LAST;IP:127.0.0.1;port:7778", QHostAddress::LocalHost);
+    EXPECT_EQ(search.Items().Count(), 1);
+    EXPECT_EQ(search.Items().Items(0).Serial, QStringLiteral("F299"));
+
+    for (int i = 0; i < kMaxAnnouncedDevices + 44; ++i) {
+        const QString ip = QStringLiteral("10.0.%1.%2").arg(i / 200).arg(i % 200 + 1);
+        search.handleDatagram(QStringLiteral("SN:H%1;IP:%2;port:7778").arg(i).arg(ip).toLatin1(), QHostAddress(ip));
+    }
     EXPECT_EQ(search.Items().Count(), kMaxAnnouncedDevices);
-    EXPECT_EQ(int(found.size()), kMaxAnnouncedDevices);
-    EXPECT_EQ(search.Items().FindBySerial(QStringLiteral("LAST")), nullptr);
+    EXPECT_EQ(search.Items().FindBySerial(QStringLiteral("H%1").arg(kMaxAnnouncedDevices)), nullptr);
+}
+
+// Many datagrams pending: one turn of the event loop reads at most the bound, the rest come on
+// later turns.
+TEST_F(ListenerTest, OneTurnReadsAtMostTheBound)
+{
+    constexpr int bound = TTCPDeviceSearch::kMaxDatagramsPerTurn;
+    constexpr int sent = bound + 40;
+    for (int i = 0; i < sent; ++i)
+        send(QStringLiteral("SN:B%1;IP:127.0.0.1;port:7778").arg(i).toLatin1());
+    EXPECT_EQ(search.readPending(), bound);
+    EXPECT_EQ(int(found.size()), bound);
+    // Each later turn: at most the bound again.
+    size_t before = found.size();
+    size_t mostInOneTurn = 0;
+    QTimer turn; // runs once in every turn of the loop
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        mostInOneTurn = std::max(mostInOneTurn, found.size() - before);
+        before = found.size();
+    });
+    turn.start(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return int(found.size()) == sent; }, 5000)) << found.size();
+    EXPECT_LE(mostInOneTurn, size_t(bound));
+    EXPECT_EQ(search.Items().Items(0).Serial, QStringLiteral("B%1").arg(sent - 1));
 }
 
 TEST_F(ListenerTest, StopForgetsItemsAndClosesThePort)

@@ -4,7 +4,7 @@
 #include "common/errors.h"
 #include "tester/pages/fiscal-storage/rnm_generator.h"
 
-#include <QSaveFile>
+#include "common/safe_save.h"
 
 #include <zlib.h>
 
@@ -109,10 +109,5 @@ QByteArray TFNNotificationArchive::FileData() const
 
 void TFNNotificationArchive::SaveToFile(const QString& fileName) const
 {
-    const QByteArray data = FileData();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw UserError(QStringLiteral("Не удалось создать файл %1: %2").arg(fileName, file.errorString()));
-    if (file.write(data) != data.size() || !file.commit())
-        throw UserError(QStringLiteral("Ошибка записи в файл %1: %2").arg(fileName, file.errorString()));
+    SaveFileData(fileName, FileData(), QStringLiteral("Не удалось создать файл %1: %2"));
 }

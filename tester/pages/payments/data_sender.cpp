@@ -41,7 +41,8 @@ bool TDataSender::IsAllowedUrl(const QUrl& url)
 
 QString TDataSender::BadUrlMessage(const QString& url)
 {
-    return QStringLiteral("Недопустимый адрес сервиса: \"%1\" (нужен адрес https:// с именем сервера)").arg(url);
+    return QStringLiteral("Недопустимый адрес сервиса: \"%1\" (нужен адрес https:// с именем сервера)")
+        .arg(UrlWithoutCredentials(url));
 }
 
 void TDataSender::Get(const QUrl& url)
@@ -91,10 +92,28 @@ void TDataSender::send(const QByteArray& method, const QUrl& url, const QByteArr
         r->deleteLater();
     });
 
+    // The body is taken as it arrives, so that an answer over the cap ends the request before
+    // it fills the memory; an announced length over the cap ends it at once.
+    QByteArray content;
+    bool tooLarge = false;
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
     bool timedOut = false;
+    const auto refuseIfTooLarge = [&] {
+        if (content.size() > MaxAnswerSize ||
+            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > MaxAnswerSize) {
+            tooLarge = true;
+            loop.quit();
+        }
+    };
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, refuseIfTooLarge);
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
+        if (tooLarge)
+            return;
+        content += reply->read(MaxAnswerSize + 1 - content.size());
+        refuseIfTooLarge();
+    });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
         timedOut = true;
@@ -104,23 +123,25 @@ void TDataSender::send(const QByteArray& method, const QUrl& url, const QByteArr
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     timer.stop();
-
-    if (timedOut) {
-        throw UserError(QStringLiteral("%1 %2: нет ответа за %3 мс")
-                            .arg(QString::fromLatin1(method), url.toString(QUrl::RemoveUserInfo))
-                            .arg(FTimeoutMs));
+    if (!tooLarge && !timedOut) {
+        content += reply->read(MaxAnswerSize + 1 - content.size());
+        refuseIfTooLarge();
     }
+
+    const QString where = QString::fromLatin1(method) + QLatin1Char(' ') + url.toString(QUrl::RemoveUserInfo);
+    if (tooLarge)
+        throw UserError(QStringLiteral("%1: ответ больше %2 байт").arg(where, QString::number(MaxAnswerSize)));
+    if (timedOut)
+        throw UserError(QStringLiteral("%1: нет ответа за %2 мс").arg(where, QString::number(FTimeoutMs)));
     // An HTTP error status is an answer; a failure below HTTP (connection, TLS, a cut-off
     // transfer) is not, even after a status line arrived.
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int error = reply->error();
-    if (!status.isValid() || (error > 0 && error < QNetworkReply::ContentAccessDenied)) {
-        throw UserError(QStringLiteral("%1 %2: %3")
-                            .arg(QString::fromLatin1(method), url.toString(QUrl::RemoveUserInfo), reply->errorString()));
-    }
+    if (!status.isValid() || (error > 0 && error < QNetworkReply::ContentAccessDenied))
+        throw UserError(QStringLiteral("%1: %2").arg(where, reply->errorString()));
     FResponse.StatusCode = status.toInt();
     FResponse.StatusText = QString::fromUtf8(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
-    FResponse.Content = reply->readAll();
+    FResponse.Content = content;
 
     FLogger.Debug(QStringLiteral("Resp status code: ") + QString::number(FResponse.StatusCode));
     FLogger.Debug(QStringLiteral("Resp status text: ") + FResponse.StatusText);

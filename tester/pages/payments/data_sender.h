@@ -25,6 +25,8 @@ class TDataSender {
 public:
     static constexpr const char* UserAgent = "ZORVAN CLIENT/1.0";
     static constexpr int DefaultTimeoutMs = 30000;
+    // The largest answer body read; a longer one ends the request with an error.
+    static constexpr qint64 MaxAnswerSize = 4 * 1024 * 1024;
 
     explicit TDataSender(TLogFile* log = nullptr);
 

@@ -41,8 +41,9 @@ void TTallimarClient::CheckStatusCode(const QString& operation) const
 {
     const TDataSenderResponse& r = FSender.Response();
     if (r.StatusCode != 200) {
-        throw UserError(operation + QStringLiteral(" error:") + QString::number(r.StatusCode) + QStringLiteral(", ")
-                        + r.StatusText + QStringLiteral("; ") + r.JSONText());
+        // The body may echo the request: no password or token in the message.
+        throw UserError(MaskSecretsText(operation + QStringLiteral(" error:") + QString::number(r.StatusCode)
+                                    + QStringLiteral(", ") + r.StatusText + QStringLiteral("; ") + r.JSONText()));
     }
 }
 
@@ -52,7 +53,7 @@ void TTallimarClient::checkErrorCode(const QString& operation, const TOptional<i
     if (!code.HasValue() || code.GetValue() == 0)
         return;
     // An answer without a message still names the operation and the code.
-    const QString text = message.HasValue() ? message.GetValue() : QString();
+    const QString text = message.HasValue() ? MaskSecretsText(message.GetValue()) : QString();
     throw UserError(operation + QStringLiteral(" error: ") + QString::number(code.GetValue()) + QStringLiteral(", ")
                     + text + suffix);
 }

@@ -381,13 +381,3 @@ void TSbpGetProcessingInfos::Parse(const QByteArray& json)
     read(o, "processingResponse", processingResponse);
     readRecords(o, "processingInfos", processingInfos);
 }
-
-QByteArray MaskSecrets(const QByteArray& json)
-{
-    static const QRegularExpression secret(
-        QStringLiteral(R"re("(password|token)"(\s*):(\s*)"(?:[^"\\]|\\.)+")re"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString text = QString::fromUtf8(json);
-    text.replace(secret, QStringLiteral(R"re("\1"\2:\3"***")re"));
-    return text.toUtf8();
-}

@@ -6,6 +6,7 @@
 // JSON type raises UserError; a body that is not a JSON object leaves every field empty.
 
 #include "tester/pages/payments/optional.h"
+#include "tester/pages/payments/tallimar_mask.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -205,7 +206,3 @@ struct TSbpGetProcessingInfos {
     TOptional<TSbpProcessingInfoArray> processingInfos;
     void Parse(const QByteArray& json);
 };
-
-// The JSON text with the values of "Password" and "token" (any letter case) replaced by "***",
-// for the log.
-QByteArray MaskSecrets(const QByteArray& json);

@@ -1,0 +1,130 @@
+#include "common/safe_save.h"
+
+#include "common/errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QSaveFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace {
+
+QString failure(const QString& messageFormat, const QString& fileName, const QString& reason)
+{
+    return QString(messageFormat).arg(QDir::toNativeSeparators(fileName), reason);
+}
+
+using Snapshot = QMap<QString, QString>;
+
+// Every value of the store as text: how an INI file gives it back.
+Snapshot snapshot(QSettings& s)
+{
+    Snapshot out;
+    for (const QString& key : s.allKeys())
+        out.insert(key, s.value(key).toString());
+    return out;
+}
+
+// The whole content of a file; the reason when it cannot be read.
+QString readWhole(const QString& fileName, QByteArray& data)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    data = file.readAll();
+    return file.error() == QFileDevice::NoError ? QString() : file.errorString();
+}
+
+// The system's reason for a write of at least this many bytes in folder failing, found by
+// trying one; used where Qt kept its own write's failure to itself.
+QString reasonOfCutWrite(const QString& folder, qint64 size)
+{
+    const QString reason =
+        TrySaveFileData(folder + QStringLiteral("/probe"), QByteArray(qsizetype(std::max<qint64>(size, 65536)), ' '));
+    return reason.isEmpty() ? QStringLiteral("the file was written incompletely") : reason;
+}
+
+} // namespace
+
+QString TrySaveFileData(const QString& fileName, const QByteArray& data)
+{
+    QSaveFile file(fileName);
+    // Unbuffered: a buffered write reports success and its failure is lost at the final flush.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    const char* p = data.constData();
+    qint64 left = data.size();
+    while (left > 0) {
+        const qint64 n = file.write(p, left);
+        if (n <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            return reason;
+        }
+        p += n;
+        left -= n;
+    }
+    if (!file.flush() || !file.commit())
+        return file.errorString();
+    return {};
+}
+
+void SaveFileData(const QString& fileName, const QByteArray& data, const QString& messageFormat)
+{
+    const QString reason = TrySaveFileData(fileName, data);
+    if (!reason.isEmpty())
+        throw UserError(failure(messageFormat, fileName, reason));
+}
+
+QString TrySaveIniFile(const QString& fileName, const std::function<void(QSettings&)>& change)
+{
+    const QTemporaryDir staging;
+    if (!staging.isValid())
+        return staging.errorString();
+    const QString copy = staging.filePath(QStringLiteral("settings.ini"));
+    const QFileInfo target(fileName);
+    if (!target.dir().exists() && !QDir().mkpath(target.absolutePath()))
+        return QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(target.absolutePath()));
+    if (target.exists()) {
+        QByteArray old;
+        QString reason = readWhole(fileName, old);
+        if (reason.isEmpty())
+            reason = TrySaveFileData(copy, old);
+        if (!reason.isEmpty())
+            return reason;
+    }
+
+    Snapshot expected;
+    {
+        QSettings s(copy, QSettings::IniFormat);
+        change(s);
+        expected = snapshot(s);
+        s.sync();
+        if (s.status() == QSettings::AccessError)
+            return reasonOfCutWrite(staging.path(), QFileInfo(copy).size());
+    }
+    QByteArray data;
+    if (const QString reason = readWhole(copy, data); !reason.isEmpty())
+        return reason;
+    // Qt does not report a failure of its last write: the text is read back value by value, from
+    // a file of another name (Qt keeps what it wrote under the first one).
+    const QString check = staging.filePath(QStringLiteral("check.ini"));
+    if (const QString reason = TrySaveFileData(check, data); !reason.isEmpty())
+        return reason;
+    QSettings back(check, QSettings::IniFormat);
+    if (back.status() != QSettings::NoError || snapshot(back) != expected)
+        return reasonOfCutWrite(staging.path(), data.size());
+    return TrySaveFileData(fileName, data);
+}
+
+void SaveIniFile(const QString& fileName, const std::function<void(QSettings&)>& change)
+{
+    const QString reason = TrySaveIniFile(fileName, change);
+    if (!reason.isEmpty())
+        throw UserError(failure(QString::fromLatin1(kSaveFailedFormat), fileName, reason));
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The one way the programs write a file: whole or not at all.
+//
+// The bytes go to a temporary file beside the target; every write is checked, and only when all
+// of them went through is the temporary file put in the target's place. A failed save leaves an
+// existing file as it was and names the file and the system's reason.
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class QSettings;
+
+// The message of a failed save: %1 the file's name, %2 the system's reason.
+inline constexpr const char* kSaveFailedFormat = "Cannot create file \"%1\". %2";
+
+// Writes data as the whole content of fileName. Empty when the file was written, else the
+// system's reason.
+QString TrySaveFileData(const QString& fileName, const QByteArray& data);
+
+// As TrySaveFileData; a failure throws UserError with messageFormat filled in (%1 the file's
+// name in the system's separators, %2 the reason).
+void SaveFileData(const QString& fileName, const QByteArray& data,
+                  const QString& messageFormat = QString::fromLatin1(kSaveFailedFormat));
+
+// An INI settings file changed by change() and written through TrySaveFileData: the values
+// are set on a staging copy of the file, the text Qt makes of it is read back and checked
+// against every value set, and only a complete text replaces the file. Empty when written, else
+// the reason. A file that exists but cannot be read is left alone (its values would be lost).
+QString TrySaveIniFile(const QString& fileName, const std::function<void(QSettings&)>& change);
+
+// As TrySaveIniFile; a failure throws UserError with kSaveFailedFormat.
+void SaveIniFile(const QString& fileName, const std::function<void(QSettings&)>& change);

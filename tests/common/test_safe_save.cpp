@@ -1,0 +1,126 @@
+// The one save routine: whole or not at all, for plain files and INI settings files.
+#include "common/safe_save.h"
+
+#include "common/errors.h"
+#include "common/lang_utils.h"
+#include "tests/support/file_size_limit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SafeSave : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    static QByteArray readFile(const QString& name)
+    {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    static void writeFile(const QString& name, const QByteArray& data)
+    {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+    QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(SafeSave, WritesTheWholeFileOrLeavesTheOldOne)
+{
+    const QString name = path(QStringLiteral("out.bin"));
+    writeFile(name, "old");
+    // Sizes below, at and past the buffers a writer might keep.
+    for (const int size : {0, 1, 4096, 16384, 100000}) {
+        SCOPED_TRACE(size);
+        const QByteArray data(size, 'x');
+        EXPECT_EQ(TrySaveFileData(name, data), QString());
+        EXPECT_EQ(readFile(name), data);
+    }
+    writeFile(name, "old");
+    for (const int size : {4097, 10000, 100000}) {
+        SCOPED_TRACE(size);
+        QString reason;
+        {
+            const ScopedFileSizeLimit limit(4096);
+            ASSERT_TRUE(limit.active());
+            reason = TrySaveFileData(name, QByteArray(size, 'y'));
+        }
+        EXPECT_EQ(reason, QStringLiteral("File too large"));
+        EXPECT_EQ(readFile(name), QByteArray("old"));
+        EXPECT_EQ(files(), QStringList{QStringLiteral("out.bin")});
+    }
+}
+
+TEST_F(SafeSave, AFailureNamesTheFileAndTheReason)
+{
+    const QString name = path(QStringLiteral("no-such-folder/out.txt"));
+    QString message;
+    try {
+        SaveFileData(name, "data");
+    } catch (const UserError& e) {
+        message = exceptionText(e);
+    }
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(name))))
+        << message.toStdString();
+    EXPECT_GT(message.size(), QStringLiteral("Cannot create file \"%1\". ").arg(name).size());
+    try {
+        SaveFileData(name, "data", QStringLiteral("Файл %1 не записан: %2"));
+    } catch (const UserError& e) {
+        message = exceptionText(e);
+    }
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Файл %1 не записан: ").arg(name))) << message.toStdString();
+}
+
+TEST_F(SafeSave, IniFileKeepsOtherValuesAndSurvivesAFullDisk)
+{
+    const QString name = path(QStringLiteral("sub/settings.ini"));
+    ASSERT_EQ(TrySaveIniFile(name, [](QSettings& s) {
+                  s.setValue(QStringLiteral("Other/kept"), QStringLiteral("yes, with = and ; \"quotes\""));
+                  s.setValue(QStringLiteral("Main/n"), 1);
+              }),
+              QString());
+    const QByteArray before = readFile(name);
+    QString reason;
+    {
+        const ScopedFileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.active());
+        reason = TrySaveIniFile(name, [](QSettings& s) {
+            s.setValue(QStringLiteral("Main/n"), 2);
+            s.setValue(QStringLiteral("Main/text"), QString(10000, QLatin1Char('t')));
+        });
+    }
+    EXPECT_EQ(reason, QStringLiteral("File too large"));
+    EXPECT_EQ(readFile(name), before);
+
+    ASSERT_EQ(TrySaveIniFile(name, [](QSettings& s) { s.setValue(QStringLiteral("Main/n"), 3.5); }), QString());
+    QSettings back(name, QSettings::IniFormat);
+    EXPECT_EQ(back.value(QStringLiteral("Main/n")).toDouble(), 3.5);
+    EXPECT_EQ(back.value(QStringLiteral("Other/kept")).toString(), QStringLiteral("yes, with = and ; \"quotes\""));
+    EXPECT_EQ(QDir(path(QStringLiteral("sub"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("settings.ini")});
+}
+
+TEST_F(SafeSave, TheLanguageFileIsWrittenWholeOrNotAtAll)
+{
+    LanguageStore store(dir.path());
+    store.SetLanguage(QStringLiteral("EN"));
+    const QByteArray before = readFile(store.LanguageParamsFileName());
+    ASSERT_TRUE(before.contains("EN"));
+    {
+        const ScopedFileSizeLimit limit(0);
+        ASSERT_TRUE(limit.active());
+        store.SetLanguage(QStringLiteral("RU")); // unreported, as before
+    }
+    EXPECT_EQ(readFile(store.LanguageParamsFileName()), before);
+}
+
+} // namespace

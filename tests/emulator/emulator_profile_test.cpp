@@ -1,0 +1,100 @@
+// The emulator's profile file: only a regular file under the size cap is read, and each value
+// is checked against its range, length and characters, a bad one keeping its default.
+#include "platform/emulator/emulator_profile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+class ProfileFile : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString write(const QByteArray& text)
+    {
+        const QString name = dir.filePath(QStringLiteral("profile.ini"));
+        QFile f(name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        return name;
+    }
+    QTemporaryDir dir;
+    const emu::EmulatorProfile d = emu::EmulatorProfile::defaults();
+};
+
+TEST_F(ProfileFile, OnlyARegularFileUnderTheCapIsRead)
+{
+    // A FIFO would block the start-up on its open: it is not read at all.
+    const QString fifo = dir.filePath(QStringLiteral("fifo.ini"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    EXPECT_EQ(emu::EmulatorProfile::fromIni(fifo).modelName, d.modelName);
+    // A folder neither.
+    EXPECT_EQ(emu::EmulatorProfile::fromIni(dir.path()).modelName, d.modelName);
+
+    // Over the cap: nothing of it is taken, also not the values before the long one.
+    QByteArray big = "[Register]\nModelId=7\nModelName=" + QByteArray(emu::kMaxProfileFileSize, 'A') + "\n";
+    const emu::EmulatorProfile p = emu::EmulatorProfile::fromIni(write(big));
+    EXPECT_EQ(p.modelId, d.modelId);
+    EXPECT_EQ(p.modelName, d.modelName);
+    // At the cap it is read.
+    const QByteArray head = "[Register]\nModelId=7\n";
+    EXPECT_EQ(emu::EmulatorProfile::fromIni(write(head + QByteArray(emu::kMaxProfileFileSize - head.size(), '\n'))).modelId,
+              7);
+}
+
+TEST_F(ProfileFile, EachValueIsCheckedAndABadOneKeepsItsDefault)
+{
+    struct Case {
+        const char* name;
+        QByteArray line; // in [Register]
+        bool taken;
+    };
+    const Case cases[] = {
+        {"serial of digits", "SerialNumber=0099887766", true},
+        {"serial with a control character", "SerialNumber=00998\x01" "87766", false},
+        {"serial with letters", "SerialNumber=00998A", false},
+        {"serial too long", "SerialNumber=" + QByteArray(21, '1'), false},
+        {"model name at its length", "ModelName=" + QByteArray(emu::kMaxProfileText, 'M'), true},
+        {"model name too long", "ModelName=" + QByteArray(emu::kMaxProfileText + 1, 'M'), false},
+        {"model name with a tab", "ModelName=A\tB", false},
+        {"model name in Cyrillic", "ModelName=\xD0\xA2\xD0\xB5\xD1\x81\xD1\x82", true},
+        {"INN of 12 digits", "INN=770123456789", true},
+        {"INN of 11 digits", "INN=77012345678", false},
+        {"RNM with letters", "RNM=00000000010X2345", false},
+        {"software version too long", "SoftVersion=" + QByteArray(emu::kMaxProfileText + 1, 'v'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const emu::EmulatorProfile p = emu::EmulatorProfile::fromIni(write("[Register]\n" + c.line + "\n"));
+        const QString value = QString::fromUtf8(c.line.mid(c.line.indexOf('=') + 1));
+        const QString got = c.line.startsWith("Serial") ? p.serialNumber
+                            : c.line.startsWith("ModelName") ? p.modelName
+                            : c.line.startsWith("INN")       ? p.inn
+                            : c.line.startsWith("RNM")       ? p.rnm
+                                                             : p.softVersion;
+        const QString def = c.line.startsWith("Serial") ? d.serialNumber
+                            : c.line.startsWith("ModelName") ? d.modelName
+                            : c.line.startsWith("INN")       ? d.inn
+                            : c.line.startsWith("RNM")       ? d.rnm
+                                                             : d.softVersion;
+        EXPECT_EQ(got, c.taken ? value : def);
+    }
+
+    const emu::EmulatorProfile p = emu::EmulatorProfile::fromIni(
+        write("[FiscalStorage]\nSerialNumber=99990789000123456\n[Connection]\nIPAddress=10.0.0.256\n"
+              "PortNames=COM1," + QByteArray(emu::kMaxProfileText + 1, 'P') + "\n"));
+    EXPECT_EQ(p.fsSerial, d.fsSerial);     // 17 digits
+    EXPECT_EQ(p.ipAddress, d.ipAddress);   // not an address
+    EXPECT_EQ(p.portNames, d.portNames);   // a name too long
+    const emu::EmulatorProfile q = emu::EmulatorProfile::fromIni(
+        write("[FiscalStorage]\nSerialNumber=9999078900099999\n[Connection]\nIPAddress=10.0.0.5\nPortNames=COM7,COM8\n"));
+    EXPECT_EQ(q.fsSerial, QStringLiteral("9999078900099999"));
+    EXPECT_EQ(q.ipAddress, QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(q.portNames, (QStringList{"COM7", "COM8"}));
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+// The test program's saves on a full disk: a memo save and the settings store either write the
+// whole file or leave the old one as it was, and say which file failed and why.
+
+#include "tester/page_helpers.h"
+#include "tester/settings_persistence.h"
+
+#include "tests/support/error_text.h"
+#include "tests/support/file_size_limit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QByteArray readFile(const QString& name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+const QByteArray kOld = "[Old]\nkey=content\n";
+
+class SavesOnAFullDisk : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    // Saves once under the limit and once without it: the first fails naming the file and the
+    // system's reason and leaves the old content; the second writes the file whole.
+    void expectWholeOrNothing(const QString& file, const std::function<void()>& save,
+                              const std::function<void()>& checkWhole)
+    {
+        {
+            QFile old(file);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write(kOld);
+        }
+        {
+            const ScopedFileSizeLimit limit(4096);
+            ASSERT_TRUE(limit.active());
+            const QString message = errorOf(save);
+            EXPECT_TRUE(message.contains(file)) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("File too large"))) << message.toStdString();
+        }
+        EXPECT_EQ(readFile(file), kOld);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(file).fileName()});
+        save();
+        checkWhole();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(SavesOnAFullDisk, MemoSave)
+{
+    QPlainTextEdit memo;
+    QStringList lines;
+    for (int i = 0; i < 1000; ++i)
+        lines << QStringLiteral("строка %1 ----").arg(i, 4, 10, QLatin1Char('0'));
+    memo.setPlainText(lines.join(QLatin1Char('\n')));
+    const QString file = path("memo.txt");
+    expectWholeOrNothing(file, [&] { memoSaveToFile(&memo, file); },
+                         [&] { EXPECT_EQ(readFile(file).count("\r\n"), 1000); });
+}
+
+TEST_F(SavesOnAFullDisk, SettingsStore)
+{
+    const QString file = path("settings.ini");
+    const settings::ScopedParamsFile store(file);
+    QWidget form;
+    form.setObjectName(QStringLiteral("fmTest"));
+    auto* memo = new QPlainTextEdit(&form);
+    memo->setObjectName(QStringLiteral("Memo"));
+    memo->setPlainText(QString(settings::kMaxTextLength, QLatin1Char('m')));
+    auto* spin = new QSpinBox(&form);
+    spin->setObjectName(QStringLiteral("spnCount"));
+    for (int i = 0; i < 3; ++i) {
+        auto* more = new QPlainTextEdit(&form);
+        more->setObjectName(QStringLiteral("Memo%1").arg(i));
+        more->setPlainText(QString(settings::kMaxTextLength, QLatin1Char('a' + i)));
+    }
+    spin->setValue(42);
+    expectWholeOrNothing(file, [&] { settings::SaveParams(QStringLiteral("fmTest"), &form); }, [&] {
+        QSettings back(file, QSettings::IniFormat);
+        EXPECT_EQ(back.value(QStringLiteral("Pennex/A4/Param/fmTest.spnCount")).toInt(), 42);
+        EXPECT_EQ(back.value(QStringLiteral("Pennex/A4/Param/fmTest.Memo2")).toString().size(),
+                  settings::kMaxTextLength);
+    });
+}
+
+} // namespace
