@@ -23,6 +23,8 @@ void registerAllAreas(MethodTable& table)
     registerServiceArea(table);
     registerRegistersArea(table);
     registerReportsArea(table);
+    registerReceiptsArea(table);
+    registerLegacyReceiptsArea(table);
 }
 
 } // namespace emu

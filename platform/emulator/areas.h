@@ -24,6 +24,8 @@ void registerDateTimeArea(MethodTable& table);     // the clock: date (set and c
 void registerServiceArea(MethodTable& table);      // the system administrator's cancellation of a receipt
 void registerRegistersArea(MethodTable& table);    // money and operation registers
 void registerReportsArea(MethodTable& table);      // X, department, tax, cashier, hourly, ware reports; Z in buffer
+void registerReceiptsArea(MethodTable& table);     // receipts of the fiscal-data formats, cash in/out, subtotal, copies
+void registerLegacyReceiptsArea(MethodTable& table); // the older protocol's item operations and closings
 
 // Every area, in the order above; called once when the table is built.
 void registerAllAreas(MethodTable& table);

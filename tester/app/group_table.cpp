@@ -2,7 +2,9 @@
 
 #include "common/lang_utils.h"
 #include "tester/pages/fiscal-storage/fmu_fn.h"
+#include "tester/pages/fiscal-storage/fmu_fn_agent.h"
 #include "tester/pages/fiscal-storage/fmu_fn_fiscalization.h"
+#include "tester/pages/fiscal-storage/fmu_fn_operation.h"
 #include "tester/pages/fiscal-storage/fmu_rnm.h"
 #include "tester/pages/service/fmu_auth_key.h"
 #include "tester/pages/service/fmu_cash_drawer.h"
@@ -16,6 +18,7 @@
 #include "tester/pages/service/fmu_write_serial.h"
 #include "tester/pages/status-print/fmu_device_status.h"
 #include "tester/pages/status-print/fmu_full_status.h"
+#include "tester/pages/status-print/fmu_receipt.h"
 #include "tester/pages/status-print/fmu_reports.h"
 
 QStringList GroupNames()
@@ -43,6 +46,9 @@ const std::vector<TGroupLine>& GroupLines()
         {2, GetRes("Состояние ФН"), pageClass<TfmFN>()},
         {2, GetRes("Фискализация ФН"), pageClass<TfmFNFiscalization>()},
         {2, GetRes("РНМ"), pageClass<TfmRNM>()},
+        {3, GetRes("Операции ФН"), pageClass<TfmFNOperation>()},
+        {3, GetRes("Агент"), pageClass<TfmFNAgent>()},
+        {4, GetRes("Регистрация (устаревш.)"), pageClass<TfmReceipt>()},
         {5, GetRes("Отчеты"), pageClass<TfmReports>()},
         {8, GetRes("Таблицы"), pageClass<TfmTable>()},
         {8, GetRes("Регистры"), pageClass<TfmTotalizers>()},
