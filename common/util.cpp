@@ -5,6 +5,7 @@
 #include "common/bin_utils.h"
 #include "common/code_pages.h"
 #include "common/errors.h"
+#include "common/format_settings.h"
 #include "common/lang_utils.h"
 
 #include <algorithm>
@@ -82,6 +83,31 @@ bool tooLargeForDouble(const std::string& s)
     return *order + exponent >= 0;
 }
 
+// A number text (the grammar of isNumberText, "." as the decimal point whatever the locale)
+// read as a double; a number too small for a double reads as zero. Nothing for a text that is
+// no number or a number too large for a double, whatever the sign of its exponent.
+std::optional<double> readNumber(const QString& text)
+{
+    // Non-ASCII characters fail the grammar check; Latin-1 keeps them distinct from digits.
+    const std::string ascii = text.toLatin1().toStdString();
+    if (ascii.find('\0') != std::string::npos || !isNumberText(ascii))
+        return std::nullopt;
+    // from_chars does not take a leading "+".
+    const char* first = ascii.data();
+    const char* last = ascii.data() + ascii.size();
+    if (*first == '+')
+        ++first;
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (ptr != last)
+        return std::nullopt;
+    if (ec == std::errc::result_out_of_range)
+        return tooLargeForDouble(ascii) ? std::nullopt : std::optional<double>(0.0);
+    if (ec != std::errc() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 [[noreturn]] void refuseSumm(const QString& field)
 {
     throw UserError(GetRes("Некорректное значение в поле") + QStringLiteral("\r\n\"") + field +
@@ -95,27 +121,10 @@ kelvane::Currency GetSumm(const QString& text, const QString& field)
     QString s = text;
     s.replace(QLatin1Char(','), QLatin1Char('.'));
     s.remove(QLatin1Char(' '));
-    // Non-ASCII characters fail the grammar check; Latin-1 keeps them distinct from digits.
-    std::string ascii = s.toLatin1().toStdString();
-    if (ascii.find('\0') != std::string::npos || !isNumberText(ascii))
+    const std::optional<double> number = readNumber(s);
+    if (!number)
         refuseSumm(field);
-    // from_chars does not take a leading "+"; it reads with "." whatever the locale.
-    const char* first = ascii.data();
-    const char* last = ascii.data() + ascii.size();
-    if (*first == '+')
-        ++first;
-    double value = 0;
-    const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
-    if (ptr != last)
-        refuseSumm(field);
-    if (ec == std::errc::result_out_of_range) {
-        // Too small reads as zero; too large is refused, whatever the sign of its exponent.
-        if (tooLargeForDouble(ascii))
-            refuseSumm(field);
-        value = 0;
-    } else if (ec != std::errc()) {
-        refuseSumm(field);
-    }
+    const double value = *number;
     if (!std::isfinite(value) || value > kMaxSumm)
         refuseSumm(field);
     const double scaled = BinUtils::ExRound(value, 0.01) * 10000.0;
@@ -123,6 +132,33 @@ kelvane::Currency GetSumm(const QString& text, const QString& field)
     if (!(scaled >= -9223372036854775808.0 && scaled < 9223372036854775808.0))
         refuseSumm(field);
     return kelvane::Currency::fromRaw(std::llround(scaled));
+}
+
+double StrToFloat(const QString& text)
+{
+    QString s = text.trimmed();
+    // Only the settings' separator marks the fraction: a point is refused where it is not it.
+    const QChar separator = formatSettings().decimalSeparator;
+    std::optional<double> number;
+    if (separator == QLatin1Char('.') || !s.contains(QLatin1Char('.')))
+        number = readNumber(s.replace(separator, QLatin1Char('.')));
+    if (!number)
+        throw UserError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    return *number;
+}
+
+QString CurrToStr(kelvane::Currency amount)
+{
+    const bool negative = amount.raw < 0;
+    const uint64_t mag = negative ? uint64_t(0) - uint64_t(amount.raw) : uint64_t(amount.raw);
+    const uint64_t scale = uint64_t(kelvane::Currency::kScale);
+    QString text = (negative ? QStringLiteral("-") : QString()) + QString::number(mag / scale);
+    QString fraction = QStringLiteral("%1").arg(mag % scale, 4, 10, QLatin1Char('0'));
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    if (!fraction.isEmpty())
+        text += formatSettings().decimalSeparator + fraction;
+    return text;
 }
 
 void CheckIntStr(const QString& text, const QString& field)

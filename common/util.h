@@ -29,6 +29,14 @@ QString FormatRes(const QString& format, const QStringList& args);
 int32_t StrToInt(const QString& text, bool secret = false);
 // The same within 64 bits.
 int64_t StrToInt64(const QString& text, bool secret = false);
+// The platform's floating-point conversion of an input under the program's format settings:
+// blanks around the text, an optional sign, decimal digits with the settings' decimal separator
+// (no group separators) and an optional exponent; anything else, or a number a double cannot
+// hold, raises UserError "'<text>' is not a valid floating point value".
+double StrToFloat(const QString& text);
+// The general currency text: up to four decimals with trailing zeros dropped (no separator for
+// a whole amount), the settings' decimal separator, no grouping: "12,5", "-3", "0,0001".
+QString CurrToStr(kelvane::Currency amount);
 // Refuses a text longer than 1024 characters with UserError
 // "Некорректное значение в поле \"<field>\"". Checks nothing else.
 void CheckIntStr(const QString& text, const QString& field);
@@ -62,6 +70,7 @@ QString BoolToYesNo(bool value);
 using untTypes::BoolToYesNo;
 using untUtil::Char866To1251;
 using untUtil::CheckIntStr;
+using untUtil::CurrToStr;
 using untUtil::DecodeTCPPort;
 using untUtil::EncodeTCPPort;
 using untUtil::GetINN;
@@ -69,6 +78,7 @@ using untUtil::GetRNM;
 using untUtil::GetSerialNumber;
 using untUtil::GetSumm;
 using untUtil::Str866To1251;
+using untUtil::StrToFloat;
 using untUtil::StrToInt;
 using untUtil::StrToInt64;
 using untUtil::FormatRes;

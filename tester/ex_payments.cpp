@@ -152,3 +152,18 @@ TfmExPayments2::~TfmExPayments2()
     if (fmExPayments2 == this)
         fmExPayments2 = nullptr;
 }
+
+namespace {
+
+template <class Dialog>
+Dialog& dialogOfRun(Dialog*& global, QWidget* owner)
+{
+    if (!global)
+        new Dialog(owner); // the constructor sets the global
+    return *global;
+}
+
+} // namespace
+
+TfmExPayments& ExPaymentsDialog(QWidget* owner) { return dialogOfRun(fmExPayments, owner); }
+TfmExPayments2& ExPayments2Dialog(QWidget* owner) { return dialogOfRun(fmExPayments2, owner); }

@@ -74,3 +74,7 @@ public:
 // The dialogs of the run (nullptr while none exists); the newest instance of each class.
 extern TfmExPayments* fmExPayments;
 extern TfmExPayments2* fmExPayments2;
+
+// The dialog of the run, made (owned by `owner`) when the program has not made it yet.
+TfmExPayments& ExPaymentsDialog(QWidget* owner);
+TfmExPayments2& ExPayments2Dialog(QWidget* owner);

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -295,6 +296,13 @@ QCheckBox* PageForm::check(const QString& name, Text caption, const QString& hin
     return c;
 }
 
+QRadioButton* PageForm::radio(const QString& name, Text caption, const QString& hint)
+{
+    auto* r = named(new QRadioButton(text(caption), parent()), name, hint);
+    place(r);
+    return r;
+}
+
 QDateEdit* PageForm::date(const QString& name, Text label, const QDate& value)
 {
     auto* d = named(new QDateEdit(value, parent()), name);
@@ -366,6 +374,11 @@ void PageForm::connectChange(QComboBox* w, std::function<void()> slot)
 void PageForm::connectChange(QCheckBox* w, std::function<void()> slot)
 {
     QObject::connect(w, &QCheckBox::toggled, form_, [slot = std::move(slot)] { slot(); });
+}
+
+void PageForm::connectChange(QRadioButton* w, std::function<void()> slot)
+{
+    QObject::connect(w, &QRadioButton::toggled, form_, [slot = std::move(slot)] { slot(); });
 }
 
 void PageForm::connectChange(QLineEdit* w, std::function<void()> slot)

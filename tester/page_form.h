@@ -49,6 +49,7 @@ class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QScrollArea;
 class QSpinBox;
 class QTime;
@@ -145,6 +146,8 @@ public:
     QComboBox* combo(const QString& name, Text label, const QStringList& items, int index,
                      const QString& hint = {});
     QCheckBox* check(const QString& name, Text caption, const QString& hint = {});
+    // A radio button; the buttons of one place (the same parent) exclude each other.
+    QRadioButton* radio(const QString& name, Text caption, const QString& hint = {});
     // A date edit with a calendar, a time edit with seconds.
     QDateEdit* date(const QString& name, Text label, const QDate& value);
     QTimeEdit* time(const QString& name, Text label, const QTime& value);
@@ -174,8 +177,8 @@ public:
         return w;
     }
 
-    // ---- Change handlers, through the guard: a list's index, a box's check, an edit's text,
-    // a spin edit's value ----
+    // ---- Change handlers, through the guard: a list's index, a box's check, a radio button's
+    // check, an edit's text, a spin edit's value ----
     template <class W, class C, class R>
     void onChange(W* w, R (C::*handler)())
     {
@@ -219,6 +222,7 @@ private:
     QPushButton* makeButton(const QString& name, Text caption, const QString& hint);
     void connectChange(QComboBox* w, std::function<void()> slot);
     void connectChange(QCheckBox* w, std::function<void()> slot);
+    void connectChange(QRadioButton* w, std::function<void()> slot);
     void connectChange(QLineEdit* w, std::function<void()> slot);
     void connectChange(QSpinBox* w, std::function<void()> slot);
 

@@ -7,7 +7,15 @@
 #include "driver/untdriver.h"
 #include "tester/long_run.h"
 
+#include <algorithm>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFile>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -26,6 +34,54 @@ QFont listingFont()
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
     return font;
+}
+
+void FillCodeList(QComboBox* box, const CodeList& items)
+{
+    box->clear();
+    for (const CodeItem& item : items)
+        box->addItem(item.text, item.code);
+    box->setCurrentIndex(items.empty() ? -1 : 0);
+}
+
+int ItemCode(const QComboBox* box)
+{
+    return box->currentIndex() < 0 ? 0 : box->currentData().toInt();
+}
+
+bool SelectCode(QComboBox* box, int code)
+{
+    const int index = box->findData(code);
+    if (index < 0)
+        return false;
+    box->setCurrentIndex(index);
+    return true;
+}
+
+void SetComboDropDownWidth(QComboBox* box)
+{
+    const QFontMetrics fm(box->view()->font());
+    int widest = 0;
+    for (int i = 0; i < box->count(); ++i)
+        widest = std::max(widest, fm.horizontalAdvance(box->itemText(i)));
+    box->view()->setMinimumWidth(widest + 10);
+}
+
+void FitScrollWidth(QScrollArea* area)
+{
+    const int contents = area->widget() ? area->widget()->minimumSizeHint().width() : 0;
+    area->setMinimumWidth(contents + area->verticalScrollBar()->sizeHint().width() + 2 * area->frameWidth());
+}
+
+void setSumm(TDriver& d, int number, kelvane::Currency amount)
+{
+    using kelvane::Prop;
+    static constexpr Prop kSumms[16] = {Prop::Summ1,  Prop::Summ2,  Prop::Summ3,  Prop::Summ4,
+                                        Prop::Summ5,  Prop::Summ6,  Prop::Summ7,  Prop::Summ8,
+                                        Prop::Summ9,  Prop::Summ10, Prop::Summ11, Prop::Summ12,
+                                        Prop::Summ13, Prop::Summ14, Prop::Summ15, Prop::Summ16};
+    if (number >= 1 && number <= 16)
+        d.set(kSumms[number - 1], kelvane::DriverVariant(amount));
 }
 
 void memoAdd(QPlainTextEdit* memo, const QString& line)

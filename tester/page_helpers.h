@@ -15,9 +15,13 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class LongRun;
+class TDriver;
+class QComboBox;
 class QPlainTextEdit;
+class QScrollArea;
 
 // A resource text of the program (GetRes of common/lang_utils.h).
 QString R(const char* text);
@@ -40,6 +44,29 @@ public:
 private:
     QByteArray message_;
 };
+
+// ---- Code lists: drop-down lists whose items carry an integer code ----
+
+struct CodeItem {
+    int code;
+    QString text;
+};
+using CodeList = std::vector<CodeItem>;
+
+// Clears the list, fills it with the items (each carrying its code) and selects the first.
+void FillCodeList(QComboBox* box, const CodeList& items);
+// The code of the selected item; 0 when none is selected.
+int ItemCode(const QComboBox* box);
+// Selects the item of the code; false (the selection unchanged) when no item has it.
+bool SelectCode(QComboBox* box, int code);
+// The opened list as wide as its widest item, measured in the list's font, plus 10 pixels.
+void SetComboDropDownWidth(QComboBox* box);
+
+// The scroll area at least as wide as its contents need, so that it scrolls only vertically.
+void FitScrollWidth(QScrollArea* area);
+
+// The payment sum `number` (1 to 16) into the driver's Summ1 to Summ16.
+void setSumm(TDriver& d, int number, kelvane::Currency amount);
 
 // ---- Memo lines ----
 // A memo keeps its lines as a list does: every added line ends with a line break, so an empty

@@ -308,6 +308,8 @@ void printLines(EmulatedDevice& d, std::initializer_list<QString> lines)
     }
 }
 
+} // namespace
+
 // The session steps print their report once the model has made it.
 int32_t openSession(CallContext& ctx)
 {
@@ -321,6 +323,8 @@ int32_t openSession(CallContext& ctx)
     printLines(d, {QStringLiteral("ОТЧЕТ ОБ ОТКРЫТИИ СМЕНЫ"), QStringLiteral("СМЕНА: %1").arg(d.session.current())});
     return codes::kOk;
 }
+
+namespace {
 
 int32_t printReportWithCleaning(CallContext& ctx)
 {

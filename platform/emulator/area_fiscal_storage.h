@@ -38,6 +38,10 @@ struct FiscalStorageState {
 // mode shows its history from the first look).
 FiscalStorageState& fiscalStorage(EmulatedDevice& device);
 
+// Opens the session of the linked register and prints its report, answering the report's
+// DocumentNumber and FiscalSign, or refuses (Session::open; no paper: kNoReceiptPaper).
+int32_t openSession(CallContext& ctx);
+
 // Closes the open session of the linked register (the Z report's fiscal part), answering the
 // report's DocumentNumber and FiscalSign, or refuses (Session::close). Printing is the caller's.
 int32_t closeSession(CallContext& ctx);

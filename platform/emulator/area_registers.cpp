@@ -19,6 +19,17 @@ const char* const kPayments[] = {"наличными", "электронными
 
 } // namespace
 
+QString amountText(kelvane::Currency amount)
+{
+    const int64_t kopecks = amount.raw / 100;
+    const int64_t whole = kopecks / 100;
+    const int64_t part = (kopecks < 0 ? -kopecks : kopecks) % 100;
+    QString text = QString::number(whole) + QLatin1Char(',') + QStringLiteral("%1").arg(part, 2, 10, QLatin1Char('0'));
+    if (kopecks < 0 && whole == 0)
+        text.prepend(QLatin1Char('-'));
+    return text;
+}
+
 QString RegistersState::cashName(int number)
 {
     if (number < 0)

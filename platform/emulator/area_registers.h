@@ -37,4 +37,7 @@ struct RegistersState {
     static QString cashExName(int number);
 };
 
+// "12,34": an amount with two decimals, as the register prints it.
+QString amountText(kelvane::Currency amount);
+
 } // namespace emu

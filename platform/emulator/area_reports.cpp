@@ -32,18 +32,6 @@ struct ReportsState {
     std::optional<QStringList> zReportBuffer;
 };
 
-// "12,34": an amount with two decimals, as the register prints it.
-QString amountText(Currency amount)
-{
-    const int64_t kopecks = amount.raw / 100;
-    const int64_t whole = kopecks / 100;
-    const int64_t part = (kopecks < 0 ? -kopecks : kopecks) % 100;
-    QString text = QString::number(whole) + QLatin1Char(',') + QStringLiteral("%1").arg(part, 2, 10, QLatin1Char('0'));
-    if (kopecks < 0 && whole == 0)
-        text.prepend(QLatin1Char('-'));
-    return text;
-}
-
 // The session a report speaks of: the open one, or else the last closed one.
 QString sessionLine(const EmulatedDevice& d) { return QStringLiteral("СМЕНА: %1").arg(d.session.current()); }
 

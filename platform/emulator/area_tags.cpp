@@ -1,7 +1,7 @@
 // Area: fiscal tags sent into the open document (FNSendTag) or bound to the last item of the
 // receipt (FNSendTagOperation), and composite tags, which are opened (FNBeginSTLVTag), filled
-// (FNAddTag) and sent to the document or to its last item (FNSendSTLVTag,
-// FNSendSTLVTagOperation). A tag sent into a receipt is recorded with its type and value in
+// (FNAddTag) and sent, under the number it was begun with, to the document or to its last item
+// (FNSendSTLVTag, FNSendSTLVTagOperation). A tag sent into a receipt is recorded with its type and value in
 // FiscalTagsState (area_tags.h); FNSendTag while the fiscal storage has a document of its own
 // begun (a registration report) adds the tag to that document (StorageDocument, fiscal_model.h).
 #include "platform/emulator/area_tags.h"
@@ -212,8 +212,8 @@ int32_t sendSTLV(CallContext& ctx, SentFiscalTag::Scope scope)
     FiscalTagsState& st = ctx.device().state<FiscalTagsState>();
     if (!st.container)
         return ctx.fail(codes::kNotInThisMode, QStringLiteral("Составной тег не начат"));
-    if (ctx.getInt(Prop::TagNumber) != st.container->tag)
-        return ctx.fail(codes::kInvalidValue, QStringLiteral("Начат составной тег %1").arg(st.container->tag));
+    // The composite keeps the number it was begun with: TagNumber at the send is not looked at
+    // (after the members it holds the last member's number).
     FiscalTag c = *st.container;
     const int32_t r = record(ctx, std::move(c), scope);
     if (r == codes::kOk)

@@ -30,8 +30,9 @@ void registerAllAreas(MethodTable& table)
     registerRawCommandsArea(table);
     registerPresenterArea(table);
     registerIBMStatusArea(table);
-    registerReceiptBasicsArea(table);
     registerTallimarArea(table);
+    registerReceiptsArea(table);
+    registerLegacyReceiptsArea(table);
 }
 
 } // namespace emu

@@ -31,8 +31,9 @@ void registerDumpArea(MethodTable& table);         // device memory dumps in blo
 void registerRawCommandsArea(MethodTable& table);  // network check (Ping); raw commands beyond the exchange's own
 void registerPresenterArea(MethodTable& table);    // receipt presenter and its shutter
 void registerIBMStatusArea(MethodTable& table);    // status of the IBM-printer protocol mode
-void registerReceiptBasicsArea(MethodTable& table); // opening and cancelling a receipt
 void registerTallimarArea(MethodTable& table);     // fast payments and their links; SaveParams
+void registerReceiptsArea(MethodTable& table);     // receipts of the fiscal-data formats, cash in/out, subtotal, copies
+void registerLegacyReceiptsArea(MethodTable& table); // the older protocol's item operations and closings
 
 // Every area, in the order above; called once when the table is built.
 void registerAllAreas(MethodTable& table);

@@ -13,6 +13,9 @@ QString describe(int32_t code)
     case kPortLocked: return QStringLiteral("Порт заблокирован");
     case kFileError: return QStringLiteral("Ошибка работы с файлом");
     case kFileFormat: return QStringLiteral("Неверный формат файла");
+    case kPaymentShort: return QStringLiteral("Сумма всех типов оплаты меньше итога чека");
+    case kNoCash: return QStringLiteral("Не хватает наличности в кассе");
+    case kSessionExpired: return QStringLiteral("Смена превысила 24 часа");
     case kWrongPassword: return QStringLiteral("Неверный пароль");
     case kNoReceiptPaper: return QStringLiteral("Нет чековой ленты");
     case kNoJournalPaper: return QStringLiteral("Нет контрольной ленты");

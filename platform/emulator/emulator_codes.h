@@ -21,6 +21,9 @@ inline constexpr int32_t kFileError = -30;        // a file the method names can
 inline constexpr int32_t kFileFormat = -31;       // a file the method reads is not in its format
 
 // Register answers.
+inline constexpr int32_t kPaymentShort = 0x45;         // 69: the payments do not cover the receipt
+inline constexpr int32_t kNoCash = 0x46;               // 70: less cash in the drawer than to pay out
+inline constexpr int32_t kSessionExpired = 0x4E;       // 78: the session has run over 24 hours
 inline constexpr int32_t kWrongPassword = 0x4F;        // 79
 inline constexpr int32_t kNoReceiptPaper = 0x6B;       // 107
 inline constexpr int32_t kNoJournalPaper = 0x6C;       // 108

@@ -22,6 +22,32 @@ bool FiscalDocument::isReceipt() const
            type == doctype::kCorrectionForm;
 }
 
+Currency ReceiptLine::signedSumm() const
+{
+    switch (kind) {
+    case Kind::Item:
+    case Kind::Charge:
+    case Kind::StornoDiscount:
+        return summ;
+    case Kind::Storno:
+    case Kind::Discount:
+    case Kind::StornoCharge:
+        break;
+    }
+    return Currency::fromRaw(-summ.raw);
+}
+
+namespace {
+
+// The receipt open on the register beyond what tests preset (documentOpen, documentType,
+// operationsInDocument): how it was opened and its lines.
+struct OpenReceipt {
+    ReceiptKind kind;
+    std::vector<ReceiptLine> lines;
+};
+
+} // namespace
+
 // --- The storage's state.
 
 bool storageInFiscalMode(const EmulatedDevice& d) { return d.fsPresent && (d.fsLifeState & 0x02) != 0; }
@@ -67,6 +93,15 @@ OperatorExchange FiscalArchive::exchange() const
         e.firstAt = st.firstUnsentAt;
     }
     return e;
+}
+
+Currency FiscalArchive::nonClearableSumm(int operationType) const
+{
+    Currency total;
+    for (const auto& [number, d] : docs_)
+        if (d.isReceipt() && d.operationType == operationType)
+            total.raw += d.summ.raw;
+    return total;
 }
 
 void FiscalArchive::keep(FiscalDocument doc)
@@ -232,14 +267,33 @@ bool OpenDocument::isOpen() const { return d_.documentOpen; }
 int OpenDocument::type() const { return d_.documentType; }
 int OpenDocument::operations() const { return d_.operationsInDocument; }
 int32_t OpenDocument::number() const { return d_.documentCounter.next(); }
+ReceiptKind OpenDocument::kind() const { return d_.state<OpenReceipt>().kind; }
+const std::vector<ReceiptLine>& OpenDocument::lines() const { return d_.state<OpenReceipt>().lines; }
 
-int32_t OpenDocument::open(int type)
+Currency OpenDocument::total() const
+{
+    Currency total;
+    for (const ReceiptLine& line : lines())
+        total.raw += line.signedSumm().raw;
+    return total;
+}
+
+int32_t OpenDocument::open(int type, ReceiptKind kind)
 {
     if (d_.documentOpen || d_.pendingDate)
         return codes::kNotInThisMode;
     d_.documentOpen = true;
     d_.documentType = type;
     d_.operationsInDocument = 0;
+    d_.state<OpenReceipt>() = OpenReceipt{kind, {}};
+    return codes::kOk;
+}
+
+int32_t OpenDocument::addLine(ReceiptLine line)
+{
+    if (const int32_t code = addOperation(); code != codes::kOk)
+        return code;
+    d_.state<OpenReceipt>().lines.push_back(std::move(line));
     return codes::kOk;
 }
 
@@ -258,13 +312,16 @@ Outcome OpenDocument::close(FiscalDocument fiscal)
     if (d_.fsPresent && !storageWorking(d_))
         return {codes::kFnWrongState};
     const int32_t number = this->number();
+    OpenReceipt receipt = std::move(d_.state<OpenReceipt>());
     drop();
     if (!d_.fsPresent) {
         d_.documentCounter.advance();
         return {};
     }
     if (fiscal.type == 0)
-        fiscal.type = doctype::kReceipt;
+        fiscal.type = receipt.kind.correction ? doctype::kCorrectionReceipt : doctype::kReceipt;
+    fiscal.vat20 = receipt.kind.vat20;
+    fiscal.lines = std::move(receipt.lines);
     fiscal.sessionNumber = d_.session.current();
     for (const SentFiscalTag& s : d_.state<FiscalTagsState>().sent) {
         if (s.documentNumber != number)
@@ -286,10 +343,19 @@ Outcome OpenDocument::cancel()
     return {};
 }
 
+Outcome OpenDocument::registerDocument()
+{
+    if (d_.documentOpen || d_.pendingDate)
+        return {codes::kNotInThisMode};
+    d_.documentCounter.advance();
+    return {};
+}
+
 void OpenDocument::drop()
 {
     d_.documentOpen = false;
     d_.operationsInDocument = 0;
+    d_.state<OpenReceipt>() = OpenReceipt{};
 }
 
 // --- The storage's begun document.

@@ -25,6 +25,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -60,6 +61,35 @@ inline constexpr int kCloseArchiveReport = 0x10;
 inline constexpr int kCalculationReport = 0x17;
 } // namespace fncurrent
 
+// One line of a receipt: an item (a sale, a buy or a return, by its calculation sign), the storno
+// of an item, a discount or a charge, or the storno of one of those.
+struct ReceiptLine {
+    enum class Kind { Item, Storno, Discount, Charge, StornoDiscount, StornoCharge };
+    Kind kind = Kind::Item;
+    int operation = 1; // calculation sign: 1 sale, 2 return of sale, 3 buy, 4 return of buy
+    QString name;
+    kelvane::Currency price;
+    double quantity = 1.0;
+    kelvane::Currency summ; // the line's amount, never negative; signedSumm() gives its direction
+    int department = 0;
+    int tax = 0;                    // the VAT rate 1..10 of an item of the fiscal-data formats
+    std::array<int, 4> taxGroups{}; // the tax groups 0..6 of an item of the older protocol
+    kelvane::Currency taxValue;     // the item's VAT sum
+    int paymentTypeSign = 0;
+    int paymentItemSign = 0;
+    int measureUnit = 0;
+    int productAssignedStatus = 0;
+    bool divisional = false; // a fractional quantity: numerator / denominator
+    QString numerator;
+    QString denominator;
+    int exciseCode = 0;
+    QString barcode;
+
+    // What the line adds to the receipt's total: items, charges and stornos of discounts add,
+    // stornos, discounts and stornos of charges take away.
+    kelvane::Currency signedSumm() const;
+};
+
 // One fiscal document of the archive. The fields its type does not carry stay at their defaults.
 struct FiscalDocument {
     int type = 0; // doctype::k...
@@ -82,9 +112,17 @@ struct FiscalDocument {
     uint32_t reasonCodeEx = 0;
     // Session reports (2, 5) and receipts: the session the document belongs to.
     int sessionNumber = 0;
-    // Receipts and forms (3, 4, 31, 41).
+    // Receipts and forms (3, 4, 31, 41): the calculation sign and the total paid; for receipts
+    // also their lines, the payments by type (index 0 is type 1), the VAT sums by rate (index 0
+    // is rate 1), the change, the rounding (kopecks) and the taxation system (in taxType).
     int operationType = 0; // 1 sale, 2 return of sale, 3 buy, 4 return of buy
     kelvane::Currency summ;
+    std::vector<ReceiptLine> lines;
+    std::array<kelvane::Currency, 16> payments{};
+    std::array<kelvane::Currency, 10> taxes{};
+    kelvane::Currency change;
+    int rounding = 0;
+    bool vat20 = false; // opened as a receipt "with VAT 20"
     // Calculation-state report (21).
     int documentCount = 0;
     QDateTime firstUnconfirmedAt;
@@ -132,6 +170,9 @@ public:
     // The documents of these types in document order.
     std::vector<const FiscalDocument*> ofType(std::initializer_list<int> types) const;
     OperatorExchange exchange() const;
+    // The non-clearable sum of a calculation sign (1 to 4): the total of every receipt and form
+    // of the archive with that sign.
+    kelvane::Currency nonClearableSumm(int operationType) const;
 
     // Keeps the document as the next one: numbered after the last, dated now unless dated,
     // signed, not yet confirmed by the operator; advances the register's document counter.
@@ -180,6 +221,12 @@ private:
     EmulatedDevice& d_;
 };
 
+// What kind of receipt a document is opened as.
+struct ReceiptKind {
+    bool correction = false; // a correction receipt (document type 31 when closed)
+    bool vat20 = false;      // "with VAT 20"
+};
+
 class OpenDocument {
 public:
     explicit OpenDocument(EmulatedDevice& device) : d_(device) {}
@@ -189,18 +236,28 @@ public:
     int operations() const;  // operations added so far
     bool hasOperation() const { return isOpen() && operations() > 0; }
     int32_t number() const;  // the register's number it takes when done
+    ReceiptKind kind() const;
+    // The lines added so far, in order, and the total they make.
+    const std::vector<ReceiptLine>& lines() const;
+    kelvane::Currency total() const;
 
     // Opens a document of the type; refuses kNotInThisMode while one is open or a date waits.
-    int32_t open(int type);
+    int32_t open(int type, ReceiptKind kind = {});
     // One operation more; refuses kNotInThisMode without an open document.
     int32_t addOperation();
+    // One line more, an operation of its own; refuses kNotInThisMode without an open document.
+    int32_t addLine(ReceiptLine line);
     // Closes it as a fiscal document: `fiscal` carries what the caller adds (type, default a
-    // receipt, operation, sum, ...); the session and the tags sent into the document are added
-    // here. Without a storage the register alone numbers it. Refuses kNotInThisMode without an
-    // open document, kFnWrongState with a storage not in fiscal mode.
+    // receipt or, opened as one, a correction receipt; operation, sum, payments, ...); the
+    // session, the lines and the tags sent into the document are added here. Without a storage
+    // the register alone numbers it. Refuses kNotInThisMode without an open document,
+    // kFnWrongState with a storage not in fiscal mode.
     Outcome close(FiscalDocument fiscal);
     // Cancels it: a document of the register alone. Refuses kNotInThisMode without one.
     Outcome cancel();
+    // A document of the register alone outside a receipt (a cash deposit or withdrawal).
+    // Refuses kNotInThisMode while a document is open or a date waits.
+    Outcome registerDocument();
     // A reset: the document vanishes without a number.
     void drop();
 

@@ -2,7 +2,9 @@
 
 #include "common/lang_utils.h"
 #include "tester/pages/fiscal-storage/fmu_fn.h"
+#include "tester/pages/fiscal-storage/fmu_fn_agent.h"
 #include "tester/pages/fiscal-storage/fmu_fn_fiscalization.h"
+#include "tester/pages/fiscal-storage/fmu_fn_operation.h"
 #include "tester/pages/fiscal-storage/fmu_rnm.h"
 #include "tester/pages/payments/fmu_tallimar.h"
 #include "tester/pages/service/fmu_auth_key.h"
@@ -29,6 +31,7 @@
 #include "tester/pages/status-print/fmu_print_line.h"
 #include "tester/pages/status-print/fmu_print_operations.h"
 #include "tester/pages/status-print/fmu_print_text.h"
+#include "tester/pages/status-print/fmu_receipt.h"
 #include "tester/pages/status-print/fmu_reports.h"
 
 QStringList GroupNames()
@@ -56,6 +59,9 @@ const std::vector<TGroupLine>& GroupLines()
         {2, GetRes("Состояние ФН"), pageClass<TfmFN>()},
         {2, GetRes("Фискализация ФН"), pageClass<TfmFNFiscalization>()},
         {2, GetRes("РНМ"), pageClass<TfmRNM>()},
+        {3, GetRes("Операции ФН"), pageClass<TfmFNOperation>()},
+        {3, GetRes("Агент"), pageClass<TfmFNAgent>()},
+        {4, GetRes("Регистрация (устаревш.)"), pageClass<TfmReceipt>()},
         {5, GetRes("Отчеты"), pageClass<TfmReports>()},
         {6, GetRes("Текст"), pageClass<TfmPrintText>()},
         {6, GetRes("Клише"), pageClass<TfmPrintHeader>()},

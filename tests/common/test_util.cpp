@@ -1,6 +1,7 @@
 // Money input, the long-text check, placeholders, bits, TCP-port codes and CP866.
 #include "common/bin_utils.h"
 #include "common/errors.h"
+#include "common/format_settings.h"
 #include "common/util.h"
 
 #include <QLocale>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <span>
 #include <string>
 #include <vector>
@@ -245,6 +247,50 @@ TEST(StrToIntTest, PlatformConversionOfAnInput)
     } catch (const UserError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("'***' is not a valid integer value"));
     }
+}
+
+// Quantities and percentages: only the settings' decimal separator, no group separators.
+TEST(StrToFloatTest, TheSettingsSeparatorOnly)
+{
+    struct Case {
+        const char* text;
+        QChar separator;
+        double value; // NaN: refused
+    };
+    const double refused = std::nan("");
+    const Case cases[] = {
+        {"1,5", QLatin1Char(','), 1.5},    {" -2,25 ", QLatin1Char(','), -2.25}, {"3", QLatin1Char(','), 3.0},
+        {",5", QLatin1Char(','), 0.5},      {"1e3", QLatin1Char(','), 1000.0},   {"+4,", QLatin1Char(','), 4.0},
+        {"1.5", QLatin1Char('.'), 1.5},     {"1.5", QLatin1Char(','), refused},  {"1,5", QLatin1Char('.'), refused},
+        {"1 000", QLatin1Char(','), refused}, {"", QLatin1Char(','), refused},   {"abc", QLatin1Char(','), refused},
+        {"1,5,0", QLatin1Char(','), refused}, {"1e999", QLatin1Char(','), refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ScopedFormatSettings format(c.separator);
+        const QString text = QString::fromLatin1(c.text);
+        if (std::isnan(c.value)) {
+            try {
+                StrToFloat(text);
+                ADD_FAILURE() << "accepted";
+            } catch (const UserError& e) {
+                EXPECT_EQ(e.message(), QStringLiteral("'%1' is not a valid floating point value").arg(text));
+            }
+        } else {
+            EXPECT_EQ(StrToFloat(text), c.value);
+        }
+    }
+}
+
+TEST(CurrToStrTest, UpToFourDecimalsWithoutTrailingZeros)
+{
+    ScopedFormatSettings format(QLatin1Char(','));
+    EXPECT_EQ(CurrToStr(Currency::fromRaw(125000)), QStringLiteral("12,5"));
+    EXPECT_EQ(CurrToStr(Currency::fromUnits(-3)), QStringLiteral("-3"));
+    EXPECT_EQ(CurrToStr(Currency::fromRaw(1)), QStringLiteral("0,0001"));
+    EXPECT_EQ(CurrToStr(Currency::fromRaw(-1)), QStringLiteral("-0,0001"));
+    EXPECT_EQ(CurrToStr(Currency{}), QStringLiteral("0"));
+    EXPECT_EQ(CurrToStr(Currency::fromRaw(INT64_MIN)), QStringLiteral("-922337203685477,5808"));
 }
 
 TEST(FormatResTest, DirectivesTakeTheArgumentsInOrder)

@@ -119,9 +119,9 @@ TEST_F(FiscalTagsInReceipt, RefusedTagsEndTheCaller)
     EXPECT_THROW(drv().AddTagStr(1227, QStringLiteral("x")), SilentAbort); // no composite begun
     EXPECT_THROW(drv().SendSTLVTag(1256), SilentAbort);
     drv().BeginSTLVTag(1256);
-    EXPECT_THROW(drv().SendSTLVTag(1270), SilentAbort); // not the composite begun
     EXPECT_THROW(drv().AddTagVLN(1082, QStringLiteral("12a")), SilentAbort);
-    drv().SendSTLVTag(1256); // an empty composite may still be sent
+    drv().SendSTLVTag(1270); // an empty composite may still be sent; it keeps its begun number
+    EXPECT_EQ(sent().at(0).tag.tag, 1256);
 
     emu::EmulatorControl::withDevice([](emu::EmulatedDevice& d) { d.operationsInDocument = 0; });
     EXPECT_THROW(drv().SendTagStrOperation(1262, QStringLiteral("030")), SilentAbort); // no item yet

@@ -90,7 +90,7 @@ TEST_F(EmulatorFinish, DriverSideMethodKeepsTheBytesOfTheLastExchange)
 TEST_F(EmulatorFinish, UnmodelledMethodAnswersNotSupported)
 {
     ASSERT_EQ(k.GetECRStatus(), 0);
-    for (Method m : {Method::AddLD, Method::EKLZDepartmentReportInDatesRange, Method::FNOpenCheckCorrectionNDS20}) {
+    for (Method m : {Method::AddLD, Method::EKLZDepartmentReportInDatesRange, Method::EKLZJournalOnSessionNumber}) {
         EXPECT_EQ(k.backend().call(m), codes::kNotSupported) << kelvane::info(m).name;
         EXPECT_EQ(k.ResultCode(), codes::kNotSupported);
         EXPECT_EQ(k.ResultCodeDescription(), QStringLiteral("Метод не поддерживается"));

@@ -100,6 +100,38 @@ void beginRegistration(Kelvane& k, int lifeState, int reportType)
     k.setWorkMode(0);
 }
 
+// A receipt of the fiscal-data formats with one item of 10.00 (its session opened with it).
+void fnReceipt(Kelvane& k, int32_t (Kelvane::*open)())
+{
+    k.setCheckType(0);
+    ASSERT_EQ((k.*open)(), 0);
+    k.setCheckType(1);
+    k.setPrice(kelvane::Currency::fromUnits(10));
+    k.setQuantity(1);
+    k.setTax1(1);
+    k.setPaymentTypeSign(4);
+    k.setPaymentItemSign(1);
+    ASSERT_EQ(k.FNOperation(), 0);
+}
+void saleReceipt(Kelvane& k) { fnReceipt(k, &Kelvane::OpenCheck); }
+void correctionReceipt(Kelvane& k) { fnReceipt(k, &Kelvane::FNOpenCheckCorrection); }
+
+int32_t closeWithCash(Kelvane& k, int64_t units, int32_t (Kelvane::*close)())
+{
+    k.setSumm1(kelvane::Currency::fromUnits(units));
+    k.setTaxType(1);
+    return (k.*close)();
+}
+
+// A receipt of the older protocol: a sale of 10.00 (its session opened with it).
+void legacySale(Kelvane& k)
+{
+    k.setPrice(kelvane::Currency::fromUnits(10));
+    k.setQuantity(1);
+    k.setDepartment(1);
+    ASSERT_EQ(k.Sale(), 0);
+}
+
 const Case kCases[] = {
     {"registration report", [](Kelvane& k) { beginRegistration(k, 1, 0); },
      [](Kelvane& k) { return k.FNBuildRegistrationReport(); }, Makes::Fiscal, doctype::kRegistration, true},
@@ -153,6 +185,53 @@ const Case kCases[] = {
      codes::kNotInThisMode},
     {"registration outside its report", nullptr, [](Kelvane& k) { return k.FNBuildRegistrationReport(); },
      Makes::Nothing, 0, false, codes::kFnWrongState},
+    {"receipt opened with the session closed", nullptr, [](Kelvane& k) { k.setCheckType(0); return k.OpenCheck(); },
+     Makes::Fiscal, doctype::kOpenSession, true},
+    {"sale opening a receipt with the session closed", nullptr,
+     [](Kelvane& k) {
+         k.setPrice(kelvane::Currency::fromUnits(1));
+         k.setQuantity(1);
+         return k.Sale();
+     },
+     Makes::Fiscal, doctype::kOpenSession, true},
+    {"receipt of the fiscal-data formats closed", saleReceipt,
+     [](Kelvane& k) { return closeWithCash(k, 10, &Kelvane::FNCloseCheckEx); }, Makes::Fiscal, doctype::kReceipt,
+     true},
+    {"correction receipt closed", correctionReceipt,
+     [](Kelvane& k) { return closeWithCash(k, 10, &Kelvane::FNCloseCheckEx); }, Makes::Fiscal,
+     doctype::kCorrectionReceipt, true},
+    {"older receipt closed", legacySale, [](Kelvane& k) { return closeWithCash(k, 10, &Kelvane::CloseCheck); },
+     Makes::Fiscal, doctype::kReceipt, true},
+    {"older receipt closed with the journal's check value", legacySale,
+     [](Kelvane& k) { return closeWithCash(k, 10, &Kelvane::CloseCheckWithKPK); }, Makes::Fiscal, doctype::kReceipt,
+     true},
+    {"older receipt closed with sixteen payments", legacySale,
+     [](Kelvane& k) { return closeWithCash(k, 10, &Kelvane::CloseCheckEx); }, Makes::Fiscal, doctype::kReceipt, true},
+    {"older receipt closed with absolute discount", legacySale,
+     [](Kelvane& k) { return closeWithCash(k, 10, &Kelvane::CloseCheckBel); }, Makes::Fiscal, doctype::kReceipt,
+     true},
+    {"receipt cancelled by the operator", legacySale, [](Kelvane& k) { return k.CancelCheck(); },
+     Makes::RegisterOnly},
+    {"cash deposit", nullptr,
+     [](Kelvane& k) {
+         k.setSumm1(kelvane::Currency::fromUnits(5));
+         return k.CashIncome();
+     },
+     Makes::RegisterOnly},
+    {"cash withdrawal",
+     [](Kelvane& k) {
+         k.setSumm1(kelvane::Currency::fromUnits(5));
+         ASSERT_EQ(k.CashIncome(), 0);
+     },
+     [](Kelvane& k) { return k.CashOutcome(); }, Makes::RegisterOnly},
+    {"extended closing without a storage",
+     [](Kelvane& k) {
+         noStorage(k);
+         saleReceipt(k);
+     },
+     [](Kelvane& k) { return closeWithCash(k, 10, &Kelvane::FNCloseCheckEx); }, Makes::RegisterOnly},
+    {"receipt paid short", saleReceipt, [](Kelvane& k) { return closeWithCash(k, 9, &Kelvane::FNCloseCheckEx); },
+     Makes::Nothing, 0, false, codes::kPaymentShort},
     {"receipt closed on a closed archive",
      [](Kelvane& k) {
          openReceipt(k);

@@ -215,7 +215,7 @@ TEST_F(EmulatorServiceDevices, AReceiptIsOpenedAndCancelled)
     EXPECT_EQ(k.OpenCheck(), codes::kNotInThisMode) << "one receipt at a time";
     ASSERT_EQ(k.CancelCheck(), 0);
     ASSERT_EQ(k.GetECRStatus(), 0);
-    EXPECT_EQ(k.ECRMode(), 4);
+    EXPECT_EQ(k.ECRMode(), 2) << "the receipt opened the session, which stays open";
     EXPECT_EQ(EmulatorControl::paperLines().last(), QStringLiteral("ЧЕК АННУЛИРОВАН"));
 }
 

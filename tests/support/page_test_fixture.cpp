@@ -71,6 +71,33 @@ std::optional<kelvane::DriverVariant> PageTest::written(size_t call, kelvane::Pr
     return journal[call].written(p);
 }
 
+emu::JournalEntry PageTest::lastCall(const char* method)
+{
+    const auto journal = emu::EmulatorControl::journal();
+    for (auto it = journal.rbegin(); it != journal.rend(); ++it)
+        if (QLatin1String(it->name()) == QLatin1String(method))
+            return *it;
+    ADD_FAILURE() << method << " not called";
+    return {};
+}
+
+void PageTest::presetParam(const QString& name, const QString& value)
+{
+    const std::unique_ptr<QSettings> reg = settings::openParams(settings::OpenMode::Save);
+    ASSERT_TRUE(reg);
+    reg->setValue(name, value);
+}
+
+emu::FiscalDocument PageTest::lastDocument()
+{
+    emu::FiscalDocument doc;
+    emu::EmulatorControl::withDevice([&doc](emu::EmulatedDevice& d) {
+        if (!d.archive().documents().empty())
+            doc = d.archive().documents().rbegin()->second;
+    });
+    return doc;
+}
+
 bool PageTest::allEnabled(QWidget* page, const QPushButton* except)
 {
     auto buttons = testsupport::pushButtons(page);

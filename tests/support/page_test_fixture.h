@@ -40,6 +40,12 @@
 
 namespace testsupport {
 
+// An amount of roubles and kopecks.
+inline kelvane::Currency rub(int64_t units, int64_t kopecks = 0)
+{
+    return kelvane::Currency::fromRaw(units * 10000 + kopecks * 100);
+}
+
 // The result panel's text for a code: "(code) description", the register's description of it.
 QString panelText(int32_t code);
 
@@ -112,6 +118,14 @@ protected:
     static QStringList called() { return emu::EmulatorControl::calledMethods(); }
     // The value written to the property before the journal's call `call` (none when not written).
     static std::optional<kelvane::DriverVariant> written(size_t call, kelvane::Prop p);
+    // The journal's entry of the last call of the method (a failure when it was not called).
+    static emu::JournalEntry lastCall(const char* method);
+    // The newest document of the register's fiscal archive.
+    static emu::FiscalDocument lastDocument();
+    // A value stored in the program's settings before the windows that read it are made.
+    static void presetParam(const QString& name, const QString& value);
+    // The texts of the error boxes shown so far.
+    QStringList errors() const { return dialogs_.texts(testsupport::ScriptedDialogs::Kind::Error); }
     // Every push button of the page is enabled (the bracket gave them back), but `except`.
     static bool allEnabled(QWidget* page, const QPushButton* except = nullptr);
     // Runs fn on the emulated register.

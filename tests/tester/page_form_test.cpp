@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QValidator>
 
@@ -205,6 +206,40 @@ TEST(PageForm, HandlersRunThroughTheGuard)
 
     page.cbKind->setCurrentIndex(0);
     EXPECT_EQ(page.kindChanges, 1);
+}
+
+// Radio buttons of one place exclude each other; their change handler runs on both edges.
+class RadioPage : public TPage {
+public:
+    explicit RadioPage(QWidget* parent = nullptr) : TPage(parent)
+    {
+        PageForm f(this, "fmRadio", "Выбор");
+        rbFirst = f.radio("rbFirst", "Первый", "Подсказка");
+        rbSecond = f.radio("rbSecond", "Второй");
+        rbFirst->setChecked(true);
+        f.onChange(rbFirst, &RadioPage::changed);
+    }
+    void changed() { ++changes; }
+
+    QRadioButton* rbFirst;
+    QRadioButton* rbSecond;
+    int changes = 0;
+};
+
+TEST(PageForm, RadioButtons)
+{
+    RadioPage page;
+    EXPECT_EQ(page.rbFirst->objectName(), "rbFirst");
+    EXPECT_EQ(page.rbFirst->text(), "Первый");
+    EXPECT_EQ(page.rbFirst->toolTip(), "Подсказка");
+    page.rbSecond->setChecked(true);
+    EXPECT_FALSE(page.rbFirst->isChecked());
+    EXPECT_EQ(page.changes, 1);
+    page.rbFirst->setChecked(true);
+    EXPECT_FALSE(page.rbSecond->isChecked());
+    EXPECT_EQ(page.changes, 2);
+    EXPECT_EQ(settings::ControlParamNames(page.objectName(), &page),
+              (QStringList{"fmRadio.rbFirst", "fmRadio.rbSecond"}));
 }
 
 } // namespace

@@ -1,8 +1,9 @@
-// The listing helpers and memo lines.
+// The listing helpers, memo lines and code lists.
 
 #include "tester/page_helpers.h"
 
 #include <QFile>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
@@ -49,6 +50,25 @@ TEST(MemoListing, LinesAsThePagesWriteThem)
         " ",
     };
     EXPECT_EQ(memoLines(&memo), expected);
+}
+
+// A code list sends the code of its selected item and selects by code.
+TEST(CodeList, CodesAndSelection)
+{
+    QComboBox box;
+    box.addItem(QStringLiteral("old"));
+    EXPECT_EQ(ItemCode(&box), 0) << "an item without a code";
+    FillCodeList(&box, {{1, QStringLiteral("ОСН")}, {16, QStringLiteral("ЕСХН")}, {32, QStringLiteral("ПСН")}});
+    EXPECT_EQ(box.count(), 3);
+    EXPECT_EQ(box.currentIndex(), 0);
+    EXPECT_EQ(ItemCode(&box), 1);
+    EXPECT_TRUE(SelectCode(&box, 32));
+    EXPECT_EQ(box.currentText(), "ПСН");
+    EXPECT_FALSE(SelectCode(&box, 8));
+    EXPECT_EQ(ItemCode(&box), 32);
+    FillCodeList(&box, {});
+    EXPECT_EQ(box.currentIndex(), -1);
+    EXPECT_EQ(ItemCode(&box), 0);
 }
 
 } // namespace

@@ -235,11 +235,7 @@ TfmFNFiscalization::TfmFNFiscalization(QWidget* parent) : TPage(parent)
 
     // The report types' drop-down as wide as the widest item.
     cbReportTypeInt->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    const QFontMetrics fm(cbReportTypeInt->view()->font());
-    int widest = 0;
-    for (int i = 0; i < cbReportTypeInt->count(); ++i)
-        widest = std::max(widest, fm.horizontalAdvance(cbReportTypeInt->itemText(i)));
-    cbReportTypeInt->view()->setMinimumWidth(widest + 10);
+    SetComboDropDownWidth(cbReportTypeInt);
 
     UpdateForm();
 }
