@@ -51,12 +51,14 @@ bool QtDialogs::question(QWidget* parent, MessageKind kind, const QString& title
                          const QString& text)
 {
     if (kind == MessageKind::WarningOkCancel || kind == MessageKind::WarningOkCancelDefaultCancel ||
-        kind == MessageKind::WarningYesNo) {
-        const bool ok = kind != MessageKind::WarningYesNo;
+        kind == MessageKind::WarningYesNo || kind == MessageKind::WarningYesNoDefaultNo) {
+        const bool ok = kind != MessageKind::WarningYesNo && kind != MessageKind::WarningYesNoDefaultNo;
         QMessageBox box(QMessageBox::Warning, titleOr(title), text,
                         ok ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Yes | QMessageBox::No, parent);
         if (kind == MessageKind::WarningOkCancelDefaultCancel)
             box.setDefaultButton(QMessageBox::Cancel);
+        else if (kind == MessageKind::WarningYesNoDefaultNo)
+            box.setDefaultButton(QMessageBox::No);
         else
             box.setDefaultButton(ok ? QMessageBox::Ok : QMessageBox::Yes);
         return box.exec() == (ok ? QMessageBox::Ok : QMessageBox::Yes);

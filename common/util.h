@@ -28,6 +28,12 @@ QString FormatRes(const QString& format, const QStringList& args);
 int32_t StrToInt(const QString& text, bool secret = false);
 // The same within 64 bits.
 int64_t StrToInt64(const QString& text, bool secret = false);
+// The platform's money conversion of an input, with the program's decimal separator (format
+// settings) and no other: leading and trailing blanks, an optional sign, digits, and optionally
+// the separator and more digits; decimals beyond the fourth round half away from zero. Anything
+// else, or an amount beyond the money range, raises UserError "'<text>' is not a valid floating
+// point value".
+kelvane::Currency StrToCurr(const QString& text);
 // Refuses a text longer than 1024 characters with UserError
 // "Некорректное значение в поле \"<field>\"". Checks nothing else.
 void CheckIntStr(const QString& text, const QString& field);
@@ -69,5 +75,6 @@ using untUtil::GetSerialNumber;
 using untUtil::GetSumm;
 using untUtil::Str866To1251;
 using untUtil::StrToInt;
+using untUtil::StrToCurr;
 using untUtil::StrToInt64;
 using untUtil::FormatRes;

@@ -183,6 +183,8 @@ int32_t readModelParam(CallContext& ctx)
 
 int modelParamCount(EmulatedDevice& device) { return int(paramNumbers(device).size()); }
 
+std::optional<DriverVariant> modelParamValue(EmulatedDevice& device, int number) { return paramValue(device, number); }
+
 bool newTableLayout(EmulatedDevice& device)
 {
     const std::optional<DriverVariant> v = paramValue(device, 28);

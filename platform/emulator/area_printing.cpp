@@ -1,10 +1,10 @@
-// Area: printing lines onto the paper log, feeding, cutting, waiting for printing, font metrics.
+// Area: printing lines onto the paper log, feeding, cutting, the end of a document, waiting for
+// printing, font metrics (of the fonts in area_fonts.h).
 #include "common/code_pages.h"
+#include "platform/emulator/area_fonts.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
-
-#include <array>
 
 namespace emu {
 
@@ -13,19 +13,9 @@ using kelvane::Prop;
 
 namespace {
 
-struct FontMetrics {
-    int charWidth;
-    int charHeight;
-};
-
-// The register's fonts on an 80 mm head of 576 dots.
-constexpr int kPrintWidth = 576;
-constexpr std::array<FontMetrics, 7> kFonts = {{{12, 24}, {24, 45}, {12, 24}, {9, 17}, {10, 20}, {8, 16}, {12, 40}}};
-
-bool validFont(int font) { return font >= 1 && font <= int(kFonts.size()); }
-
 // The stations a print command goes to, as a real register checks them: at least one selected,
-// and paper in each selected one. A journal selection counts only on a printer with a journal tape.
+// and paper in each selected one. A journal or slip selection counts only on a printer with that
+// station.
 struct Stations {
     bool receipt = false;
     bool journal = false;
@@ -38,7 +28,7 @@ int32_t selectStations(CallContext& ctx, Stations& st)
     const DeviceSensors& s = ctx.device().sensors;
     st.receipt = ctx.getBool(Prop::UseReceiptRibbon);
     st.journal = ctx.getBool(Prop::UseJournalRibbon) && s.hasJournalStation;
-    st.slip = ctx.getBool(Prop::UseSlipDocument);
+    st.slip = ctx.getBool(Prop::UseSlipDocument) && s.hasSlipStation;
     if (!st.receipt && !st.journal && !st.slip)
         return codes::kNoStation;
     if (st.receipt && !s.receiptRibbonPresent)
@@ -68,15 +58,16 @@ int32_t printLine(CallContext& ctx, int font, int maxChars)
     return codes::kOk;
 }
 
-int32_t printString(CallContext& ctx) { return printLine(ctx, 1, kPrintWidth / kFonts[0].charWidth); }
-int32_t printWideString(CallContext& ctx) { return printLine(ctx, 2, kPrintWidth / kFonts[1].charWidth); }
+int32_t printString(CallContext& ctx) { return printLine(ctx, 1, printerFonts(ctx.device()).lineLength(1)); }
+int32_t printWideString(CallContext& ctx) { return printLine(ctx, 2, printerFonts(ctx.device()).lineLength(2)); }
 
 int32_t printStringWithFont(CallContext& ctx)
 {
+    const FontsState& fonts = printerFonts(ctx.device());
     const int font = ctx.getInt(Prop::FontType);
-    if (!validFont(font))
+    if (!fonts.valid(font))
         return codes::kInvalidValue;
-    return printLine(ctx, font, kPrintWidth / kFonts[size_t(font - 1)].charWidth);
+    return printLine(ctx, font, fonts.lineLength(font));
 }
 
 int32_t feedDocument(CallContext& ctx)
@@ -126,17 +117,51 @@ int32_t getFontMetrics(CallContext& ctx)
 {
     if (ctx.getInt(Prop::Password) != ctx.device().sysAdminPassword)
         return codes::kWrongPassword;
+    const FontsState& fonts = printerFonts(ctx.device());
     const int font = ctx.getInt(Prop::FontType);
-    if (!validFont(font))
+    if (!fonts.valid(font))
         return codes::kInvalidValue;
-    const FontMetrics& m = kFonts[size_t(font - 1)];
-    ctx.setInt(Prop::PrintWidth, kPrintWidth);
+    const PrinterFont& m = fonts.font(font);
+    ctx.setInt(Prop::PrintWidth, FontsState::kPrintWidth);
     ctx.setInt(Prop::CharWidth, m.charWidth);
     ctx.setInt(Prop::CharHeight, m.charHeight);
-    ctx.setInt(Prop::FontCount, int(kFonts.size()));
+    ctx.setInt(Prop::FontCount, fonts.count());
     ctx.addRequest({uint8_t(font)});
-    ctx.addAnswer(le16(uint16_t(kPrintWidth)));
-    ctx.addAnswer({uint8_t(m.charWidth), uint8_t(m.charHeight), uint8_t(kFonts.size())});
+    ctx.addAnswer(le16(uint16_t(FontsState::kPrintWidth)));
+    ctx.addAnswer({uint8_t(m.charWidth), uint8_t(m.charHeight), uint8_t(fonts.count())});
+    return codes::kOk;
+}
+
+// The end of a document: the advertising text (table 4) when FinishDocumentMode is 1, a feed to
+// the cutter and a partial cut.
+int32_t finishDocument(CallContext& ctx)
+{
+    EmulatedDevice& d = ctx.device();
+    if (!d.sensors.receiptRibbonPresent)
+        return codes::kNoReceiptPaper;
+    const int mode = ctx.getEnum(Prop::FinishDocumentMode);
+    if (mode != 0 && mode != 1)
+        return codes::kInvalidValue;
+    ctx.addRequest({uint8_t(mode)});
+    if (mode == 1)
+        for (int row = 1; row <= 5; ++row) {
+            const auto it = d.tablePresets.find({4, row, 1});
+            const QString text = it != d.tablePresets.end() ? kelvane::variantText(it->second) : QString();
+            if (text.isEmpty())
+                continue;
+            PaperLine line;
+            line.text = text;
+            d.print(std::move(line));
+        }
+    for (int i = 0; i < 3; ++i) {
+        PaperLine feed;
+        feed.kind = PaperLine::Kind::Feed;
+        d.print(std::move(feed));
+    }
+    PaperLine cut;
+    cut.kind = PaperLine::Kind::Cut;
+    cut.text = QStringLiteral("partial");
+    d.print(std::move(cut));
     return codes::kOk;
 }
 
@@ -151,6 +176,7 @@ void registerPrintingArea(MethodTable& t)
     t.add(Method::CutCheck, cutCheck, 0x25);
     t.add(Method::WaitForPrinting, waitForPrinting, 0x10);
     t.add(Method::GetFontMetrics, getFontMetrics, 0x26);
+    t.add(Method::FinishDocument, finishDocument, 0x53);
 }
 
 } // namespace emu

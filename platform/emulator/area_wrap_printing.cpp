@@ -24,7 +24,7 @@ int32_t selectStations(CallContext& ctx, PaperLine& proto)
     const DeviceSensors& s = ctx.device().sensors;
     proto.receipt = ctx.getBool(Prop::UseReceiptRibbon);
     proto.journal = ctx.getBool(Prop::UseJournalRibbon) && s.hasJournalStation;
-    proto.slip = ctx.getBool(Prop::UseSlipDocument);
+    proto.slip = ctx.getBool(Prop::UseSlipDocument) && s.hasSlipStation;
     if (!proto.receipt && !proto.journal && !proto.slip)
         return codes::kNoStation;
     if (proto.receipt && !s.receiptRibbonPresent)

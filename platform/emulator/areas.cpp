@@ -23,6 +23,13 @@ void registerAllAreas(MethodTable& table)
     registerServiceArea(table);
     registerRegistersArea(table);
     registerReportsArea(table);
+    registerFontsArea(table);
+    registerWaresArea(table);
+    registerNonClearableArea(table);
+    registerFirmwareArea(table);
+    registerSdCardArea(table);
+    registerTaxOfficerArea(table);
+    registerReceiptDbArea(table);
 }
 
 } // namespace emu

@@ -52,6 +52,7 @@ struct DeviceSensors {
     bool eklzAlmostFull = false;
     bool quantityPointPosition = false;
     bool hasJournalStation = false; // the printer has no journal tape at all
+    bool hasSlipStation = false;    // nor a slip-document station
 };
 
 class EmulatedDevice {

@@ -1,5 +1,6 @@
 #include "platform/emulator/emulated_kelvane.h"
 
+#include "platform/emulator/area_firmware.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/emulator_core.h"
 
@@ -194,6 +195,13 @@ void EmulatedKelvane::beforeAccess(Prop p, PropType expected, bool write)
                                       QStringLiteral("Свойство %1 доступно только для чтения").arg(QLatin1String(pi.name)));
 }
 
+void EmulatedKelvane::liveRead(Prop p)
+{
+    // The status of a firmware update the component runs moves on as the caller polls it.
+    if (p == Prop::UpdateFirmwareStatus && linked())
+        advanceFirmwareUpdate(*device_, id_, props_);
+}
+
 template <typename T>
 void EmulatedKelvane::recordWrite(Prop p, const T& v)
 {
@@ -208,6 +216,7 @@ void EmulatedKelvane::recordWrite(Prop p, const T& v)
     {                                                                                     \
         std::lock_guard lock(core().mutex);                                               \
         beforeAccess(p, PropType::TypeTag, false);                                        \
+        liveRead(p);                                                                      \
         return props_.StoreGet(p);                                                        \
     }                                                                                     \
     void EmulatedKelvane::SetName(Prop p, ArgType v)                                      \

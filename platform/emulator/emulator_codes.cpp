@@ -13,6 +13,7 @@ QString describe(int32_t code)
     case kPortLocked: return QStringLiteral("Порт заблокирован");
     case kFileError: return QStringLiteral("Ошибка работы с файлом");
     case kFileFormat: return QStringLiteral("Неверный формат файла");
+    case kNoMoreDocuments: return QStringLiteral("Документ не найден");
     case kWrongPassword: return QStringLiteral("Неверный пароль");
     case kNoReceiptPaper: return QStringLiteral("Нет чековой ленты");
     case kNoJournalPaper: return QStringLiteral("Нет контрольной ленты");

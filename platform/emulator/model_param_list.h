@@ -3,11 +3,19 @@
 // number the list lacks. GetDeviceMetrics gives their count (ModelParamCount) and ReadModelParam
 // reads one by its index (ModelParamIndex).
 
+#include "driver/kelvane_types.h"
+
+#include <optional>
+
 namespace emu {
 
 class EmulatedDevice;
 
 int modelParamCount(EmulatedDevice& device);
+
+// The value of a model parameter on this register (a preset first, then the model's own); none
+// for a number the model does not know.
+std::optional<kelvane::DriverVariant> modelParamValue(EmulatedDevice& device, int number);
 
 // The table layout a register uses, from model parameter 28 (preset or default): true for the
 // new layout (settings in tables 10, 13 and 16), false for the old one (tables 16, 17 and 24).

@@ -1,6 +1,7 @@
 // Money input, the long-text check, placeholders, bits, TCP-port codes and CP866.
 #include "common/bin_utils.h"
 #include "common/errors.h"
+#include "common/format_settings.h"
 #include "common/util.h"
 
 #include <QLocale>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -254,4 +256,37 @@ TEST(FormatResTest, DirectivesTakeTheArgumentsInOrder)
     EXPECT_EQ(FormatRes(QStringLiteral("100%% %d"), {"5"}), QStringLiteral("100% 5"));
     EXPECT_EQ(FormatRes(QStringLiteral("%d %s"), {"1"}), QStringLiteral("1 ")); // missing argument: empty
     EXPECT_EQ(FormatRes(QStringLiteral("50%"), {}), QStringLiteral("50%"));
+}
+
+TEST(StrToCurrTest, OnlyTheProgramsDecimalSeparator)
+{
+    struct Case {
+        QChar separator;
+        const char* text;
+        std::optional<int64_t> raw; // none: refused
+    };
+    const Case cases[] = {
+        {QLatin1Char(','), "12,5", 125000},          {QLatin1Char(','), " -0,0001 ", -1},
+        {QLatin1Char(','), "12.5", {}},              {QLatin1Char(','), "7", 70000},
+        {QLatin1Char(','), ",25", 2500},             {QLatin1Char(','), "1,23456", 12346},
+        {QLatin1Char(','), "1,23454", 12345},        {QLatin1Char(','), "", {}},
+        {QLatin1Char(','), ",", {}},                 {QLatin1Char(','), "1,2,3", {}},
+        {QLatin1Char(','), "1e3", {}},               {QLatin1Char('.'), "12.5", 125000},
+        {QLatin1Char('.'), "12,5", {}},              {QLatin1Char('.'), "922337203685477.5807", INT64_MAX},
+        {QLatin1Char('.'), "922337203685477.5808", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ScopedFormatSettings format(c.separator);
+        if (c.raw) {
+            EXPECT_EQ(StrToCurr(QString::fromLatin1(c.text)).raw, *c.raw);
+            continue;
+        }
+        try {
+            StrToCurr(QString::fromLatin1(c.text));
+            ADD_FAILURE() << "accepted";
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("'%1' is not a valid floating point value").arg(QLatin1String(c.text)));
+        }
+    }
 }

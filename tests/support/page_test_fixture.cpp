@@ -71,8 +71,10 @@ std::optional<kelvane::DriverVariant> PageTest::written(size_t call, kelvane::Pr
     return journal[call].written(p);
 }
 
-bool PageTest::allEnabled(QWidget* page)
+bool PageTest::allEnabled(QWidget* page, const QList<QPushButton*>& stopButtons)
 {
-    const auto buttons = testsupport::pushButtons(page);
-    return testsupport::enabledCount(buttons) == buttons.size();
+    for (QPushButton* b : testsupport::pushButtons(page))
+        if (b->isEnabled() == stopButtons.contains(b))
+            return false;
+    return true;
 }

@@ -65,6 +65,9 @@ struct FailureChecks {
     std::function<void(Page*, const FailureLine<Page>&)> before = {};
     // After the generic checks: what the page leaves (the memo, its edits, the calls).
     std::function<void(Page*, const FailureLine<Page>&)> after = {};
+    // Stop buttons of the page's long runs: off again after the operation, as every other
+    // button is on again.
+    std::vector<QPushButton* Page::*> stopButtons = {};
 };
 
 } // namespace testsupport
@@ -109,8 +112,9 @@ protected:
     static QStringList called() { return emu::EmulatorControl::calledMethods(); }
     // The value written to the property before the journal's call `call` (none when not written).
     static std::optional<kelvane::DriverVariant> written(size_t call, kelvane::Prop p);
-    // Every push button of the page is enabled (the bracket gave them back).
-    static bool allEnabled(QWidget* page);
+    // Every push button of the page is enabled (the bracket gave them back), but the stop buttons
+    // of its long runs, which are off.
+    static bool allEnabled(QWidget* page, const QList<QPushButton*>& stopButtons = {});
     // Runs fn on the emulated register.
     static void device(const std::function<void(emu::EmulatedDevice&)>& fn)
     {
@@ -143,7 +147,10 @@ protected:
                 << calls.join(' ').toStdString();
             EXPECT_EQ(panel().toStdString(), panelText(checks.code).toStdString());
             EXPECT_EQ(dialogs_.messageCount(), messages);
-            EXPECT_TRUE(allEnabled(page));
+            QList<QPushButton*> stops;
+            for (QPushButton* Page::*stop : checks.stopButtons)
+                stops << page->*stop;
+            EXPECT_TRUE(allEnabled(page, stops));
             if (checks.clearedMemo) {
                 EXPECT_TRUE(lines(page->*checks.clearedMemo).isEmpty());
             }

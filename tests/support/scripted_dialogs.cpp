@@ -61,6 +61,8 @@ bool ScriptedDialogs::question(QWidget*, dialogs::MessageKind kind, const QStrin
         k = Kind::WarningOkCancelDefaultCancel;
     else if (kind == dialogs::MessageKind::WarningYesNo)
         k = Kind::WarningYesNo;
+    else if (kind == dialogs::MessageKind::WarningYesNoDefaultNo)
+        k = Kind::WarningYesNoDefaultNo;
     shown_.append({k, title, text, {}});
     if (questions_.empty())
         return defaultQuestionAnswer;

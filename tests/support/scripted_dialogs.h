@@ -21,6 +21,7 @@ public:
         QuestionYesNo,
         QuestionOkCancel,
         WarningYesNo,
+        WarningYesNoDefaultNo,
         WarningOkCancel,
         WarningOkCancelDefaultCancel,
         Open,
