@@ -79,7 +79,7 @@ bool QtDialogs::question(QWidget* parent, MessageKind kind, const QString& title
                          const QString& text)
 {
     const bool warning = kind == MessageKind::WarningOkCancel || kind == MessageKind::WarningOkCancelDefaultCancel ||
-                         kind == MessageKind::WarningYesNo;
+                         kind == MessageKind::WarningYesNo || kind == MessageKind::WarningYesNoDefaultNo;
     const bool okCancel = kind == MessageKind::WarningOkCancel || kind == MessageKind::WarningOkCancelDefaultCancel ||
                           kind == MessageKind::QuestionOkCancel;
     const QMessageBox::StandardButton yes = okCancel ? QMessageBox::Ok : QMessageBox::Yes;
@@ -87,8 +87,9 @@ bool QtDialogs::question(QWidget* parent, MessageKind kind, const QString& title
     const QMessageBox::Icon icon = warning                              ? QMessageBox::Warning
                                    : kind == MessageKind::PlainYesNo ? QMessageBox::NoIcon
                                                                       : QMessageBox::Question;
-    const int answer = execBox(parent, icon, titleOr(title), text, yes | no,
-                               kind == MessageKind::WarningOkCancelDefaultCancel ? no : yes);
+    const bool defaultNo =
+        kind == MessageKind::WarningOkCancelDefaultCancel || kind == MessageKind::WarningYesNoDefaultNo;
+    const int answer = execBox(parent, icon, titleOr(title), text, yes | no, defaultNo ? no : yes);
     return answer == yes;
 }
 

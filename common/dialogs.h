@@ -10,8 +10,8 @@ class QWidget;
 
 namespace dialogs {
 
-// Questions with a warning icon; the first button is the default one unless the kind says
-// that Cancel is.
+// Questions with a warning icon; the first button is the default one unless the kind names
+// another (Cancel, No).
 enum class MessageKind {
     Information,
     Warning,
@@ -21,6 +21,7 @@ enum class MessageKind {
     PlainYesNo,
     QuestionOkCancel,
     WarningYesNo,
+    WarningYesNoDefaultNo,
     WarningOkCancel,
     WarningOkCancelDefaultCancel
 };

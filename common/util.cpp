@@ -248,6 +248,40 @@ int32_t untUtil::StrToInt(const QString& text, bool secret)
     return int32_t(v);
 }
 
+kelvane::Currency untUtil::StrToCurr(const QString& text)
+{
+    const auto refuse = [&text]() -> kelvane::Currency {
+        throw UserError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    };
+    const QString t = text.trimmed();
+    const QChar separator = formatSettings().decimalSeparator;
+    qsizetype i = 0;
+    const bool neg = !t.isEmpty() && t[0] == QLatin1Char('-');
+    if (!t.isEmpty() && (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+')))
+        ++i;
+    QString whole, fraction;
+    bool inFraction = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == separator && !inFraction)
+            inFraction = true;
+        else if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            (inFraction ? fraction : whole) += c;
+        else
+            return refuse();
+    }
+    if (whole.isEmpty() && fraction.isEmpty())
+        return refuse();
+    // Four decimals kept; the fifth decides the rounding (half away from zero).
+    const bool roundUp = fraction.size() > 4 && fraction[4] >= QLatin1Char('5');
+    const std::optional<kelvane::Currency> magnitude = kelvane::Currency::fromString(
+        (whole.isEmpty() ? QStringLiteral("0") : whole) + QLatin1Char('.') + fraction.left(4));
+    if (!magnitude || (roundUp && magnitude->raw == std::numeric_limits<int64_t>::max()))
+        return refuse();
+    const int64_t raw = magnitude->raw + (roundUp ? 1 : 0);
+    return kelvane::Currency::fromRaw(neg ? -raw : raw);
+}
+
 QString untUtil::FormatRes(const QString& format, const QStringList& args)
 {
     QString out;

@@ -37,6 +37,12 @@ double StrToFloat(const QString& text);
 // The general currency text: up to four decimals with trailing zeros dropped (no separator for
 // a whole amount), the settings' decimal separator, no grouping: "12,5", "-3", "0,0001".
 QString CurrToStr(kelvane::Currency amount);
+// The platform's money conversion of an input, with the program's decimal separator (format
+// settings) and no other: leading and trailing blanks, an optional sign, digits, and optionally
+// the separator and more digits; decimals beyond the fourth round half away from zero. Anything
+// else, or an amount beyond the money range, raises UserError "'<text>' is not a valid floating
+// point value".
+kelvane::Currency StrToCurr(const QString& text);
 // Refuses a text longer than 1024 characters with UserError
 // "Некорректное значение в поле \"<field>\"". Checks nothing else.
 void CheckIntStr(const QString& text, const QString& field);
@@ -80,5 +86,6 @@ using untUtil::GetSumm;
 using untUtil::Str866To1251;
 using untUtil::StrToFloat;
 using untUtil::StrToInt;
+using untUtil::StrToCurr;
 using untUtil::StrToInt64;
 using untUtil::FormatRes;

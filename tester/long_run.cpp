@@ -46,11 +46,35 @@ private:
     bool& stopFlag_;
 };
 
+// Turns the stop button off again when anything turns it on while no run is on.
+class LongRun::StopButtonGuard : public QObject {
+public:
+    StopButtonGuard(QPushButton* button, const LongRun& run) : QObject(button), run_(run)
+    {
+        button->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* button = static_cast<QPushButton*>(watched);
+        if (event->type() == QEvent::EnabledChange && button->isEnabled() && !run_.running())
+            button->setEnabled(false);
+        return false;
+    }
+
+private:
+    const LongRun& run_;
+};
+
+LongRun::~LongRun() { delete guard_; }
+
 void LongRun::setStyle(const Style& style)
 {
     style_ = style;
-    if (style_.stopButtonOffAfter && style_.stopButton)
+    delete guard_;
+    if (style_.stopButtonOffAfter && style_.stopButton) {
         style_.stopButton->setEnabled(false);
+        guard_ = new StopButtonGuard(style_.stopButton, *this);
+    }
 }
 
 bool LongRun::anyRunning() { return activeRun != nullptr; }

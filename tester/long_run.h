@@ -19,6 +19,8 @@
 // runs: pages are destroyed with the main window after the event loop, and processing messages
 // deletes nothing, since deferred deletes wait for the loop that posted them.)
 
+#include <QPointer>
+
 #include <functional>
 
 class QPlainTextEdit;
@@ -41,16 +43,21 @@ public:
     };
 
     explicit LongRun(TPage* page) : page_(page) {}
+    ~LongRun();
     LongRun(const LongRun&) = delete;
     LongRun& operator=(const LongRun&) = delete;
 
-    // Once the controls exist; a stop button that is off but during a run goes off now.
+    // Once the controls exist; a stop button that is off but during a run goes off now, and stays
+    // off whatever else turns the page's buttons on (another handler's bracket) until a run.
     void setStyle(const Style& style);
 
     // Runs the body as described above; false, doing nothing, while any run is on.
     bool run(const std::function<void()>& body);
     // The stop button's handler: the run ends at its next stop check.
     void stop() { stopFlag_ = true; }
+    // Whether the stop button (or a close) asked the run to end: for runs that end in their own
+    // way rather than through checkStop.
+    bool stopRequested() const { return stopFlag_; }
     bool running() const { return running_; }
     // True while any page's run is on.
     static bool anyRunning();
@@ -65,9 +72,11 @@ public:
 
 private:
     class CloseWatcher;
+    class StopButtonGuard;
 
     TPage* page_;
     Style style_;
+    QPointer<StopButtonGuard> guard_;
     bool stopFlag_ = false;
     bool running_ = false;
 };

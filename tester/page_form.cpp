@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -341,6 +342,15 @@ QLabel* PageForm::note(const QString& name, Text text)
     grid->addWidget(l, p.row, 0, 1, -1);
     ++p.row;
     return l;
+}
+
+QProgressBar* PageForm::progress(const QString& name, int min, int max)
+{
+    auto* bar = named(new QProgressBar(parent()), name);
+    bar->setRange(min, max);
+    bar->setValue(min);
+    place(bar, {}, Width::Field);
+    return bar;
 }
 
 QPlainTextEdit* PageForm::listing(const QString& name, ScrollBars bars)

@@ -48,6 +48,7 @@ class QLabel;
 class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
@@ -164,6 +165,8 @@ public:
         place(w, {}, Width::Own, stretch);
         return w;
     }
+    // A progress bar from min to max, at min; it takes the width of its place.
+    QProgressBar* progress(const QString& name, int min, int max);
     // The read-only memo of a listing: the listing font, no line wrap; it takes the stretch of
     // its box. With a MemoListing, the listing writes into it.
     QPlainTextEdit* listing(const QString& name, ScrollBars bars = ScrollBars::None);

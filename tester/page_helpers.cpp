@@ -1,6 +1,7 @@
 #include "tester/page_helpers.h"
 
 #include "common/errors.h"
+#include "common/format_settings.h"
 #include "common/lang_utils.h"
 #include "common/memo_text_file.h"
 #include "common/util.h"
@@ -28,6 +29,21 @@ QString hex(int32_t value, int digits)
 }
 
 QString unsignedText(int32_t value) { return QString::number(uint32_t(value)); }
+
+QString fixedText(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals).replace(QLatin1Char('.'), formatSettings().decimalSeparator);
+}
+
+QString amountText(kelvane::Currency amount)
+{
+    const bool neg = amount.raw < 0;
+    // Unsigned magnitude, so that the most negative amount stays exact.
+    const uint64_t mag = neg ? uint64_t(0) - uint64_t(amount.raw) : uint64_t(amount.raw);
+    const uint64_t cents = mag / 100 + (mag % 100 >= 50 ? 1 : 0);
+    return (neg && cents != 0 ? QStringLiteral("-") : QString()) + QString::number(cents / 100) +
+           formatSettings().decimalSeparator + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+}
 
 QFont listingFont()
 {
@@ -99,12 +115,16 @@ void memoAdd(QPlainTextEdit* memo, const QString& line)
 
 QStringList memoLines(const QPlainTextEdit* memo)
 {
-    QString text = memo->toPlainText();
-    if (text.isEmpty())
-        return {};
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    return text.split(QLatin1Char('\n'));
+    // From the blocks, not toPlainText(), which turns no-break spaces into blanks. A line
+    // separator inside a block (Shift+Enter) breaks the line as it does in the plain text.
+    QStringList lines;
+    const QTextDocument* doc = memo->document();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+        lines += block.text().split(QChar::LineSeparator);
+    // The empty block after the last line break is no line (nor is an empty memo).
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
 }
 
 void memoClear(QPlainTextEdit* memo) { memo->clear(); }
@@ -114,6 +134,14 @@ void memoToTop(QPlainTextEdit* memo)
     QTextCursor cursor = memo->textCursor();
     cursor.movePosition(QTextCursor::Start);
     memo->setTextCursor(cursor);
+}
+
+MemoUpdatesSuspended::MemoUpdatesSuspended(QPlainTextEdit* memo) : memo_(memo) { memo_->setUpdatesEnabled(false); }
+
+MemoUpdatesSuspended::~MemoUpdatesSuspended()
+{
+    memo_->setUpdatesEnabled(true);
+    memoToTop(memo_);
 }
 
 QString yesNoText(bool value) { return BoolToYesNo(value); }

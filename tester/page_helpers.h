@@ -31,6 +31,10 @@ QString R(const char* text);
 QString hex(int32_t value, int digits);
 // "%u": the value as an unsigned 32-bit decimal number.
 QString unsignedText(int32_t value);
+// "%.*f": the value with that many decimals and the program's decimal separator.
+QString fixedText(double value, int decimals);
+// "%.2f" of an amount: hundredths, halves away from zero, the program's decimal separator.
+QString amountText(kelvane::Currency amount);
 
 // The font of the listing memos: Courier New, a fixed-pitch face where it is missing.
 QFont listingFont();
@@ -74,7 +78,8 @@ void setSumm(TDriver& d, int number, kelvane::Currency amount);
 
 // Appends one line as it stands.
 void memoAdd(QPlainTextEdit* memo, const QString& line);
-// The memo's lines (the break after the last line does not make another line).
+// The memo's lines (the break after the last line does not make another line), each as the
+// memo holds it: no-break spaces and control characters stay as they are.
 QStringList memoLines(const QPlainTextEdit* memo);
 // Writes the memo's lines in the ANSI code page (Windows-1251), each ended by CR LF, or in UTF-8
 // with a byte-order mark when Windows-1251 cannot hold them (memofile::saveTextFile: whole or not
@@ -83,6 +88,19 @@ void memoSaveToFile(const QPlainTextEdit* memo, const QString& fileName);
 void memoClear(QPlainTextEdit* memo);
 // Puts the caret at the start (the view shows the top of the listing).
 void memoToTop(QPlainTextEdit* memo);
+
+// A listing written whole and shown at its end: the memo's updates are suspended for the life of
+// the scope, then resumed with the caret at the start.
+class MemoUpdatesSuspended {
+public:
+    explicit MemoUpdatesSuspended(QPlainTextEdit* memo);
+    ~MemoUpdatesSuspended();
+    MemoUpdatesSuspended(const MemoUpdatesSuspended&) = delete;
+    MemoUpdatesSuspended& operator=(const MemoUpdatesSuspended&) = delete;
+
+private:
+    QPlainTextEdit* memo_;
+};
 
 // "[да]" or "[нет]" (BoolToYesNo of common/util.h).
 QString yesNoText(bool value);

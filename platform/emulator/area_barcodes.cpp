@@ -250,7 +250,7 @@ void registerBarcodesArea(MethodTable& t)
 {
     t.add(Method::PrintBarCode, printBarCode, 0xC2);
     t.add(Method::PrintBarcodeLine, printBarcodeLine, 0x56);
-    t.add(Method::PrintBarcodeGraph, printBarcodeGraph, 0x51);
+    t.add(Method::PrintBarcodeGraph, printBarcodeGraph, 0x58);
     t.add(Method::PrintBarcodeUsingPrinter, printBarcodeUsingPrinter, 0xFF1C);
     t.add(Method::LoadBlockData, loadBlockData, 0xDD);
     t.add(Method::Print2DBarcode, print2DBarcode, 0xDE);

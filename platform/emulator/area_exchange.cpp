@@ -8,6 +8,7 @@
 #include "common/code_pages.h"
 #include "platform/emulator/area_fiscal_storage.h"
 #include "platform/emulator/area_raw_commands.h"
+#include "platform/emulator/area_sd_card.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
@@ -72,6 +73,8 @@ int32_t exchangeBytes(CallContext& ctx)
         return code;
     if (command == 0xFEE1) // the register's answer to the key update
         answer = fiscalStorage(ctx.device()).okpKeyUpdateAnswer;
+    if (command == 0xFE04)
+        formatSdCard(ctx.device());
     ctx.addAnswer(answer);
     ctx.setString(Prop::TransferBytes,
                   conversion == kConversionHex ? BinUtils::BytesToHex(answer) : cp1251::toUnicode(answer));

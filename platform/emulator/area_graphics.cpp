@@ -273,7 +273,7 @@ void registerGraphicsArea(MethodTable& t)
 {
     t.add(Method::LoadLineData, loadLineData, 0xC0);
     t.add(Method::LoadLineDataEx, loadLineDataEx, 0xC4);
-    t.add(Method::WideLoadLineData, wideLoadLineData, 0x50);
+    t.add(Method::WideLoadLineData, wideLoadLineData, 0x57);
     t.add(Method::LoadGraphics512, loadGraphics512, 0x4D);
     t.add(Method::Draw, draw, 0xC1);
     t.add(Method::DrawEx, drawEx, 0xC3);

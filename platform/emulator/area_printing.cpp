@@ -1,11 +1,11 @@
-// Area: printing lines onto the paper log, feeding, cutting, waiting for printing, font metrics.
+// Area: printing lines onto the paper log, feeding, cutting, the end of a document, waiting for
+// printing, font metrics (of the fonts in area_fonts.h).
 #include "common/code_pages.h"
+#include "platform/emulator/area_fonts.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
 #include "platform/emulator/printing_support.h"
-
-#include <array>
 
 namespace emu {
 
@@ -13,17 +13,6 @@ using kelvane::Method;
 using kelvane::Prop;
 
 namespace {
-
-struct FontMetrics {
-    int charWidth;
-    int charHeight;
-};
-
-// The register's fonts on an 80 mm head of 576 dots.
-constexpr int kPrintWidth = kPrintHeadDots;
-constexpr std::array<FontMetrics, 7> kFonts = {{{12, 24}, {24, 45}, {12, 24}, {9, 17}, {10, 20}, {8, 16}, {12, 40}}};
-
-bool validFont(int font) { return font >= 1 && font <= int(kFonts.size()); }
 
 int32_t printLine(CallContext& ctx, int font, int maxChars, bool sendsFont = false)
 {
@@ -40,15 +29,16 @@ int32_t printLine(CallContext& ctx, int font, int maxChars, bool sendsFont = fal
     return codes::kOk;
 }
 
-int32_t printString(CallContext& ctx) { return printLine(ctx, 1, kPrintWidth / kFonts[0].charWidth); }
-int32_t printWideString(CallContext& ctx) { return printLine(ctx, 2, kPrintWidth / kFonts[1].charWidth); }
+int32_t printString(CallContext& ctx) { return printLine(ctx, 1, printerFonts(ctx.device()).lineLength(1)); }
+int32_t printWideString(CallContext& ctx) { return printLine(ctx, 2, printerFonts(ctx.device()).lineLength(2)); }
 
 int32_t printStringWithFont(CallContext& ctx)
 {
+    const FontsState& fonts = printerFonts(ctx.device());
     const int font = ctx.getInt(Prop::FontType);
-    if (!validFont(font))
+    if (!fonts.valid(font))
         return codes::kInvalidValue;
-    return printLine(ctx, font, kPrintWidth / kFonts[size_t(font - 1)].charWidth, true);
+    return printLine(ctx, font, fonts.lineLength(font), true);
 }
 
 int32_t feedDocument(CallContext& ctx)
@@ -93,20 +83,23 @@ int32_t getFontMetrics(CallContext& ctx)
 {
     if (ctx.getInt(Prop::Password) != ctx.device().sysAdminPassword)
         return codes::kWrongPassword;
+    const FontsState& fonts = printerFonts(ctx.device());
     const int font = ctx.getInt(Prop::FontType);
-    if (!validFont(font))
+    if (!fonts.valid(font))
         return codes::kInvalidValue;
-    const FontMetrics& m = kFonts[size_t(font - 1)];
-    ctx.setInt(Prop::PrintWidth, kPrintWidth);
+    const PrinterFont& m = fonts.font(font);
+    ctx.setInt(Prop::PrintWidth, FontsState::kPrintWidth);
     ctx.setInt(Prop::CharWidth, m.charWidth);
     ctx.setInt(Prop::CharHeight, m.charHeight);
-    ctx.setInt(Prop::FontCount, int(kFonts.size()));
+    ctx.setInt(Prop::FontCount, fonts.count());
     ctx.addRequest({uint8_t(font)});
-    ctx.addAnswer(le16(uint16_t(kPrintWidth)));
-    ctx.addAnswer({uint8_t(m.charWidth), uint8_t(m.charHeight), uint8_t(kFonts.size())});
+    ctx.addAnswer(le16(uint16_t(FontsState::kPrintWidth)));
+    ctx.addAnswer({uint8_t(m.charWidth), uint8_t(m.charHeight), uint8_t(fonts.count())});
     return codes::kOk;
 }
 
+// The end of a document: the advertising text (table 4) when FinishDocumentMode is 1, a feed to
+// the cutter and a partial cut.
 } // namespace
 
 void registerPrintingArea(MethodTable& t)

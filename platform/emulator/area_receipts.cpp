@@ -299,22 +299,6 @@ int32_t cashOperation(CallContext& ctx, bool in)
 int32_t cashIncome(CallContext& ctx) { return cashOperation(ctx, true); }
 int32_t cashOutcome(CallContext& ctx) { return cashOperation(ctx, false); }
 
-// The non-clearable sums of the storage by calculation sign: income, return of income, expense,
-// return of expense.
-int32_t fnGetNonClearableSumm(CallContext& ctx)
-{
-    EmulatedDevice& d = ctx.device();
-    if (!d.fsPresent)
-        return refuse(ctx, codes::kFnFailure);
-    static constexpr Prop kSumms[4] = {Prop::Summ1, Prop::Summ2, Prop::Summ3, Prop::Summ4};
-    for (int sign = 1; sign <= 4; ++sign) {
-        const Currency total = d.archive().nonClearableSumm(sign);
-        ctx.setCurrency(kSumms[sign - 1], total);
-        ctx.addAnswer(money5(total));
-    }
-    return codes::kOk;
-}
-
 // The copy of the last document; not inside an open one.
 int32_t repeatDocument(CallContext& ctx)
 {
@@ -500,15 +484,16 @@ int32_t closeReceipt(CallContext& ctx, const Closing& closing)
 void registerReceiptsArea(MethodTable& t)
 {
     t.add(Method::OpenCheck, openCheck, 0x8D);
-    t.add(Method::OpenCheckNDS20, openCheckNDS20, 0x8D);
-    t.add(Method::FNOpenCheckCorrection, fnOpenCheckCorrection, 0xFF35);
-    t.add(Method::FNOpenCheckCorrectionNDS20, fnOpenCheckCorrectionNDS20, 0xFF35);
-    t.add(Method::FNOperation, fnOperation, 0xFF46);
-    t.add(Method::FNCloseCheckEx, fnCloseCheckEx, 0xFF45);
+    t.add(Method::OpenCheckNDS20, openCheckNDS20, 0x8D,
+          {.sharedCommand = "the receipt-open command (OpenCheck), with the 20 % rates"});
+    t.add(Method::FNOpenCheckCorrection, fnOpenCheckCorrection, 0xFF5A);
+    t.add(Method::FNOpenCheckCorrectionNDS20, fnOpenCheckCorrectionNDS20, 0xFF5A,
+          {.sharedCommand = "the correction-open command (FNOpenCheckCorrection), with the 20 % rates"});
+    t.add(Method::FNOperation, fnOperation, 0xFF5C);
+    t.add(Method::FNCloseCheckEx, fnCloseCheckEx, 0xFF5B);
     t.add(Method::CheckSubTotal, checkSubTotal, 0x89);
     t.add(Method::CashIncome, cashIncome, 0x50);
     t.add(Method::CashOutcome, cashOutcome, 0x51);
-    t.add(Method::FNGetNonClearableSumm, fnGetNonClearableSumm, 0xFF48);
     t.add(Method::RepeatDocument, repeatDocument, 0x8C);
 }
 

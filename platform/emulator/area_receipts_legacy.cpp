@@ -271,9 +271,11 @@ void registerLegacyReceiptsArea(MethodTable& t)
     t.add(Method::SaleEx, saleEx, 0xFF0D);
     t.add(Method::ExcisableOperation, excisableOperation, 0xFF3A);
     t.add(Method::CloseCheck, closeCheck, 0x85);
-    t.add(Method::CloseCheckWithKPK, closeCheckWithKPK, 0x85);
+    t.add(Method::CloseCheckWithKPK, closeCheckWithKPK, 0x85,
+          {.sharedCommand = "the receipt-close command (CloseCheck), answering the control code"});
     t.add(Method::CloseCheckEx, closeCheckEx, 0x8E);
-    t.add(Method::CloseCheckBel, closeCheckBel, 0x85);
+    t.add(Method::CloseCheckBel, closeCheckBel, 0x85,
+          {.sharedCommand = "the receipt-close command (CloseCheck) of the Belarusian model"});
     t.add(Method::CancelCheck, cancelCheck, 0x88);
 }
 

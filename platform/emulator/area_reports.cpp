@@ -7,6 +7,8 @@
 // confirmed) and paper in the receipt station; its lines go to the paper log. These reports are
 // not documents of their own: they take no number (the fiscal model numbers documents; the
 // report with cleaning is numbered when the session closes).
+#include "platform/emulator/area_reports.h"
+
 #include "platform/emulator/area_fiscal_storage.h"
 #include "platform/emulator/area_registers.h"
 #include "platform/emulator/areas.h"
@@ -25,26 +27,6 @@ using kelvane::Currency;
 using kelvane::Method;
 using kelvane::Prop;
 
-namespace {
-
-// The report with cleaning taken into the buffer and not yet printed.
-struct ReportsState {
-    std::optional<QStringList> zReportBuffer;
-};
-
-// The session a report speaks of: the open one, or else the last closed one.
-QString sessionLine(const EmulatedDevice& d) { return QStringLiteral("СМЕНА: %1").arg(d.session.current()); }
-
-// Sum of the sixteen department registers of one kind of receipt (0 sale ... 3 return of buy).
-Currency kindTotal(const RegistersState& r, int kind)
-{
-    Currency total;
-    for (int dept = 0; dept < 16; ++dept)
-        total.raw += r.cash[size_t(kind * 16 + dept)].raw;
-    return total;
-}
-
-// The mode and paper every report needs.
 int32_t checkReportMode(CallContext& ctx)
 {
     EmulatedDevice& d = ctx.device();
@@ -65,6 +47,26 @@ void printReport(CallContext& ctx, const QStringList& lines)
         d.print(line);
     }
 }
+
+namespace {
+
+// The report with cleaning taken into the buffer and not yet printed.
+struct ReportsState {
+    std::optional<QStringList> zReportBuffer;
+};
+
+// The session a report speaks of: the open one, or else the last closed one.
+QString sessionLine(const EmulatedDevice& d) { return QStringLiteral("СМЕНА: %1").arg(d.session.current()); }
+
+// Sum of the sixteen department registers of one kind of receipt (0 sale ... 3 return of buy).
+Currency kindTotal(const RegistersState& r, int kind)
+{
+    Currency total;
+    for (int dept = 0; dept < 16; ++dept)
+        total.raw += r.cash[size_t(kind * 16 + dept)].raw;
+    return total;
+}
+
 
 // Checks the mode, then prints the lines that `build` makes from the register's state.
 template <typename Build>

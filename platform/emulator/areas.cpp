@@ -33,6 +33,13 @@ void registerAllAreas(MethodTable& table)
     registerTallimarArea(table);
     registerReceiptsArea(table);
     registerLegacyReceiptsArea(table);
+    registerFontsArea(table);
+    registerWaresArea(table);
+    registerNonClearableArea(table);
+    registerFirmwareArea(table);
+    registerSdCardArea(table);
+    registerTaxOfficerArea(table);
+    registerReceiptDbArea(table);
 }
 
 } // namespace emu

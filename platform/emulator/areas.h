@@ -9,7 +9,7 @@ class MethodTable;
 
 void registerConnectionArea(MethodTable& table); // Connect, Disconnect, port locks, MethodSupported...
 void registerStatusArea(MethodTable& table);     // status queries, device metrics, beep, serial
-void registerPrintingArea(MethodTable& table);   // lines, feed, cut, wait, font metrics
+void registerPrintingArea(MethodTable& table);   // lines, feed, cut, end of document, wait, font metrics
 void registerFiscalStatusArea(MethodTable& table); // FN status, exchange status, registration report, serial write
 
 void registerPropertiesArea(MethodTable& table); // the component's own settings dialog (ShowProperties)
@@ -34,6 +34,13 @@ void registerIBMStatusArea(MethodTable& table);    // status of the IBM-printer 
 void registerTallimarArea(MethodTable& table);     // fast payments and their links; SaveParams
 void registerReceiptsArea(MethodTable& table);     // receipts of the fiscal-data formats, cash in/out, subtotal, copies
 void registerLegacyReceiptsArea(MethodTable& table); // the older protocol's item operations and closings
+void registerFontsArea(MethodTable& table);        // the user font: loaded, its hash, reset
+void registerWaresArea(MethodTable& table);        // the goods database and the goods' registers
+void registerNonClearableArea(MethodTable& table); // the fiscal storage's non-clearable sums
+void registerFirmwareArea(MethodTable& table);     // firmware update and its progress, loader version
+void registerSdCardArea(MethodTable& table);       // loader and firmware files copied to the SD card
+void registerTaxOfficerArea(MethodTable& table);   // fiscalisation, fiscal and short reports of the tax inspector
+void registerReceiptDbArea(MethodTable& table);    // the component's receipt database; ClearResult
 
 // Every area, in the order above; called once when the table is built.
 void registerAllAreas(MethodTable& table);

@@ -1,6 +1,7 @@
 #include "platform/emulator/emulated_kelvane.h"
 
 #include "platform/emulator/component_settings.h"
+#include "platform/emulator/area_firmware.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/emulator_core.h"
 #include "platform/emulator/network_link.h"
@@ -205,6 +206,13 @@ void EmulatedKelvane::beforeAccess(Prop p, PropType expected, bool write)
                                       QStringLiteral("Свойство %1 доступно только для чтения").arg(QLatin1String(pi.name)));
 }
 
+void EmulatedKelvane::liveRead(Prop p)
+{
+    // The status of a firmware update the component runs moves on as the caller polls it.
+    if (p == Prop::UpdateFirmwareStatus && linked())
+        advanceFirmwareUpdate(*device_, id_, props_);
+}
+
 template <typename T>
 void EmulatedKelvane::recordWrite(Prop p, const T& v)
 {
@@ -219,6 +227,7 @@ void EmulatedKelvane::recordWrite(Prop p, const T& v)
     {                                                                                     \
         std::lock_guard lock(core().mutex);                                               \
         beforeAccess(p, PropType::TypeTag, false);                                        \
+        liveRead(p);                                                                      \
         return props_.StoreGet(p);                                                        \
     }                                                                                     \
     void EmulatedKelvane::SetName(Prop p, ArgType v)                                      \

@@ -51,6 +51,9 @@ private:
     friend class CallContext;
 
     void beforeAccess(kelvane::Prop p, kelvane::PropType expected, bool write);
+    // Properties whose value the component finds anew when they are read (a running update's
+    // status).
+    void liveRead(kelvane::Prop p);
     template <typename T>
     void recordWrite(kelvane::Prop p, const T& v);
     int32_t dispatch(kelvane::Method m, CallContext& ctx);

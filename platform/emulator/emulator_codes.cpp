@@ -16,6 +16,7 @@ QString describe(int32_t code)
     case kPaymentShort: return QStringLiteral("Сумма всех типов оплаты меньше итога чека");
     case kNoCash: return QStringLiteral("Не хватает наличности в кассе");
     case kSessionExpired: return QStringLiteral("Смена превысила 24 часа");
+    case kNoMoreDocuments: return QStringLiteral("Документ не найден");
     case kWrongPassword: return QStringLiteral("Неверный пароль");
     case kNoReceiptPaper: return QStringLiteral("Нет чековой ленты");
     case kNoJournalPaper: return QStringLiteral("Нет контрольной ленты");

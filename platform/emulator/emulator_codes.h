@@ -19,6 +19,7 @@ inline constexpr int32_t kNotSupported = -12;     // the method is not offered b
 inline constexpr int32_t kPortLocked = -14;       // another instance holds the port locked
 inline constexpr int32_t kFileError = -30;        // a file the method names cannot be opened, read or written
 inline constexpr int32_t kFileFormat = -31;       // a file the method reads is not in its format
+inline constexpr int32_t kNoMoreDocuments = -41;  // the receipt database holds no (further) such document
 
 // Register answers.
 inline constexpr int32_t kPaymentShort = 0x45;         // 69: the payments do not cover the receipt

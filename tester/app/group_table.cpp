@@ -8,6 +8,18 @@
 #include "tester/pages/fiscal-storage/fmu_rnm.h"
 #include "tester/pages/payments/fmu_tallimar.h"
 #include "tester/pages/service/fmu_auth_key.h"
+#include "tester/pages/service/fmu_db.h"
+#include "tester/pages/service/fmu_db_session.h"
+#include "tester/pages/service/fmu_firmware_update.h"
+#include "tester/pages/service/fmu_font.h"
+#include "tester/pages/service/fmu_loader.h"
+#include "tester/pages/service/fmu_minimize_ef.h"
+#include "tester/pages/service/fmu_non_clearable_summ.h"
+#include "tester/pages/service/fmu_print_check_attribute_params.h"
+#include "tester/pages/service/fmu_sd_card.h"
+#include "tester/pages/service/fmu_tax_officer.h"
+#include "tester/pages/service/fmu_tax_officer_2.h"
+#include "tester/pages/service/fmu_wares.h"
 #include "tester/pages/service/fmu_cash_drawer.h"
 #include "tester/pages/service/fmu_date_time.h"
 #include "tester/pages/service/fmu_reboot.h"
@@ -30,9 +42,11 @@
 #include "tester/pages/status-print/fmu_print_image2.h"
 #include "tester/pages/status-print/fmu_print_line.h"
 #include "tester/pages/status-print/fmu_print_operations.h"
+#include "tester/pages/status-print/fmu_print_test.h"
 #include "tester/pages/status-print/fmu_print_text.h"
 #include "tester/pages/status-print/fmu_receipt.h"
 #include "tester/pages/status-print/fmu_reports.h"
+#include "tester/pages/status-print/fmu_test_encoding.h"
 
 QStringList GroupNames()
 {
@@ -68,6 +82,8 @@ const std::vector<TGroupLine>& GroupLines()
         {6, GetRes("Реквизиты"), pageClass<TfmPrintAttribute>()},
         {6, GetRes("Буфер"), pageClass<TfmPrintBuffer>()},
         {6, GetRes("Операции"), pageClass<TfmPrintOperations>()},
+        {6, GetRes("Тесты"), pageClass<TfmPrintTest>()},
+        {6, GetRes("Кодировки"), pageClass<TfmTestEncoding>()},
         {7, GetRes("Изображение"), pageClass<TfmPrintImage>()},
         {7, GetRes("Изображение из файла"), pageClass<TfmPrintImage2>()},
         {7, GetRes("Штрихкод"), pageClass<TfmPrintBarcode>()},
@@ -79,12 +95,24 @@ const std::vector<TGroupLine>& GroupLines()
         {8, GetRes("Регистры"), pageClass<TfmTotalizers>()},
         {8, GetRes("Денежные регистры"), pageClass<TfmCashTotalizer>()},
         {8, GetRes("Операционные регистры"), pageClass<TfmWorkTotalizer>()},
+        {8, GetRes("Шрифты"), pageClass<TfmFont>()},
+        {8, GetRes("Товары"), pageClass<TfmWares>()},
+        {8, GetRes("Загрузчик"), pageClass<TfmLoader>()},
+        {8, GetRes("Необнуляемые суммы"), pageClass<TfmNonClearableSumm>()},
+        {8, GetRes("Печать реквизитов"), pageClass<TfmPrintCheckAttributeParams>()},
+        {8, GetRes("Минимизация ЭФ"), pageClass<TfmMinimizeEF>()},
+        {9, GetRes("Прошивка"), pageClass<TfmFirmwareUpdate>()},
         {9, GetRes("Дата и время"), pageClass<TfmDateTime>()},
         {9, GetRes("Программирование"), pageClass<TfmWriteSerial>()},
         {9, GetRes("Обнуление"), pageClass<TfmResetSettings>()},
         {9, GetRes("Денежный ящик"), pageClass<TfmCashDrawer>()},
+        {9, GetRes("SD-карта"), pageClass<TfmSDCard>()},
+        {9, GetRes("НИ"), pageClass<TfmTaxOfficer>()},
+        {9, GetRes("НИ 2"), pageClass<TfmTaxOfficer2>()},
         {9, GetRes("Авторизация"), pageClass<TfmAuthKey>()},
         {9, GetRes("Перезагрузка"), pageClass<TfmReboot>()},
+        {10, GetRes("БД чеков"), pageClass<TfmDB>()},
+        {10, GetRes("Контрольная лента"), pageClass<TfmDBSession>()},
         {12, QStringLiteral("Tallimar"), pageClass<TfmTallimar>()},
     };
     return lines;

@@ -10,6 +10,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -300,4 +301,37 @@ TEST(FormatResTest, DirectivesTakeTheArgumentsInOrder)
     EXPECT_EQ(FormatRes(QStringLiteral("100%% %d"), {"5"}), QStringLiteral("100% 5"));
     EXPECT_EQ(FormatRes(QStringLiteral("%d %s"), {"1"}), QStringLiteral("1 ")); // missing argument: empty
     EXPECT_EQ(FormatRes(QStringLiteral("50%"), {}), QStringLiteral("50%"));
+}
+
+TEST(StrToCurrTest, OnlyTheProgramsDecimalSeparator)
+{
+    struct Case {
+        QChar separator;
+        const char* text;
+        std::optional<int64_t> raw; // none: refused
+    };
+    const Case cases[] = {
+        {QLatin1Char(','), "12,5", 125000},          {QLatin1Char(','), " -0,0001 ", -1},
+        {QLatin1Char(','), "12.5", {}},              {QLatin1Char(','), "7", 70000},
+        {QLatin1Char(','), ",25", 2500},             {QLatin1Char(','), "1,23456", 12346},
+        {QLatin1Char(','), "1,23454", 12345},        {QLatin1Char(','), "", {}},
+        {QLatin1Char(','), ",", {}},                 {QLatin1Char(','), "1,2,3", {}},
+        {QLatin1Char(','), "1e3", {}},               {QLatin1Char('.'), "12.5", 125000},
+        {QLatin1Char('.'), "12,5", {}},              {QLatin1Char('.'), "922337203685477.5807", INT64_MAX},
+        {QLatin1Char('.'), "922337203685477.5808", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ScopedFormatSettings format(c.separator);
+        if (c.raw) {
+            EXPECT_EQ(StrToCurr(QString::fromLatin1(c.text)).raw, *c.raw);
+            continue;
+        }
+        try {
+            StrToCurr(QString::fromLatin1(c.text));
+            ADD_FAILURE() << "accepted";
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("'%1' is not a valid floating point value").arg(QLatin1String(c.text)));
+        }
+    }
 }

@@ -72,6 +72,17 @@ void openReceipt(Kelvane& k)
     });
 }
 
+// An operation with the tax inspector's password (0 on a fresh register), then the
+// administrator's again for the numbers.
+int32_t asInspector(Kelvane& k, int32_t (Kelvane::*operation)())
+{
+    const int32_t password = k.Password();
+    k.setPassword(0);
+    const int32_t code = (k.*operation)();
+    k.setPassword(password);
+    return code;
+}
+
 int32_t closeReceipt(Kelvane&)
 {
     int32_t code = -1;
@@ -179,6 +190,25 @@ const Case kCases[] = {
      },
      [](Kelvane& k) { return k.PrintZReportFromBuffer(); }, Makes::Nothing},
     {"begin step", nullptr, [](Kelvane& k) { return k.FNBeginCalculationStateReport(); }, Makes::Nothing},
+    {"tax inspector's fiscalisation", nullptr, [](Kelvane& k) { return asInspector(k, &Kelvane::Fiscalization); },
+     Makes::Nothing},
+    {"fiscal report over sessions", nullptr,
+     [](Kelvane& k) {
+         k.setFirstSessionNumber(1);
+         k.setLastSessionNumber(1);
+         return asInspector(k, &Kelvane::FiscalReportForSessionRange);
+     },
+     Makes::Nothing},
+    {"tax inspector's operational report", nullptr,
+     [](Kelvane& k) { return asInspector(k, &Kelvane::PrintOperationalTaxReport); }, Makes::Nothing},
+    {"document printed again from the receipt database", nullptr,
+     [](Kelvane& k) {
+         k.setDocumentNumber(3);
+         k.setSerialNumber(QString()); // the storage of the linked register
+         return k.DBPrintDocument();
+     },
+     Makes::Nothing},
+    {"end of a document", nullptr, [](Kelvane& k) { return k.FinishDocument(); }, Makes::Nothing},
     {"begun document cancelled", [](Kelvane& k) { ASSERT_EQ(k.FNBeginCloseFiscalMode(), 0); },
      [](Kelvane& k) { return k.FNCancelDocument(); }, Makes::Nothing},
     {"session opened twice", openSession, [](Kelvane& k) { return k.OpenSession(); }, Makes::Nothing, 0, false,

@@ -104,3 +104,11 @@ bool PageTest::allEnabled(QWidget* page, const QPushButton* except)
     buttons.removeAll(const_cast<QPushButton*>(except));
     return testsupport::enabledCount(buttons) == buttons.size();
 }
+
+bool PageTest::allEnabled(QWidget* page, const QList<QPushButton*>& stopButtons)
+{
+    for (QPushButton* b : testsupport::pushButtons(page))
+        if (b->isEnabled() == stopButtons.contains(b))
+            return false;
+    return true;
+}

@@ -74,6 +74,9 @@ struct FailureChecks {
     std::function<void(Page*, const FailureLine<Page>&)> before = {};
     // After the generic checks: what the page leaves (the memo, its edits, the calls).
     std::function<void(Page*, const FailureLine<Page>&)> after = {};
+    // Stop buttons of the page's long runs: off again after the operation, as every other
+    // button is on again.
+    std::vector<QPushButton* Page::*> stopButtons = {};
 };
 
 } // namespace testsupport
@@ -127,7 +130,10 @@ protected:
     // The texts of the error boxes shown so far.
     QStringList errors() const { return dialogs_.texts(testsupport::ScriptedDialogs::Kind::Error); }
     // Every push button of the page is enabled (the bracket gave them back), but `except`.
-    static bool allEnabled(QWidget* page, const QPushButton* except = nullptr);
+    static bool allEnabled(QWidget* page, const QPushButton* except);
+    // Every push button of the page is enabled (the bracket gave them back), but the stop buttons
+    // of its long runs, which are off.
+    static bool allEnabled(QWidget* page, const QList<QPushButton*>& stopButtons = {});
     // Runs fn on the emulated register.
     static void device(const std::function<void(emu::EmulatedDevice&)>& fn)
     {
@@ -160,11 +166,12 @@ protected:
                 << calls.join(' ').toStdString();
             EXPECT_EQ(panel().toStdString(), panelText(checks.code).toStdString());
             EXPECT_EQ(dialogs_.messageCount(), messages);
-            QPushButton* stop = checks.stopButton ? page->*checks.stopButton : nullptr;
-            EXPECT_TRUE(allEnabled(page, stop));
-            if (stop) {
-                EXPECT_FALSE(stop->isEnabled());
-            }
+            QList<QPushButton*> stops;
+            for (QPushButton* Page::*stop : checks.stopButtons)
+                stops << page->*stop;
+            if (checks.stopButton)
+                stops << page->*checks.stopButton;
+            EXPECT_TRUE(allEnabled(page, stops)); // the stop buttons off, every other on
             if (checks.clearedMemo) {
                 EXPECT_TRUE(lines(page->*checks.clearedMemo).isEmpty());
             }

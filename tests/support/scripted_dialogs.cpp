@@ -63,6 +63,8 @@ bool ScriptedDialogs::question(QWidget*, dialogs::MessageKind kind, const QStrin
         k = Kind::WarningYesNo;
     else if (kind == dialogs::MessageKind::PlainYesNo)
         k = Kind::PlainYesNo;
+    else if (kind == dialogs::MessageKind::WarningYesNoDefaultNo)
+        k = Kind::WarningYesNoDefaultNo;
     shown_.append({k, title, text, {}});
     if (questions_.empty())
         return defaultQuestionAnswer;

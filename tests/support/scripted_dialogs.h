@@ -22,6 +22,7 @@ public:
         PlainYesNo,
         QuestionOkCancel,
         WarningYesNo,
+        WarningYesNoDefaultNo,
         WarningOkCancel,
         WarningOkCancelDefaultCancel,
         Open,

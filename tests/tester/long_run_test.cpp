@@ -4,6 +4,7 @@
 #include "tester/long_run.h"
 
 #include "common/errors.h"
+#include "tester/guard.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
 #include "tester/pages.h"
@@ -114,6 +115,17 @@ TEST_F(LongRunTest, TheStopButtonCanComeBackWithTheOthers)
     other.btnRun->click();
     EXPECT_TRUE(other.btnStop->isEnabled());
     EXPECT_TRUE(other.btnRun->isEnabled());
+}
+
+TEST_F(LongRunTest, AnotherHandlersBracketLeavesTheIdleStopButtonOff)
+{
+    {
+        OperationScope scope(&page);
+    }
+    EXPECT_TRUE(page.btnRun->isEnabled());
+    EXPECT_FALSE(page.btnStop->isEnabled());
+    page.EnableButtons(true);
+    EXPECT_FALSE(page.btnStop->isEnabled());
 }
 
 TEST_F(LongRunTest, NoRunStartsInsideAnother)

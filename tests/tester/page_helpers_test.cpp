@@ -26,6 +26,15 @@ TEST(MemoLines, EmptyLinesAreLinesOfTheirOwn)
     EXPECT_EQ(memoLines(&memo), (QStringList{"typed", "b"}));
 }
 
+TEST(MemoLines, CharactersStayAsTheMemoHoldsThem)
+{
+    QPlainTextEdit memo;
+    const QString odd = QStringLiteral("a") + QChar(0x00A0) + QChar(0x0001) + QChar(0x0085) + QStringLiteral("b");
+    memoAdd(&memo, odd);
+    memoAdd(&memo, QStringLiteral("c") + QChar(QChar::LineSeparator) + QStringLiteral("d"));
+    EXPECT_EQ(memoLines(&memo), (QStringList{odd, "c", "d"})) << "a soft break breaks the line, a no-break space stays";
+}
+
 TEST(MemoListing, LinesAsThePagesWriteThem)
 {
     QPlainTextEdit memo;

@@ -392,7 +392,8 @@ TEST_F(FnOperationPageTest, OperationsAroundAReceipt)
 {
     TfmFNOperation* p = page();
     EXPECT_EQ(press(p->btnFNGetClearableSumm, p->memResult),
-              (QStringList{"Сумма 1: 123,45", "Сумма 2: 10", "Сумма 3: 0", "Сумма 4: 0"}));
+              (QStringList{"Сумма 1: 123,45", "Сумма 2: 0", "Сумма 3: 0", "Сумма 4: 0"}))
+        << "the archive's sale counts; its correction form counts apart, in the correction sums";
 
     p->edtSumm1->setText(QStringLiteral("500"));
     EXPECT_EQ(press(p->btnCashIncome, p->memResult).size(), 4) << "the memo is kept";

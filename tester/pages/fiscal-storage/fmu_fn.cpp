@@ -34,16 +34,6 @@ QString dateTimeText(OleDateTime value) { return DateTimeToStr(value.toQDateTime
 
 OleDateTime sum(OleDateTime date, OleDateTime time) { return OleDateTime{date.days + time.days}; }
 
-// "%.2f" of an amount (halves away from zero) with the program's decimal separator.
-QString amountText(kelvane::Currency amount)
-{
-    const bool neg = amount.raw < 0;
-    const uint64_t mag = neg ? uint64_t(0) - uint64_t(amount.raw) : uint64_t(amount.raw);
-    const uint64_t cents = mag / 100 + (mag % 100 >= 50 ? 1 : 0);
-    return (neg && cents != 0 ? QStringLiteral("-") : QString()) + QString::number(cents / 100) +
-           formatSettings().decimalSeparator + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
-}
-
 QString codeText(int32_t value, const char* zero, const char* one)
 {
     switch (value) {

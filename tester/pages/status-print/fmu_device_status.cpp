@@ -56,13 +56,6 @@ using namespace fmuDeviceStatus;
 
 namespace {
 
-// "%.2f" with the program's decimal separator.
-QString fixed2(double value)
-{
-    QString text = QString::number(value, 'f', 2);
-    return text.replace(QLatin1Char('.'), formatSettings().decimalSeparator);
-}
-
 // A model parameter's value: "[да]"/"[нет]" for a boolean, else its text, a floating-point value
 // unrounded with the program's decimal separator.
 QString modelParamText(const kelvane::DriverVariant& value)
@@ -235,8 +228,8 @@ void TfmDeviceStatus::btnShortEcrStatusClick()
                                  d.ECRAdvancedModeDescription());
     L.AddLine(R("Статус режима"), d.ECRModeStatus());
     L.AddLine(R("Количество операций в чеке"), d.QuantityOfOperations());
-    L.AddLine(R("Напряжение батареи, В"), fixed2(d.BatteryVoltage()));
-    L.AddLine(R("Напряжение источника, В"), fixed2(d.PowerSourceVoltage()));
+    L.AddLine(R("Напряжение батареи, В"), fixedText(d.BatteryVoltage(), 2));
+    L.AddLine(R("Напряжение источника, В"), fixedText(d.PowerSourceVoltage(), 2));
     L.AddLine(R("Предыдущий режим ККТ"), d.PreviousECRMode());
     L.AddLine(R("Температура ТПГ"), d.PrinterHeadTemperature());
     if (d.GetModelID() == 254) {

@@ -1,0 +1,84 @@
+// Area: the printer's fonts beyond their metrics (the printing area answers those): loading a
+// user font file into font 9, the hash of the font in place, and the reset to the factory font.
+#include "platform/emulator/area_fonts.h"
+
+#include "platform/emulator/areas.h"
+#include "platform/emulator/emulator_codes.h"
+#include "platform/emulator/method_table.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+namespace emu {
+
+using kelvane::Method;
+using kelvane::Prop;
+
+namespace {
+
+// The largest font file the register takes.
+constexpr qint64 kMaxFontFileSize = 1 << 20;
+
+// The bytes of the factory small font stand for its data in the hash.
+const QByteArray& factoryFont()
+{
+    static const QByteArray data = QByteArrayLiteral("factory font 9: 8x14");
+    return data;
+}
+
+int32_t loadFont(CallContext& ctx)
+{
+    const QString name = ctx.getString(Prop::FileName);
+    QFile file(name);
+    if (name.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return ctx.fail(codes::kFileError, QStringLiteral("Не удалось открыть файл шрифта"));
+    if (file.size() > kMaxFontFileSize)
+        return ctx.fail(codes::kFileFormat, QStringLiteral("Файл шрифта слишком велик"));
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return ctx.fail(codes::kFileError, QStringLiteral("Не удалось прочитать файл шрифта"));
+    FontsState& fonts = printerFonts(ctx.device());
+    fonts.userFont = data;
+    ctx.addRequest({uint8_t(FontsState::kUserFont)});
+    ctx.addRequest(le32(uint32_t(data.size())));
+    return codes::kOk;
+}
+
+int32_t readFontHash(CallContext& ctx)
+{
+    const QString hash = printerFonts(ctx.device()).userFontHash();
+    ctx.setString(Prop::FontHashHex, hash);
+    ctx.addAnswer(QByteArray::fromHex(hash.toLatin1()));
+    return codes::kOk;
+}
+
+int32_t resetFont(CallContext& ctx)
+{
+    printerFonts(ctx.device()).userFont.clear();
+    return codes::kOk;
+}
+
+} // namespace
+
+int FontsState::lineLength(int number) const
+{
+    const int width = font(number).charWidth;
+    return width > 0 ? kPrintWidth / width : kPrintWidth;
+}
+
+QString FontsState::userFontHash() const
+{
+    const QByteArray& data = userFont.isEmpty() ? factoryFont() : userFont;
+    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex().toUpper());
+}
+
+FontsState& printerFonts(EmulatedDevice& device) { return device.state<FontsState>(); }
+
+void registerFontsArea(MethodTable& t)
+{
+    t.add(Method::LoadFont, loadFont, 0xFE40);
+    t.add(Method::ReadFontHash, readFontHash, 0xFE41);
+    t.add(Method::ResetFont, resetFont, 0xFE42);
+}
+
+} // namespace emu

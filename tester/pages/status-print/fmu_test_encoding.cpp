@@ -1,0 +1,203 @@
+#include "tester/pages/status-print/fmu_test_encoding.h"
+
+#include "common/code_pages.h"
+#include "common/dialogs.h"
+#include "common/file_utils.h"
+#include "driver/untdriver.h"
+#include "tester/guard.h"
+#include "tester/page_form.h"
+#include "tester/page_helpers.h"
+
+#include <QFontDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStringEncoder>
+
+namespace fmuTestEncoding {
+
+namespace {
+
+const QString kFilter = QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*.*)");
+
+// A line as the memo takes it: up to its first U+0000.
+QString memoLine(const QString& line)
+{
+    const qsizetype nul = line.indexOf(QChar(0));
+    return nul < 0 ? line : line.left(nul);
+}
+
+bool ansiHolds(const QString& text)
+{
+    for (QChar c : text)
+        if (cp1251::fromChar(c.unicode()) < 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+QStringList CodePageLines()
+{
+    QStringList lines;
+    for (int row = 0; row < 16; ++row) {
+        QString chars;
+        for (int code = 16 * row; code < 16 * row + 16; ++code)
+            chars += QChar(char16_t(code));
+        lines << memoLine(QStringLiteral("0x") + hex(16 * row, 2) + QLatin1Char(' ') + chars);
+    }
+    return lines;
+}
+
+QStringList EcrCodePageLines()
+{
+    QStringList lines;
+    for (int row = 0; row < 32; ++row) {
+        QString refs;
+        for (int code = 8 * row; code < 8 * row + 8; ++code)
+            refs += QStringLiteral("&#%1;").arg(code);
+        lines << QStringLiteral("0x") + hex(8 * row, 2) + QLatin1Char(' ') + refs;
+    }
+    return lines;
+}
+
+QStringList ArmenianLines()
+{
+    QString block;
+    for (char16_t code = 0x0530; code <= 0x058F; ++code)
+        block += QChar(code);
+    QStringList lines;
+    for (qsizetype i = 0; i < block.size(); i += 8)
+        lines << QStringLiteral("0x") + hex(block.at(i).unicode(), 4) + QStringLiteral(": ") + block.mid(i, 8);
+    return lines;
+}
+
+FileEncoding EncodingOfFile(const QByteArray& data)
+{
+    if (data.startsWith("\xEF\xBB\xBF"))
+        return FileEncoding::Utf8;
+    if (data.startsWith("\xFF\xFE"))
+        return FileEncoding::Utf16LE;
+    if (data.startsWith("\xFE\xFF"))
+        return FileEncoding::Utf16BE;
+    return FileEncoding::Ansi;
+}
+
+QByteArray EncodeLines(const QStringList& lines, FileEncoding& encoding)
+{
+    QString text;
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+    if (encoding == FileEncoding::Ansi && ansiHolds(text))
+        return cp1251::fromUnicode(text);
+    if (encoding == FileEncoding::Ansi)
+        encoding = FileEncoding::Utf8;
+    const QStringConverter::Encoding unicode = encoding == FileEncoding::Utf8      ? QStringConverter::Utf8
+                                               : encoding == FileEncoding::Utf16LE ? QStringConverter::Utf16LE
+                                                                                   : QStringConverter::Utf16BE;
+    QStringEncoder encoder(unicode, QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
+}
+
+} // namespace fmuTestEncoding
+
+using namespace fmuTestEncoding;
+
+TfmTestEncoding::TfmTestEncoding(QWidget* parent) : TPage(parent)
+{
+    using T = TfmTestEncoding;
+    PageForm f(this, "fmTestEncoding", "Кодировки", Texts::Resource);
+    f.row([&] {
+        f.column([&] {
+            f.label("lblText", "Текст:");
+            Memo = f.listing("Memo", ScrollBars::Vertical);
+            Memo->setReadOnly(false);
+            f.form([&] {
+                f.field("Количество строк:", "lblStrCountCaption", [&] { lblStrCount = f.label("lblStrCount", "0"); });
+                seFontType = f.spin("seFontType", "Шрифт:", 1, 1, 10);
+            });
+        }, 1);
+        f.buttonColumn([&] {
+            btnPrint = f.button("btnPrint", "Печать", {}, &T::btnPrintClick);
+            btnStop = f.button("btnStop", "Прервать", {}, &T::btnStopClick);
+            btnLoad = f.button("btnLoad", "Загрузить", {}, &T::btnLoadClick);
+            btnSave = f.button("btnSave", "Сохранить", {}, &T::btnSaveClick);
+            edtFontCodepage = f.button("edtFontCodepage", "Кодовая страница", {}, &T::edtFontCodepageClick);
+            edtEcrCodePage = f.button("edtEcrCodePage", "Кодовая страница ФР", {}, &T::edtEcrCodePageClick);
+            btnArmenianText = f.button("btnArmenianText", "Армянский текст", {}, &T::btnArmenianTextClick);
+            btnFont = f.button("btnFont", "Шрифт (Font)", {}, &T::btnFontClick);
+        });
+    });
+    connect(Memo, &QPlainTextEdit::textChanged, this, guarded(this, &T::MemoChange));
+    run_.setStyle({nullptr, btnStop});
+}
+
+void TfmTestEncoding::showEvent(QShowEvent* event)
+{
+    TPage::showEvent(event);
+    MemoChange();
+}
+
+void TfmTestEncoding::MemoChange() { lblStrCount->setText(QString::number(memoLines(Memo).size())); }
+
+void TfmTestEncoding::SetLines(const QStringList& lines)
+{
+    memoClear(Memo);
+    for (const QString& line : lines)
+        memoAdd(Memo, line);
+}
+
+void TfmTestEncoding::edtFontCodepageClick() { SetLines(CodePageLines()); }
+void TfmTestEncoding::edtEcrCodePageClick() { SetLines(EcrCodePageLines()); }
+void TfmTestEncoding::btnArmenianTextClick() { SetLines(ArmenianLines()); }
+
+void TfmTestEncoding::btnStopClick() { run_.stop(); }
+
+void TfmTestEncoding::btnPrintClick()
+{
+    run_.run([this] {
+        TDriver& d = Driver();
+        d.setFontType(seFontType->value());
+        d.setUseReceiptRibbon(true);
+        d.setUseJournalRibbon(true);
+        d.setUseSlipDocument(true);
+        d.setUseSlipCheck(false);
+        for (const QString& line : memoLines(Memo)) {
+            run_.checkStop();
+            d.setStringForPrinting(line);
+            Check(d.PrintStringWithFont());
+            run_.processEvents();
+        }
+    });
+}
+
+void TfmTestEncoding::btnLoadClick()
+{
+    const QString name = dialogs::current().openFileName(this, {QString(), QString(), kFilter, QString()});
+    if (name.isEmpty())
+        return;
+    const QByteArray data = ReadFileData(name);
+    QString text = TextFromFileData(data);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    Memo->setPlainText(text);
+    encoding_ = EncodingOfFile(data);
+}
+
+void TfmTestEncoding::btnSaveClick()
+{
+    const QString name = dialogs::current().saveFileName(this, {QString(), QString(), kFilter, QString()});
+    if (name.isEmpty())
+        return;
+    FileEncoding encoding = encoding_;
+    SaveFileData(name, EncodeLines(memoLines(Memo), encoding));
+    encoding_ = encoding;
+}
+
+void TfmTestEncoding::btnFontClick()
+{
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, Memo->font(), this);
+    if (ok)
+        Memo->setFont(font);
+}
