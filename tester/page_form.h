@@ -53,6 +53,7 @@ class QScrollArea;
 class QSpinBox;
 class QTime;
 class QTimeEdit;
+class QTreeWidget;
 class QWidget;
 
 // Whether a form's captions, labels and list items are resource strings.
@@ -156,6 +157,8 @@ public:
     // its box. With a MemoListing, the listing writes into it.
     QPlainTextEdit* listing(const QString& name, ScrollBars bars = ScrollBars::None);
     QPlainTextEdit* listing(const QString& name, MemoListing& lines, ScrollBars bars = ScrollBars::None);
+    // A report view: read-only rows selected whole, the column captions given; takes the stretch.
+    QTreeWidget* listView(const QString& name, std::initializer_list<Text> columns);
 
     // ---- Change handlers, through the guard: a list's index, a box's check, an edit's text,
     // a spin edit's value ----

@@ -2,6 +2,7 @@
 
 #include "common/code_pages.h"
 #include "common/errors.h"
+#include "common/format_settings.h"
 #include "common/lang_utils.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
@@ -179,4 +180,35 @@ void AddCashRegisters(const LongRun& run, QPlainTextEdit* memo, int first, int l
         memoAdd(memo, RegisterLine(n, name, nameWidth, valueText ? valueText(n, value) : d.AmountToStr(value)));
         run.processEvents();
     }
+}
+
+QString amountText(kelvane::Currency amount)
+{
+    const bool neg = amount.raw < 0;
+    const uint64_t mag = neg ? uint64_t(0) - uint64_t(amount.raw) : uint64_t(amount.raw);
+    const uint64_t cents = mag / 100 + (mag % 100 >= 50 ? 1 : 0);
+    return (neg && cents != 0 ? QStringLiteral("-") : QString()) + QString::number(cents / 100) +
+           formatSettings().decimalSeparator + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+}
+
+kelvane::OleDateTime driverDateTime(kelvane::OleDateTime date, kelvane::OleDateTime time)
+{
+    return kelvane::OleDateTime{date.days + time.days};
+}
+
+QString dateTimeText(kelvane::OleDateTime value) { return DateTimeToStr(value.toQDateTime()); }
+
+void memoSaveAs(QWidget* parent, const QPlainTextEdit* memo, const dialogs::FileRequest& request)
+{
+    const QString fileName = dialogs::current().saveFileName(parent, request);
+    if (!fileName.isEmpty())
+        memoSaveToFile(memo, fileName);
+}
+
+void memoSaveAsText(QWidget* parent, const QPlainTextEdit* memo)
+{
+    dialogs::FileRequest request;
+    request.filter = QStringLiteral("*.txt (*.txt);;*.* (*)");
+    request.defaultSuffix = QStringLiteral("txt");
+    memoSaveAs(parent, memo, request);
 }

@@ -161,7 +161,9 @@ int32_t fnGetCurrentSessionParams(CallContext& ctx)
 
 // --- Archive.
 
-const FiscalDocument* findDocument(CallContext& ctx, int32_t& code)
+} // namespace
+
+const FiscalDocument* findArchiveDocument(CallContext& ctx, int32_t& code)
 {
     EmulatedDevice& d = ctx.device();
     if (!d.fsPresent) {
@@ -175,10 +177,12 @@ const FiscalDocument* findDocument(CallContext& ctx, int32_t& code)
     return found;
 }
 
+namespace {
+
 int32_t fnFindDocument(CallContext& ctx)
 {
     int32_t code = codes::kOk;
-    const FiscalDocument* doc = findDocument(ctx, code);
+    const FiscalDocument* doc = findArchiveDocument(ctx, code);
     if (!doc)
         return code;
     ctx.setInt(Prop::DocumentType, doc->type);
@@ -186,6 +190,7 @@ int32_t fnFindDocument(CallContext& ctx)
     setDateTime(ctx, Prop::Date, Prop::Time, doc->at);
     ctx.setInt(Prop::DocumentNumber, int32_t(doc->number));
     ctx.setInt(Prop::FiscalSign, int32_t(doc->fiscalSign));
+    ctx.setString(Prop::FiscalSignAsString, QString::number(doc->fiscalSign));
     switch (doc->type) {
     case doctype::kRegistration:
     case doctype::kReregistration:
@@ -232,7 +237,7 @@ int32_t fnFindDocument(CallContext& ctx)
 int32_t fnReadFiscalBarcode(CallContext& ctx)
 {
     int32_t code = codes::kOk;
-    const FiscalDocument* doc = findDocument(ctx, code);
+    const FiscalDocument* doc = findArchiveDocument(ctx, code);
     if (!doc)
         return code;
     QString text = QStringLiteral("t=") + doc->at.toString(QStringLiteral("yyyyMMdd'T'HHmm"));

@@ -38,6 +38,11 @@ struct FiscalStorageState {
 // mode shows its history from the first look).
 FiscalStorageState& fiscalStorage(EmulatedDevice& device);
 
+// The archive's document numbered DocumentNumber, or null with the refusal in code (no storage,
+// no such document).
+struct FiscalDocument;
+const FiscalDocument* findArchiveDocument(CallContext& ctx, int32_t& code);
+
 // Closes the open session of the linked register (the Z report's fiscal part), answering the
 // report's DocumentNumber and FiscalSign, or refuses (Session::close). Printing is the caller's.
 int32_t closeSession(CallContext& ctx);

@@ -2,6 +2,8 @@
 
 #include "common/lang_utils.h"
 #include "tester/pages/fiscal-storage/fmu_fn.h"
+#include "tester/pages/fiscal-storage/fmu_fn_data.h"
+#include "tester/pages/fiscal-storage/fmu_fn_ofd.h"
 #include "tester/pages/fiscal-storage/fmu_fn_fiscalization.h"
 #include "tester/pages/fiscal-storage/fmu_rnm.h"
 #include "tester/pages/service/fmu_auth_key.h"
@@ -42,6 +44,8 @@ const std::vector<TGroupLine>& GroupLines()
         {1, GetRes("Полное состояние"), pageClass<TfmFullStatus>()},
         {2, GetRes("Состояние ФН"), pageClass<TfmFN>()},
         {2, GetRes("Фискализация ФН"), pageClass<TfmFNFiscalization>()},
+        {2, GetRes("Данные"), pageClass<TfmFNData>()},
+        {2, GetRes("ОФД"), pageClass<TfmFNOFD>()},
         {2, GetRes("РНМ"), pageClass<TfmRNM>()},
         {5, GetRes("Отчеты"), pageClass<TfmReports>()},
         {8, GetRes("Таблицы"), pageClass<TfmTable>()},
