@@ -10,6 +10,8 @@
 #include "platform/emulator/fiscal_model.h"
 #include "platform/emulator/method_table.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace emu {
@@ -304,14 +306,6 @@ int32_t fnBeginCalculationStateReport(CallContext& ctx)
     return beginDocument(ctx, fncurrent::kCalculationReport, false, false);
 }
 
-void printLines(EmulatedDevice& d, std::initializer_list<QString> lines)
-{
-    for (const QString& text : lines) {
-        PaperLine line;
-        line.text = text;
-        d.print(line);
-    }
-}
 
 // The session steps print their report once the model has made it.
 int32_t openSession(CallContext& ctx)
@@ -386,6 +380,15 @@ int32_t fnBuildCalculationStateReport(CallContext& ctx)
 }
 
 } // namespace
+
+void printLines(EmulatedDevice& d, const QStringList& lines)
+{
+    for (const QString& text : lines) {
+        PaperLine line;
+        line.text = text;
+        d.print(line);
+    }
+}
 
 int32_t closeSession(CallContext& ctx) { return answer(ctx, ctx.device().session.close()); }
 

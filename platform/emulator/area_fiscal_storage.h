@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -42,6 +43,9 @@ FiscalStorageState& fiscalStorage(EmulatedDevice& device);
 // no such document).
 struct FiscalDocument;
 const FiscalDocument* findArchiveDocument(CallContext& ctx, int32_t& code);
+
+// Prints the text lines on the register's paper, one paper line each.
+void printLines(EmulatedDevice& device, const QStringList& lines);
 
 // Closes the open session of the linked register (the Z report's fiscal part), answering the
 // report's DocumentNumber and FiscalSign, or refuses (Session::close). Printing is the caller's.

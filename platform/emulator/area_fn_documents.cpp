@@ -51,11 +51,7 @@ int32_t fnPrintDocument(CallContext& ctx)
     EmulatedDevice& d = ctx.device();
     if (!d.sensors.receiptRibbonPresent)
         return codes::kNoReceiptPaper;
-    for (const QString& text : ctx.getString(Prop::StringForPrinting).split(QLatin1Char('\n'))) {
-        PaperLine line;
-        line.text = text;
-        d.print(line);
-    }
+    printLines(d, ctx.getString(Prop::StringForPrinting).split(QLatin1Char('\n')));
     return codes::kOk;
 }
 
@@ -155,15 +151,9 @@ int32_t fnPrintOperatorConfirm(CallContext& ctx)
     EmulatedDevice& d = ctx.device();
     if (!d.sensors.receiptRibbonPresent)
         return codes::kNoReceiptPaper;
-    const QStringList lines = {QStringLiteral("ПОДТВЕРЖДЕНИЕ ОПЕРАТОРА"),
-                               QStringLiteral("ФД: %1").arg(doc->number),
-                               QStringLiteral("ФПО: ") + bytesToHex(operatorSign(*doc)),
-                               ticketTime(*doc).toString(QStringLiteral("dd.MM.yyyy HH:mm"))};
-    for (const QString& text : lines) {
-        PaperLine line;
-        line.text = text;
-        d.print(line);
-    }
+    printLines(d, {QStringLiteral("ПОДТВЕРЖДЕНИЕ ОПЕРАТОРА"), QStringLiteral("ФД: %1").arg(doc->number),
+                   QStringLiteral("ФПО: ") + bytesToHex(operatorSign(*doc)),
+                   ticketTime(*doc).toString(QStringLiteral("dd.MM.yyyy HH:mm"))});
     return codes::kOk;
 }
 

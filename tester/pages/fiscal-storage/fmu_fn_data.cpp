@@ -89,14 +89,14 @@ TfmFNData::TfmFNData(QWidget* parent) : TPage(parent)
                 btnUpdateDocuments =
                     f.button("btnUpdateDocuments", "Обновить список", {}, &T::btnUpdateDocumentsClick);
             });
-        }, 1);
+        }, 2);
         f.column([&] {
             f.form([&] {
                 edtDocumentNumber = f.edit("edtDocumentNumber", "№Док.", QStringLiteral("0"));
             });
             chbShowTag = f.check("chbShowTag", "Показ. номера тегов");
             chbShowTag->setChecked(true);
-            f.grid(2, [&] {
+            f.grid(1, [&] {
                 btnReadDocument = f.button("btnReadDocument", "Прочитать фиск. документ", "FNGetDocumentAsString",
                                            &T::btnReadDocumentClick);
                 btnReadLastDocument = f.button("btnReadLastDocument", "Прочитать последний документ",
@@ -234,6 +234,8 @@ void TfmFNData::UpdateDocumentsView()
         items.append(item);
     }
     lvDocuments->addTopLevelItems(items);
+    for (int c = 0; c < lvDocuments->columnCount(); ++c)
+        lvDocuments->resizeColumnToContents(c);
     lvDocuments->setUpdatesEnabled(true);
 }
 

@@ -22,6 +22,7 @@ TfmSelectFNDocumentRange::TfmSelectFNDocumentRange(int available, QWidget* paren
 {
     setObjectName(QStringLiteral("fmSelectFNDocumentRange"));
     setWindowTitle(QStringLiteral("Выберите диапазон документов"));
+    setMinimumWidth(360); // the caption shows whole
     auto* column = new QVBoxLayout(this);
     lblFNInfo = new QLabel(QStringLiteral("В ФН доступно %1 документов").arg(available), this);
     lblFNInfo->setObjectName(QStringLiteral("lblFNInfo"));
