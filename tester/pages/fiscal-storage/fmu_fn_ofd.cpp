@@ -73,7 +73,10 @@ TfmFNOFD::TfmFNOFD(QWidget* parent) : TPage(parent)
 {
     using T = TfmFNOFD;
     PageForm f(this, "fmFNOFD", "ОФД");
-    f.form([&] { edtDocumentNumber = f.edit("edtDocumentNumber", "№ФД:", QStringLiteral("0")); });
+    f.row([&] {
+        f.form([&] { edtDocumentNumber = f.edit("edtDocumentNumber", "№ФД:", QStringLiteral("0")); });
+        f.stretch(2);
+    });
     f.grid(3, [&] {
         btnGetInfoExchangeStatus = f.button("btnGetInfoExchangeStatus", "Получить статус инф. обмена",
                                             "FNGetInfoExchangeStatus", &T::btnGetInfoExchangeStatusClick);
