@@ -405,6 +405,21 @@ TEST_F(FnDataPageTest, TheWholeDocumentAsTLVEndsOnNoMoreData)
     EXPECT_EQ(cut, QStringList({QString::fromLatin1(BinUtils::StrToHex(records[0])) + " "}));
     EXPECT_EQ(panel(), panelText(115));
     EXPECT_EQ(dialogs_.messageCount(), 0);
+
+    // An empty record with 0 ends the loop too.
+    press(p->btnRequestDocumentTLV, p->Memo);
+    reads = 0;
+    EmulatorControl::script(Method::FNReadFiscalDocumentTLV, [&reads](emu::CallContext& ctx) {
+        if (++reads < 3)
+            return ctx.runDefault();
+        ctx.setString(Prop::TLVData, QString());
+        return int32_t(0);
+    });
+    EXPECT_EQ(press(p->btnReadDocumentTLV, p->Memo),
+              QStringList({QString::fromLatin1(BinUtils::StrToHex(records[0])) + " " +
+                           QString::fromLatin1(BinUtils::StrToHex(records[1])) + " "}));
+    EXPECT_EQ(reads, 3);
+    EXPECT_EQ(panel(), panelText(0));
 }
 
 TEST_F(FnDataPageTest, TLVIsSentFromAHexMemoOnlyAndByteForByte)

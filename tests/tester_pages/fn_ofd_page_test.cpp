@@ -274,6 +274,8 @@ TEST_F(FnOfdPageTest, PrintingAnEmptyMemoPrintsOneEmptyLineAndSavingWritesTheMem
     p->btnPrint->click();
     EXPECT_EQ(EmulatorControl::paperLines(), QStringList({""}));
     EXPECT_EQ(called().last(), "FinishDocument");
+    EXPECT_EQ(written(size_t(called().indexOf("PrintStringWithFont")), Prop::FontType),
+              kelvane::DriverVariant(int32_t(5)));
     EXPECT_EQ(panel(), panelText(0));
 
     press(p->btnGetUnconfirmedDocCount, p->Memo);
