@@ -391,6 +391,12 @@ void FreeDriver()
     // Destroyed outside the lock: the component may take its time to let go.
 }
 
+std::unique_lock<std::recursive_mutex> HoldDriver()
+{
+    static std::recursive_mutex m;
+    return std::unique_lock(m);
+}
+
 bool DriverExists()
 {
     std::lock_guard lock(driverMutex());

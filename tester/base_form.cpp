@@ -1,6 +1,7 @@
 #include "tester/base_form.h"
 
 #include "common/guard.h"
+#include "driver/untdriver.h"
 
 #include <QPushButton>
 
@@ -58,7 +59,7 @@ void EnableControlsFocused(QWidget* control, bool value, QPointer<QWidget>& reme
 void TBaseForm::EnableButtons(bool value) { EnableControlsFocused(form_, value, FActiveControl); }
 
 OperationScope::OperationScope(TBaseForm& form)
-    : form_(form), uncaught_(std::uncaught_exceptions())
+    : hold_(HoldDriver()), form_(form), uncaught_(std::uncaught_exceptions())
 {
     try {
         form_.EnableButtons(false);

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <mutex>
+
 class QPushButton;
 
 // The dynamic property that marks a button disabled by EnableButtons(false) of a form.
@@ -49,7 +51,8 @@ private:
 };
 
 // The handler bracket: EnableButtons(false) now, EnableButtons(true) at the end of the scope
-// whatever the outcome. The destructor never throws: an exception from the closing call is
+// whatever the outcome; the driver object is held for the whole scope (HoldDriver), so that a
+// worker thread's step never falls between the operation's property writes and its call. The destructor never throws: an exception from the closing call is
 // shown by the default handler unless another exception is already on its way.
 //
 //     void TfmStatus::btnBeepClick()
@@ -66,6 +69,7 @@ public:
     OperationScope& operator=(const OperationScope&) = delete;
 
 private:
+    std::unique_lock<std::recursive_mutex> hold_;
     TBaseForm& form_;
     int uncaught_;
 };

@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTimeEdit>
+#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -372,6 +373,22 @@ QPlainTextEdit* PageForm::listing(const QString& name, MemoListing& lines, Scrol
     QPlainTextEdit* memo = listing(name, bars);
     lines.attach(memo);
     return memo;
+}
+
+QTreeWidget* PageForm::listView(const QString& name, std::initializer_list<Text> columns)
+{
+    auto* view = named(new QTreeWidget(parent()), name);
+    QStringList captions;
+    for (const Text& c : columns)
+        captions << text(c);
+    view->setHeaderLabels(captions);
+    view->setRootIsDecorated(false);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setUniformRowHeights(true);
+    place(view, {}, Width::Own, 1);
+    return view;
 }
 
 // ---- Change handlers ----

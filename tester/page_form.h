@@ -55,6 +55,7 @@ class QScrollArea;
 class QSpinBox;
 class QTime;
 class QTimeEdit;
+class QTreeWidget;
 class QWidget;
 
 // Whether a form's captions, labels and list items are resource strings.
@@ -179,6 +180,8 @@ public:
         place(named(w, name), label, Width::Own, stretch);
         return w;
     }
+    // A report view: read-only rows selected whole, the column captions given; takes the stretch.
+    QTreeWidget* listView(const QString& name, std::initializer_list<Text> columns);
 
     // ---- Change handlers, through the guard: a list's index, a box's check, a radio button's
     // check, an edit's text, a spin edit's value ----

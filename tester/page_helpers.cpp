@@ -258,3 +258,25 @@ void AddCashRegisters(const LongRun& run, QPlainTextEdit* memo, int first, int l
         run.processEvents();
     }
 }
+
+kelvane::OleDateTime driverDateTime(kelvane::OleDateTime date, kelvane::OleDateTime time)
+{
+    return kelvane::OleDateTime{date.days + time.days};
+}
+
+QString dateTimeText(kelvane::OleDateTime value) { return DateTimeToStr(value.toQDateTime()); }
+
+void memoSaveAs(QWidget* parent, const QPlainTextEdit* memo, const dialogs::FileRequest& request)
+{
+    const QString fileName = dialogs::current().saveFileName(parent, request);
+    if (!fileName.isEmpty())
+        memoSaveToFile(memo, fileName);
+}
+
+void memoSaveAsText(QWidget* parent, const QPlainTextEdit* memo)
+{
+    dialogs::FileRequest request;
+    request.filter = QStringLiteral("*.txt (*.txt);;*.* (*)");
+    request.defaultSuffix = QStringLiteral("txt");
+    memoSaveAs(parent, memo, request);
+}

@@ -4,8 +4,9 @@
 // helpers that write driver answers into a memo line by line, and the listing pieces that
 // several pages write alike (the device flags, the register-listing heading and end lines).
 
+#include "common/dialogs.h"
 #include "common/errors.h"
-#include "driver/kelvane_types.h"
+#include "common/kelvane_types.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -35,6 +36,10 @@ QString unsignedText(int32_t value);
 QString fixedText(double value, int decimals);
 // "%.2f" of an amount: hundredths, halves away from zero, the program's decimal separator.
 QString amountText(kelvane::Currency amount);
+// A driver's Date and Time properties as one value.
+kelvane::OleDateTime driverDateTime(kelvane::OleDateTime date, kelvane::OleDateTime time);
+// The date-time text of a driver value: the date, and the time unless it is midnight.
+QString dateTimeText(kelvane::OleDateTime value);
 
 // The font of the listing memos: Courier New, a fixed-pitch face where it is missing.
 QFont listingFont();
@@ -85,6 +90,11 @@ QStringList memoLines(const QPlainTextEdit* memo);
 // with a byte-order mark when Windows-1251 cannot hold them (memofile::saveTextFile: whole or not
 // at all); a file that cannot be written raises UserError "Cannot create file "<name>". <reason>".
 void memoSaveToFile(const QPlainTextEdit* memo, const QString& fileName);
+// The save dialog for the memo (filter, suffix and proposed name from the request): the memo's
+// lines saved to the file chosen; nothing when cancelled.
+void memoSaveAs(QWidget* parent, const QPlainTextEdit* memo, const dialogs::FileRequest& request);
+// The same with the text-file filter ("*.txt", "*.*") and the suffix ".txt".
+void memoSaveAsText(QWidget* parent, const QPlainTextEdit* memo);
 void memoClear(QPlainTextEdit* memo);
 // Puts the caret at the start (the view shows the top of the listing).
 void memoToTop(QPlainTextEdit* memo);

@@ -1,5 +1,6 @@
 #include "tester/tabbed_page.h"
 
+#include "driver/untdriver.h"
 #include "tester/guard.h"
 
 #include <QMouseEvent>
@@ -183,16 +184,22 @@ int TfmTabbedPage::TabCount() const { return PageControl->count(); }
 
 int TfmTabbedPage::TabIndex() const { return PageControl->currentIndex(); }
 
+// The driver is held while a page reads or writes it, as in an operation, so that a worker
+// thread's step never falls between its property accesses.
 void TfmTabbedPage::UpdatePage()
 {
-    if (TPage* page = ActivePage())
+    if (TPage* page = ActivePage()) {
+        const auto hold = HoldDriver();
         page->UpdatePage();
+    }
 }
 
 void TfmTabbedPage::UpdateObject()
 {
-    if (TPage* page = ActivePage())
+    if (TPage* page = ActivePage()) {
+        const auto hold = HoldDriver();
         page->UpdateObject();
+    }
 }
 
 int TfmTabbedPage::AddSubPage(TPage* page, const QString& caption)

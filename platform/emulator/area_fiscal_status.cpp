@@ -4,6 +4,7 @@
 #include "platform/emulator/area_fiscal_status.h"
 
 #include "common/code_pages.h"
+#include "platform/emulator/area_fn_documents.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/fiscal_model.h"
@@ -67,16 +68,16 @@ int32_t fnGetInfoExchangeStatus(CallContext& ctx)
     if (!d.fsPresent)
         return storageMissing(ctx);
     const OperatorExchange e = d.archive().exchange();
-    // Bit 0: a link with the operator exists; bit 1: a message waits to be sent.
-    ctx.setInt(Prop::InfoExchangeStatus, e.unsent > 0 ? 2 : 0);
-    ctx.setInt(Prop::MessageState, 0);
+    const OperatorLinkState& link = operatorLink(d);
+    // Bit 1: a message waits to be sent; the other bits are the link's state.
+    const int status = (link.statusFlags & ~0x02) | (e.unsent > 0 ? 0x02 : 0);
+    ctx.setInt(Prop::InfoExchangeStatus, status);
+    ctx.setInt(Prop::MessageState, link.messageState);
     ctx.setInt(Prop::MessageCount, e.unsent);
     ctx.setInt(Prop::DocumentNumber, int32_t(e.firstNumber));
-    if (e.firstAt.isValid()) {
-        ctx.setDate(Prop::Date, OleDateTime::fromDate(e.firstAt.date()));
-        ctx.setDate(Prop::Time, OleDateTime::fromTime(e.firstAt.time()));
-    }
-    ctx.addAnswer({uint8_t(e.unsent > 0 ? 2 : 0), 0});
+    ctx.setDate(Prop::Date, e.firstAt.isValid() ? OleDateTime::fromDate(e.firstAt.date()) : OleDateTime{});
+    ctx.setDate(Prop::Time, e.firstAt.isValid() ? OleDateTime::fromTime(e.firstAt.time()) : OleDateTime{});
+    ctx.addAnswer({uint8_t(status), uint8_t(link.messageState)});
     ctx.addAnswer(le16(uint16_t(e.unsent)));
     ctx.addAnswer(le32(e.firstNumber));
     return codes::kOk;
@@ -246,48 +247,20 @@ int32_t fnGetFiscalizationResultByNumber(CallContext& ctx)
     return doc ? answerRegistration(ctx, *doc) : code;
 }
 
-// The tags of a registration report: {tag, name, value bytes, value text}.
-struct RegistrationTag {
-    int tag;
-    const char* name;
-    QByteArray bytes;
-    QString text;
-};
-
-std::vector<RegistrationTag> registrationTags(const FiscalDocument& doc)
-{
-    const QString at = doc.at.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
-    std::vector<RegistrationTag> tags = {
-        {1012, "ДАТА, ВРЕМЯ", le32(uint32_t(doc.at.toSecsSinceEpoch())), at},
-        {1018, "ИНН ПОЛЬЗ.", cp1251::fromUnicode(doc.inn), doc.inn},
-        {1037, "РН ККТ", cp1251::fromUnicode(doc.rnm), doc.rnm},
-        {1017, "ИНН ОФД", cp1251::fromUnicode(doc.innOfd), doc.innOfd},
-        {1062, "СНО", QByteArray(1, char(doc.taxType)), QString::number(doc.taxType)},
-        {1040, "ФД", le32(doc.number), QString::number(doc.number)},
-        {1077, "ФП", le32(doc.fiscalSign), QString::number(doc.fiscalSign)},
-    };
-    if (doc.type == doctype::kReregistration) {
-        tags.push_back({1101, "КОД ПРИЧИНЫ ПЕРЕРЕГ.", QByteArray(1, char(doc.reasonCode)), QString::number(doc.reasonCode)});
-        tags.push_back({1205, "КОДЫ ПРИЧИН ИЗМЕН.", le32(doc.reasonCodeEx), QString::number(doc.reasonCodeEx)});
-    }
-    return tags;
-}
-
+// RequestDocumentType 0: a document of the archive by its number (the document reader's);
+// 1: a registration by its sequence number.
 int32_t fnGetDocumentAsString(CallContext& ctx)
 {
-    if (ctx.getInt(Prop::RequestDocumentType) != 1)
+    const int32_t request = ctx.getInt(Prop::RequestDocumentType);
+    if (request == 0)
+        return fnArchiveDocumentAsString(ctx);
+    if (request != 1)
         return codes::kInvalidValue;
     int32_t code = codes::kOk;
     const FiscalDocument* doc = registrationByNumber(ctx, code);
     if (!doc)
         return code;
-    const bool showTags = ctx.getBool(Prop::ShowTagNumber);
-    QStringList lines;
-    lines << (doc->type == doctype::kReregistration ? QStringLiteral("ОТЧЕТ ОБ ИЗМ. ПАРАМЕТРОВ РЕГИСТРАЦИИ") : QStringLiteral("ОТЧЕТ О РЕГ."));
-    for (const RegistrationTag& t : registrationTags(*doc))
-        lines << QString::fromUtf8(t.name) + (showTags ? QStringLiteral("(%1)").arg(t.tag) : QString()) +
-                     QStringLiteral(": ") + t.text;
-    ctx.setString(Prop::StringForPrinting, lines.join(QLatin1Char('\n')));
+    ctx.setString(Prop::StringForPrinting, documentText(*doc, ctx.getBool(Prop::ShowTagNumber)));
     ctx.addAnswer(le32(doc->number));
     return codes::kOk;
 }
@@ -300,7 +273,7 @@ int32_t fnRequestRegistrationTLV(CallContext& ctx)
     const FiscalDocument* doc = registrationByNumber(ctx, code);
     if (!doc)
         return code;
-    for (const RegistrationTag& t : registrationTags(*doc)) {
+    for (const DocumentField& t : documentFields(*doc)) {
         if (t.tag != tag)
             continue;
         const QByteArray tlv = le16(uint16_t(t.tag)) + le16(uint16_t(t.bytes.size())) + t.bytes;

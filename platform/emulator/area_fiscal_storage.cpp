@@ -10,6 +10,8 @@
 #include "platform/emulator/fiscal_model.h"
 #include "platform/emulator/method_table.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace emu {
@@ -161,7 +163,9 @@ int32_t fnGetCurrentSessionParams(CallContext& ctx)
 
 // --- Archive.
 
-const FiscalDocument* findDocument(CallContext& ctx, int32_t& code)
+} // namespace
+
+const FiscalDocument* findArchiveDocument(CallContext& ctx, int32_t& code)
 {
     EmulatedDevice& d = ctx.device();
     if (!d.fsPresent) {
@@ -175,10 +179,12 @@ const FiscalDocument* findDocument(CallContext& ctx, int32_t& code)
     return found;
 }
 
+namespace {
+
 int32_t fnFindDocument(CallContext& ctx)
 {
     int32_t code = codes::kOk;
-    const FiscalDocument* doc = findDocument(ctx, code);
+    const FiscalDocument* doc = findArchiveDocument(ctx, code);
     if (!doc)
         return code;
     ctx.setInt(Prop::DocumentType, doc->type);
@@ -186,6 +192,7 @@ int32_t fnFindDocument(CallContext& ctx)
     setDateTime(ctx, Prop::Date, Prop::Time, doc->at);
     ctx.setInt(Prop::DocumentNumber, int32_t(doc->number));
     ctx.setInt(Prop::FiscalSign, int32_t(doc->fiscalSign));
+    ctx.setString(Prop::FiscalSignAsString, QString::number(doc->fiscalSign));
     switch (doc->type) {
     case doctype::kRegistration:
     case doctype::kReregistration:
@@ -232,7 +239,7 @@ int32_t fnFindDocument(CallContext& ctx)
 int32_t fnReadFiscalBarcode(CallContext& ctx)
 {
     int32_t code = codes::kOk;
-    const FiscalDocument* doc = findDocument(ctx, code);
+    const FiscalDocument* doc = findArchiveDocument(ctx, code);
     if (!doc)
         return code;
     QString text = QStringLiteral("t=") + doc->at.toString(QStringLiteral("yyyyMMdd'T'HHmm"));
@@ -299,14 +306,6 @@ int32_t fnBeginCalculationStateReport(CallContext& ctx)
     return beginDocument(ctx, fncurrent::kCalculationReport, false, false);
 }
 
-void printLines(EmulatedDevice& d, std::initializer_list<QString> lines)
-{
-    for (const QString& text : lines) {
-        PaperLine line;
-        line.text = text;
-        d.print(line);
-    }
-}
 
 } // namespace
 
@@ -385,6 +384,15 @@ int32_t fnBuildCalculationStateReport(CallContext& ctx)
 }
 
 } // namespace
+
+void printLines(EmulatedDevice& d, const QStringList& lines)
+{
+    for (const QString& text : lines) {
+        PaperLine line;
+        line.text = text;
+        d.print(line);
+    }
+}
 
 int32_t closeSession(CallContext& ctx) { return answer(ctx, ctx.device().session.close()); }
 

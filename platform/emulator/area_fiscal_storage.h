@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -41,6 +42,13 @@ FiscalStorageState& fiscalStorage(EmulatedDevice& device);
 // Opens the session of the linked register and prints its report, answering the report's
 // DocumentNumber and FiscalSign, or refuses (Session::open; no paper: kNoReceiptPaper).
 int32_t openSession(CallContext& ctx);
+// The archive's document numbered DocumentNumber, or null with the refusal in code (no storage,
+// no such document).
+struct FiscalDocument;
+const FiscalDocument* findArchiveDocument(CallContext& ctx, int32_t& code);
+
+// Prints the text lines on the register's paper, one paper line each.
+void printLines(EmulatedDevice& device, const QStringList& lines);
 
 // Closes the open session of the linked register (the Z report's fiscal part), answering the
 // report's DocumentNumber and FiscalSign, or refuses (Session::close). Printing is the caller's.

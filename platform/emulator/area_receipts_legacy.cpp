@@ -269,7 +269,7 @@ void registerLegacyReceiptsArea(MethodTable& t)
     t.add(Method::StornoDiscount, stornoDiscount, 0x8A);
     t.add(Method::StornoCharge, stornoCharge, 0x8B);
     t.add(Method::SaleEx, saleEx, 0xFF0D);
-    t.add(Method::ExcisableOperation, excisableOperation, 0xFF3A);
+    t.add(Method::ExcisableOperation, excisableOperation, 0xFF66);
     t.add(Method::CloseCheck, closeCheck, 0x85);
     t.add(Method::CloseCheckWithKPK, closeCheckWithKPK, 0x85,
           {.sharedCommand = "the receipt-close command (CloseCheck), answering the control code"});

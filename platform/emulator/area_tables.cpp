@@ -9,8 +9,8 @@
 // extended work modes and re-registration reasons in table 13 and the automatic device's number
 // in table 16 (model parameter 75 names that table), and has no table 24. Each layout numbers its
 // tables from 1 to its last without gaps: a number it gives no table of its own is a reserve
-// table of one row and one field (the old layout's 3, 9, 11-15, 20 and 23; the new layout's 3,
-// 9, 11, 12, 14, 15, 17 and 20), so that a walk from table 1 to the first missing one (93) meets
+// table of one row and one field (the old layout's 3, 9, 11-15 and 23; the new layout's 3, 9,
+// 11, 12, 14, 15 and 17), so that a walk from table 1 to the first missing one (93) meets
 // every table. On the new layout table 17 is such a reserve: a read or write of its field 17 or
 // 66 (the FFD version and the time zone of the old layout) answers "field out of range".
 #include "platform/emulator/area_tables.h"
@@ -153,6 +153,13 @@ const std::vector<TableDef>& tables()
          {txt("Сервер", 64), num("Порт", 2, 0, 65535), num("Таймаут чтения ответа", 2, 0, 65535),
           num("Период опроса", 2, 0, 65535), txt("Сервер ОИСМ", 64), num("Порт ОИСМ", 2, 0, 65535),
           num("Таймаут ОИСМ", 2, 0, 65535)}},
+        {20, "Статус обмена", 1,
+         {num("Статус обмена", 1, 0, 255), num("Состояние чтения сообщения", 1, 0, 1),
+          num("Количество сообщений для ОФД", 2, 0, 65535), num("Номер первого документа", 4, 0, 4294967295LL),
+          num("Дата первого документа", 4, 0, 4294967295LL), num("Ошибка ОФД", 1, 0, 1),
+          num("Код ошибки ОФД", 1, 0, 255), txt("Лог 1", 64), txt("Лог 2", 64), txt("Лог 3", 64), txt("Лог 4", 64),
+          txt("Лог 5", 64), txt("Лог 6", 64), txt("Лог 7", 64), txt("Лог 8", 64), txt("Лог 9", 64),
+          txt("Лог 10", 64)}},
         withReserve(21, "Сетевые интерфейсы", 9,
                     {{3, num("Сеть включена", 1, 0, 1)},
                      {4, num("TCP порт", 2, 0, 65535)},

@@ -19,6 +19,7 @@ void registerAllAreas(MethodTable& table)
     registerWrapPrintingArea(table);
     registerStatusServiceArea(table);
     registerFiscalStorageArea(table);
+    registerFnDocumentsArea(table);
     registerDateTimeArea(table);
     registerServiceArea(table);
     registerRegistersArea(table);

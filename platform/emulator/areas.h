@@ -20,6 +20,7 @@ void registerTagsArea(MethodTable& table);        // fiscal tags and composite t
 void registerWrapPrintingArea(MethodTable& table); // text printed with the component's line breaking
 void registerStatusServiceArea(MethodTable& table); // reset of the state, error texts, table editor
 void registerFiscalStorageArea(MethodTable& table); // FN identity, resources, archive, session and service steps
+void registerFnDocumentsArea(MethodTable& table);  // FN documents read, printed and sent; operator exchange
 void registerDateTimeArea(MethodTable& table);     // the clock: date (set and confirm) and time
 void registerServiceArea(MethodTable& table);      // the system administrator's cancellation of a receipt
 void registerRegistersArea(MethodTable& table);    // money and operation registers

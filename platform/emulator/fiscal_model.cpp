@@ -3,9 +3,13 @@
 #include "platform/emulator/fiscal_model.h"
 
 #include "platform/emulator/area_fiscal_status.h"
+#include "platform/emulator/area_fn_documents.h"
+#include "common/code_pages.h"
 #include "platform/emulator/emulated_device.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
+
+#include <QStringList>
 
 #include <algorithm>
 
@@ -83,14 +87,25 @@ std::vector<const FiscalDocument*> FiscalArchive::ofType(std::initializer_list<i
 
 OperatorExchange FiscalArchive::exchange() const
 {
-    // The queue is the register's state as set (tests set it); tickets of the archive's own
-    // documents do not move it.
     const FiscalStatusState& st = d_.state<FiscalStatusState>();
     OperatorExchange e;
-    e.unsent = std::max(0, st.unsentCount);
-    if (e.unsent > 0) {
+    if (st.unsentCount > 0) { // a queue set on the register
+        e.unsent = st.unsentCount;
         e.firstNumber = uint32_t(st.firstUnsentNumber);
         e.firstAt = st.firstUnsentAt;
+        return e;
+    }
+    // A register that reaches its operator sends each document as it is made: nothing waits.
+    // Cut off from it, every document without its ticket waits in the queue.
+    if (!d_.state<OperatorLinkState>().offline)
+        return e;
+    for (const auto& [number, doc] : docs_) {
+        if (doc.ticketReceived)
+            continue;
+        if (e.unsent++ == 0) {
+            e.firstNumber = number;
+            e.firstAt = doc.at;
+        }
     }
     return e;
 }
@@ -102,6 +117,15 @@ Currency FiscalArchive::nonClearableSumm(int operationType) const
         if (d.isReceipt() && d.operationType == operationType)
             total.raw += d.summ.raw;
     return total;
+}
+
+bool FiscalArchive::confirm(uint32_t number)
+{
+    const auto it = docs_.find(number);
+    if (it == docs_.end())
+        return false;
+    it->second.ticketReceived = true;
+    return true;
 }
 
 void FiscalArchive::keep(FiscalDocument doc)
@@ -420,5 +444,144 @@ int32_t answer(CallContext& ctx, const Outcome& outcome)
         answerDocument(ctx, *outcome.fiscal);
     return codes::kOk;
 }
+
+} // namespace emu
+
+namespace emu {
+
+// --- The archive's documents as the storage gives them out.
+
+namespace {
+
+QByteArray textBytes(const QString& text) { return cp1251::fromUnicode(text); }
+
+QByteArray byteValue(int value) { return QByteArray(1, char(uint8_t(value))); }
+
+// A sum in kopecks as the storage keeps it: the least number of little-endian bytes (at least one).
+QByteArray vlnBytes(int64_t kopecks)
+{
+    QByteArray bytes;
+    auto v = uint64_t(kopecks < 0 ? 0 : kopecks);
+    do {
+        bytes.append(char(uint8_t(v & 0xFF)));
+        v >>= 8;
+    } while (v != 0);
+    return bytes;
+}
+
+QString sumText(const kelvane::Currency& summ)
+{
+    const int64_t kopecks = summ.raw / 100;
+    return QStringLiteral("%1.%2").arg(kopecks / 100).arg(kopecks % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString dateTimeText(const QDateTime& at) { return at.toString(QStringLiteral("dd.MM.yyyy HH:mm")); }
+
+QByteArray unixTime(const QDateTime& at) { return le32(at.isValid() ? uint32_t(at.toSecsSinceEpoch()) : 0u); }
+
+} // namespace
+
+std::vector<DocumentField> documentFields(const FiscalDocument& doc)
+{
+    std::vector<DocumentField> fields = {{1012, "ДАТА, ВРЕМЯ", unixTime(doc.at), dateTimeText(doc.at)}};
+    switch (doc.type) {
+    case doctype::kRegistration:
+    case doctype::kReregistration:
+        fields.push_back({1018, "ИНН ПОЛЬЗ.", textBytes(doc.inn), doc.inn});
+        fields.push_back({1037, "РН ККТ", textBytes(doc.rnm), doc.rnm});
+        fields.push_back({1017, "ИНН ОФД", textBytes(doc.innOfd), doc.innOfd});
+        fields.push_back({1062, "СНО", byteValue(doc.taxType), QString::number(doc.taxType)});
+        break;
+    case doctype::kOpenSession:
+    case doctype::kCloseSession:
+        fields.push_back({1038, "СМЕНА", le32(uint32_t(doc.sessionNumber)), QString::number(doc.sessionNumber)});
+        break;
+    case doctype::kReceipt:
+    case doctype::kForm:
+    case doctype::kCorrectionReceipt:
+    case doctype::kCorrectionForm:
+        fields.push_back({1038, "СМЕНА", le32(uint32_t(doc.sessionNumber)), QString::number(doc.sessionNumber)});
+        fields.push_back({1054, "ПРИЗН. РАСЧЕТА", byteValue(doc.operationType), QString::number(doc.operationType)});
+        fields.push_back({1020, "ИТОГ", vlnBytes(doc.summ.raw / 100), sumText(doc.summ)});
+        break;
+    case doctype::kCloseArchive:
+        fields.push_back({1018, "ИНН ПОЛЬЗ.", textBytes(doc.inn), doc.inn});
+        fields.push_back({1037, "РН ККТ", textBytes(doc.rnm), doc.rnm});
+        break;
+    case doctype::kCalculationReport:
+        fields.push_back({1097, "КОЛ-ВО НЕПОДТВ. ФД", le32(uint32_t(doc.documentCount)),
+                          QString::number(doc.documentCount)});
+        fields.push_back({1098, "ДАТА ПЕРВОГО НЕПОДТВ. ФД", unixTime(doc.firstUnconfirmedAt),
+                          dateTimeText(doc.firstUnconfirmedAt)});
+        break;
+    default:
+        break;
+    }
+    fields.push_back({1040, "ФД", le32(doc.number), QString::number(doc.number)});
+    fields.push_back({1077, "ФП", le32(doc.fiscalSign), QString::number(doc.fiscalSign)});
+    if (doc.type == doctype::kReregistration) {
+        fields.push_back({1101, "КОД ПРИЧИНЫ ПЕРЕРЕГ.", byteValue(doc.reasonCode), QString::number(doc.reasonCode)});
+        fields.push_back({1205, "КОДЫ ПРИЧИН ИЗМЕН.", le32(doc.reasonCodeEx), QString::number(doc.reasonCodeEx)});
+    }
+    return fields;
+}
+
+QString documentTitle(const FiscalDocument& doc)
+{
+    switch (doc.type) {
+    case doctype::kRegistration: return QStringLiteral("ОТЧЕТ О РЕГ.");
+    case doctype::kReregistration: return QStringLiteral("ОТЧЕТ ОБ ИЗМ. ПАРАМЕТРОВ РЕГИСТРАЦИИ");
+    case doctype::kOpenSession: return QStringLiteral("ОТЧЕТ ОБ ОТКР. СМЕНЫ");
+    case doctype::kCloseSession: return QStringLiteral("ОТЧЕТ О ЗАКР. СМЕНЫ");
+    case doctype::kReceipt: return QStringLiteral("КАССОВЫЙ ЧЕК");
+    case doctype::kForm: return QStringLiteral("БСО");
+    case doctype::kCorrectionReceipt: return QStringLiteral("ЧЕК КОРРЕКЦИИ");
+    case doctype::kCorrectionForm: return QStringLiteral("БСО КОРРЕКЦИИ");
+    case doctype::kCloseArchive: return QStringLiteral("ОТЧЕТ О ЗАКР. ФН");
+    case doctype::kCalculationReport: return QStringLiteral("ОТЧЕТ О ТЕК. СОСТ. РАСЧЕТОВ");
+    default: return QStringLiteral("ДОКУМЕНТ %1").arg(doc.type);
+    }
+}
+
+QString documentText(const FiscalDocument& doc, bool showTagNumbers)
+{
+    const auto line = [showTagNumbers](const QString& name, int tag, const QString& value) {
+        return name + (showTagNumbers ? QStringLiteral("(%1)").arg(tag) : QString()) + QStringLiteral(": ") + value;
+    };
+    QStringList lines{documentTitle(doc)};
+    for (const DocumentField& f : documentFields(doc))
+        lines << line(QString::fromUtf8(f.name), f.tag, f.text);
+    for (const FiscalTag& t : doc.tags)
+        lines << line(QStringLiteral("ТЕГ"), t.tag, kelvane::variantText(t.value));
+    for (const SentFiscalTag& t : doc.operationTags)
+        lines << line(QStringLiteral("ТЕГ ОПЕРАЦИИ %1").arg(t.operation), t.tag.tag, kelvane::variantText(t.tag.value));
+    return lines.join(QLatin1Char('\n'));
+}
+
+std::vector<QByteArray> documentRecords(const FiscalDocument& doc)
+{
+    std::vector<QByteArray> records;
+    for (const DocumentField& f : documentFields(doc))
+        records.push_back(le16(uint16_t(f.tag)) + le16(uint16_t(f.bytes.size())) + f.bytes);
+    for (const FiscalTag& t : doc.tags)
+        records.push_back(fiscalTagBytes(t));
+    for (const SentFiscalTag& t : doc.operationTags)
+        records.push_back(fiscalTagBytes(t.tag));
+    return records;
+}
+
+QByteArray operatorSign(const FiscalDocument& doc)
+{
+    // 18 bytes of the document's number and sign, mixed so that bytes above 0x7F occur.
+    QByteArray sign;
+    uint32_t h = doc.fiscalSign ^ (doc.number * 2654435761u);
+    for (int i = 0; i < 18; ++i) {
+        h = h * 1103515245u + 12345u;
+        sign.append(char(uint8_t((h >> 16) | (i % 2 ? 0x80 : 0x00))));
+    }
+    return sign;
+}
+
+QDateTime ticketTime(const FiscalDocument& doc) { return doc.at.addSecs(60); }
 
 } // namespace emu

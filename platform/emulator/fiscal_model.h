@@ -169,10 +169,16 @@ public:
     const std::map<uint32_t, FiscalDocument>& documents() const { return docs_; }
     // The documents of these types in document order.
     std::vector<const FiscalDocument*> ofType(std::initializer_list<int> types) const;
+    // The queue of documents waiting for the operator's ticket: the register's state when one is
+    // set (FiscalStatusState::unsentCount); else, with the operator out of reach
+    // (OperatorLinkState::offline), the archive's documents without a ticket; else none.
     OperatorExchange exchange() const;
     // The non-clearable sum of a calculation sign (1 to 4): the total of every receipt and form
     // of the archive with that sign.
     kelvane::Currency nonClearableSumm(int operationType) const;
+    // The operator's ticket for the document came back: it leaves the queue. False when there is
+    // no such document.
+    bool confirm(uint32_t number);
 
     // Keeps the document as the next one: numbered after the last, dated now unless dated,
     // signed, not yet confirmed by the operator; advances the register's document counter.
@@ -296,5 +302,29 @@ bool storageWorking(const EmulatedDevice& d); // in fiscal mode and the archive 
 int32_t refuse(CallContext& ctx, int32_t code);
 void answerDocument(CallContext& ctx, const FiscalDocument& doc);
 int32_t answer(CallContext& ctx, const Outcome& outcome);
+
+// ---- The archive's documents as the storage gives them out (read as text, as TLV, printed) ----
+
+// One field of a document: its tag, its printed name, the value's bytes and its text.
+struct DocumentField {
+    int tag = 0;
+    const char* name = "";
+    QByteArray bytes;
+    QString text;
+};
+
+// The fields of a document of any kind, in the order the storage keeps them.
+std::vector<DocumentField> documentFields(const FiscalDocument& doc);
+// The document's printed title.
+QString documentTitle(const FiscalDocument& doc);
+// The document as text: the title, then one "name(tag): value" line per field (the tag number
+// only on request) and one per tag sent into it, joined by line feeds.
+QString documentText(const FiscalDocument& doc, bool showTagNumbers);
+// The document's TLV records: each field as tag and length (little-endian) and its bytes, then
+// the tags sent into the document and into its operations.
+std::vector<QByteArray> documentRecords(const FiscalDocument& doc);
+// The operator's ticket for a document: the operator's fiscal sign (18 bytes) and its time.
+QByteArray operatorSign(const FiscalDocument& doc);
+QDateTime ticketTime(const FiscalDocument& doc);
 
 } // namespace emu

@@ -3,6 +3,8 @@
 #include "common/lang_utils.h"
 #include "tester/pages/fiscal-storage/fmu_fn.h"
 #include "tester/pages/fiscal-storage/fmu_fn_agent.h"
+#include "tester/pages/fiscal-storage/fmu_fn_data.h"
+#include "tester/pages/fiscal-storage/fmu_fn_ofd.h"
 #include "tester/pages/fiscal-storage/fmu_fn_fiscalization.h"
 #include "tester/pages/fiscal-storage/fmu_fn_operation.h"
 #include "tester/pages/fiscal-storage/fmu_rnm.h"
@@ -72,6 +74,8 @@ const std::vector<TGroupLine>& GroupLines()
         {1, GetRes("Полное состояние"), pageClass<TfmFullStatus>()},
         {2, GetRes("Состояние ФН"), pageClass<TfmFN>()},
         {2, GetRes("Фискализация ФН"), pageClass<TfmFNFiscalization>()},
+        {2, GetRes("Данные"), pageClass<TfmFNData>()},
+        {2, GetRes("ОФД"), pageClass<TfmFNOFD>()},
         {2, GetRes("РНМ"), pageClass<TfmRNM>()},
         {3, GetRes("Операции ФН"), pageClass<TfmFNOperation>()},
         {3, GetRes("Агент"), pageClass<TfmFNAgent>()},

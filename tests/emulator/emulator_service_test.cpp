@@ -142,8 +142,8 @@ TEST_F(EmulatorService, TableWalkMeetsEveryTableOfTheLayout)
         std::vector<int> reserves;
     };
     const Layout layouts[] = {
-        {false, 24, {3, 9, 11, 12, 13, 14, 15, 20, 23}},
-        {true, 22, {3, 9, 11, 12, 14, 15, 17, 20}},
+        {false, 24, {3, 9, 11, 12, 13, 14, 15, 23}},
+        {true, 22, {3, 9, 11, 12, 14, 15, 17}},
     };
     for (const Layout& l : layouts) {
         SCOPED_TRACE(l.newLayout ? "new layout" : "old layout");

@@ -17,6 +17,9 @@ const char* const kMainWindowNames = R"(
 fmMain.pnlMain.pnlSite.fmTabbedPage_1.PageControl..fmRNM.edtNumber
 fmMain.pnlMain.pnlSite.fmTabbedPage_1.PageControl..fmRNM.edtINN
 fmMain.pnlMain.pnlSite.fmTabbedPage_1.PageControl..fmRNM.edtSerial
+fmMain.pnlMain.pnlSite.fmTabbedPage_1.PageControl..fmFNOFD.edtDocumentNumber
+fmMain.pnlMain.pnlSite.fmTabbedPage_1.PageControl..fmFNData.edtDocumentNumber
+fmMain.pnlMain.pnlSite.fmTabbedPage_1.PageControl..fmFNData.chbShowTag
 fmMain.pnlMain.pnlSite.fmTabbedPage_1.PageControl..fmFNFiscalization.edtINN
 fmMain.pnlMain.pnlSite.fmTabbedPage_1.PageControl..fmFNFiscalization.cbINNType
 fmMain.pnlMain.pnlSite.fmTabbedPage_1.PageControl..fmFNFiscalization.edtKKTRegistrationNumber

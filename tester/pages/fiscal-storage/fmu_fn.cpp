@@ -29,11 +29,6 @@ constexpr uint8_t kDefaultServicePassword[] = {0x0A, 0x0B, 0x0C, 0x0D};
 // "%.2xh": at least two upper-case hexadecimal digits and "h".
 QString hex2h(int32_t value) { return hex(value, 2) + QLatin1Char('h'); }
 
-// The date-time text of a driver value: the date, and the time unless it is midnight.
-QString dateTimeText(OleDateTime value) { return DateTimeToStr(value.toQDateTime()); }
-
-OleDateTime sum(OleDateTime date, OleDateTime time) { return OleDateTime{date.days + time.days}; }
-
 QString codeText(int32_t value, const char* zero, const char* one)
 {
     switch (value) {
@@ -207,7 +202,7 @@ void TfmFN::btnFNGetStatusClick()
               hex2h(session) + QStringLiteral(", ") + codeText(session, "Смена закрыта", "Смена открыта"));
     const int32_t warnings = d.FNWarningFlags();
     L.AddLine(R("Флаги предупреждения"), hex2h(warnings) + QStringLiteral(", ") + QString::number(warnings));
-    L.AddLine(R("Дата и время ФН"), dateTimeText(sum(d.Date(), d.Time())));
+    L.AddLine(R("Дата и время ФН"), dateTimeText(driverDateTime(d.Date(), d.Time())));
     L.AddLine(R("Номер ФН"), d.SerialNumber());
     L.AddLine(R("Номер последнего ФД"), unsignedText(d.DocumentNumber()));
 }
@@ -300,7 +295,7 @@ void TfmFN::btnFNFindDocumentClick()
     case 1: case 2: case 3: case 4: case 5: case 6: case 11: case 21: case 31: break;
     default: return; // nothing more (41 included)
     }
-    L.AddLine(R("Дата"), dateTimeText(sum(d.Date(), d.Time())));
+    L.AddLine(R("Дата"), dateTimeText(driverDateTime(d.Date(), d.Time())));
     L.AddLine(R("Номер ФД"), unsignedText(d.DocumentNumber()));
     L.AddLine(R("Фискальный признак"), unsignedText(d.FiscalSign()));
     switch (type) {
@@ -333,7 +328,7 @@ void TfmFN::btnFNFindDocumentClick()
         break;
     case 21:
         L.AddLine(R("Кол-во неподтвержд. документов"), d.DocumentCount());
-        L.AddLine(R("Дата 1-го неподтвержд. документа"), dateTimeText(sum(d.Date2(), d.Time2())));
+        L.AddLine(R("Дата 1-го неподтвержд. документа"), dateTimeText(driverDateTime(d.Date2(), d.Time2())));
         break;
     default:
         break;
@@ -451,7 +446,7 @@ void TfmFN::btnFNBuildCalculationStateReportClick()
     L.AddLine(R("Номер ФД"), unsignedText(d.DocumentNumber()));
     L.AddLine(R("Фискальный признак"), unsignedText(d.FiscalSign()));
     L.AddLine(R("Кол-во неподтвержденных документов"), unsignedText(d.DocumentCount()));
-    L.AddLine(R("Дата первого неподтвержденного документа"), dateTimeText(sum(d.Date(), d.Time())));
+    L.AddLine(R("Дата первого неподтвержденного документа"), dateTimeText(driverDateTime(d.Date(), d.Time())));
 }
 
 void TfmFN::btnFNCountersSyncClick()
@@ -526,13 +521,4 @@ void TfmFN::btnFNGetOSUSupportStatusClick()
         listing_.AddLine(R("Статус поддержки ОСУ:"), OSUStatusText(d.FNOSUSupportStatus()));
 }
 
-void TfmFN::btnSaveClick()
-{
-    dialogs::FileRequest request;
-    request.filter = QStringLiteral("*.txt (*.txt);;*.* (*)");
-    request.defaultSuffix = QStringLiteral("txt");
-    const QString fileName = dialogs::current().saveFileName(this, request);
-    if (fileName.isEmpty())
-        return;
-    memoSaveToFile(Memo, fileName);
-}
+void TfmFN::btnSaveClick() { memoSaveAsText(this, Memo); }

@@ -1,0 +1,53 @@
+#pragma once
+// State of the fiscal-storage document area: the link with the fiscal data operator as the
+// storage reports it, the exchange of marking-code notifications, the document being read as TLV
+// and the TLV data sent into the storage. One per register: operatorLink(device),
+// documentReader(device). Tests preset them under the emulator's lock.
+
+#include <QByteArray>
+#include <QDateTime>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace emu {
+
+class CallContext;
+class EmulatedDevice;
+
+struct OperatorLinkState {
+    // The operator out of reach: the archive's documents without a ticket wait in the queue
+    // (FiscalArchive::exchange); while it is reached the register's documents go out as made.
+    bool offline = false;
+    // InfoExchangeStatus besides bit 1 (set while the queue holds a document): 0 transport
+    // connection up, 2 waiting for the operator's answer, 3 a command from the operator, 4
+    // connection settings changed, 5 waiting for the answer to a command.
+    int statusFlags = 0;
+    int messageState = 0; // 1: a message for the operator is being read
+    // The marking-code notifications (FNGetKMServerExchangeStatus).
+    int notificationState = 0; // 0 no exchange, 1 reading a notification, 2 waiting for its ticket
+    int notificationCount = 0;
+    int notificationNumber = 0;
+    QDateTime notificationAt; // invalid: every notification has its ticket
+    int notificationMemoryFill = 0; // percent
+};
+
+struct SentTLV {
+    bool operation = false; // FNSendTLVOperation
+    QByteArray bytes;
+};
+
+struct DocumentReaderState {
+    std::vector<QByteArray> records; // the document requested as TLV, record by record
+    size_t next = 0;
+    std::vector<SentTLV> sent; // every FNSendTLV/FNSendTLVOperation, in order
+};
+
+OperatorLinkState& operatorLink(EmulatedDevice& device);
+DocumentReaderState& documentReader(EmulatedDevice& device);
+
+// FNGetDocumentAsString with RequestDocumentType 0: the archive's document DocumentNumber as text.
+int32_t fnArchiveDocumentAsString(CallContext& ctx);
+
+} // namespace emu
