@@ -3,7 +3,7 @@
 #include "common/errors.h"
 #include "common/dialogs.h"
 #include "common/util.h"
-#include "tester/guard.h"
+#include "common/guard.h"
 #include "tester/settings_persistence.h"
 
 #include <QGridLayout>

@@ -4,7 +4,7 @@
 // (TfmExPayments2). Each exists once for the run; the pages read Summ directly after showing it.
 // The texts are kept between runs under the dialog's own name.
 
-#include "driver/kelvane_types.h"
+#include "common/kelvane_types.h"
 #include "tester/base_form.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "tester/long_run.h"
 
-#include "tester/guard.h"
+#include "common/guard.h"
 #include "tester/page_helpers.h"
 #include "tester/pages.h"
 

@@ -9,7 +9,7 @@
 #include "platform/com_port.h"
 #include "platform/comp_name.h"
 #include "tester/about_box.h"
-#include "tester/guard.h"
+#include "common/guard.h"
 #include "tester/settings_persistence.h"
 #include "tester/tabbed_page.h"
 

@@ -25,7 +25,7 @@
 // an object name (like the forms' panels, it adds an empty segment to the paths of what it holds)
 // unless one is given.
 
-#include "tester/guard.h"
+#include "common/guard.h"
 
 #include <QString>
 #include <QStringList>

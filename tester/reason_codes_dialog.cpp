@@ -2,7 +2,7 @@
 
 #include "common/lang_utils.h"
 #include "common/reason_codes.h"
-#include "tester/guard.h"
+#include "common/guard.h"
 #include "tester/page_form.h"
 #include "tester/settings_persistence.h"
 

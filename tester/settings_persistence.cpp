@@ -1,7 +1,7 @@
 #include "tester/settings_persistence.h"
 
 #include "common/safe_save.h"
-#include "driver/kelvane_types.h"
+#include "common/kelvane_types.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

@@ -1,7 +1,7 @@
 #include "tester/tabbed_page.h"
 
 #include "driver/untdriver.h"
-#include "tester/guard.h"
+#include "common/guard.h"
 
 #include <QMouseEvent>
 #include <QPainter>

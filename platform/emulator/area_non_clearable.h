@@ -5,7 +5,7 @@
 // EmulatorControl::withDevice); the receipts of the archive add to it: each receipt its sum to
 // counter 1 of its type, each correction receipt its sum to its correction counter.
 
-#include "driver/kelvane_types.h"
+#include "common/kelvane_types.h"
 
 #include <array>
 

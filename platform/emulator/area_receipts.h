@@ -9,7 +9,7 @@
 // its lines, payments, VAT sums and change, or cancelled. A closed session is opened first, with
 // its own report, as the register does on the first receipt of a session.
 
-#include "driver/kelvane_types.h"
+#include "common/kelvane_types.h"
 #include "platform/emulator/fiscal_model.h"
 
 #include <QByteArray>

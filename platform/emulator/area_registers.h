@@ -3,7 +3,7 @@
 // contents. Areas that run operations add to the contents (device.state<RegistersState>()); tests
 // preset them the same way through EmulatorControl::withDevice.
 
-#include "driver/kelvane_types.h"
+#include "common/kelvane_types.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // What the register's printed reports share (the reports area, the tax inspector's reports, the
 // receipt database's print-outs).
 
-#include "driver/kelvane_types.h"
+#include "common/kelvane_types.h"
 #include "platform/emulator/area_registers.h" // amountText
 
 #include <QString>

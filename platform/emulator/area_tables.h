@@ -1,7 +1,7 @@
 #pragma once
 // What other areas read of the register's device tables.
 
-#include "driver/kelvane_types.h"
+#include "common/kelvane_types.h"
 
 namespace emu {
 

@@ -7,7 +7,7 @@
 // Read it under the emulator's lock: EmulatorControl::withDevice([](EmulatedDevice& d) {
 // d.state<FiscalTagsState>() ... }).
 
-#include "driver/kelvane_types.h"
+#include "common/kelvane_types.h"
 
 #include <QByteArray>
 

@@ -3,7 +3,7 @@
 // groups and eight money registers (sales, buys and their returns, in the receipt and in the
 // session). One per register: wares(device); tests change it through EmulatorControl::withDevice.
 
-#include "driver/kelvane_types.h"
+#include "common/kelvane_types.h"
 
 #include <QString>
 

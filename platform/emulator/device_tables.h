@@ -3,7 +3,7 @@
 // its structure and values, the conversion of a typed value within a field's bounds, and the
 // write of a cell. The tables' rules live in area_tables.cpp.
 
-#include "driver/kelvane_types.h"
+#include "common/kelvane_types.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // fiscal model (fiscal_model.h): document numbering, session, open document, archive.
 // Every access happens under the emulator's lock (see emulator_core.h).
 
-#include "driver/kelvane_types.h"
+#include "common/kelvane_types.h"
 #include "platform/emulator/area_registers.h"
 #include "platform/emulator/emulator_profile.h"
 #include "platform/emulator/fiscal_model.h"

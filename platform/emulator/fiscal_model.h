@@ -20,7 +20,7 @@
 
 #include "platform/emulator/area_tags.h"
 
-#include "driver/kelvane_types.h"
+#include "common/kelvane_types.h"
 
 #include <QDateTime>
 #include <QString>

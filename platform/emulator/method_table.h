@@ -4,7 +4,7 @@
 // bytes shown as ECRInput/ECROutput). Area files fill the table (areas.h).
 
 #include "driver/kelvane_meta.h"
-#include "driver/kelvane_types.h"
+#include "common/kelvane_types.h"
 #include "platform/emulator/emulated_device.h"
 #include "platform/emulator/property_store.h"
 

@@ -3,7 +3,7 @@
 // number the list lacks. GetDeviceMetrics gives their count (ModelParamCount) and ReadModelParam
 // reads one by its index (ModelParamIndex).
 
-#include "driver/kelvane_types.h"
+#include "common/kelvane_types.h"
 
 #include <optional>
 

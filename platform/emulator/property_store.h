@@ -3,7 +3,7 @@
 // at compile time: one array per value type, no name lookups on access.
 
 #include "driver/kelvane_meta.h"
-#include "driver/kelvane_types.h"
+#include "common/kelvane_types.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 // with another password the editor shows them read-only. OK writes the changed cells to the
 // register, Cancel drops them.
 
-#include "driver/kelvane_types.h"
+#include "common/kelvane_types.h"
 #include "platform/emulator/device_tables.h"
 
 #include <QDialog>

@@ -4,7 +4,7 @@
 #include "tester/long_run.h"
 
 #include "common/errors.h"
-#include "tester/guard.h"
+#include "common/guard.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
 #include "tester/pages.h"

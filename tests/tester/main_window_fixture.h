@@ -9,7 +9,7 @@
 #include "platform/emulator/properties_dialog.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tester/app/group_table.h"
-#include "tester/guard.h"
+#include "common/guard.h"
 #include "tester/main_window.h"
 #include "tester/settings_persistence.h"
 #include "tester/tabbed_page.h"

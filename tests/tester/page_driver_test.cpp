@@ -3,7 +3,7 @@
 
 #include "driver/kelvane.h"
 #include "platform/emulator/emulator_control.h"
-#include "tester/guard.h"
+#include "common/guard.h"
 #include "tester/page_form.h"
 #include "tester/pages.h"
 #include "tests/support/page_fixture.h"

@@ -2,7 +2,7 @@
 // the page list.
 
 #include "common/errors.h"
-#include "tester/guard.h"
+#include "common/guard.h"
 #include "tester/pages.h"
 #include "tests/support/page_fixture.h"
 #include "tests/support/scripted_dialogs.h"

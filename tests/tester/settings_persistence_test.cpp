@@ -3,7 +3,7 @@
 
 #include "tester/settings_persistence.h"
 
-#include "driver/kelvane_types.h"
+#include "common/kelvane_types.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

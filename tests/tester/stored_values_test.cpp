@@ -3,7 +3,7 @@
 
 #include "main_window_fixture.h"
 
-#include "driver/kelvane_types.h"
+#include "common/kelvane_types.h"
 #include "tester/settings_persistence.h"
 
 #include <QDateTimeEdit>

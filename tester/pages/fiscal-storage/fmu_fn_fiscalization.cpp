@@ -7,7 +7,7 @@
 #include "common/format_settings.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
-#include "tester/guard.h"
+#include "common/guard.h"
 #include "tester/page_form.h"
 #include "tester/pages/fiscal-storage/fmu_fn.h"
 #include "tester/reason_codes_dialog.h"

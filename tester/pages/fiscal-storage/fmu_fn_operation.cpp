@@ -4,7 +4,7 @@
 #include "common/util.h"
 #include "driver/untdriver.h"
 #include "tester/ex_payments.h"
-#include "tester/guard.h"
+#include "common/guard.h"
 #include "tester/page_form.h"
 #include "tester/pages/fiscal-storage/fmu_fn_agent.h"
 

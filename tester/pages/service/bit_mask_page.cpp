@@ -1,7 +1,7 @@
 #include "tester/pages/service/bit_mask_page.h"
 
 #include "driver/untdriver.h"
-#include "tester/guard.h"
+#include "common/guard.h"
 #include "tester/page_form.h"
 
 #include <QCheckBox>

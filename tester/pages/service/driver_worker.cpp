@@ -2,7 +2,7 @@
 
 #include "common/notify_thread.h"
 #include "driver/kelvane_backend.h"
-#include "tester/guard.h"
+#include "common/guard.h"
 
 DriverWorker::DriverWorker(QObject* parent) : QObject(parent) {}
 

@@ -2,7 +2,7 @@
 
 #include "common/format_settings.h"
 #include "driver/untdriver.h"
-#include "tester/guard.h"
+#include "common/guard.h"
 #include "tester/page_form.h"
 
 #include <QDateEdit>

@@ -2,7 +2,7 @@
 
 #include "common/dialogs.h"
 #include "driver/untdriver.h"
-#include "tester/guard.h"
+#include "common/guard.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
 

@@ -1,7 +1,7 @@
 #include "tester/pages/service/fmu_non_clearable_summ.h"
 
 #include "driver/untdriver.h"
-#include "tester/guard.h"
+#include "common/guard.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
 

@@ -2,7 +2,7 @@
 // TfmNonClearableSumm ("Необнуляемые суммы"): the fiscal storage's non-clearable sums, in short
 // (one per receipt type), per receipt type in the extended form, or every receipt type at once.
 
-#include "driver/kelvane_types.h"
+#include "common/kelvane_types.h"
 #include "tester/pages.h"
 
 #include <QString>

@@ -5,7 +5,7 @@
 #include "common/errors.h"
 #include "common/file_utils.h"
 #include "driver/untdriver.h"
-#include "tester/guard.h"
+#include "common/guard.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
 

@@ -4,7 +4,7 @@
 #include "common/format_settings.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
-#include "tester/guard.h"
+#include "common/guard.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
 

@@ -4,7 +4,7 @@
 #include "common/format_settings.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
-#include "tester/guard.h"
+#include "common/guard.h"
 #include "tester/page_form.h"
 
 #include <QPlainTextEdit>
@@ -47,8 +47,6 @@ QString UpdateKeysStatusToStr(int32_t status)
         return QStringLiteral("Требуется обновление");
     return {};
 }
-
-bool TestBit(int32_t value, int bit) { return (uint32_t(value) & (1u << (bit & 31))) != 0; }
 
 } // namespace fmuDeviceStatus
 

@@ -7,6 +7,7 @@
 // The page tests the result codes itself (it never calls Check); the result panel of the main
 // window shows the code of the last driver call of every operation.
 
+#include "common/bin_utils.h"
 #include "tester/page_helpers.h"
 #include "tester/pages.h"
 
@@ -32,7 +33,7 @@ QString UpdateKeysErrorCodeToStr(int32_t code, int32_t status);
 // Bit 1 "Требуется срочное обновление", else bit 0 "Требуется обновление", else "".
 QString UpdateKeysStatusToStr(int32_t status);
 // Bit n of the value (n 0-31).
-bool TestBit(int32_t value, int bit);
+using BinUtils::TestBit;
 
 } // namespace fmuDeviceStatus
 

@@ -6,7 +6,7 @@
 // "Прервать" (or by closing the window) and ends with a marker line when it is stopped or fails.
 // The memo can be saved as a text file in the ANSI code page.
 
-#include "driver/kelvane_types.h"
+#include "common/kelvane_types.h"
 #include "tester/long_run.h"
 #include "tester/page_helpers.h"
 #include "tester/pages.h"

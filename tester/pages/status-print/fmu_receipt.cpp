@@ -3,7 +3,7 @@
 #include "common/util.h"
 #include "driver/untdriver.h"
 #include "tester/ex_payments.h"
-#include "tester/guard.h"
+#include "common/guard.h"
 #include "tester/page_form.h"
 
 #include <QCheckBox>

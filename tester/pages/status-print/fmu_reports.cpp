@@ -5,7 +5,7 @@
 #include "common/lang_utils.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
-#include "tester/guard.h"
+#include "common/guard.h"
 #include "tester/page_form.h"
 #include "tester/pages/status-print/fmu_device_status.h"
 
