@@ -18,15 +18,9 @@ int32_t Min(int32_t a, int32_t b) { return a < b ? a : b; }
 
 QByteArray Int64ToStr(int64_t value) { return QByteArray::number(qint64(value)); }
 
-void SetBit(uint8_t& value, int bit)
-{
-    value = uint8_t(value | (uint32_t(1) << (unsigned(bit) & 31u)));
-}
+void SetBit(uint8_t& value, int bit) { value = uint8_t(value | (uint32_t(1) << (unsigned(bit) & 31u))); }
 
-bool TestBit(int32_t value, int bit)
-{
-    return ((uint32_t(value) >> (unsigned(bit) & 31u)) & 1u) != 0;
-}
+bool TestBit(int32_t value, int bit) { return ((uint32_t(value) >> (unsigned(bit) & 31u)) & 1u) != 0; }
 
 namespace {
 constexpr char kHexDigits[] = "0123456789ABCDEF";

@@ -19,10 +19,7 @@ QString& defaultTitleSlot()
     return title;
 }
 
-QString titleOr(const QString& title)
-{
-    return title.isEmpty() ? defaultTitle() : title;
-}
+QString titleOr(const QString& title) { return title.isEmpty() ? defaultTitle() : title; }
 
 } // namespace
 
@@ -48,8 +45,7 @@ void FitTitle(QMessageBox& box)
     // The box sizes itself to its layout on showing: a spacer as wide as the title needs keeps
     // it from narrowing below that.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-        grid->addItem(new QSpacerItem(TitleWidth(box.windowTitle(), &box), 0, QSizePolicy::Minimum,
-                                      QSizePolicy::Fixed),
+        grid->addItem(new QSpacerItem(TitleWidth(box.windowTitle(), &box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
 }
 
@@ -66,17 +62,15 @@ int execBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const
 
 } // namespace
 
-void QtDialogs::message(QWidget* parent, MessageKind kind, const QString& title,
-                        const QString& text)
+void QtDialogs::message(QWidget* parent, MessageKind kind, const QString& title, const QString& text)
 {
     const QMessageBox::Icon icon = kind == MessageKind::Warning ? QMessageBox::Warning
-        : kind == MessageKind::Error                             ? QMessageBox::Critical
-                                                                 : QMessageBox::Information;
+                                   : kind == MessageKind::Error ? QMessageBox::Critical
+                                                                : QMessageBox::Information;
     execBox(parent, icon, titleOr(title), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-bool QtDialogs::question(QWidget* parent, MessageKind kind, const QString& title,
-                         const QString& text)
+bool QtDialogs::question(QWidget* parent, MessageKind kind, const QString& title, const QString& text)
 {
     const bool warning = kind == MessageKind::WarningOkCancel || kind == MessageKind::WarningOkCancelDefaultCancel ||
                          kind == MessageKind::WarningYesNo || kind == MessageKind::WarningYesNoDefaultNo;
@@ -84,9 +78,9 @@ bool QtDialogs::question(QWidget* parent, MessageKind kind, const QString& title
                           kind == MessageKind::QuestionOkCancel;
     const QMessageBox::StandardButton yes = okCancel ? QMessageBox::Ok : QMessageBox::Yes;
     const QMessageBox::StandardButton no = okCancel ? QMessageBox::Cancel : QMessageBox::No;
-    const QMessageBox::Icon icon = warning                              ? QMessageBox::Warning
+    const QMessageBox::Icon icon = warning                           ? QMessageBox::Warning
                                    : kind == MessageKind::PlainYesNo ? QMessageBox::NoIcon
-                                                                      : QMessageBox::Question;
+                                                                     : QMessageBox::Question;
     const bool defaultNo =
         kind == MessageKind::WarningOkCancelDefaultCancel || kind == MessageKind::WarningYesNoDefaultNo;
     const int answer = execBox(parent, icon, titleOr(title), text, yes | no, defaultNo ? no : yes);
@@ -95,14 +89,12 @@ bool QtDialogs::question(QWidget* parent, MessageKind kind, const QString& title
 
 QString QtDialogs::openFileName(QWidget* parent, const FileRequest& request)
 {
-    return QFileDialog::getOpenFileName(parent, request.caption, request.directory,
-                                        request.filter);
+    return QFileDialog::getOpenFileName(parent, request.caption, request.directory, request.filter);
 }
 
 QStringList QtDialogs::openFileNames(QWidget* parent, const FileRequest& request)
 {
-    return QFileDialog::getOpenFileNames(parent, request.caption, request.directory,
-                                         request.filter);
+    return QFileDialog::getOpenFileNames(parent, request.caption, request.directory, request.filter);
 }
 
 QString QtDialogs::saveFileName(QWidget* parent, const FileRequest& request)
@@ -160,19 +152,13 @@ bool askPlainYesNo(const QString& text, QWidget* parent, const QString& title)
     return current().question(parent, MessageKind::PlainYesNo, title, text);
 }
 
-QString openFileName(const FileRequest& request, QWidget* parent)
-{
-    return current().openFileName(parent, request);
-}
+QString openFileName(const FileRequest& request, QWidget* parent) { return current().openFileName(parent, request); }
 
 QStringList openFileNames(const FileRequest& request, QWidget* parent)
 {
     return current().openFileNames(parent, request);
 }
 
-QString saveFileName(const FileRequest& request, QWidget* parent)
-{
-    return current().saveFileName(parent, request);
-}
+QString saveFileName(const FileRequest& request, QWidget* parent) { return current().saveFileName(parent, request); }
 
 } // namespace dialogs

@@ -39,11 +39,9 @@ public:
     virtual ~Dialogs() = default;
 
     // An empty title means the application's display name.
-    virtual void message(QWidget* parent, MessageKind kind, const QString& title,
-                         const QString& text) = 0;
+    virtual void message(QWidget* parent, MessageKind kind, const QString& title, const QString& text) = 0;
     // Questions: true for "Yes" (resp. "OK"), false for "No" (resp. "Cancel") or a closed box.
-    virtual bool question(QWidget* parent, MessageKind kind, const QString& title,
-                          const QString& text) = 0;
+    virtual bool question(QWidget* parent, MessageKind kind, const QString& title, const QString& text) = 0;
     virtual QString openFileName(QWidget* parent, const FileRequest& request) = 0;
     virtual QStringList openFileNames(QWidget* parent, const FileRequest& request) = 0;
     virtual QString saveFileName(QWidget* parent, const FileRequest& request) = 0;
@@ -52,10 +50,8 @@ public:
 // QMessageBox and QFileDialog.
 class QtDialogs : public Dialogs {
 public:
-    void message(QWidget* parent, MessageKind kind, const QString& title,
-                 const QString& text) override;
-    bool question(QWidget* parent, MessageKind kind, const QString& title,
-                  const QString& text) override;
+    void message(QWidget* parent, MessageKind kind, const QString& title, const QString& text) override;
+    bool question(QWidget* parent, MessageKind kind, const QString& title, const QString& text) override;
     QString openFileName(QWidget* parent, const FileRequest& request) override;
     QStringList openFileNames(QWidget* parent, const FileRequest& request) override;
     QString saveFileName(QWidget* parent, const FileRequest& request) override;

@@ -23,8 +23,7 @@ inline void Check(int32_t resultCode)
 // that cannot be read, a conversion error). Shown by the slot guard in a message box.
 class UserError : public std::runtime_error {
 public:
-    explicit UserError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
+    explicit UserError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
     const QString& message() const { return message_; }
 
 private:

@@ -28,7 +28,8 @@ void EventBus::unsubscribe(QObject* receiver)
 
 void EventBus::publish(const QString& channel, const QString& text)
 {
-    QMetaObject::invokeMethod(this, [this, channel, text] { deliver(channel, text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, channel, text] { deliver(channel, text); }, Qt::QueuedConnection);
 }
 
 void EventBus::deliver(const QString& channel, const QString& text)

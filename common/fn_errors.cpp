@@ -33,16 +33,16 @@ constexpr const char* kOperatorConfirm = "Подтверждение опера�
 constexpr const char* kUnknownDocument = "Неизвестный тип документа";
 
 constexpr CodeText kFindTypes[] = {
-    {0, kNoDocument},     {1, kRegistration},   {11, kRegistrationChange}, {2, kSessionOpen},
-    {21, kCalcState},     {3, kReceipt},        {31, kCorrection},         {4, kBso},
-    {41, kBsoCorrection}, {5, kSessionClose},   {6, kFnClose},             {7, kOperatorConfirm},
+    {0, kNoDocument},   {1, kRegistration}, {11, kRegistrationChange},
+    {2, kSessionOpen},  {21, kCalcState},   {3, kReceipt},
+    {31, kCorrection},  {4, kBso},          {41, kBsoCorrection},
+    {5, kSessionClose}, {6, kFnClose},      {7, kOperatorConfirm},
 };
 
 constexpr CodeText kStatusTypes[] = {
-    {0x00, kNoDocument},   {0x01, kRegistration},          {0x02, kSessionOpen},
-    {0x04, kReceipt},      {0x08, kSessionClose},          {0x10, kFnClose},
-    {0x11, kBso},          {0x12, kRegistrationChangeFN},  {0x13, kRegistrationChange},
-    {0x14, kCorrection},   {0x15, kBsoCorrection},         {0x17, kCalcState},
+    {0x00, kNoDocument},         {0x01, kRegistration}, {0x02, kSessionOpen},   {0x04, kReceipt},
+    {0x08, kSessionClose},       {0x10, kFnClose},      {0x11, kBso},           {0x12, kRegistrationChangeFN},
+    {0x13, kRegistrationChange}, {0x14, kCorrection},   {0x15, kBsoCorrection}, {0x17, kCalcState},
 };
 
 constexpr CodeText kErrors[] = {
@@ -88,7 +88,4 @@ QString FNFindDocumentTypeToStr(int32_t code) { return GetRes(find(kFindTypes, c
 
 QString FNStatusDocumentTypeToStr(int32_t code) { return GetRes(find(kStatusTypes, code, kUnknownDocument)); }
 
-QString GetFNErrorDescription(int32_t code)
-{
-    return QString::fromUtf8(find(kErrors, code, "Неизвестный код ошибки"));
-}
+QString GetFNErrorDescription(int32_t code) { return QString::fromUtf8(find(kErrors, code, "Неизвестный код ошибки")); }

@@ -32,17 +32,13 @@ bool runGuarded(const std::function<void()>& fn, QWidget* parent = nullptr) noex
 template <class R, class C, class Ret, class... A>
 auto guarded(R* receiver, Ret (C::*method)(A...))
 {
-    return [receiver, method](A... args) {
-        runGuarded([&] { (receiver->*method)(std::forward<A>(args)...); });
-    };
+    return [receiver, method](A... args) { runGuarded([&] { (receiver->*method)(std::forward<A>(args)...); }); };
 }
 
 template <class R, class C, class Ret, class... A>
 auto guarded(R* receiver, Ret (C::*method)(A...) const)
 {
-    return [receiver, method](A... args) {
-        runGuarded([&] { (receiver->*method)(std::forward<A>(args)...); });
-    };
+    return [receiver, method](A... args) { runGuarded([&] { (receiver->*method)(std::forward<A>(args)...); }); };
 }
 
 // Any other callable (a lambda) through the guard; the signal's arguments are passed on, as
@@ -51,8 +47,7 @@ template <class F>
     requires(!std::is_member_function_pointer_v<std::decay_t<F>>)
 auto guarded(F fn)
 {
-    return [fn = std::move(fn)](auto&&... args) -> void
-        requires std::invocable<const F&, decltype(args)...>
+    return [fn = std::move(fn)](auto&&... args) -> void requires std::invocable<const F&, decltype(args)...>
     {
         runGuarded([&] { std::invoke(fn, std::forward<decltype(args)>(args)...); });
     };
@@ -63,6 +58,5 @@ auto guarded(F fn)
 template <class R, class C, class Ret>
 QMetaObject::Connection connectClick(QAbstractButton* button, R* receiver, Ret (C::*method)())
 {
-    return QObject::connect(button, &QAbstractButton::clicked, receiver,
-                            guarded(receiver, method));
+    return QObject::connect(button, &QAbstractButton::clicked, receiver, guarded(receiver, method));
 }

@@ -167,7 +167,10 @@ inline QString variantText(const DriverVariant& v)
         QString operator()(bool b) const { return b ? QStringLiteral("True") : QStringLiteral("False"); }
         QString operator()(double d) const { return QString::number(d, 'g', 15); }
         QString operator()(Currency c) const { return c.toString(); }
-        QString operator()(OleDateTime d) const { return d.toQDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")); }
+        QString operator()(OleDateTime d) const
+        {
+            return d.toQDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+        }
         QString operator()(const QString& s) const { return s; }
     };
     return std::visit(Visitor{}, v);

@@ -26,8 +26,7 @@ QString GetRes(const char* text)
     return QString::fromUtf8(::dgettext(kTextDomain, text));
 }
 
-LanguageStore::LanguageStore(const QString& baseFolder)
-    : base_(baseFolder.isEmpty() ? defaultBaseFolder() : baseFolder)
+LanguageStore::LanguageStore(const QString& baseFolder) : base_(baseFolder.isEmpty() ? defaultBaseFolder() : baseFolder)
 {
 }
 
@@ -57,10 +56,7 @@ QString LanguageStore::UserZorvanPath() const
     return kelvane;
 }
 
-QString LanguageStore::LanguageParamsFileName() const
-{
-    return UserZorvanPath() + QStringLiteral("/locale.ini");
-}
+QString LanguageStore::LanguageParamsFileName() const { return UserZorvanPath() + QStringLiteral("/locale.ini"); }
 
 QString LanguageStore::Language()
 {

@@ -69,9 +69,7 @@ LogValue::LogValue(const QVariant& v)
     if (v.isNull() || !v.isValid())
         return;
     switch (v.typeId()) {
-    case QMetaType::Bool:
-        *this = LogValue(v.toBool());
-        break;
+    case QMetaType::Bool: *this = LogValue(v.toBool()); break;
     case QMetaType::Int:
     case QMetaType::Short:
     case QMetaType::SChar:
@@ -79,27 +77,15 @@ LogValue::LogValue(const QVariant& v)
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::UShort:
-    case QMetaType::UChar:
-        *this = LogValue(v.toLongLong());
-        break;
+    case QMetaType::UChar: *this = LogValue(v.toLongLong()); break;
     case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        *this = LogValue(v.toULongLong());
-        break;
+    case QMetaType::ULongLong: *this = LogValue(v.toULongLong()); break;
     case QMetaType::Double:
-    case QMetaType::Float:
-        *this = LogValue(v.toDouble());
-        break;
+    case QMetaType::Float: *this = LogValue(v.toDouble()); break;
     case QMetaType::QString:
-    case QMetaType::QChar:
-        *this = LogValue(v.toString());
-        break;
-    case QMetaType::QByteArray:
-        *this = LogValue(v.toByteArray());
-        break;
-    case QMetaType::QDateTime:
-        *this = LogValue(v.toDateTime());
-        break;
+    case QMetaType::QChar: *this = LogValue(v.toString()); break;
+    case QMetaType::QByteArray: *this = LogValue(v.toByteArray()); break;
+    case QMetaType::QDateTime: *this = LogValue(v.toDateTime()); break;
     default:
         kind_ = Kind::Other;
         text_ = v.toString();
@@ -124,21 +110,14 @@ LogValue::LogValue(const kelvane::DriverVariant& v)
 QString LogValue::plainText() const
 {
     switch (kind_) {
-    case Kind::Null:
-        return {};
-    case Kind::Int:
-        return QString::number(int_);
-    case Kind::UInt:
-        return QString::number(uint_);
-    case Kind::Float:
-        return QString::number(float_, 'g', 15);
-    case Kind::Bool:
-        return int_ ? QStringLiteral("True") : QStringLiteral("False");
-    case Kind::Money:
-        return moneyText(int_);
+    case Kind::Null: return {};
+    case Kind::Int: return QString::number(int_);
+    case Kind::UInt: return QString::number(uint_);
+    case Kind::Float: return QString::number(float_, 'g', 15);
+    case Kind::Bool: return int_ ? QStringLiteral("True") : QStringLiteral("False");
+    case Kind::Money: return moneyText(int_);
     case Kind::Text:
-    case Kind::Other:
-        return text_;
+    case Kind::Other: return text_;
     }
     return {};
 }

@@ -14,8 +14,7 @@ void TLogger::Debug(const QString& message) { log().Debug(name_ + QLatin1Char(' 
 void TLogger::Error(const QString& message, const std::exception* e)
 {
     if (e)
-        log().Error(name_ + QLatin1Char(' ') + message + QStringLiteral(" (") + exceptionText(*e) +
-                    QLatin1Char(')'));
+        log().Error(name_ + QLatin1Char(' ') + message + QStringLiteral(" (") + exceptionText(*e) + QLatin1Char(')'));
     else
         log().Error(name_ + QLatin1Char(' ') + message);
 }

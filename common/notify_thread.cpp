@@ -49,11 +49,11 @@ void releaseAtThreadDataEnd([[maybe_unused]] TNotifyThread* thread)
 
 } // namespace
 
-TNotifyThread::TNotifyThread(Handler onExecute, QObject* parent)
-    : QThread(parent), onExecute_(std::move(onExecute))
+TNotifyThread::TNotifyThread(Handler onExecute, QObject* parent) : QThread(parent), onExecute_(std::move(onExecute))
 {
     // On the finishing thread, before the report below is queued.
-    connect(this, &QThread::finished, this, [this] { releaseThreadEnd(this); }, Qt::DirectConnection);
+    connect(
+        this, &QThread::finished, this, [this] { releaseThreadEnd(this); }, Qt::DirectConnection);
     // The context object lives on the creating thread, so the call is queued there.
     connect(this, &QThread::finished, this, [this] {
         acquireThreadEnd(this);

@@ -110,8 +110,7 @@ std::optional<double> readNumber(const QString& text)
 
 [[noreturn]] void refuseSumm(const QString& field)
 {
-    throw UserError(GetRes("Некорректное значение в поле") + QStringLiteral("\r\n\"") + field +
-                    QLatin1Char('"'));
+    throw UserError(GetRes("Некорректное значение в поле") + QStringLiteral("\r\n\"") + field + QLatin1Char('"'));
 }
 
 } // namespace
@@ -234,8 +233,7 @@ int64_t untUtil::StrToInt64(const QString& text, bool secret)
     bool ok = false;
     const qlonglong v = s.toLongLong(&ok, 10);
     if (!ok || s.isEmpty() || s.back().isSpace())
-        throw UserError(QStringLiteral("'%1' is not a valid integer value")
-                            .arg(secret ? QStringLiteral("***") : text));
+        throw UserError(QStringLiteral("'%1' is not a valid integer value").arg(secret ? QStringLiteral("***") : text));
     return int64_t(v);
 }
 
@@ -243,8 +241,7 @@ int32_t untUtil::StrToInt(const QString& text, bool secret)
 {
     const int64_t v = StrToInt64(text, secret);
     if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-        throw UserError(QStringLiteral("'%1' is not a valid integer value")
-                            .arg(secret ? QStringLiteral("***") : text));
+        throw UserError(QStringLiteral("'%1' is not a valid integer value").arg(secret ? QStringLiteral("***") : text));
     return int32_t(v);
 }
 

@@ -43,7 +43,8 @@ void Kelvane::set(Prop p, const DriverVariant& value)
 {
     const PropInfo& pi = info(p);
     if (pi.access == Access::RO)
-        throw DriverComError(-2147352567, QStringLiteral("Свойство %1 доступно только для чтения").arg(QLatin1String(pi.name)));
+        throw DriverComError(-2147352567,
+                             QStringLiteral("Свойство %1 доступно только для чтения").arg(QLatin1String(pi.name)));
     switch (pi.type) {
     case PropType::Integer: backend_->setInteger(p, need<int32_t>(value)); return;
     case PropType::WideString: backend_->setString(p, need<QString>(value)); return;

@@ -2,8 +2,8 @@
 // The backend interface behind the binding: typed property access by identifier and method calls,
 // as the control container offers them. The emulated component implements it; a COM backend could.
 
-#include "driver/kelvane_meta.h"
 #include "common/kelvane_types.h"
+#include "driver/kelvane_meta.h"
 
 #include <QString>
 
@@ -17,8 +17,9 @@ namespace kelvane {
 // it is the method's integer result code.
 class DriverComError : public std::runtime_error {
 public:
-    DriverComError(int32_t code, const QString& text)
-        : std::runtime_error(text.toStdString()), code_(code), text_(text) {}
+    DriverComError(int32_t code, const QString& text) : std::runtime_error(text.toStdString()), code_(code), text_(text)
+    {
+    }
     int32_t code() const { return code_; }
     const QString& text() const { return text_; }
 

@@ -8,8 +8,8 @@ namespace kelvane {
 const char* interfaceName(Interface i)
 {
     static constexpr const char* names[kInterfaceCount] = {
-        "IKelvane", "IKelvane2", "IKelvane3", "IKelvane4", "IKelvane6", "IKelvane7", "IKelvane8",
-        "IKelvane9", "IKelvane10", "IKelvane11", "IKelvane12", "IKelvane13", "IKelvane14", "IKelvane44",
+        "IKelvane",   "IKelvane2",  "IKelvane3",  "IKelvane4",  "IKelvane6",  "IKelvane7",  "IKelvane8",
+        "IKelvane9",  "IKelvane10", "IKelvane11", "IKelvane12", "IKelvane13", "IKelvane14", "IKelvane44",
         "IKelvane45", "IKelvane46", "IKelvane47", "IKelvane48", "IKelvane49", "IKelvane50", "IKelvane51"};
     return names[size_t(i)];
 }
@@ -67,10 +67,8 @@ bool isSecret(Prop p)
     case Prop::NewSCPassword:
     case Prop::CashControlPassword:
     case Prop::LDSysAdminPassword:
-    case Prop::NewPasswordTI:
-        return true;
-    default:
-        return false;
+    case Prop::NewPasswordTI: return true;
+    default: return false;
     }
 }
 

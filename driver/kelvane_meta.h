@@ -15,9 +15,27 @@ enum class MethodKind : uint8_t { Result, ArgBool, ArgInt, RetBool, RetString };
 
 // The interface chain, in order; IKelvane51 is the default interface.
 enum class Interface : uint8_t {
-    IKelvane, IKelvane2, IKelvane3, IKelvane4, IKelvane6, IKelvane7, IKelvane8, IKelvane9, IKelvane10,
-    IKelvane11, IKelvane12, IKelvane13, IKelvane14, IKelvane44, IKelvane45, IKelvane46, IKelvane47,
-    IKelvane48, IKelvane49, IKelvane50, IKelvane51
+    IKelvane,
+    IKelvane2,
+    IKelvane3,
+    IKelvane4,
+    IKelvane6,
+    IKelvane7,
+    IKelvane8,
+    IKelvane9,
+    IKelvane10,
+    IKelvane11,
+    IKelvane12,
+    IKelvane13,
+    IKelvane14,
+    IKelvane44,
+    IKelvane45,
+    IKelvane46,
+    IKelvane47,
+    IKelvane48,
+    IKelvane49,
+    IKelvane50,
+    IKelvane51
 };
 inline constexpr int kInterfaceCount = 21;
 

@@ -65,18 +65,18 @@ RecordingBackend::RecordingBackend(std::unique_ptr<KelvaneBackend> inner, std::s
 {
 }
 
-#define REC_GET(Fn, T)                                                                 \
-    T RecordingBackend::Fn(Prop p)                                                     \
-    {                                                                                  \
-        T v = inner_->Fn(p);                                                           \
-        recording_->add({RecordEntry::Kind::Get, int(p), DriverVariant(v)});           \
-        return v;                                                                      \
+#define REC_GET(Fn, T)                                                                                                 \
+    T RecordingBackend::Fn(Prop p)                                                                                     \
+    {                                                                                                                  \
+        T v = inner_->Fn(p);                                                                                           \
+        recording_->add({RecordEntry::Kind::Get, int(p), DriverVariant(v)});                                           \
+        return v;                                                                                                      \
     }
-#define REC_SET(Fn, T)                                                                 \
-    void RecordingBackend::Fn(Prop p, T v)                                             \
-    {                                                                                  \
-        recording_->add({RecordEntry::Kind::Set, int(p), DriverVariant(v)});           \
-        inner_->Fn(p, v);                                                              \
+#define REC_SET(Fn, T)                                                                                                 \
+    void RecordingBackend::Fn(Prop p, T v)                                                                             \
+    {                                                                                                                  \
+        recording_->add({RecordEntry::Kind::Set, int(p), DriverVariant(v)});                                           \
+        inner_->Fn(p, v);                                                                                              \
     }
 REC_GET(getInteger, int32_t)
 REC_SET(setInteger, int32_t)

@@ -135,11 +135,27 @@ bool TDriver::ReadBoolParam(int32_t number)
 bool TDriver::isModelType2Id(int32_t modelId)
 {
     switch (modelId) {
-    case 16: case 19: case 20: case 21: case 27: case 28: case 29: case 30: case 32: case 33:
-    case 34: case 35: case 36: case 38: case 39: case 40: case 41: case 42: case 45: case 46:
-        return true;
-    default:
-        return false;
+    case 16:
+    case 19:
+    case 20:
+    case 21:
+    case 27:
+    case 28:
+    case 29:
+    case 30:
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+    case 36:
+    case 38:
+    case 39:
+    case 40:
+    case 41:
+    case 42:
+    case 45:
+    case 46: return true;
+    default: return false;
     }
 }
 
@@ -148,12 +164,9 @@ bool TDriver::IsModelType2() { return isModelType2Id(GetModelID()); }
 int32_t TDriver::CorrectTableNumber(int32_t number)
 {
     switch (number) {
-    case 18:
-        return ReadIntParam(72);
-    case 19:
-        return ReadIntParam(73);
-    default:
-        return number;
+    case 18: return ReadIntParam(72);
+    case 19: return ReadIntParam(73);
+    default: return number;
     }
 }
 

@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const emu::EmulatorProfile p = emu::EmulatorProfile::fromIniText(text, emu::EmulatorProfile::defaults());
     check(inRange(p.modelId, 0, 255) && inRange(p.softBuild, 0, 65535) && inRange(p.fsLifeState, 0, 255));
     check(inRange(p.comNumber, 1, 256) && inRange(p.baudIndex, 0, 9) && inRange(p.tcpPort, 1, 65535));
-    check(inRange(p.driverMajor, 0, 65535) && inRange(p.driverMinor, 0, 65535) &&
-          inRange(p.driverRelease, 0, 65535) && inRange(p.driverBuild, 0, 65535));
+    check(inRange(p.driverMajor, 0, 65535) && inRange(p.driverMinor, 0, 65535) && inRange(p.driverRelease, 0, 65535) &&
+          inRange(p.driverBuild, 0, 65535));
     check(plain(p.modelName, emu::kMaxProfileText) && plain(p.softVersion, emu::kMaxProfileText));
     check(digits(p.serialNumber, 20) && digits(p.rnm, 20) && digits(p.fsSerial, 16));
     check(digits(p.inn, 12) && (p.inn.size() == 10 || p.inn.size() == 12));

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if ((p.Agent & ~0x0F) != 0 || (p.WorkMode & ~0x3F) != 0)
         std::abort();
-    const int ex = (p.ExciseSign ? 1 : 0) | (p.GameSign ? 2 : 0) | (p.LotterySign ? 4 : 0) | (p.PrinterInAutomat ? 8 : 0);
+    const int ex =
+        (p.ExciseSign ? 1 : 0) | (p.GameSign ? 2 : 0) | (p.LotterySign ? 4 : 0) | (p.PrinterInAutomat ? 8 : 0);
     if (p.WorkModeEx != ex)
         std::abort();
     // The values came from the text: none can be longer.

@@ -28,10 +28,7 @@ std::optional<QString> askHostName(QWidget* parent, const QString& text, const Q
 
 } // namespace
 
-void setComputerChooser(ComputerChooser chooser)
-{
-    chooserSlot() = std::move(chooser);
-}
+void setComputerChooser(ComputerChooser chooser) { chooserSlot() = std::move(chooser); }
 
 bool BrowseComputer(QWidget* parent, QString& name, const QString& text, int /*helpContext*/)
 {
@@ -51,10 +48,7 @@ QString RemoveBackSlash(const QString& path)
     return path;
 }
 
-bool DirExists(const QString& path)
-{
-    return !path.isEmpty() && QFileInfo(path).isDir();
-}
+bool DirExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
 QRect FitRectToScreen(QRect rect, const QRect& screen)
 {

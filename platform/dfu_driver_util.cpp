@@ -24,12 +24,9 @@ int IsWindowsXP()
 QString DriverInfPath()
 {
     switch (IsWindowsXP()) {
-    case 0:
-        return QStringLiteral("DFU/Driver/xp32/lpc-composite89-dfu.inf");
-    case 1:
-        return QStringLiteral("DFU/Driver/new/lpc-composite89-dfu.inf");
-    default:
-        return {};
+    case 0: return QStringLiteral("DFU/Driver/xp32/lpc-composite89-dfu.inf");
+    case 1: return QStringLiteral("DFU/Driver/new/lpc-composite89-dfu.inf");
+    default: return {};
     }
 }
 

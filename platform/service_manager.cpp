@@ -121,9 +121,6 @@ bool ServiceInstalled(const QString& name)
     return s && installed(*s);
 }
 
-bool ServiceRunning(const QString& name)
-{
-    return ServiceGetStatus(name) == kRunning;
-}
+bool ServiceRunning(const QString& name) { return ServiceGetStatus(name) == kRunning; }
 
 } // namespace ServiceManager

@@ -9,8 +9,7 @@ QPushButton* asPushButton(QWidget* widget) { return qobject_cast<QPushButton*>(w
 
 bool canTakeFocus(const QWidget* widget)
 {
-    return widget && widget->isVisible() && widget->isEnabled()
-        && widget->focusPolicy() != Qt::NoFocus;
+    return widget && widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus;
 }
 
 void EnableWinControl(QWidget* control, bool value)

@@ -1,9 +1,9 @@
 #include "tester/ex_payments.h"
 
-#include "common/errors.h"
 #include "common/dialogs.h"
-#include "common/util.h"
+#include "common/errors.h"
 #include "common/guard.h"
+#include "common/util.h"
 #include "tester/settings_persistence.h"
 
 #include <QGridLayout>
@@ -98,15 +98,9 @@ void TfmExPaymentsBase::UpdateObject()
         Summ[size_t(n)] = GetSumm(SummEdit(n)->text(), QStringLiteral("Summ%1").arg(n));
 }
 
-void TfmExPaymentsBase::LoadParams()
-{
-    settings::LoadParams(objectName(), this);
-}
+void TfmExPaymentsBase::LoadParams() { settings::LoadParams(objectName(), this); }
 
-void TfmExPaymentsBase::SaveParams()
-{
-    settings::SaveParams(objectName(), this);
-}
+void TfmExPaymentsBase::SaveParams() { settings::SaveParams(objectName(), this); }
 
 void TfmExPaymentsBase::btnOkClick()
 {
@@ -115,14 +109,15 @@ void TfmExPaymentsBase::btnOkClick()
 }
 
 TfmExPayments::TfmExPayments(QWidget* parent)
-    : TfmExPaymentsBase(QStringLiteral("fmExPayments"), 3, 13, numberedNames(QStringLiteral("edtSumm"), 3, 13),
-                        [] {
-                            auto hints = numberedNames(QStringLiteral("Summ"), 3, 13);
-                            hints[0] += QLatin1Char(' '); // Summ3
-                            hints[2] += QLatin1Char(' '); // Summ5
-                            return hints;
-                        }(),
-                        parent)
+    : TfmExPaymentsBase(
+          QStringLiteral("fmExPayments"), 3, 13, numberedNames(QStringLiteral("edtSumm"), 3, 13),
+          [] {
+              auto hints = numberedNames(QStringLiteral("Summ"), 3, 13);
+              hints[0] += QLatin1Char(' '); // Summ3
+              hints[2] += QLatin1Char(' '); // Summ5
+              return hints;
+          }(),
+          parent)
 {
     fmExPayments = this;
 }
@@ -135,13 +130,14 @@ TfmExPayments::~TfmExPayments()
 }
 
 TfmExPayments2::TfmExPayments2(QWidget* parent)
-    : TfmExPaymentsBase(QStringLiteral("fmExPayments2"), 5, 16,
-                        [] {
-                            auto names = numberedNames(QStringLiteral("edtSumm"), 5, 15);
-                            names.push_back(QStringLiteral("edtSumm17")); // type 16
-                            return names;
-                        }(),
-                        numberedNames(QStringLiteral("Summ"), 5, 16), parent)
+    : TfmExPaymentsBase(
+          QStringLiteral("fmExPayments2"), 5, 16,
+          [] {
+              auto names = numberedNames(QStringLiteral("edtSumm"), 5, 15);
+              names.push_back(QStringLiteral("edtSumm17")); // type 16
+              return names;
+          }(),
+          numberedNames(QStringLiteral("Summ"), 5, 16), parent)
 {
     fmExPayments2 = this;
 }

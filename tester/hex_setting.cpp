@@ -13,8 +13,7 @@ QByteArray ReadHexBytes(const QString& key, const QByteArray& fallback)
     if (!reg || !reg->contains(key))
         return fallback;
     const QString text = reg->value(key).toString().trimmed();
-    const QRegularExpression hexBytes(
-        QStringLiteral("^([0-9A-Fa-f]{2}\\s*){%1}$").arg(fallback.size()));
+    const QRegularExpression hexBytes(QStringLiteral("^([0-9A-Fa-f]{2}\\s*){%1}$").arg(fallback.size()));
     if (!hexBytes.match(text).hasMatch())
         return fallback;
     return BinUtils::HexToBytes(text);

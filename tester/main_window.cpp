@@ -1,7 +1,8 @@
 #include "tester/main_window.h"
 
-#include "common/errors.h"
 #include "common/dialogs.h"
+#include "common/errors.h"
+#include "common/guard.h"
 #include "common/lang_utils.h"
 #include "common/util.h"
 #include "common/version_info.h"
@@ -9,7 +10,6 @@
 #include "platform/com_port.h"
 #include "platform/comp_name.h"
 #include "tester/about_box.h"
-#include "common/guard.h"
 #include "tester/settings_persistence.h"
 #include "tester/tabbed_page.h"
 
@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -33,7 +34,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QPointer>
 
 #include <algorithm>
 #include <limits>
@@ -108,8 +108,7 @@ protected:
         case QEvent::TouchEnd:
             deferred_.emplace_back(QPointer<QObject>(receiver), std::unique_ptr<QEvent>(event->clone()));
             return true;
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -121,10 +120,7 @@ private:
 
 // ---- Application title ----
 
-QString ApplicationTitle()
-{
-    return applicationTitle();
-}
+QString ApplicationTitle() { return applicationTitle(); }
 
 void SetApplicationTitle(const QString& title)
 {
@@ -140,10 +136,7 @@ void CheckPasswordText(const QString& text)
     StrToInt(text, true);
 }
 
-TPasswordEdit::TPasswordEdit(QWidget* parent) : QLineEdit(parent)
-{
-    setAcceptDrops(false);
-}
+TPasswordEdit::TPasswordEdit(QWidget* parent) : QLineEdit(parent) { setAcceptDrops(false); }
 
 void TPasswordEdit::checkedPaste()
 {
@@ -445,8 +438,7 @@ void TfmMain::FormCreate(const TPageGroupTable& groups)
     runGuarded([&] {
         FPages = std::make_unique<TPages>();
         subscriber = this;
-        PageNotifier().setOnChange(
-            [this](TPageNotifier* sender, TChangeType change) { PagesChanged(sender, change); });
+        PageNotifier().setOnChange([this](TPageNotifier* sender, TChangeType change) { PagesChanged(sender, change); });
         CreatePages(groups);
         InitializePages();
         LoadParams();
@@ -482,8 +474,7 @@ TfmTabbedPage* TfmMain::AddTabbedPage(const QString& name)
     auto* page = new TfmTabbedPage(pnlSite);
     const int number = ListBox->count();
     // The first group page keeps the form's name; the others are numbered as the platform does.
-    page->setObjectName(number == 0 ? QStringLiteral("fmTabbedPage")
-                                    : QStringLiteral("fmTabbedPage_%1").arg(number));
+    page->setObjectName(number == 0 ? QStringLiteral("fmTabbedPage") : QStringLiteral("fmTabbedPage_%1").arg(number));
     page->SetOwner(FPages.get());
     page->hide();
     pnlSite->layout()->addWidget(page);
@@ -522,10 +513,7 @@ TfmTabbedPage* TfmMain::GroupPage(int index) const
     return FGroups[size_t(index)];
 }
 
-int TfmMain::GroupCount() const
-{
-    return int(FGroups.size());
-}
+int TfmMain::GroupCount() const { return int(FGroups.size()); }
 
 // ---- Caption ----
 
@@ -538,18 +526,15 @@ QString TfmMain::ConnectionSuffix(int connectionType, int comNumber, int baudRat
                                   const QString& ipAddress, int tcpPort)
 {
     switch (connectionType) {
-    case 0:
-        return QStringLiteral(" [Serial: COM%1 Baudrate %2]").arg(comNumber).arg(ComPort::IntToBaudRate(baudRate));
+    case 0: return QStringLiteral(" [Serial: COM%1 Baudrate %2]").arg(comNumber).arg(ComPort::IntToBaudRate(baudRate));
     case 1:
     case 2:
         return QStringLiteral(" [DCOM:%1 COM%2 Baudrate %3]")
             .arg(computerName)
             .arg(comNumber)
             .arg(ComPort::IntToBaudRate(baudRate));
-    case 6:
-        return QStringLiteral(" [TCP: %1: %2]").arg(ipAddress).arg(tcpPort);
-    default:
-        return {};
+    case 6: return QStringLiteral(" [TCP: %1: %2]").arg(ipAddress).arg(tcpPort);
+    default: return {};
     }
 }
 
@@ -581,8 +566,7 @@ void TfmMain::UpdateCaption()
         suffix = ConnectionSuffix(type, 0, 0, {}, ipAddress, tcpPort);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     setWindowTitle(GetDefCaption() + suffix);
 }
@@ -653,10 +637,7 @@ void TfmMain::FitToScreen()
         move(fitted.topLeft());
 }
 
-bool TfmMain::SplitterCanResize(int newWidth) const
-{
-    return newWidth <= kListMaxSplitWidth;
-}
+bool TfmMain::SplitterCanResize(int newWidth) const { return newWidth <= kListMaxSplitWidth; }
 
 void TfmMain::UpdateListBox()
 {
@@ -760,15 +741,9 @@ void TfmMain::miShowPropertiesClick()
     UpdateCaption();
 }
 
-void TfmMain::edtPasswordChange(const QString& text)
-{
-    Driver().setPassword(StrToInt(text, true));
-}
+void TfmMain::edtPasswordChange(const QString& text) { Driver().setPassword(StrToInt(text, true)); }
 
-void TfmMain::edtPasswordExit()
-{
-    edtPassword->setText(QString::number(Driver().Password()));
-}
+void TfmMain::edtPasswordExit() { edtPassword->setText(QString::number(Driver().Password())); }
 
 void TfmMain::miRussianClick()
 {
@@ -791,10 +766,7 @@ void TfmMain::ShowRestartMessage()
     dialogs::information(GetRes("Для измения языка необходимо перезапустить приложение"), this, GetRes("Внимание"));
 }
 
-void TfmMain::miAboutClick()
-{
-    ShowAboutBox(this);
-}
+void TfmMain::miAboutClick() { ShowAboutBox(this); }
 
 // ---- Settings ----
 

@@ -87,8 +87,8 @@ public:
     // "Тест драйвера кассовой техники " + version + " (64-bit)".
     static QString GetDefCaption();
     // The caption's connection part for a connection type ("" for a type without one).
-    static QString ConnectionSuffix(int connectionType, int comNumber, int baudRate,
-                                    const QString& computerName, const QString& ipAddress, int tcpPort);
+    static QString ConnectionSuffix(int connectionType, int comNumber, int baudRate, const QString& computerName,
+                                    const QString& ipAddress, int tcpPort);
 
     void UpdateCaption();
     void UpdateLanguage();

@@ -41,7 +41,8 @@ void fitSpinWidth(QSpinBox* spin)
 {
     const qsizetype digits = std::max(QString::number(qint64(spin->minimum())).remove(QLatin1Char('-')).size(),
                                       QString::number(qint64(spin->maximum())).remove(QLatin1Char('-')).size());
-    const QString widest = (spin->minimum() < 0 ? QStringLiteral("-") : QString()) + QString(digits + 1, QLatin1Char('0'));
+    const QString widest =
+        (spin->minimum() < 0 ? QStringLiteral("-") : QString()) + QString(digits + 1, QLatin1Char('0'));
     spin->setMinimumWidth(spin->fontMetrics().horizontalAdvance(widest) + 32);
 }
 
@@ -62,8 +63,7 @@ QString Text::resolve(Texts texts) const
     return texts == Texts::Resource ? GetRes(utf8_) : QString::fromUtf8(utf8_);
 }
 
-PageForm::PageForm(QWidget* form, const char* name, const QString& caption, Texts texts)
-    : form_(form), texts_(texts)
+PageForm::PageForm(QWidget* form, const char* name, const QString& caption, Texts texts) : form_(form), texts_(texts)
 {
     form_->setObjectName(QString::fromLatin1(name));
     form_->setWindowTitle(caption);
@@ -89,10 +89,7 @@ void PageForm::nest(QLayout* layout, QWidget* parent, int stretch, const std::fu
     within(Place{layout, parent, form, columns}, body);
 }
 
-void PageForm::row(const std::function<void()>& body, int stretch)
-{
-    nest(new QHBoxLayout, parent(), stretch, body);
-}
+void PageForm::row(const std::function<void()>& body, int stretch) { nest(new QHBoxLayout, parent(), stretch, body); }
 
 void PageForm::column(const std::function<void()>& body, int stretch)
 {
@@ -281,8 +278,7 @@ QComboBox* PageForm::combo(const QString& name, Text label, std::initializer_lis
     return combo(name, label, texts, index, hint);
 }
 
-QComboBox* PageForm::combo(const QString& name, Text label, const QStringList& items, int index,
-                           const QString& hint)
+QComboBox* PageForm::combo(const QString& name, Text label, const QStringList& items, int index, const QString& hint)
 {
     auto* c = named(new QComboBox(parent()), name, hint);
     c->addItems(items);

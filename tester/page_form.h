@@ -145,8 +145,7 @@ public:
     QSpinBox* spin(const QString& name, Text label, int value, int min = INT_MIN, int max = INT_MAX);
     QComboBox* combo(const QString& name, Text label, std::initializer_list<Text> items, int index,
                      const QString& hint = {});
-    QComboBox* combo(const QString& name, Text label, const QStringList& items, int index,
-                     const QString& hint = {});
+    QComboBox* combo(const QString& name, Text label, const QStringList& items, int index, const QString& hint = {});
     QCheckBox* check(const QString& name, Text caption, const QString& hint = {});
     // A radio button; the buttons of one place (the same parent) exclude each other.
     QRadioButton* radio(const QString& name, Text caption, const QString& hint = {});
@@ -244,8 +243,8 @@ private:
     QLabel* makeLabel(const QString& name, Text text);
     // The body's controls go into the place.
     void within(Place place, const std::function<void()>& body);
-    void nest(QLayout* layout, QWidget* parent, int stretch, const std::function<void()>& body,
-              bool form = false, int columns = 0);
+    void nest(QLayout* layout, QWidget* parent, int stretch, const std::function<void()>& body, bool form = false,
+              int columns = 0);
 
     QWidget* form_;
     Texts texts_;

@@ -60,10 +60,7 @@ void FillCodeList(QComboBox* box, const CodeList& items)
     box->setCurrentIndex(items.empty() ? -1 : 0);
 }
 
-int ItemCode(const QComboBox* box)
-{
-    return box->currentIndex() < 0 ? 0 : box->currentData().toInt();
-}
+int ItemCode(const QComboBox* box) { return box->currentIndex() < 0 ? 0 : box->currentData().toInt(); }
 
 bool SelectCode(QComboBox* box, int code)
 {
@@ -92,10 +89,9 @@ void FitScrollWidth(QScrollArea* area)
 void setSumm(TDriver& d, int number, kelvane::Currency amount)
 {
     using kelvane::Prop;
-    static constexpr Prop kSumms[16] = {Prop::Summ1,  Prop::Summ2,  Prop::Summ3,  Prop::Summ4,
-                                        Prop::Summ5,  Prop::Summ6,  Prop::Summ7,  Prop::Summ8,
-                                        Prop::Summ9,  Prop::Summ10, Prop::Summ11, Prop::Summ12,
-                                        Prop::Summ13, Prop::Summ14, Prop::Summ15, Prop::Summ16};
+    static constexpr Prop kSumms[16] = {
+        Prop::Summ1, Prop::Summ2,  Prop::Summ3,  Prop::Summ4,  Prop::Summ5,  Prop::Summ6,  Prop::Summ7,  Prop::Summ8,
+        Prop::Summ9, Prop::Summ10, Prop::Summ11, Prop::Summ12, Prop::Summ13, Prop::Summ14, Prop::Summ15, Prop::Summ16};
     if (number >= 1 && number <= 16)
         d.set(kSumms[number - 1], kelvane::DriverVariant(amount));
 }
@@ -158,20 +154,11 @@ void MemoListing::AddLineWidth(const QString& name, const QString& value, int wi
     AddMemoLine(paddedLine(name, value, width));
 }
 
-void MemoListing::AddLine(const QString& name, const QString& value) const
-{
-    AddLineWidth(name, value, lineWidth_);
-}
+void MemoListing::AddLine(const QString& name, const QString& value) const { AddLineWidth(name, value, lineWidth_); }
 
-void MemoListing::AddLine(const QString& name, qint64 value) const
-{
-    AddLine(name, QString::number(value));
-}
+void MemoListing::AddLine(const QString& name, qint64 value) const { AddLine(name, QString::number(value)); }
 
-void MemoListing::AddBool(const QString& name, bool value) const
-{
-    AddLineWidth(name, yesNoText(value), boolWidth_);
-}
+void MemoListing::AddBool(const QString& name, bool value) const { AddLineWidth(name, yesNoText(value), boolWidth_); }
 
 void MemoListing::AddSeparator() const { AddMemoLine(QString(separatorWidth_, QLatin1Char('-'))); }
 

@@ -123,10 +123,8 @@ public:
         : lineWidth_(lineWidth), boolWidth_(boolWidth), separatorWidth_(separatorWidth)
     {
     }
-    explicit MemoListing(QPlainTextEdit* memo, int lineWidth = 26, int boolWidth = 33,
-                         int separatorWidth = 40)
-        : memo_(memo), lineWidth_(lineWidth), boolWidth_(boolWidth),
-          separatorWidth_(separatorWidth)
+    explicit MemoListing(QPlainTextEdit* memo, int lineWidth = 26, int boolWidth = 33, int separatorWidth = 40)
+        : memo_(memo), lineWidth_(lineWidth), boolWidth_(boolWidth), separatorWidth_(separatorWidth)
     {
     }
 

@@ -39,8 +39,7 @@ int TPage::GetIndex() const { return FOwner ? FOwner->GetItemIndex(this) : -1; }
 
 namespace {
 
-void walkButtons(QWidget* control, bool value, QWidget* focused,
-                 QPointer<QPushButton>& remembered)
+void walkButtons(QWidget* control, bool value, QWidget* focused, QPointer<QPushButton>& remembered)
 {
     const QObjectList children = control->children();
     for (QObject* child : children) {
@@ -83,10 +82,7 @@ TPages::~TPages()
         delete Items(0); // ~TPage takes the page out of the list
 }
 
-TPage* TPages::Items(int index) const
-{
-    return ValidIndex(index) ? (*FList)[static_cast<size_t>(index)] : nullptr;
-}
+TPage* TPages::Items(int index) const { return ValidIndex(index) ? (*FList)[static_cast<size_t>(index)] : nullptr; }
 
 int TPages::GetItemIndex(const TPage* page) const
 {

@@ -1,8 +1,8 @@
 #include "tester/reason_codes_dialog.h"
 
+#include "common/guard.h"
 #include "common/lang_utils.h"
 #include "common/reason_codes.h"
-#include "common/guard.h"
 #include "tester/page_form.h"
 #include "tester/settings_persistence.h"
 

@@ -1,7 +1,7 @@
 #include "tester/settings_persistence.h"
 
-#include "common/safe_save.h"
 #include "common/kelvane_types.h"
+#include "common/safe_save.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -33,16 +33,10 @@ QString& overridePath()
     return path;
 }
 
-bool hasItemIndex(const QWidget* w)
-{
-    return w->metaObject()->indexOfProperty("itemIndex") >= 0;
-}
+bool hasItemIndex(const QWidget* w) { return w->metaObject()->indexOfProperty("itemIndex") >= 0; }
 
 // A radio group: a container whose items are chosen by index.
-bool isRadioGroup(const QWidget* w)
-{
-    return hasItemIndex(w) && !qobject_cast<const QComboBox*>(w);
-}
+bool isRadioGroup(const QWidget* w) { return hasItemIndex(w) && !qobject_cast<const QComboBox*>(w); }
 
 bool insideRadioGroup(const QWidget* w)
 {
@@ -213,10 +207,7 @@ void loadOne(const QString& name, QWidget* w, QSettings& reg)
 
 } // namespace
 
-void setNoPersist(QWidget* w)
-{
-    w->setProperty(kTagProperty, kNoPersistTag);
-}
+void setNoPersist(QWidget* w) { w->setProperty(kTagProperty, kNoPersistTag); }
 
 void markSecret(QLineEdit* edit)
 {
@@ -270,25 +261,13 @@ QStringList ControlParamNames(const QString& prefix, QWidget* parent)
     return names;
 }
 
-void setParamsFileOverride(const QString& iniPath)
-{
-    overridePath() = iniPath;
-}
+void setParamsFileOverride(const QString& iniPath) { overridePath() = iniPath; }
 
-QString paramsFileOverride()
-{
-    return overridePath();
-}
+QString paramsFileOverride() { return overridePath(); }
 
-ScopedParamsFile::ScopedParamsFile(const QString& iniPath) : previous_(overridePath())
-{
-    overridePath() = iniPath;
-}
+ScopedParamsFile::ScopedParamsFile(const QString& iniPath) : previous_(overridePath()) { overridePath() = iniPath; }
 
-ScopedParamsFile::~ScopedParamsFile()
-{
-    overridePath() = previous_;
-}
+ScopedParamsFile::~ScopedParamsFile() { overridePath() = previous_; }
 
 std::unique_ptr<QSettings> openParams(OpenMode mode)
 {
@@ -296,8 +275,8 @@ std::unique_ptr<QSettings> openParams(OpenMode mode)
     if (!overridePath().isEmpty())
         reg = std::make_unique<QSettings>(overridePath(), QSettings::IniFormat);
     else
-        reg = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                          QStringLiteral("Quenvald"), QStringLiteral("Tests"));
+        reg = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quenvald"),
+                                          QStringLiteral("Tests"));
     if (mode == OpenMode::Load) {
         // An unreadable store restores nothing; the forms keep their defaults.
         if (reg->status() != QSettings::NoError)

@@ -1,7 +1,7 @@
 #include "tester/tabbed_page.h"
 
-#include "driver/untdriver.h"
 #include "common/guard.h"
+#include "driver/untdriver.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,8 +36,7 @@ QSize TTabRows::tabSize(int index) const
     const QFontMetrics fm = fontMetrics();
     const int hframe = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &opt, this);
     const int vframe = style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &opt, this);
-    const QSize contents(fm.size(Qt::TextShowMnemonic, opt.text).width() + hframe,
-                         fm.height() + vframe);
+    const QSize contents(fm.size(Qt::TextShowMnemonic, opt.text).width() + hframe, fm.height() + vframe);
     return style()->sizeFromContents(QStyle::CT_TabBarTab, &opt, contents, this);
 }
 
@@ -121,8 +120,8 @@ void TTabRows::paintEvent(QPaintEvent*)
         const bool first = i == 0 || placed[i - 1].row != placed[i].row;
         const bool last = i + 1 == placed.size() || placed[i + 1].row != placed[i].row;
         opt.position = first && last ? QStyleOptionTab::OnlyOneTab
-            : first                  ? QStyleOptionTab::Beginning
-            : last                   ? QStyleOptionTab::End
+                       : first       ? QStyleOptionTab::Beginning
+                       : last        ? QStyleOptionTab::End
                                      : QStyleOptionTab::Middle;
         if (static_cast<int>(i) == current)
             opt.state |= QStyle::State_Selected;
@@ -159,8 +158,7 @@ TfmTabbedPage::TfmTabbedPage(QWidget* parent) : TPage(parent)
     layout->setSpacing(0);
     layout->addWidget(TabRows);
     layout->addWidget(PageControl, 1);
-    connect(PageControl, &QTabWidget::currentChanged, this,
-            guarded(this, &TfmTabbedPage::PageControlChange));
+    connect(PageControl, &QTabWidget::currentChanged, this, guarded(this, &TfmTabbedPage::PageControlChange));
 }
 
 TPage* TfmTabbedPage::SubPage(int index) const

@@ -22,9 +22,9 @@ constexpr int kConnectionTimeoutMs = 10000;
 
 TCheckLANWorkTask::TCheckLANWorkTask()
     : Clock([] {
-          return int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
-                             std::chrono::steady_clock::now().time_since_epoch())
-                             .count());
+          return int64_t(
+              std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                  .count());
       }),
       Sleep([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); })
 {
@@ -91,7 +91,8 @@ void TCheckLANWorkTask::Check()
             address = ReadAddressFields(3);
             port = ReadTableInt(21, 1, 4);
         }
-        state.setText(QStringLiteral("Подключение по сети... ") + address + QStringLiteral(": ") + QString::number(port));
+        state.setText(QStringLiteral("Подключение по сети... ") + address + QStringLiteral(": ") +
+                      QString::number(port));
     }
 
     kelvane::Kelvane link;
@@ -106,7 +107,8 @@ void TCheckLANWorkTask::Check()
         throw UserError(QStringLiteral("Ошибка подключения к : %1:%2, %3 \r\nПроверьте настройки сети")
                             .arg(address, QString::number(port), link.ResultCodeDescription()));
     state.StepProgress(1);
-    state.setSuccessText(QStringLiteral("Связь успешно установлена: %1:%2\r\nНажмите \"Далее\"").arg(address, QString::number(port)));
+    state.setSuccessText(
+        QStringLiteral("Связь успешно установлена: %1:%2\r\nНажмите \"Далее\"").arg(address, QString::number(port)));
     state.Success();
 }
 

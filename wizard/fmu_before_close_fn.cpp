@@ -16,7 +16,8 @@ namespace wizard {
 TfmBeforeCloseFN::TfmBeforeCloseFN(QWidget* parent) : TParamPage(parent)
 {
     auto* l = PageLayout(this, "fmBeforeCloseFN");
-    l->addWidget(MakeLabel(this, QStringLiteral("Введите имя и должность кассира и нажмите \"Далее\", \r\nчтобы закрыть архив ФН")));
+    l->addWidget(MakeLabel(
+        this, QStringLiteral("Введите имя и должность кассира и нажмите \"Далее\", \r\nчтобы закрыть архив ФН")));
     l->addSpacing(12);
     auto* grid = new QGridLayout;
     l->addLayout(grid);

@@ -2,6 +2,9 @@
 
 namespace wizard {
 
-TfmCheckEthernet::TfmCheckEthernet(QWidget* parent) : TfmCheckLAN(parent) { setObjectName(QStringLiteral("fmCheckEthernet")); }
+TfmCheckEthernet::TfmCheckEthernet(QWidget* parent) : TfmCheckLAN(parent)
+{
+    setObjectName(QStringLiteral("fmCheckEthernet"));
+}
 
 } // namespace wizard

@@ -20,10 +20,7 @@ namespace {
 const QColor kGreen(0, 128, 0);
 const QColor kRed(255, 0, 0);
 
-QDateTime deviceDateTime(kelvane::Kelvane& d)
-{
-    return QDateTime(d.Date().date(), d.Time().time());
-}
+QDateTime deviceDateTime(kelvane::Kelvane& d) { return QDateTime(d.Date().date(), d.Time().time()); }
 
 } // namespace
 
@@ -118,12 +115,15 @@ void TfmCheckStatus::CheckStatus()
 
         if (closed && unsent <= 0) {
             setTextColor(lblOFDStatus, Qt::black);
-            lblOFDStatus->setText(QStringLiteral("Смена закрыта. Все сообщения отправлены в ОФД.\r\nНажмите \"Далее\" для продолжения"));
+            lblOFDStatus->setText(
+                QStringLiteral("Смена закрыта. Все сообщения отправлены в ОФД.\r\nНажмите \"Далее\" для продолжения"));
             Controller().EnableNext(true);
             btnSkip->hide();
         } else if (closed) {
             setTextColor(lblOFDStatus, kRed);
-            lblOFDStatus->setText(QStringLiteral("Внимание! Есть неотправленные сообщения для ОФД (%1 шт.)\r\nПродолжение невозможно").arg(unsent));
+            lblOFDStatus->setText(
+                QStringLiteral("Внимание! Есть неотправленные сообщения для ОФД (%1 шт.)\r\nПродолжение невозможно")
+                    .arg(unsent));
             btnSkip->show();
         } else {
             setTextColor(lblOFDStatus, kRed);

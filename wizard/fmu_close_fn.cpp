@@ -57,9 +57,8 @@ void TfmCloseFN::FormShow()
     auto& d = WizardDriver();
     if (d.FNCloseFiscalMode() != 0) {
         setTextColor(lblStatus, Qt::red);
-        lblStatus->setText(QStringLiteral("Ошибка при закрытии архива ФН: %1, %2")
-                               .arg(d.ResultCode())
-                               .arg(d.ResultCodeDescription()));
+        lblStatus->setText(
+            QStringLiteral("Ошибка при закрытии архива ФН: %1, %2").arg(d.ResultCode()).arg(d.ResultCodeDescription()));
         return;
     }
     setTextColor(lblStatus, Qt::black);

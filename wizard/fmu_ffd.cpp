@@ -55,8 +55,10 @@ void TfmFFD::Next()
             const bool knownGood = sv.startsWith(QLatin1Char('D')) || sv == QStringLiteral("C.4") ||
                                    sv == QStringLiteral("C.3") || sv == QStringLiteral("E.3");
             if (!knownGood && code == 4 &&
-                !dialogs::current().question(this, dialogs::MessageKind::WarningOkCancelDefaultCancel, QStringLiteral("Внимание!"),
-                                             QStringLiteral("Установленная в ККТ версия прошивки\r\nскорее всего несовместима ФФД 1.2\r\nВы уверены, что хотите продолжить?")))
+                !dialogs::current().question(
+                    this, dialogs::MessageKind::WarningOkCancelDefaultCancel, QStringLiteral("Внимание!"),
+                    QStringLiteral(
+                        "Установленная в ККТ версия прошивки\r\nскорее всего несовместима ФФД 1.2\r\nВы уверены, что хотите продолжить?")))
                 throw SilentAbort();
         }
     }

@@ -67,7 +67,8 @@ void TfmINN::Next()
         serial = d.SerialNumber();
     }
     if (!RNMUtil::CheckRNM(edtRNM->text().trimmed(), edtINN->text().trimmed(), serial) &&
-        !dialogs::current().question(this, dialogs::MessageKind::WarningOkCancelDefaultCancel, QStringLiteral("Внимание!"),
+        !dialogs::current().question(this, dialogs::MessageKind::WarningOkCancelDefaultCancel,
+                                     QStringLiteral("Внимание!"),
                                      QStringLiteral("Введен некорректный РНМ для данной ККТ\r\nВсе равно продолжить?")))
         throw SilentAbort();
     auto& c = Controller();

@@ -62,7 +62,8 @@ void TNetParamsPage::ApplyDHCP()
 
 void TNetParamsPage::ReportWritten(const QString& kind)
 {
-    dialogs::information(QStringLiteral("Настройки %1 успешно записаны.\r\nПерезагрузите устройство и нажмите \"ОК\"").arg(kind), this);
+    dialogs::information(
+        QStringLiteral("Настройки %1 успешно записаны.\r\nПерезагрузите устройство и нажмите \"ОК\"").arg(kind), this);
 }
 
 void TNetParamsPage::LoadWired()

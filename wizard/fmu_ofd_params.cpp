@@ -196,9 +196,9 @@ void TfmOFDParams::LoadTemplate(const QString& fileName)
 
 void TfmOFDParams::SaveTemplate(const QString& fileName)
 {
-    SaveOFDTemplate(fileName, {edtOFDServer->text(), edtOFDPort->text(), edtOFDName->text(), edtOFDUrl->text(),
-                               edtINNOFD->text(), edtTaxOfficeURL->text(), edtServerKM->text(), edtPortKM->text(),
-                               edtSenderEmail->text()});
+    SaveOFDTemplate(fileName,
+                    {edtOFDServer->text(), edtOFDPort->text(), edtOFDName->text(), edtOFDUrl->text(), edtINNOFD->text(),
+                     edtTaxOfficeURL->text(), edtServerKM->text(), edtPortKM->text(), edtSenderEmail->text()});
 }
 
 void TfmOFDParams::cbTemplateChange()
@@ -242,9 +242,9 @@ void TfmOFDParams::Next()
     RequireText(edtINNOFD, QStringLiteral("ИНН ОФД"));
     RequireText(edtTaxOfficeURL, QStringLiteral("URL налог. органа"));
     if (edtTaxOfficeURL->text() != taxOfficeDefault() &&
-        !dialogs::current().question(this, dialogs::MessageKind::WarningOkCancelDefaultCancel, QStringLiteral("Внимание!"),
-                                     QStringLiteral("URL налогового органа отличается от \r\n\"%1\"\r\nПродолжить?")
-                                         .arg(taxOfficeDefault())))
+        !dialogs::current().question(
+            this, dialogs::MessageKind::WarningOkCancelDefaultCancel, QStringLiteral("Внимание!"),
+            QStringLiteral("URL налогового органа отличается от \r\n\"%1\"\r\nПродолжить?").arg(taxOfficeDefault())))
         throw UserError(QStringLiteral("Исправьте URL налогового органа"));
     if (p.FFD == 4) {
         RequireText(edtServerKM, QStringLiteral("Сервер KM"));

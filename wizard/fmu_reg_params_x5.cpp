@@ -29,7 +29,8 @@ TfmRegParamsX5::TfmRegParamsX5(QWidget* parent) : TParamPage(parent)
     edtSenderEmail->setText(QString::fromUtf8(kX5SenderEmail));
     cbbFFD = new QComboBox(this);
     // Item i is the FFD code i (the first two labels do not follow the codes' names).
-    cbbFFD->addItems({QStringLiteral("1.0"), QStringLiteral("1.0 beta"), QStringLiteral("1.05"), QStringLiteral("1.1")});
+    cbbFFD->addItems(
+        {QStringLiteral("1.0"), QStringLiteral("1.0 beta"), QStringLiteral("1.05"), QStringLiteral("1.1")});
     AddRow(grid, QStringLiteral("Версия ФФД:"), cbbFFD, "cbbFFD");
     cbbReasonCode = new QComboBox(this);
     cbbReasonCode->addItems({QStringLiteral("Замена ОФД"), QStringLiteral("Изменение реквизитов"),

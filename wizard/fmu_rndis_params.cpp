@@ -8,8 +8,9 @@
 namespace wizard {
 
 TfmRNDISParams::TfmRNDISParams(QWidget* parent)
-    : TNetParamsPage(QStringLiteral("Введите настройки сети, подключите ККТ к ПК при помощи USB кабеля и нажмите \"Далее\""),
-                     false, parent)
+    : TNetParamsPage(
+          QStringLiteral("Введите настройки сети, подключите ККТ к ПК при помощи USB кабеля и нажмите \"Далее\""),
+          false, parent)
 {
     setObjectName(QStringLiteral("fmRNDISParams"));
 }

@@ -183,7 +183,8 @@ void TfmSearchDevice::Next()
     CheckResult(d.GetECRStatus());
     const QDateTime firmware = d.ECRSoftDate().toQDateTime();
     if (firmware.date() < kOldestFirmware)
-        throw UserError(QStringLiteral("Прошивка ККТ устарела (%1).\r\n Требуется обновить прошивку").arg(DateTimeToStr(firmware)));
+        throw UserError(
+            QStringLiteral("Прошивка ККТ устарела (%1).\r\n Требуется обновить прошивку").arg(DateTimeToStr(firmware)));
     c.NextPageClass = pc::TfmSelectWorkType;
 }
 

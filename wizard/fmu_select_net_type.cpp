@@ -1,8 +1,8 @@
 #include "wizard/fmu_select_net_type.h"
 
-#include "wizard/wizard_widgets.h"
 #include "wizard/controller.h"
 #include "wizard/page_list.h"
+#include "wizard/wizard_widgets.h"
 
 #include <QListWidget>
 #include <QVBoxLayout>

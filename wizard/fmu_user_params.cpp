@@ -28,7 +28,8 @@ TfmUserParams::TfmUserParams(QWidget* parent) : TParamPage(parent)
     edtCashierINN = AddEditRow(grid, QStringLiteral("ИНН кассира*:"), "edtCashierINN", 64);
     grid->setColumnStretch(1, 1);
     l->addSpacing(8);
-    l->addWidget(MakeLabel(this, QStringLiteral("* Если нет необходимости передавать ИНН кассира, поле можно оставить пустым")));
+    l->addWidget(
+        MakeLabel(this, QStringLiteral("* Если нет необходимости передавать ИНН кассира, поле можно оставить пустым")));
     l->addStretch(1);
 }
 

@@ -24,9 +24,9 @@ namespace wizard {
 namespace {
 
 const char* const kTimeZones[] = {
-    "1-я часовая зона (МСК-1, UTC+2)",  "2-я часовая зона (МСК, UTC+3)",    "3-я часовая зона (МСК+1, UTC+4)",
-    "4-я часовая зона (МСК+2, UTC+5)",  "5-я часовая зона (МСК+3, UTC+6)",  "6-я часовая зона (МСК+4, UTC+7)",
-    "7-я часовая зона (МСК+5, UTC+8)",  "8-я часовая зона (МСК+6, UTC+9)",  "9-я часовая зона (МСК+7, UTC+10)",
+    "1-я часовая зона (МСК-1, UTC+2)",   "2-я часовая зона (МСК, UTC+3)",     "3-я часовая зона (МСК+1, UTC+4)",
+    "4-я часовая зона (МСК+2, UTC+5)",   "5-я часовая зона (МСК+3, UTC+6)",   "6-я часовая зона (МСК+4, UTC+7)",
+    "7-я часовая зона (МСК+5, UTC+8)",   "8-я часовая зона (МСК+6, UTC+9)",   "9-я часовая зона (МСК+7, UTC+10)",
     "10-я часовая зона (МСК+8, UTC+11)", "11-я часовая зона (МСК+9, UTC+12)", ""};
 
 const char* const kTimeZoneHints[] = {
@@ -92,9 +92,10 @@ const char* const kAgentCaptions[] = {"Банк. плат. агент", "Бан�
 const QString kOsuFirmware = QStringLiteral("Текущая прошивка ККТ \r\nне поддерживает следующие параметры: \r\n ККТ в "
                                             "обществ. питании,\r\n Опт. торговля с организациями и ИП,\r\n ККТ с "
                                             "торговым автоматом.\r\nПродолжить в любом случае?");
-const QString kOsuStorage = QStringLiteral("ФН не поддерживает ОСУ.\r\nСледующие параметры не поддерживаются:\r\n ККТ в "
-                                           "обществ. питании,\r\n Опт. торговля с организациями и ИП,\r\n ККТ с "
-                                           "торговым автоматом.\r\nПродолжить в любом случае?");
+const QString kOsuStorage =
+    QStringLiteral("ФН не поддерживает ОСУ.\r\nСледующие параметры не поддерживаются:\r\n ККТ в "
+                   "обществ. питании,\r\n Опт. торговля с организациями и ИП,\r\n ККТ с "
+                   "торговым автоматом.\r\nПродолжить в любом случае?");
 
 template <size_t N>
 void makeBoxes(QWidget* parent, QVBoxLayout* into, std::array<QCheckBox*, N>& boxes, const char* const (&captions)[N],
@@ -267,7 +268,8 @@ uint32_t TfmWorkMode::reasonCodesEx() const
     bool ok = false;
     const qulonglong value = text.toULongLong(&ok);
     if (!ok || value > 0xFFFFFFFFull)
-        throw UserError(QStringLiteral("Некорректное значение в поле\r\n\"Расширенн. коды причин изменения сведений о ККТ\""));
+        throw UserError(
+            QStringLiteral("Некорректное значение в поле\r\n\"Расширенн. коды причин изменения сведений о ККТ\""));
     return uint32_t(value);
 }
 

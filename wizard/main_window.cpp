@@ -13,8 +13,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
@@ -164,7 +164,10 @@ void TfmMain::CreatePages(const WizardOptions& options)
     Controller().CurrentPage = pages_.Count() > 0 ? pages_.GetItem(0) : nullptr;
 }
 
-TParamPage* TfmMain::ShownPage() const { return index_ >= 0 && index_ < pages_.Count() ? pages_.GetItem(index_) : nullptr; }
+TParamPage* TfmMain::ShownPage() const
+{
+    return index_ >= 0 && index_ < pages_.Count() ? pages_.GetItem(index_) : nullptr;
+}
 
 QString TfmMain::CaptionText() const { return pnlTop_->text(); }
 

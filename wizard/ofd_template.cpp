@@ -15,10 +15,7 @@ namespace {
 
 UserError templateError(const QString& text) { return UserError(QStringLiteral("Ошибка в шаблоне: %1").arg(text)); }
 
-UserError tooLarge()
-{
-    return templateError(QStringLiteral("файл больше %1 байт").arg(kMaxTemplateSize));
-}
+UserError tooLarge() { return templateError(QStringLiteral("файл больше %1 байт").arg(kMaxTemplateSize)); }
 
 int fieldIndex(QStringView name)
 {
@@ -42,8 +39,8 @@ std::optional<OFDTemplate> ParseOFDTemplate(const QByteArray& data)
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::DTD)
-            throw templateError(QStringLiteral("объявление типа документа не допускается (строка %1)")
-                                    .arg(xml.lineNumber()));
+            throw templateError(
+                QStringLiteral("объявление типа документа не допускается (строка %1)").arg(xml.lineNumber()));
         if (token != QXmlStreamReader::StartElement)
             continue;
         if (!rootFound) {
@@ -98,8 +95,8 @@ std::optional<OFDTemplate> LoadOFDTemplate(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw UserError(QStringLiteral("Cannot open file \"%1\". %2")
-                            .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+        throw UserError(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
     // One byte more than allowed tells a file that is too large without reading it all.
     const QByteArray data = file.read(kMaxTemplateSize + 1);
     try {
@@ -114,10 +111,7 @@ void SaveOFDTemplate(const QString& fileName, const OFDTemplate& fields)
     SaveFileData(fileName, FormatOFDTemplate(fields));
 }
 
-QString TemplateFolder()
-{
-    return SpecialFolders::GetCommonTestFolder() + QStringLiteral("/Ostrela/Templates/");
-}
+QString TemplateFolder() { return SpecialFolders::GetCommonTestFolder() + QStringLiteral("/Ostrela/Templates/"); }
 
 QStringList ListTemplateFiles(const QString& folder)
 {

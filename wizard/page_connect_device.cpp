@@ -26,13 +26,15 @@ QString minVersionText()
 
 QString missingDriverText()
 {
-    return QStringLiteral("Внимание! Не установлен драйвер ФР\r\nДля корректной работы установите драйвер версии не ниже ") +
+    return QStringLiteral(
+               "Внимание! Не установлен драйвер ФР\r\nДля корректной работы установите драйвер версии не ниже ") +
            minVersionText() + QStringLiteral(" и перезапустите приложение");
 }
 
 QString oldDriverText()
 {
-    return QStringLiteral("Внимание! Установленная версия драйвера ФР меньше минимальной\r\nДля корректной работы необходима версия не ниже ") +
+    return QStringLiteral(
+               "Внимание! Установленная версия драйвера ФР меньше минимальной\r\nДля корректной работы необходима версия не ниже ") +
            minVersionText();
 }
 
@@ -45,7 +47,10 @@ TfmConnectDevice::TfmConnectDevice(QWidget* parent) : TParamPage(parent)
     setObjectName(QStringLiteral("fmConnectDevice"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(40, 30, 40, 20);
-    lbl1 = new QLabel(QStringLiteral("1. Подключите устройство к  ПК\r\n2. Включите устройство, дождитесь звукового сигнала\r\n3. Нажмите \"Далее\""), this);
+    lbl1 = new QLabel(
+        QStringLiteral(
+            "1. Подключите устройство к  ПК\r\n2. Включите устройство, дождитесь звукового сигнала\r\n3. Нажмите \"Далее\""),
+        this);
     lbl1->setObjectName(QStringLiteral("lbl1"));
     QFont f = lbl1->font();
     f.setPointSizeF(f.pointSizeF() * 1.2);

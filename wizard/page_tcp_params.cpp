@@ -138,7 +138,8 @@ void TfmTCPParams::btnCheckConnectionClick()
     CheckResult(d.ReadSerialNumber());
     const QString name = d.UDescription().trimmed();
     const QString serial = d.SerialNumber().trimmed();
-    lblInfo->setText(QStringLiteral("Найдено устройство %1, Зав. номер: %2\r\nДля продолжения нажмите \"Далее\"").arg(name, serial));
+    lblInfo->setText(
+        QStringLiteral("Найдено устройство %1, Зав. номер: %2\r\nДля продолжения нажмите \"Далее\"").arg(name, serial));
     auto& c = Controller();
     c.KKTName = name;
     c.KKTSN = serial;

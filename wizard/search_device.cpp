@@ -30,7 +30,7 @@ TKelvaneSearchDevice::TKelvaneSearchDevice()
 TKelvaneSearchDevice::~TKelvaneSearchDevice()
 {
     const ScopeExit disconnect([this] { FDevice->Disconnect(); }); // after the worker has ended
-    FCancel = true; // the worker ends within its current try
+    FCancel = true;                                                // the worker ends within its current try
     FThread.reset();
 }
 

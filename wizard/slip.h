@@ -15,8 +15,8 @@ public:
     explicit TSlip(int width = 0) : Width(width) {}
 
     QStringList Lines;
-    int Width = 0;        // line width in characters
-    int Width2 = 0;       // label column of the two-column layout
+    int Width = 0;             // line width in characters
+    int Width2 = 0;            // label column of the two-column layout
     bool RightAligned = false; // pairs: value pushed to the right edge instead of a label column
 
     void Clear() { Lines.clear(); }

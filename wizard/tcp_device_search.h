@@ -87,7 +87,6 @@ public:
     int readPending();
 
 private:
-
     quint16 port_;
     QUdpSocket* socket_ = nullptr;
     TTCPSearchItems items_;

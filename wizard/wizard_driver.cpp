@@ -197,10 +197,7 @@ int32_t ReadTableIntOrZero(int32_t table, int32_t row, int32_t field)
     return d.ValueOfFieldInteger();
 }
 
-int32_t GetFFDVersion()
-{
-    return IsNewTableModel() ? ReadTableInt(10, 1, 4) : ReadTableInt(17, 1, 17);
-}
+int32_t GetFFDVersion() { return IsNewTableModel() ? ReadTableInt(10, 1, 4) : ReadTableInt(17, 1, 17); }
 
 void SetFFDVersion(int32_t code)
 {

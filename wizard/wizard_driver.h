@@ -30,7 +30,6 @@ int32_t CorrectTableNumber(int32_t table);
 // ModelParamNumber := number, ReadModelParamValue (checked), the value as an integer.
 int32_t ReadModelParamInt(int32_t number);
 
-
 void WriteTableStr(int32_t table, int32_t row, int32_t field, const QString& value);
 void WriteTableValue(int32_t table, int32_t row, int32_t field, int32_t value);
 void WriteFieldInt(int32_t table, int32_t field, int32_t value);

@@ -8,10 +8,7 @@
 
 namespace wizard {
 
-inline bool Guarded(QWidget* parent, const std::function<void()>& fn) noexcept
-{
-    return runGuarded(fn, parent);
-}
+inline bool Guarded(QWidget* parent, const std::function<void()>& fn) noexcept { return runGuarded(fn, parent); }
 
 inline auto guardedSlot(QWidget* parent, std::function<void()> fn)
 {

@@ -45,10 +45,7 @@ QValidator::State IpAddressValidator::validate(QString& input, int&) const
     return complete ? Acceptable : Intermediate;
 }
 
-IpAddressEdit::IpAddressEdit(QWidget* parent) : QLineEdit(parent)
-{
-    setValidator(new IpAddressValidator(this));
-}
+IpAddressEdit::IpAddressEdit(QWidget* parent) : QLineEdit(parent) { setValidator(new IpAddressValidator(this)); }
 
 namespace {
 

@@ -45,8 +45,8 @@ public:
         bool ok = false;
         const int32_t n = v.toInt(&ok, 10);
         if (!ok)
-            throw UserError(QStringLiteral("Некорректное значение атрибута файла\"%1\": %2")
-                                .arg(QString::fromUtf8(name), v));
+            throw UserError(
+                QStringLiteral("Некорректное значение атрибута файла\"%1\": %2").arg(QString::fromUtf8(name), v));
         return n;
     }
 

@@ -2,9 +2,9 @@
 // graphics, barcodes by the printer's own command, and two-dimensional barcodes from data loaded
 // in blocks or given whole. The register renders them; the emulator keeps every print with its
 // inputs (BarcodeState, area_barcodes.h) and puts a barcode line on the paper.
+#include "platform/emulator/area_barcodes.h"
 #include "common/code_pages.h"
 #include "common/hex_text.h"
-#include "platform/emulator/area_barcodes.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
@@ -144,9 +144,9 @@ int32_t printBarcodeUsingPrinter(CallContext& ctx)
     BarcodePrint print = linearInputs(ctx);
     print.hriPosition = ctx.getInt(Prop::HRIPosition);
     print.hriFont = ctx.getInt(Prop::FontType);
-    if (!printerKind(print.type) || print.data.isEmpty() || (printerKindNumeric(print.type) && !digitsOnly(print.data)) ||
-        print.height < 1 || print.height > 255 || print.barWidth < 1 || print.barWidth > 255 || print.hriPosition < 0 ||
-        print.hriPosition > 3)
+    if (!printerKind(print.type) || print.data.isEmpty() ||
+        (printerKindNumeric(print.type) && !digitsOnly(print.data)) || print.height < 1 || print.height > 255 ||
+        print.barWidth < 1 || print.barWidth > 255 || print.hriPosition < 0 || print.hriPosition > 3)
         return codes::kInvalidValue;
     return printed(ctx, stations, std::move(print));
 }
@@ -177,8 +177,8 @@ std::optional<BarcodePrint> print2DSettings(CallContext& ctx)
                         ctx.getInt(Prop::BarcodeParameter5)};
     print.alignment = ctx.getEnum(Prop::BarcodeAlignment);
     print.delayedPrint = ctx.getBool(Prop::DelayedPrint);
-    const bool parametersFit = std::all_of(print.parameters.begin(), print.parameters.end(),
-                                           [](int32_t p) { return p >= 0 && p <= 255; });
+    const bool parametersFit =
+        std::all_of(print.parameters.begin(), print.parameters.end(), [](int32_t p) { return p >= 0 && p <= 255; });
     if (!symbology2D(print.type) || !parametersFit || print.alignment < 0 || print.alignment > 2)
         return std::nullopt;
     return print;

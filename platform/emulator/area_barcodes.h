@@ -21,17 +21,17 @@ struct BarcodePrint {
 
     kelvane::Method method{};
     Source source = Source::BarCode;
-    int32_t type = 0;        // BarcodeType: the list index, the printer's code or the 2D symbology
-    QByteArray data;         // the data printed (PrintBarCode: the 13 digits with the check digit)
-    int32_t height = 0;      // LineNumber
+    int32_t type = 0;   // BarcodeType: the list index, the printer's code or the 2D symbology
+    QByteArray data;    // the data printed (PrintBarCode: the 13 digits with the check digit)
+    int32_t height = 0; // LineNumber
     int32_t barWidth = 0;
-    int32_t alignment = 0;   // BarcodeAlignment
-    int32_t textPosition = 0;// PrintBarcodeText
-    int32_t firstLine = 0;   // FirstLineNumber (as graphics)
-    bool swapBytes = false;  // LineSwapBytes
-    int32_t hriPosition = 0; // HRIPosition (the printer's command)
-    int32_t hriFont = 0;     // FontType (the printer's command)
-    int32_t startBlock = 0;  // BarcodeStartBlockNumber (from the blocks)
+    int32_t alignment = 0;               // BarcodeAlignment
+    int32_t textPosition = 0;            // PrintBarcodeText
+    int32_t firstLine = 0;               // FirstLineNumber (as graphics)
+    bool swapBytes = false;              // LineSwapBytes
+    int32_t hriPosition = 0;             // HRIPosition (the printer's command)
+    int32_t hriFont = 0;                 // FontType (the printer's command)
+    int32_t startBlock = 0;              // BarcodeStartBlockNumber (from the blocks)
     std::array<int32_t, 5> parameters{}; // BarcodeParameter1..5 (2D)
     bool delayedPrint = false;
 };

@@ -2,8 +2,8 @@
 // cliché and trailer, the end of a document, attributes; the print buffer (the text lines printed
 // since it was last cleared); continuing after a paper fault, the technological test run, and the
 // electronic control tape (the text lines printed since its clearing, printed again on request).
-#include "common/code_pages.h"
 #include "platform/emulator/area_documents.h"
+#include "common/code_pages.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
@@ -50,7 +50,8 @@ QStringList textLinesSince(const EmulatedDevice& d, uint64_t from,
     const uint64_t firstKept = total - std::min<uint64_t>(total, paper.size());
     QStringList out;
     for (uint64_t c = std::max(from, firstKept); c < total; ++c) {
-        const bool skipped = std::any_of(skip.begin(), skip.end(), [c](const auto& r) { return c >= r.first && c < r.second; });
+        const bool skipped =
+            std::any_of(skip.begin(), skip.end(), [c](const auto& r) { return c >= r.first && c < r.second; });
         const PaperLine& line = paper[size_t(c - firstKept)];
         if (!skipped && line.kind == PaperLine::Kind::Text)
             out << line.text;

@@ -25,7 +25,7 @@ struct DocumentsState {
     // The control tape holds the text lines printed since its clearing, except its own copies.
     uint64_t journalStart = 0;
     std::vector<std::pair<uint64_t, uint64_t>> journalCopies; // [from, to) in printed counts
-    int testPeriod = 0; // minutes of the technological run under way
+    int testPeriod = 0;                                       // minutes of the technological run under way
 };
 
 } // namespace emu

@@ -38,8 +38,7 @@ int32_t answerRawCommand(CallContext& ctx, uint16_t command, const QByteArray& d
         if (data.size() != 4)
             return codes::kInvalidValue;
         return codes::kOk;
-    default:
-        return answerRegisterCommand(ctx, command, data, answer);
+    default: return answerRegisterCommand(ctx, command, data, answer);
     }
 }
 

@@ -208,9 +208,7 @@ int32_t fnFindDocument(CallContext& ctx)
         }
         break;
     case doctype::kOpenSession:
-    case doctype::kCloseSession:
-        ctx.setInt(Prop::SessionNumber, doc->sessionNumber);
-        break;
+    case doctype::kCloseSession: ctx.setInt(Prop::SessionNumber, doc->sessionNumber); break;
     case doctype::kReceipt:
     case doctype::kForm:
     case doctype::kCorrectionReceipt:
@@ -226,8 +224,7 @@ int32_t fnFindDocument(CallContext& ctx)
         ctx.setInt(Prop::DocumentCount, doc->documentCount);
         setDateTime(ctx, Prop::Date2, Prop::Time2, doc->firstUnconfirmedAt);
         break;
-    default:
-        break;
+    default: break;
     }
     ctx.addAnswer({uint8_t(doc->type), uint8_t(doc->ticketReceived ? 1 : 0)});
     answerDateTime(ctx, doc->at);
@@ -296,7 +293,10 @@ int32_t beginDocument(CallContext& ctx, int kind, bool needsSession, bool needsN
 }
 
 int32_t fnBeginOpenSession(CallContext& ctx) { return beginDocument(ctx, fncurrent::kOpenSessionReport, false, true); }
-int32_t fnBeginCloseSession(CallContext& ctx) { return beginDocument(ctx, fncurrent::kCloseSessionReport, true, false); }
+int32_t fnBeginCloseSession(CallContext& ctx)
+{
+    return beginDocument(ctx, fncurrent::kCloseSessionReport, true, false);
+}
 int32_t fnBeginCloseFiscalMode(CallContext& ctx)
 {
     return beginDocument(ctx, fncurrent::kCloseArchiveReport, false, true);
@@ -305,7 +305,6 @@ int32_t fnBeginCalculationStateReport(CallContext& ctx)
 {
     return beginDocument(ctx, fncurrent::kCalculationReport, false, false);
 }
-
 
 } // namespace
 

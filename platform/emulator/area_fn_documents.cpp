@@ -191,8 +191,7 @@ void registerFnDocumentsArea(MethodTable& t)
     t.add(Method::FNPrintDocument, fnPrintDocument, 0xFF62);
     t.add(Method::FNRequestFiscalDocumentTLV, fnRequestFiscalDocumentTLV, 0xFF3A);
     t.add(Method::FNReadFiscalDocumentTLV, fnReadFiscalDocumentTLV, 0xFF3B);
-    t.add(Method::FNSendTLV, fnSendTLV, 0xFF0C,
-          {.sharedCommand = "TLV bytes go with the tag command (FNSendTag)"});
+    t.add(Method::FNSendTLV, fnSendTLV, 0xFF0C, {.sharedCommand = "TLV bytes go with the tag command (FNSendTag)"});
     t.add(Method::FNSendTLVOperation, fnSendTLVOperation, 0xFF4D,
           {.sharedCommand = "TLV bytes go with the operation's tag command (FNSendTagOperation)"});
     t.add(Method::FNGetUnconfirmedDocCount, fnGetUnconfirmedDocCount, 0xFF63);

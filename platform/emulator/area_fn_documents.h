@@ -29,7 +29,7 @@ struct OperatorLinkState {
     int notificationState = 0; // 0 no exchange, 1 reading a notification, 2 waiting for its ticket
     int notificationCount = 0;
     int notificationNumber = 0;
-    QDateTime notificationAt; // invalid: every notification has its ticket
+    QDateTime notificationAt;       // invalid: every notification has its ticket
     int notificationMemoryFill = 0; // percent
 };
 

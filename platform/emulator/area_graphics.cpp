@@ -2,9 +2,9 @@
 // 40-byte lines, a whole picture in one call, the 512-dot buffer, a picture file the component
 // reads itself), pictures drawn from it, and dot lines printed. What is loaded and drawn is kept
 // in GraphicsState (area_graphics.h); each drawing is a graphics line on the paper.
+#include "platform/emulator/area_graphics.h"
 #include "common/code_pages.h"
 #include "common/hex_text.h"
-#include "platform/emulator/area_graphics.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
@@ -61,7 +61,8 @@ int32_t loadLineData(CallContext& ctx)
 {
     const int line = ctx.getInt(Prop::LineNumber);
     const QByteArray data = lineData(ctx);
-    if (line < 1 || line > GraphicsState::kStandardLines || data.isEmpty() || data.size() > GraphicsState::kMaxLineBytes)
+    if (line < 1 || line > GraphicsState::kStandardLines || data.isEmpty() ||
+        data.size() > GraphicsState::kMaxLineBytes)
         return codes::kInvalidValue;
     ctx.addRequest({uint8_t(line - 1)});
     ctx.addRequest(data);
@@ -104,8 +105,8 @@ int32_t loadGraphics512(CallContext& ctx)
         return r;
     ctx.addRequest({uint8_t(buffer), uint8_t(lineLength), uint8_t(count)});
     GraphicsState& st = graphics(ctx);
-    return storeLines(ctx, buffer == 0 ? st.memory : st.buffer512, ctx.getInt(Prop::FirstLineNumber), data,
-                      lineLength, GraphicsState::kMemoryLines);
+    return storeLines(ctx, buffer == 0 ? st.memory : st.buffer512, ctx.getInt(Prop::FirstLineNumber), data, lineLength,
+                      GraphicsState::kMemoryLines);
 }
 
 // Draws FirstLineNumber..LastLineNumber of a buffer; every line of the range must be loaded.
@@ -207,7 +208,8 @@ int32_t loadImage(CallContext& ctx)
         return ctx.fail(codes::kInvalidValue, QStringLiteral("Изображение не помещается в память графики"));
     QImage picture;
     if (!reader.read(&picture))
-        return ctx.fail(codes::kFileFormat, QStringLiteral("Неверный формат изображения: %1").arg(reader.errorString()));
+        return ctx.fail(codes::kFileFormat,
+                        QStringLiteral("Неверный формат изображения: %1").arg(reader.errorString()));
     const int last = first + picture.height() - 1;
     if (last > GraphicsState::kMemoryLines)
         return ctx.fail(codes::kInvalidValue, QStringLiteral("Изображение не помещается в память графики"));

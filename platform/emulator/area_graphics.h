@@ -17,8 +17,8 @@ namespace emu {
 
 // One picture drawn from the graphics memory or the 512-dot buffer.
 struct GraphicsPrint {
-    kelvane::Method method{};    // Draw, DrawEx, DrawScale or PrintGraphics512
-    int buffer = 0;              // 0 the graphics memory, 1 the 512-dot buffer
+    kelvane::Method method{}; // Draw, DrawEx, DrawScale or PrintGraphics512
+    int buffer = 0;           // 0 the graphics memory, 1 the 512-dot buffer
     int firstLine = 0;
     int lastLine = 0;
     int vertScale = 1;
@@ -28,10 +28,10 @@ struct GraphicsPrint {
 
 // One dot line printed by PrintLine.
 struct DotLinePrint {
-    QByteArray data;         // the dots as sent
-    int repeat = 0;          // how many times the row is printed (LineNumber)
-    bool swapBytes = false;  // LineSwapBytes
-    bool fromHex = false;    // taken from LineDataHex (else from LineData)
+    QByteArray data;        // the dots as sent
+    int repeat = 0;         // how many times the row is printed (LineNumber)
+    bool swapBytes = false; // LineSwapBytes
+    bool fromHex = false;   // taken from LineDataHex (else from LineData)
 };
 
 struct GraphicsState {
@@ -47,7 +47,7 @@ struct GraphicsState {
     std::map<int, QByteArray> buffer512; // LoadGraphics512 into buffer 1
     std::vector<GraphicsPrint> prints;
     std::vector<DotLinePrint> dotLines;
-    QString lastImageFile;               // the file LoadImage read last
+    QString lastImageFile; // the file LoadImage read last
 };
 
 } // namespace emu

@@ -64,12 +64,12 @@ int32_t getIBMStatus(CallContext& ctx)
         start = *st.sessionStart;
     } else if (d.sessionOpen && d.sessionOpenedAt.isValid()) {
         const QDateTime& at = d.sessionOpenedAt;
-        start = {at.date().day(), at.date().month(), at.date().year(),
+        start = {at.date().day(),  at.date().month(),  at.date().year(),
                  at.time().hour(), at.time().minute(), at.time().second()};
         ctx.setDate(Prop::IBMSessionDateTime, OleDateTime::fromQDateTime(at));
     }
-    const Prop startProps[6] = {Prop::IBMSessionDay, Prop::IBMSessionMonth, Prop::IBMSessionYear,
-                                Prop::IBMSessionHour, Prop::IBMSessionMin, Prop::IBMSessionSec};
+    const Prop startProps[6] = {Prop::IBMSessionDay,  Prop::IBMSessionMonth, Prop::IBMSessionYear,
+                                Prop::IBMSessionHour, Prop::IBMSessionMin,   Prop::IBMSessionSec};
     for (int i = 0; i < 6; ++i) {
         ctx.setInt(startProps[i], start[size_t(i)]);
         ctx.addAnswer({uint8_t(start[size_t(i)])});

@@ -106,14 +106,10 @@ std::optional<DriverVariant> paramValue(EmulatedDevice& d, int number)
     if (!p)
         return std::nullopt;
     switch (number) {
-    case 32:
-        return DriverVariant(int32_t(d.profile().modelId));
-    case 71:
-        return DriverVariant(d.fsPresent);
-    case 75:
-        return DriverVariant(int32_t(newTableLayout(d) ? 16 : 24));
-    default:
-        break;
+    case 32: return DriverVariant(int32_t(d.profile().modelId));
+    case 71: return DriverVariant(d.fsPresent);
+    case 75: return DriverVariant(int32_t(newTableLayout(d) ? 16 : 24));
+    default: break;
     }
     if (p->kind == ModelParam::Bool)
         return DriverVariant(p->value != 0);

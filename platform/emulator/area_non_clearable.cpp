@@ -87,8 +87,7 @@ std::array<NonClearableState::Counters, NonClearableState::kTypes> nonClearableS
 std::array<Currency, NonClearableState::kTypes> nonClearableCorrections(EmulatedDevice& device)
 {
     auto sums = nonClearable(device).correctionsBefore;
-    for (const FiscalDocument* doc :
-         device.archive().ofType({doctype::kCorrectionReceipt, doctype::kCorrectionForm}))
+    for (const FiscalDocument* doc : device.archive().ofType({doctype::kCorrectionReceipt, doctype::kCorrectionForm}))
         if (const int t = receiptType(*doc))
             sums[size_t(t - 1)] = plus(sums[size_t(t - 1)], doc->summ);
     return sums;

@@ -6,8 +6,8 @@
 namespace emu {
 
 struct PresenterState {
-    bool screenOpen = false;  // the shutter in front of the presenter
-    int lastOutputType = -1;  // ReceiptOutputType of the last OutputReceipt, -1 before any
+    bool screenOpen = false;      // the shutter in front of the presenter
+    int lastOutputType = -1;      // ReceiptOutputType of the last OutputReceipt, -1 before any
     bool receiptRetained = false; // the last receipt is held until it is taken (types 1 and 2)
 };
 

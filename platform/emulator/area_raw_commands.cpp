@@ -95,8 +95,7 @@ int32_t answerService(CallContext& ctx, uint8_t sub, const QByteArray& data, QBy
             return codes::kWrongPassword;
         ++st.lastFDDateSets;
         return codes::kOk;
-    default:
-        return kUnsupported;
+    default: return kUnsupported;
     }
 }
 
@@ -134,9 +133,6 @@ int32_t answerRegisterCommand(CallContext& ctx, uint16_t command, const QByteArr
     return kUnsupported;
 }
 
-void registerRawCommandsArea(MethodTable& t)
-{
-    t.add(Method::Ping, ping, 0xFE5B, {true, false});
-}
+void registerRawCommandsArea(MethodTable& t) { t.add(Method::Ping, ping, 0xFE5B, {true, false}); }
 
 } // namespace emu

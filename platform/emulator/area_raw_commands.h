@@ -14,9 +14,9 @@ namespace emu {
 class CallContext;
 
 struct RawCommandsState {
-    bool dfuRequested = false;      // FE ED: the register was told to restart in DFU mode
-    bool ethernet100Mbit = false;   // FE 0E 01 01 on, FE 0E 01 00 off
-    int lastFDDateSets = 0;         // FE E2 with the service password
+    bool dfuRequested = false;    // FE ED: the register was told to restart in DFU mode
+    bool ethernet100Mbit = false; // FE 0E 01 01 on, FE 0E 01 00 off
+    int lastFDDateSets = 0;       // FE E2 with the service password
     // The answer data of the board's firmware query (FE EB): two bytes, then the version as ASCII
     // text; empty when the register has no modernisation board (the command is not supported).
     QByteArray boardFirmwareAnswer = QByteArray("\x01\x00", 2) + QByteArray(" 3.1.20 ");

@@ -10,8 +10,8 @@
 // Also here: ClearResult, the component's reset of its last result.
 #include "platform/emulator/area_reports.h"
 #include "platform/emulator/areas.h"
-#include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/emulated_kelvane.h"
+#include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
 
 #include <QFileInfo>

@@ -34,7 +34,10 @@ bool receiptPaper(const EmulatedDevice& d) { return d.sensors.receiptRibbonPrese
 
 // The money register of a department's turnover and its count: kind (receipt type) by
 // department 1-16; department 0 counts in the first.
-size_t departmentRegister(int type, int department) { return size_t(type * kReceiptDepartments + std::max(department, 1) - 1); }
+size_t departmentRegister(int type, int department)
+{
+    return size_t(type * kReceiptDepartments + std::max(department, 1) - 1);
+}
 
 // The payment registers: per receipt type the columns cash, electronic, prepayment, credit.
 size_t paymentRegister(int type, int paymentType)
@@ -82,9 +85,7 @@ void countReceipt(RegistersState& r, int type, const std::vector<ReceiptLine>& l
             addTo(r.cash[kDiscounts + size_t(type)], Currency::fromRaw(-line.signedSumm().raw));
             break;
         case ReceiptLine::Kind::Charge:
-        case ReceiptLine::Kind::StornoCharge:
-            addTo(r.cash[kCharges + size_t(type)], line.signedSumm());
-            break;
+        case ReceiptLine::Kind::StornoCharge: addTo(r.cash[kCharges + size_t(type)], line.signedSumm()); break;
         }
     }
     addTo(r.cash[kDiscounts + size_t(type)], closing.discount);
@@ -232,10 +233,9 @@ bool singleTaxSystemBit(int taxType)
 
 int32_t fnCloseCheckEx(CallContext& ctx)
 {
-    static constexpr Prop kSumms[16] = {Prop::Summ1,  Prop::Summ2,  Prop::Summ3,  Prop::Summ4,
-                                        Prop::Summ5,  Prop::Summ6,  Prop::Summ7,  Prop::Summ8,
-                                        Prop::Summ9,  Prop::Summ10, Prop::Summ11, Prop::Summ12,
-                                        Prop::Summ13, Prop::Summ14, Prop::Summ15, Prop::Summ16};
+    static constexpr Prop kSumms[16] = {
+        Prop::Summ1, Prop::Summ2,  Prop::Summ3,  Prop::Summ4,  Prop::Summ5,  Prop::Summ6,  Prop::Summ7,  Prop::Summ8,
+        Prop::Summ9, Prop::Summ10, Prop::Summ11, Prop::Summ12, Prop::Summ13, Prop::Summ14, Prop::Summ15, Prop::Summ16};
     static constexpr Prop kTaxes[10] = {Prop::TaxValue1, Prop::TaxValue2, Prop::TaxValue3, Prop::TaxValue4,
                                         Prop::TaxValue5, Prop::TaxValue6, Prop::TaxValue7, Prop::TaxValue8,
                                         Prop::TaxValue9, Prop::TaxValue10};
@@ -255,7 +255,8 @@ int32_t fnCloseCheckEx(CallContext& ctx)
     if (const int32_t refused = receiptStepRefused(ctx); refused != codes::kOk)
         return refused;
     if (!singleTaxSystemBit(closing.taxSystem))
-        return ctx.fail(codes::kInvalidValue, QStringLiteral("Неверная система налогообложения %1").arg(closing.taxSystem));
+        return ctx.fail(codes::kInvalidValue,
+                        QStringLiteral("Неверная система налогообложения %1").arg(closing.taxSystem));
     return closeReceipt(ctx, closing);
 }
 
@@ -401,7 +402,8 @@ int32_t addReceiptLine(CallContext& ctx, ReceiptLine line)
         text += QStringLiteral(" %1 X %2").arg(line.quantity).arg(amountText(line.price));
     const bool storno = line.kind == ReceiptLine::Kind::Storno || line.kind == ReceiptLine::Kind::StornoCharge ||
                         line.kind == ReceiptLine::Kind::StornoDiscount;
-    const QString amount = (line.signedSumm().raw < 0 ? QStringLiteral("=-") : QStringLiteral("=")) + amountText(line.summ);
+    const QString amount =
+        (line.signedSumm().raw < 0 ? QStringLiteral("=-") : QStringLiteral("=")) + amountText(line.summ);
     if (const int32_t code = d.document.addLine(std::move(line)); code != codes::kOk)
         return ctx.fail(code);
     if (storno)
@@ -464,7 +466,8 @@ int32_t closeReceipt(CallContext& ctx, const Closing& closing)
     if (closing.payments[0].raw != 0)
         printLine(d, QStringLiteral("НАЛИЧНЫМИ =") + amountText(closing.payments[0]));
     if (paid.raw != closing.payments[0].raw)
-        printLine(d, QStringLiteral("БЕЗНАЛИЧНЫМИ =") + amountText(Currency::fromRaw(paid.raw - closing.payments[0].raw)));
+        printLine(d,
+                  QStringLiteral("БЕЗНАЛИЧНЫМИ =") + amountText(Currency::fromRaw(paid.raw - closing.payments[0].raw)));
     printLine(d, QStringLiteral("СДАЧА =") + amountText(change));
     if (!closing.text.isEmpty())
         printLine(d, closing.text);

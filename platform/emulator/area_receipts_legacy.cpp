@@ -186,10 +186,9 @@ int32_t excisableOperation(CallContext& ctx)
 // Summ1-Summ4 and the discount on the whole receipt in percent (below 100).
 int32_t readClosing(CallContext& ctx, Closing& closing, int payments)
 {
-    static constexpr Prop kSumms[16] = {Prop::Summ1,  Prop::Summ2,  Prop::Summ3,  Prop::Summ4,
-                                        Prop::Summ5,  Prop::Summ6,  Prop::Summ7,  Prop::Summ8,
-                                        Prop::Summ9,  Prop::Summ10, Prop::Summ11, Prop::Summ12,
-                                        Prop::Summ13, Prop::Summ14, Prop::Summ15, Prop::Summ16};
+    static constexpr Prop kSumms[16] = {
+        Prop::Summ1, Prop::Summ2,  Prop::Summ3,  Prop::Summ4,  Prop::Summ5,  Prop::Summ6,  Prop::Summ7,  Prop::Summ8,
+        Prop::Summ9, Prop::Summ10, Prop::Summ11, Prop::Summ12, Prop::Summ13, Prop::Summ14, Prop::Summ15, Prop::Summ16};
     for (int i = 0; i < payments; ++i) {
         closing.payments[size_t(i)] = ctx.getCurrency(kSumms[i]);
         ctx.addRequest(money5(closing.payments[size_t(i)]));
@@ -226,7 +225,8 @@ int32_t closeCheckWithKPK(CallContext& ctx)
     const int32_t number = ctx.getInt(Prop::DocumentNumber);
     const uint32_t check = (uint32_t(number) * 2654435761u) % 1000000u;
     ctx.setInt(Prop::KPKNumber, number);
-    ctx.setString(Prop::KPKStr, QStringLiteral("%1 #%2").arg(number, 8, 10, QLatin1Char('0')).arg(check, 6, 10, QLatin1Char('0')));
+    ctx.setString(Prop::KPKStr,
+                  QStringLiteral("%1 #%2").arg(number, 8, 10, QLatin1Char('0')).arg(check, 6, 10, QLatin1Char('0')));
     return codes::kOk;
 }
 

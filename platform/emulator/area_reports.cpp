@@ -67,7 +67,6 @@ Currency kindTotal(const RegistersState& r, int kind)
     return total;
 }
 
-
 // Checks the mode, then prints the lines that `build` makes from the register's state.
 template <typename Build>
 int32_t runReport(CallContext& ctx, Build build)

@@ -3,9 +3,9 @@
 #include "platform/emulator/area_fiscal_status.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/device_status_state.h"
-#include "platform/emulator/model_param_list.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
+#include "platform/emulator/model_param_list.h"
 
 namespace emu {
 
@@ -126,8 +126,8 @@ int32_t getShortECRStatus(CallContext& ctx)
 
     ctx.addAnswer(le16(d.ecrFlags()));
     ctx.addAnswer({uint8_t(d.ecrMode() | (d.ecrModeStatus() << 4)), uint8_t(d.ecrAdvancedMode()),
-                   uint8_t(d.document.operations()), uint8_t(d.batteryVoltage * 10.0),
-                   uint8_t(d.powerVoltage * 10.0), 0, 0, 0, 0, 0});
+                   uint8_t(d.document.operations()), uint8_t(d.batteryVoltage * 10.0), uint8_t(d.powerVoltage * 10.0),
+                   0, 0, 0, 0, 0});
     return codes::kOk;
 }
 

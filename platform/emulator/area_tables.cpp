@@ -31,8 +31,8 @@
 #include <algorithm>
 #include <climits>
 #include <map>
-#include <tuple>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -50,8 +50,8 @@ constexpr int kSysAdminOperator = 30;
 struct FieldDef {
     const char* name;
     bool text;
-    int size;     // bytes
-    int64_t min;  // numbers only
+    int size;    // bytes
+    int64_t min; // numbers only
     int64_t max;
 };
 
@@ -92,14 +92,17 @@ TableDef table10()
 const std::vector<TableDef>& oldLayoutTables()
 {
     static const std::vector<TableDef> t = {
-        {16, "Проводная сеть", 1,
+        {16,
+         "Проводная сеть",
+         1,
          {num("Статический IP", 1, 0, 1), num("Состояние DHCP", 1, 0, 255), num("IP адрес 1", 1, 0, 255),
-          num("IP адрес 2", 1, 0, 255), num("IP адрес 3", 1, 0, 255), num("IP адрес 4", 1, 0, 255),
-          num("Шлюз 1", 1, 0, 255), num("Шлюз 2", 1, 0, 255), num("Шлюз 3", 1, 0, 255), num("Шлюз 4", 1, 0, 255),
-          num("Маска 1", 1, 0, 255), num("Маска 2", 1, 0, 255), num("Маска 3", 1, 0, 255), num("Маска 4", 1, 0, 255),
-          num("DNS 1", 1, 0, 255), num("DNS 2", 1, 0, 255), num("DNS 3", 1, 0, 255), num("DNS 4", 1, 0, 255),
-          num("Socks5 клиент", 1, 0, 1), num("IP Socks5 1", 1, 0, 255), num("IP Socks5 2", 1, 0, 255),
-          num("IP Socks5 3", 1, 0, 255), num("IP Socks5 4", 1, 0, 255), num("Порт Socks5", 2, 0, 65535)}},
+          num("IP адрес 2", 1, 0, 255),   num("IP адрес 3", 1, 0, 255),     num("IP адрес 4", 1, 0, 255),
+          num("Шлюз 1", 1, 0, 255),       num("Шлюз 2", 1, 0, 255),         num("Шлюз 3", 1, 0, 255),
+          num("Шлюз 4", 1, 0, 255),       num("Маска 1", 1, 0, 255),        num("Маска 2", 1, 0, 255),
+          num("Маска 3", 1, 0, 255),      num("Маска 4", 1, 0, 255),        num("DNS 1", 1, 0, 255),
+          num("DNS 2", 1, 0, 255),        num("DNS 3", 1, 0, 255),          num("DNS 4", 1, 0, 255),
+          num("Socks5 клиент", 1, 0, 1),  num("IP Socks5 1", 1, 0, 255),    num("IP Socks5 2", 1, 0, 255),
+          num("IP Socks5 3", 1, 0, 255),  num("IP Socks5 4", 1, 0, 255),    num("Порт Socks5", 2, 0, 65535)}},
         withReserve(17, "Настройки ККТ", 66,
                     {{3, num("Формат фискальных документов", 1, 0, 255)},
                      {12, num("Печать реквизитов", 4, 0, 4294967295LL)},
@@ -127,39 +130,59 @@ const std::vector<TableDef>& newLayoutTables()
 const std::vector<TableDef>& tables()
 {
     static const std::vector<TableDef> t = {
-        {1, "Тип и режим кассы", 1,
+        {1,
+         "Тип и режим кассы",
+         1,
          {num("Автоматическое обнуление денежной наличности", 1, 0, 1), num("Печать рекламного текста", 1, 0, 1),
           num("Открывать денежный ящик", 1, 0, 1), num("Отрезка чека", 1, 0, 2),
-          num("Печать необнуляемой суммы", 1, 0, 1), num("Начисление налогов", 1, 0, 3),
-          num("Печать налогов", 1, 0, 1), num("Звуковой сигнал при ошибке", 1, 0, 1)}},
-        {2, "Пароли кассиров и администраторов", 30,
-         {num("Пароль", 4, 0, 99999999), txt("Имя", 21)}},
+          num("Печать необнуляемой суммы", 1, 0, 1), num("Начисление налогов", 1, 0, 3), num("Печать налогов", 1, 0, 1),
+          num("Звуковой сигнал при ошибке", 1, 0, 1)}},
+        {2, "Пароли кассиров и администраторов", 30, {num("Пароль", 4, 0, 99999999), txt("Имя", 21)}},
         {4, "Текст в чеке", 5, {txt("Строка", 48)}},
         {5, "Наименования типов оплаты", 16, {txt("Наименование", 18)}},
         {6, "Налоговые ставки", 6, {num("Ставка", 2, 0, 9999), txt("Наименование", 18)}},
         {7, "Наименования отделов", 16, {txt("Наименование", 18)}},
         {8, "Шрифты", 1, std::vector<FieldDef>(24, num("Номер шрифта", 1, 1, 7))},
         table10(),
-        {18, "Фискальный накопитель", 1,
-         {txt("Заводской номер ККТ", 20), txt("ИНН", 12), txt("РНМ", 20), txt("Заводской номер ФН", 16),
-          num("Система налогообложения", 1, 0, 255), num("Режим работы", 1, 0, 255),
-          txt("Пользователь", 128), txt("Кассир", 64), txt("Адрес расчетов", 128), txt("Наименование ОФД", 64),
-          txt("Адрес сайта ОФД", 64), txt("ИНН ОФД", 12), txt("Адрес сайта ФНС", 64), txt("Место расчетов", 128),
-          txt("Адрес электронной почты отправителя", 64), num("Признак агента", 1, 0, 255),
-          num("Версия ФФД", 1, 0, 255), num("Номер ФД регистрации", 4, 0, 4294967295LL),
-          num("Номер смены", 2, 0, 65535), num("Признаки расчетов", 1, 0, 255),
-          num("Расширенный режим работы", 1, 0, 255), num("Причины перерегистрации", 4, 0, 4294967295LL)}},
-        {19, "Параметры ОФД", 1,
+        {18,
+         "Фискальный накопитель",
+         1,
+         {txt("Заводской номер ККТ", 20),
+          txt("ИНН", 12),
+          txt("РНМ", 20),
+          txt("Заводской номер ФН", 16),
+          num("Система налогообложения", 1, 0, 255),
+          num("Режим работы", 1, 0, 255),
+          txt("Пользователь", 128),
+          txt("Кассир", 64),
+          txt("Адрес расчетов", 128),
+          txt("Наименование ОФД", 64),
+          txt("Адрес сайта ОФД", 64),
+          txt("ИНН ОФД", 12),
+          txt("Адрес сайта ФНС", 64),
+          txt("Место расчетов", 128),
+          txt("Адрес электронной почты отправителя", 64),
+          num("Признак агента", 1, 0, 255),
+          num("Версия ФФД", 1, 0, 255),
+          num("Номер ФД регистрации", 4, 0, 4294967295LL),
+          num("Номер смены", 2, 0, 65535),
+          num("Признаки расчетов", 1, 0, 255),
+          num("Расширенный режим работы", 1, 0, 255),
+          num("Причины перерегистрации", 4, 0, 4294967295LL)}},
+        {19,
+         "Параметры ОФД",
+         1,
          {txt("Сервер", 64), num("Порт", 2, 0, 65535), num("Таймаут чтения ответа", 2, 0, 65535),
           num("Период опроса", 2, 0, 65535), txt("Сервер ОИСМ", 64), num("Порт ОИСМ", 2, 0, 65535),
           num("Таймаут ОИСМ", 2, 0, 65535)}},
-        {20, "Статус обмена", 1,
+        {20,
+         "Статус обмена",
+         1,
          {num("Статус обмена", 1, 0, 255), num("Состояние чтения сообщения", 1, 0, 1),
           num("Количество сообщений для ОФД", 2, 0, 65535), num("Номер первого документа", 4, 0, 4294967295LL),
           num("Дата первого документа", 4, 0, 4294967295LL), num("Ошибка ОФД", 1, 0, 1),
           num("Код ошибки ОФД", 1, 0, 255), txt("Лог 1", 64), txt("Лог 2", 64), txt("Лог 3", 64), txt("Лог 4", 64),
-          txt("Лог 5", 64), txt("Лог 6", 64), txt("Лог 7", 64), txt("Лог 8", 64), txt("Лог 9", 64),
-          txt("Лог 10", 64)}},
+          txt("Лог 5", 64), txt("Лог 6", 64), txt("Лог 7", 64), txt("Лог 8", 64), txt("Лог 9", 64), txt("Лог 10", 64)}},
         withReserve(21, "Сетевые интерфейсы", 9,
                     {{3, num("Сеть включена", 1, 0, 1)},
                      {4, num("TCP порт", 2, 0, 65535)},
@@ -167,7 +190,9 @@ const std::vector<TableDef>& tables()
                      {7, txt("Имя сети WiFi", 32)},
                      {8, txt("Пароль WiFi", 64)},
                      {9, num("RNDIS", 1, 0, 1)}}),
-        {22, "Сеть WiFi", 1,
+        {22,
+         "Сеть WiFi",
+         1,
          {num("Статический IP", 1, 0, 1), txt("IP адрес", 15), txt("Маска", 15), txt("Шлюз", 15), txt("DNS", 15)}},
     };
     return t;
@@ -226,8 +251,7 @@ DriverVariant defaultValue(EmulatedDevice& d, int table, int row, int field)
     const EmulatorProfile& p = d.profile();
     const bool newLayout = newTableLayout(d);
     switch (table) {
-    case 1:
-        return int32_t(field == 5 || field == 6 ? 0 : 1);
+    case 1: return int32_t(field == 5 || field == 6 ? 0 : 1);
     case 2:
         if (field == 1)
             return int32_t(row == 30 ? d.sysAdminPassword : row);
@@ -247,13 +271,12 @@ DriverVariant defaultValue(EmulatedDevice& d, int table, int row, int field)
             return int32_t(rates[row - 1]);
         return QString::fromUtf8(names[row - 1]);
     }
-    case 7:
-        return QStringLiteral("ОТДЕЛ %1").arg(row);
+    case 7: return QStringLiteral("ОТДЕЛ %1").arg(row);
     case 8: // the classic print form
         return int32_t(field == 18 ? 2 : field == 24 ? 5 : 1);
     case 10:
         switch (field) {
-        case 4: return int32_t(2);   // FFD 1.05
+        case 4: return int32_t(2); // FFD 1.05
         case 10: return int32_t(30);
         case 11: return int32_t(130);
         case 29: return int32_t(2);
@@ -273,7 +296,7 @@ DriverVariant defaultValue(EmulatedDevice& d, int table, int row, int field)
             case 0: return int32_t(own.size() == 4 ? own[octet].toInt() : 0);
             case 1:
             case 3: return int32_t(own.size() == 4 ? (octet == 3 ? 1 : own[octet].toInt()) : 0); // gateway and DNS
-            default: return int32_t(octet == 3 ? 0 : 255);                                      // mask /24
+            default: return int32_t(octet == 3 ? 0 : 255);                                       // mask /24
             }
         }
         break;
@@ -323,8 +346,7 @@ DriverVariant defaultValue(EmulatedDevice& d, int table, int row, int field)
         if (field == 4)
             return int32_t(p.tcpPort);
         break;
-    default:
-        break;
+    default: break;
     }
     const TableDef* t = findTable(d, table);
     if (t && field >= 1 && field <= int(t->fields.size()) && t->fields[size_t(field - 1)].text)
@@ -342,10 +364,7 @@ struct Cell {
 bool isText(const DriverVariant& v) { return std::holds_alternative<QString>(v); }
 
 // The shape of a cell that only a preset defines.
-FieldDef presetFieldDef(const DriverVariant& v)
-{
-    return isText(v) ? txt("", 255) : num("", 4, INT32_MIN, INT32_MAX);
-}
+FieldDef presetFieldDef(const DriverVariant& v) { return isText(v) ? txt("", 255) : num("", 4, INT32_MIN, INT32_MAX); }
 
 // The structure of a table that only presets define: rows and fields up to the highest preset.
 std::optional<TableDef> presetTable(const EmulatedDevice& d, int number)
@@ -690,15 +709,15 @@ int32_t exportTables(CallContext& ctx)
                     const int32_t n = std::holds_alternative<int32_t>(v) ? std::get<int32_t>(v) : 0;
                     value = c.def.max > INT32_MAX ? QString::number(uint32_t(n)) : QString::number(n);
                 }
-                text += QStringLiteral("%1;%2;%3;").arg(t.number).arg(row).arg(field) + value +
-                        QStringLiteral("\r\n");
+                text += QStringLiteral("%1;%2;%3;").arg(t.number).arg(row).arg(field) + value + QStringLiteral("\r\n");
             }
         }
     }
     // Written whole or not at all: a failed write leaves an existing file as it was.
     if (const QString reason = TrySaveFileData(fileName, text.toUtf8()); !reason.isEmpty())
-        return ctx.fail(codes::kFileError, QStringLiteral("Ошибка записи файла \"%1\": %2")
-                                               .arg(QDir::toNativeSeparators(fileName), reason));
+        return ctx.fail(
+            codes::kFileError,
+            QStringLiteral("Ошибка записи файла \"%1\": %2").arg(QDir::toNativeSeparators(fileName), reason));
     return codes::kOk;
 }
 
@@ -757,9 +776,11 @@ int32_t importTables(CallContext& ctx)
         }
         Cell c;
         if (resolve(d, address[0], address[1], address[2], c) != codes::kOk)
-            return ctx.fail(codes::kInvalidValue,
-                            QStringLiteral("Нет поля %1.%2.%3 (строка %4)")
-                                .arg(address[0]).arg(address[1]).arg(address[2]).arg(r.line));
+            return ctx.fail(codes::kInvalidValue, QStringLiteral("Нет поля %1.%2.%3 (строка %4)")
+                                                      .arg(address[0])
+                                                      .arg(address[1])
+                                                      .arg(address[2])
+                                                      .arg(r.line));
         DriverVariant value;
         if (c.def.text) {
             if (!r.quotedField[3])
@@ -770,9 +791,11 @@ int32_t importTables(CallContext& ctx)
                 return formatError(r.line);
             const std::optional<int32_t> n = numberFromText(c.def, r.fields[3]);
             if (!n)
-                return ctx.fail(codes::kInvalidValue,
-                                QStringLiteral("Неверное значение поля %1.%2.%3 (строка %4)")
-                                    .arg(address[0]).arg(address[1]).arg(address[2]).arg(r.line));
+                return ctx.fail(codes::kInvalidValue, QStringLiteral("Неверное значение поля %1.%2.%3 (строка %4)")
+                                                          .arg(address[0])
+                                                          .arg(address[1])
+                                                          .arg(address[2])
+                                                          .arg(r.line));
             value = *n;
         }
         values[std::tuple{address[0], address[1], address[2]}] = value;
@@ -782,10 +805,7 @@ int32_t importTables(CallContext& ctx)
     return codes::kOk;
 }
 
-FieldDef fieldDef(const TableField& f)
-{
-    return f.text ? txt("", f.size) : num("", f.size, f.min, f.max);
-}
+FieldDef fieldDef(const TableField& f) { return f.text ? txt("", f.size) : num("", f.size, f.min, f.max); }
 
 } // namespace
 

@@ -66,9 +66,7 @@ int32_t readFiscalTag(CallContext& ctx, FiscalTag& t)
             return codes::kInvalidValue;
         t.value = n;
         break;
-    case kTypeUInt32:
-        t.value = n;
-        break;
+    case kTypeUInt32: t.value = n; break;
     case kTypeVLN: {
         const QString vln = ctx.getString(Prop::TagValueVLN);
         if (!vln.isEmpty()) {
@@ -81,21 +79,12 @@ int32_t readFiscalTag(CallContext& ctx, FiscalTag& t)
         break;
     }
     case kTypeFVLNOld:
-    case kTypeFVLN:
-        t.value = ctx.getDouble(Prop::TagValueFVLND);
-        break;
+    case kTypeFVLN: t.value = ctx.getDouble(Prop::TagValueFVLND); break;
     case kTypeBitField:
-    case kTypeByteArray:
-        t.value = ctx.getString(Prop::TagValueBin);
-        break;
-    case kTypeUnixTime:
-        t.value = ctx.getDate(Prop::TagValueDateTime);
-        break;
-    case kTypeString:
-        t.value = ctx.getString(Prop::TagValueStr);
-        break;
-    default:
-        return ctx.fail(codes::kInvalidValue, QStringLiteral("Неверный тип тега %1").arg(t.type));
+    case kTypeByteArray: t.value = ctx.getString(Prop::TagValueBin); break;
+    case kTypeUnixTime: t.value = ctx.getDate(Prop::TagValueDateTime); break;
+    case kTypeString: t.value = ctx.getString(Prop::TagValueStr); break;
+    default: return ctx.fail(codes::kInvalidValue, QStringLiteral("Неверный тип тега %1").arg(t.type));
     }
     return codes::kOk;
 }

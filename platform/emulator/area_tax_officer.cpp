@@ -260,12 +260,11 @@ int32_t printFiscalReport(CallContext& ctx, const std::optional<Range>& r)
     answerRange(ctx, *r);
     EmulatedDevice& d = ctx.device();
     const bool full = ctx.getBool(Prop::ReportType);
-    QStringList lines = {QStringLiteral("ФИСКАЛЬНЫЙ ОТЧЕТ"),
-                         full ? QStringLiteral("ПОЛНЫЙ") : QStringLiteral("СОКРАЩЕННЫЙ"),
-                         QStringLiteral("СМЕНЫ С %1 ПО %2").arg(r->first).arg(r->last),
-                         QStringLiteral("С %1 ПО %2")
-                             .arg(r->firstDate.toString(QStringLiteral("dd.MM.yy")),
-                                  r->lastDate.toString(QStringLiteral("dd.MM.yy")))};
+    QStringList lines = {
+        QStringLiteral("ФИСКАЛЬНЫЙ ОТЧЕТ"), full ? QStringLiteral("ПОЛНЫЙ") : QStringLiteral("СОКРАЩЕННЫЙ"),
+        QStringLiteral("СМЕНЫ С %1 ПО %2").arg(r->first).arg(r->last),
+        QStringLiteral("С %1 ПО %2")
+            .arg(r->firstDate.toString(QStringLiteral("dd.MM.yy")), r->lastDate.toString(QStringLiteral("dd.MM.yy")))};
     if (full)
         for (int n = r->first; n <= r->last; ++n)
             lines << QStringLiteral("СМЕНА %1: %2").arg(n).arg(amountText(totals(d, n, n)[0]));

@@ -27,8 +27,8 @@ struct Fiscalization {
 
 struct TaxOfficerState {
     bool seeded = false;
-    int password = 0;             // the password the register checks
-    std::optional<int> entered;   // the password accepted in the inspector's session
+    int password = 0;           // the password the register checks
+    std::optional<int> entered; // the password accepted in the inspector's session
     std::vector<Fiscalization> fiscalizations;
 };
 

@@ -16,8 +16,8 @@ using kelvane::Prop;
 namespace {
 
 constexpr Prop kTaxProps[WaresState::kTaxGroups] = {Prop::Tax1, Prop::Tax2, Prop::Tax3, Prop::Tax4};
-constexpr Prop kRegisterProps[8] = {Prop::RegSaleRec,         Prop::RegBuyRec,         Prop::RegSaleReturnRec,
-                                    Prop::RegBuyReturnRec,    Prop::RegSaleSession,    Prop::RegBuySession,
+constexpr Prop kRegisterProps[8] = {Prop::RegSaleRec,           Prop::RegBuyRec,          Prop::RegSaleReturnRec,
+                                    Prop::RegBuyReturnRec,      Prop::RegSaleSession,     Prop::RegBuySession,
                                     Prop::RegSaleReturnSession, Prop::RegBuyReturnSession};
 
 int32_t wrongCode(CallContext& ctx) { return ctx.fail(codes::kInvalidValue, QStringLiteral("Неверный код товара")); }
@@ -73,8 +73,8 @@ int32_t updateWare(CallContext& ctx)
     w.name = ctx.getString(Prop::StringForPrinting);
     for (int i = 0; i < WaresState::kTaxGroups; ++i)
         w.taxes[size_t(i)] = ctx.getInt(kTaxProps[i]);
-    if (w.department < 0 || w.department > WaresState::kMaxDepartment || w.price.raw < 0 ||
-        w.price.raw % 100 != 0 || w.name.size() > WaresState::kMaxNameLength)
+    if (w.department < 0 || w.department > WaresState::kMaxDepartment || w.price.raw < 0 || w.price.raw % 100 != 0 ||
+        w.name.size() > WaresState::kMaxNameLength)
         return codes::kInvalidValue;
     for (int tax : w.taxes)
         if (tax < 0 || tax > WaresState::kTaxGroups)

@@ -31,7 +31,10 @@ struct WaresState {
 
     // Two items programmed at the factory, one of them sold in the session.
     std::map<int, Ware> items = {
-        {1, Ware{1, kelvane::Currency::fromRaw(455000), QStringLiteral("ХЛЕБ ПШЕНИЧНЫЙ"), {1, 0, 0, 0},
+        {1, Ware{1,
+                 kelvane::Currency::fromRaw(455000),
+                 QStringLiteral("ХЛЕБ ПШЕНИЧНЫЙ"),
+                 {1, 0, 0, 0},
                  {kelvane::Currency::fromRaw(0), {}, {}, {}, kelvane::Currency::fromRaw(1365000), {}, {}, {}}}},
         {2, Ware{2, kelvane::Currency::fromRaw(899000), QStringLiteral("МОЛОКО 1 Л"), {2, 0, 0, 0}, {}}},
     };

@@ -45,10 +45,7 @@ void keepComponentSettings(bool on) { g_kept = on; }
 
 bool componentSettingsKept() { return g_kept; }
 
-QString componentSettingsFile()
-{
-    return GetUserZorvanPath() + QStringLiteral("/kelvane.ini");
-}
+QString componentSettingsFile() { return GetUserZorvanPath() + QStringLiteral("/kelvane.ini"); }
 
 void applyStoredSettings(PropertyStore& props)
 {
@@ -62,8 +59,10 @@ void applyStoredSettings(PropertyStore& props)
         Prop prop;
         int min, max;
     } numbers[] = {
-        {"ConnectionType", Prop::ConnectionType, 0, 6}, {"ComNumber", Prop::ComNumber, 1, 256},
-        {"BaudRate", Prop::BaudRate, 0, 9},             {"TCPPort", Prop::TCPPort, 0, 65535},
+        {"ConnectionType", Prop::ConnectionType, 0, 6},
+        {"ComNumber", Prop::ComNumber, 1, 256},
+        {"BaudRate", Prop::BaudRate, 0, 9},
+        {"TCPPort", Prop::TCPPort, 0, 65535},
         {"Timeout", Prop::Timeout, 0, 1000000},
     };
     for (const auto& n : numbers)

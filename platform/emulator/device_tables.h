@@ -18,8 +18,8 @@ class EmulatedDevice;
 struct TableField {
     QString name;
     bool text = false;
-    int size = 0;     // bytes
-    int64_t min = 0;  // numbers only
+    int size = 0;    // bytes
+    int64_t min = 0; // numbers only
     int64_t max = 0;
 };
 

@@ -3,8 +3,8 @@
 namespace emu {
 
 EmulatedDevice::EmulatedDevice(const EmulatorProfile& profile)
-    : documentNumber(state<RegistersState>().operations[RegistersState::kDocumentNumber]),
-      fsPresent(profile.fsPresent), fsSerial(profile.fsSerial), fsLifeState(profile.fsLifeState), profile_(profile)
+    : documentNumber(state<RegistersState>().operations[RegistersState::kDocumentNumber]), fsPresent(profile.fsPresent),
+      fsSerial(profile.fsSerial), fsLifeState(profile.fsLifeState), profile_(profile)
 {
     tablePresets = defaultTableCells();
 }

@@ -101,9 +101,9 @@ public:
     // --- Stored state of the session and the open document, under the names tests preset.
     bool sessionOpen = false;
     QDateTime sessionOpenedAt;
-    int sessionNumber = 0;       // last closed session
+    int sessionNumber = 0; // last closed session
     bool documentOpen = false;
-    int documentType = 0;        // 0 sale, 1 buy, 2 return of sale, 3 return of buy
+    int documentType = 0; // 0 sale, 1 buy, 2 return of sale, 3 return of buy
     int operationsInDocument = 0;
     // The register's number of its last document: its operation register 152.
     int32_t& documentNumber;
@@ -112,7 +112,7 @@ public:
     // --- State.
     int sysAdminPassword = 30;
     int taxPassword = 0;
-    bool pointPosition = true;   // amounts with two decimals
+    bool pointPosition = true; // amounts with two decimals
     int previousMode = 4;
     int logicalNumber = 1;
     int registrationCount = 1;
@@ -123,9 +123,9 @@ public:
     int printerHeadTemperature = 28;
     int lastPrintResult = 0;
     DeviceSensors sensors;
-    std::optional<QDate> pendingDate;       // set by SetDate, waits for ConfirmDate (mode 6)
-    std::optional<int> modeOverride;        // forces ECRMode (tests, service areas)
-    std::optional<int> advancedModeOverride;// forces ECRAdvancedMode
+    std::optional<QDate> pendingDate;        // set by SetDate, waits for ConfirmDate (mode 6)
+    std::optional<int> modeOverride;         // forces ECRMode (tests, service areas)
+    std::optional<int> advancedModeOverride; // forces ECRAdvancedMode
     bool portLocked = false;
     uint64_t portLockOwner = 0;
 

@@ -1,7 +1,7 @@
 #include "platform/emulator/emulated_kelvane.h"
 
-#include "platform/emulator/component_settings.h"
 #include "platform/emulator/area_firmware.h"
+#include "platform/emulator/component_settings.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/emulator_core.h"
 #include "platform/emulator/network_link.h"
@@ -168,8 +168,8 @@ int32_t EmulatedKelvane::linkByConnectionSettings()
     if (type == 6) {
         const int port = props_.integer(Prop::TCPPort);
         // The address is IPAddress, or the computer name when UseIPAddress is off.
-        const QString host = props_.boolean(Prop::UseIPAddress) ? props_.string(Prop::IPAddress)
-                                                                 : props_.string(Prop::ComputerName);
+        const QString host =
+            props_.boolean(Prop::UseIPAddress) ? props_.string(Prop::IPAddress) : props_.string(Prop::ComputerName);
         std::shared_ptr<EmulatedDevice> d = deviceOnNetwork(host, port, props_.integer(Prop::TCPConnectionTimeout));
         if (!d)
             return codes::kNoConnection;
@@ -202,8 +202,8 @@ void EmulatedKelvane::beforeAccess(Prop p, PropType expected, bool write)
     if (pi.type != expected)
         throw kelvane::DriverComError(codes::kComTypeMismatch, QStringLiteral("Несоответствие типа"));
     if (write && pi.access == kelvane::Access::RO)
-        throw kelvane::DriverComError(codes::kComReadOnly,
-                                      QStringLiteral("Свойство %1 доступно только для чтения").arg(QLatin1String(pi.name)));
+        throw kelvane::DriverComError(
+            codes::kComReadOnly, QStringLiteral("Свойство %1 доступно только для чтения").arg(QLatin1String(pi.name)));
 }
 
 void EmulatedKelvane::liveRead(Prop p)
@@ -222,20 +222,20 @@ void EmulatedKelvane::recordWrite(Prop p, const T& v)
     pendingWrites_.emplace_back(p, kelvane::DriverVariant(v));
 }
 
-#define EMU_ACCESSORS(GetName, SetName, CppType, ArgType, TypeTag, StoreGet, StoreSet)      \
-    CppType EmulatedKelvane::GetName(Prop p)                                              \
-    {                                                                                     \
-        std::lock_guard lock(core().mutex);                                               \
-        beforeAccess(p, PropType::TypeTag, false);                                        \
-        liveRead(p);                                                                      \
-        return props_.StoreGet(p);                                                        \
-    }                                                                                     \
-    void EmulatedKelvane::SetName(Prop p, ArgType v)                                      \
-    {                                                                                     \
-        std::lock_guard lock(core().mutex);                                               \
-        beforeAccess(p, PropType::TypeTag, true);                                         \
-        props_.StoreSet(p, v);                                                            \
-        recordWrite(p, v);                                                                \
+#define EMU_ACCESSORS(GetName, SetName, CppType, ArgType, TypeTag, StoreGet, StoreSet)                                 \
+    CppType EmulatedKelvane::GetName(Prop p)                                                                           \
+    {                                                                                                                  \
+        std::lock_guard lock(core().mutex);                                                                            \
+        beforeAccess(p, PropType::TypeTag, false);                                                                     \
+        liveRead(p);                                                                                                   \
+        return props_.StoreGet(p);                                                                                     \
+    }                                                                                                                  \
+    void EmulatedKelvane::SetName(Prop p, ArgType v)                                                                   \
+    {                                                                                                                  \
+        std::lock_guard lock(core().mutex);                                                                            \
+        beforeAccess(p, PropType::TypeTag, true);                                                                      \
+        props_.StoreSet(p, v);                                                                                         \
+        recordWrite(p, v);                                                                                             \
     }
 
 EMU_ACCESSORS(getInteger, setInteger, int32_t, int32_t, Integer, integer, setInteger)

@@ -30,8 +30,7 @@ QString describe(int32_t code)
     case 93: return QStringLiteral("Таблица не определена");
     default: break;
     }
-    return code < 0 ? QStringLiteral("Ошибка драйвера %1").arg(code)
-                    : QStringLiteral("Ошибка устройства %1").arg(code);
+    return code < 0 ? QStringLiteral("Ошибка драйвера %1").arg(code) : QStringLiteral("Ошибка устройства %1").arg(code);
 }
 
 } // namespace emu::codes

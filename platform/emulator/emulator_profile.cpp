@@ -98,7 +98,7 @@ std::optional<QByteArray> readProfileFile(const QString& path)
     if (ok) {
         data.resize(qsizetype(kMaxProfileFileSize + 1));
         qsizetype got = 0;
-        for (ssize_t n = 1; n > 0 && got < data.size(); got += n > 0 ? n : 0)
+        for (ssize_t n = 1; n > 0 && got<data.size(); got += n> 0 ? n : 0)
             n = ::read(fd, data.data() + got, size_t(data.size() - got));
         data.resize(got);
         ok = got <= kMaxProfileFileSize;

@@ -2,9 +2,9 @@
 // signed and kept, and where the session and the open documents change.
 #include "platform/emulator/fiscal_model.h"
 
+#include "common/code_pages.h"
 #include "platform/emulator/area_fiscal_status.h"
 #include "platform/emulator/area_fn_documents.h"
-#include "common/code_pages.h"
 #include "platform/emulator/emulated_device.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
@@ -31,12 +31,10 @@ Currency ReceiptLine::signedSumm() const
     switch (kind) {
     case Kind::Item:
     case Kind::Charge:
-    case Kind::StornoDiscount:
-        return summ;
+    case Kind::StornoDiscount: return summ;
     case Kind::Storno:
     case Kind::Discount:
-    case Kind::StornoCharge:
-        break;
+    case Kind::StornoCharge: break;
     }
     return Currency::fromRaw(-summ.raw);
 }
@@ -420,8 +418,7 @@ void StorageDocument::cancel() { finish(); }
 int32_t refuse(CallContext& ctx, int32_t code)
 {
     switch (code) {
-    case codes::kFnWrongState:
-        return ctx.fail(code, QStringLiteral("Данная команда требует другого состояния ФН"));
+    case codes::kFnWrongState: return ctx.fail(code, QStringLiteral("Данная команда требует другого состояния ФН"));
     case codes::kFnFailure: return ctx.fail(code, QStringLiteral("Отказ ФН"));
     case codes::kFnNoData: return ctx.fail(code, QStringLiteral("Нет запрошенных данных"));
     default: return code;
@@ -509,13 +506,12 @@ std::vector<DocumentField> documentFields(const FiscalDocument& doc)
         fields.push_back({1037, "РН ККТ", textBytes(doc.rnm), doc.rnm});
         break;
     case doctype::kCalculationReport:
-        fields.push_back({1097, "КОЛ-ВО НЕПОДТВ. ФД", le32(uint32_t(doc.documentCount)),
-                          QString::number(doc.documentCount)});
-        fields.push_back({1098, "ДАТА ПЕРВОГО НЕПОДТВ. ФД", unixTime(doc.firstUnconfirmedAt),
-                          dateTimeText(doc.firstUnconfirmedAt)});
+        fields.push_back(
+            {1097, "КОЛ-ВО НЕПОДТВ. ФД", le32(uint32_t(doc.documentCount)), QString::number(doc.documentCount)});
+        fields.push_back(
+            {1098, "ДАТА ПЕРВОГО НЕПОДТВ. ФД", unixTime(doc.firstUnconfirmedAt), dateTimeText(doc.firstUnconfirmedAt)});
         break;
-    default:
-        break;
+    default: break;
     }
     fields.push_back({1040, "ФД", le32(doc.number), QString::number(doc.number)});
     fields.push_back({1077, "ФП", le32(doc.fiscalSign), QString::number(doc.fiscalSign)});

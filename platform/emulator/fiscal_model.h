@@ -206,8 +206,8 @@ public:
     bool isOpen() const;
     int lastClosed() const; // the number of the last closed session
     int current() const;    // the open session, else the last closed one
-    bool mayOpen() const;  // closed, no document open, no date waiting for confirmation
-    bool mayClose() const; // open, no document open, no date waiting for confirmation
+    bool mayOpen() const;   // closed, no document open, no date waiting for confirmation
+    bool mayClose() const;  // open, no document open, no date waiting for confirmation
 
     // Opens the session; its report is a fiscal document with a storage, else the register's
     // alone. Refuses kNotInThisMode, or kFnWrongState with a storage not in fiscal mode.
@@ -238,10 +238,10 @@ public:
     explicit OpenDocument(EmulatedDevice& device) : d_(device) {}
 
     bool isOpen() const;
-    int type() const;        // ECRMode8Status: 0 sale, 1 buy, 2 return of sale, 3 return of buy
-    int operations() const;  // operations added so far
+    int type() const;       // ECRMode8Status: 0 sale, 1 buy, 2 return of sale, 3 return of buy
+    int operations() const; // operations added so far
     bool hasOperation() const { return isOpen() && operations() > 0; }
-    int32_t number() const;  // the register's number it takes when done
+    int32_t number() const; // the register's number it takes when done
     ReceiptKind kind() const;
     // The lines added so far, in order, and the total they make.
     const std::vector<ReceiptLine>& lines() const;

@@ -3,8 +3,8 @@
 // "not supported", and the context a handler gets (the instance's properties, the register, the
 // bytes shown as ECRInput/ECROutput). Area files fill the table (areas.h).
 
-#include "driver/kelvane_meta.h"
 #include "common/kelvane_types.h"
+#include "driver/kelvane_meta.h"
 #include "platform/emulator/emulated_device.h"
 #include "platform/emulator/property_store.h"
 
@@ -125,8 +125,8 @@ public:
     }
     const std::optional<QByteArray>& rawCommand() const { return rawCommand_; }
 
-    int operatorNumber = 0; // the operator of the answer; preset from Password
-    bool sent = false;      // a command reached the link (ECRInput is shown)
+    int operatorNumber = 0;        // the operator of the answer; preset from Password
+    bool sent = false;             // a command reached the link (ECRInput is shown)
     std::optional<int32_t> intArg; // the argument of SetFieldSize and kin
     std::optional<bool> boolArg;   // the argument of SetIsString
     bool boolResult = false;       // the result of MethodSupported, PropertySupported

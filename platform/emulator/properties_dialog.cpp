@@ -2,8 +2,8 @@
 #include "platform/emulator/properties_dialog.h"
 
 #include "platform/com_port.h"
-#include "platform/emulator/component_settings.h"
 #include "platform/emulator/areas.h"
+#include "platform/emulator/component_settings.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/guarded.h"
 #include "platform/emulator/method_table.h"
@@ -17,7 +17,6 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
 
 namespace emu {
 
@@ -192,10 +191,7 @@ void PropertiesDialog::updateEnabled()
     seTCPPort->setEnabled(tcp);
 }
 
-void setPropertiesRunner(PropertiesRunner next)
-{
-    runner().exchange(std::move(next));
-}
+void setPropertiesRunner(PropertiesRunner next) { runner().exchange(std::move(next)); }
 
 void registerPropertiesArea(MethodTable& table)
 {

@@ -2,8 +2,8 @@
 // Typed storage of one instance's properties, indexed by kelvane::Prop through a slot table built
 // at compile time: one array per value type, no name lookups on access.
 
-#include "driver/kelvane_meta.h"
 #include "common/kelvane_types.h"
+#include "driver/kelvane_meta.h"
 
 #include <QString>
 

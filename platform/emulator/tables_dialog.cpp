@@ -17,7 +17,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-
 namespace emu {
 
 using kelvane::DriverVariant;
@@ -63,8 +62,8 @@ TablesDialog::TablesDialog(std::vector<DeviceTable> tables, bool editable, QWidg
 
     grdFields = new QTableWidget(0, kColumnCount, this);
     grdFields->setObjectName(QStringLiteral("grdFields"));
-    grdFields->setHorizontalHeaderLabels(
-        {QStringLiteral("Поле"), QStringLiteral("Наименование"), QStringLiteral("Значение"), QStringLiteral("Диапазон")});
+    grdFields->setHorizontalHeaderLabels({QStringLiteral("Поле"), QStringLiteral("Наименование"),
+                                          QStringLiteral("Значение"), QStringLiteral("Диапазон")});
     grdFields->verticalHeader()->hide();
     grdFields->setSelectionMode(QAbstractItemView::SingleSelection);
     grdFields->horizontalHeader()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
@@ -114,10 +113,7 @@ void TablesDialog::selectRow(int row)
     seRow->setValue(row); // showRow follows
 }
 
-int TablesDialog::tableIndex() const
-{
-    return lbTables->currentRow();
-}
+int TablesDialog::tableIndex() const { return lbTables->currentRow(); }
 
 const DriverVariant& TablesDialog::current(int field) const
 {
@@ -156,10 +152,7 @@ void TablesDialog::showRow()
     filling_ = false;
 }
 
-QTableWidgetItem* TablesDialog::valueItem(int field) const
-{
-    return grdFields->item(field - 1, kValueColumn);
-}
+QTableWidgetItem* TablesDialog::valueItem(int field) const { return grdFields->item(field - 1, kValueColumn); }
 
 bool TablesDialog::editValue(int field, const QString& text)
 {
@@ -191,10 +184,7 @@ void TablesDialog::valueChanged(QTableWidgetItem* item)
     filling_ = false;
 }
 
-TablesDialogRunner setTablesDialogRunner(TablesDialogRunner next)
-{
-    return runner().exchange(std::move(next));
-}
+TablesDialogRunner setTablesDialogRunner(TablesDialogRunner next) { return runner().exchange(std::move(next)); }
 
 int32_t showTablesDialog(CallContext& ctx)
 {

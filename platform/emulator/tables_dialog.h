@@ -73,7 +73,9 @@ TablesDialogRunner setTablesDialogRunner(TablesDialogRunner runner);
 // A runner for the life of a scope.
 class ScopedTablesDialogRunner {
 public:
-    explicit ScopedTablesDialogRunner(TablesDialogRunner runner) : previous_(setTablesDialogRunner(std::move(runner))) {}
+    explicit ScopedTablesDialogRunner(TablesDialogRunner runner) : previous_(setTablesDialogRunner(std::move(runner)))
+    {
+    }
     ~ScopedTablesDialogRunner() { setTablesDialogRunner(std::move(previous_)); }
     ScopedTablesDialogRunner(const ScopedTablesDialogRunner&) = delete;
     ScopedTablesDialogRunner& operator=(const ScopedTablesDialogRunner&) = delete;

@@ -23,8 +23,8 @@ TEST(ExRound, HalvesAwayFromZero)
         double value, expected;
     };
     const Case cases[] = {
-        {2.675, 2.68}, {-2.675, -2.68}, {2.67499, 2.67}, {0.005, 0.01}, {0.00499, 0.0}, {-0.005, -0.01},
-        {1.005, 1.01}, {0.0, 0.0}, {12.344, 12.34}, {-12.345, -12.35}, {1234.5, 1234.5},
+        {2.675, 2.68}, {-2.675, -2.68}, {2.67499, 2.67}, {0.005, 0.01},     {0.00499, 0.0},   {-0.005, -0.01},
+        {1.005, 1.01}, {0.0, 0.0},      {12.344, 12.34}, {-12.345, -12.35}, {1234.5, 1234.5},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(ExRound(c.value, 0.01), c.expected, 1e-9) << c.value;
@@ -62,11 +62,16 @@ TEST(HexToStr, Algorithm)
         {"1  2", bytes({0x01, 0x02})},
         {"G", QByteArray()},
         {"1G", QByteArray()},
-        {"ff\x01" "ee", bytes({0xFF, 0xEE})},
+        {"ff\x01"
+         "ee",
+         bytes({0xFF, 0xEE})},
         {"12 3", bytes({0x12, 0x03})},
         {"12 3 ", bytes({0x12, 0x03})},
         {"12 \xC0", bytes({0x12})},
-        {QByteArray("1\0" "2", 3), bytes({0x12})},
+        {QByteArray("1\0"
+                    "2",
+                    3),
+         bytes({0x12})},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BinUtils::HexToStr(c.text), c.expected) << c.text.toStdString();

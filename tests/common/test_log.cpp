@@ -88,7 +88,8 @@ TEST_F(LogFileTest, ExactLineWithAFixedClock)
     const QByteArray content = readAll(name_);
     const QStringList lines = linesOf(name_);
     ASSERT_EQ(lines.size(), 4);
-    const QRegularExpression exact(QStringLiteral(R"(^\[09\.12\.2026 14:05:07\.042\] \[(\d{8,})\] \[DEBUG\] Connect$)"));
+    const QRegularExpression exact(
+        QStringLiteral(R"(^\[09\.12\.2026 14:05:07\.042\] \[(\d{8,})\] \[DEBUG\] Connect$)"));
     EXPECT_TRUE(exact.match(lines[0]).hasMatch()) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("] [TRACE] t")));
     EXPECT_TRUE(lines[2].endsWith(QStringLiteral("] [ INFO] i")));
@@ -226,10 +227,7 @@ TEST_F(LogFileTest, NoRollOverWithoutCountOrSize)
     }
 }
 
-TEST_F(LogFileTest, TheSizeUnitIsAMebibyteByDefault)
-{
-    EXPECT_EQ(log_.SizeUnit(), 1048576);
-}
+TEST_F(LogFileTest, TheSizeUnitIsAMebibyteByDefault) { EXPECT_EQ(log_.SizeUnit(), 1048576); }
 
 TEST_F(LogFileTest, RolledNameKeepsTheExtension)
 {
@@ -260,7 +258,8 @@ TEST_F(LogFileTest, ConcurrentWritersProduceWholeLinesAcrossRollOvers)
         th.join();
     log_.CloseFile();
 
-    const QRegularExpression line(QStringLiteral(R"(^\[\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d\.\d{3}\] \[\d{8,}\] \[ INFO\] writer (\d) line (\d+) Ж{20}$)"));
+    const QRegularExpression line(QStringLiteral(
+        R"(^\[\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d\.\d{3}\] \[\d{8,}\] \[ INFO\] writer (\d) line (\d+) Ж{20}$)"));
     std::vector<std::vector<int>> seen(kThreads);
     QStringList files = {name_};
     for (int i = 1; QFileInfo::exists(rolled(i)); ++i)
@@ -308,8 +307,8 @@ TEST(LogText, ParamsAndValues)
     const QString ptrText = QString::number(uint32_t(reinterpret_cast<uintptr_t>(ptr)));
     EXPECT_EQ(TLogFile::ParamsToStr({5, "ab"}), QStringLiteral("(5, 'ab')"));
     EXPECT_EQ(TLogFile::ParamsToStr({}), QStringLiteral("()"));
-    EXPECT_EQ(TLogFile::ParamsToStr({int64_t(-9000000000), true, 2.5, Currency::fromRaw(125000), 'c', QStringLiteral("Ж"),
-                                     QByteArray("\xC6"), nullptr, ptr}),
+    EXPECT_EQ(TLogFile::ParamsToStr({int64_t(-9000000000), true, 2.5, Currency::fromRaw(125000), 'c',
+                                     QStringLiteral("Ж"), QByteArray("\xC6"), nullptr, ptr}),
               QStringLiteral("(-9000000000, True, 2.5, 12.5, 'c', 'Ж', 'Ж', NULL, ") + ptrText + QStringLiteral(")"));
     EXPECT_EQ(TLogFile::ParamsToStr(QList<LogValue>{1u, false}), QStringLiteral("(1, False)"));
     EXPECT_EQ(TLogFile::VariantToStr(LogValue()), QStringLiteral("NULL"));
@@ -319,7 +318,8 @@ TEST(LogText, ParamsAndValues)
     EXPECT_EQ(TLogFile::VariantToStr(kelvane::DriverVariant{true}), QStringLiteral("True"));
     EXPECT_EQ(TLogFile::VariantToStr(kelvane::DriverVariant{QStringLiteral("s")}), QStringLiteral("'s'"));
     EXPECT_EQ(TLogFile::VariantToStr(kelvane::DriverVariant{}), QStringLiteral("NULL"));
-    EXPECT_EQ(TLogFile::VariantToStr(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))), QStringLiteral("02.01.2026 03:04:05"));
+    EXPECT_EQ(TLogFile::VariantToStr(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))),
+              QStringLiteral("02.01.2026 03:04:05"));
     EXPECT_EQ(TLogFile::VariantToStr(uint64_t(18446744073709551615ULL)), QStringLiteral("18446744073709551615"));
     EXPECT_EQ(TLogFile::VariantToStr(Currency::fromRaw(-30000)), QStringLiteral("-3"));
 }
@@ -361,8 +361,10 @@ TEST_F(LogFileTest, LoggerPrefixesItsName)
     const QStringList lines = linesOf(name_);
     ASSERT_EQ(lines.size(), 10);
     auto body = [&](int i) { return lines[i].mid(kHeader.match(lines[i]).capturedLength()); };
-    EXPECT_EQ(body(0), QStringLiteral("[DEBUG] TDataSender -> 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13"));
-    EXPECT_EQ(body(1), QStringLiteral("[DEBUG] TDataSender -> 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F 20 21 22 23 24 25 26 27"));
+    EXPECT_EQ(body(0),
+              QStringLiteral("[DEBUG] TDataSender -> 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13"));
+    EXPECT_EQ(body(1),
+              QStringLiteral("[DEBUG] TDataSender -> 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F 20 21 22 23 24 25 26 27"));
     EXPECT_EQ(body(2), QStringLiteral("[DEBUG] TDataSender -> 28 29 2A 2B 2C"));
     EXPECT_EQ(body(3), QStringLiteral("[DEBUG] TDataSender <- "));
     EXPECT_EQ(body(4), QStringLiteral("[ INFO] TDataSender hello"));

@@ -78,7 +78,10 @@ TEST(MemoTextFile, ByteOrderMarkNamesTheEncodingElseWindows1251)
     EXPECT_EQ(plain.encoding, TextEncoding::Ansi);
     EXPECT_EQ(plain.lines, QStringList({QStringLiteral("Р¶")}));
     // Only the first mark is dropped; a mark alone is an empty file of that encoding.
-    EXPECT_EQ(memofile::decodeText(QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a")).lines, QStringList({QStringLiteral("\uFEFFa")}));
+    EXPECT_EQ(memofile::decodeText(QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                              "a"))
+                  .lines,
+              QStringList({QStringLiteral("\uFEFFa")}));
     const memofile::TextFileContent markOnly = memofile::decodeText(QByteArray("\xEF\xBB\xBF"));
     EXPECT_EQ(markOnly.encoding, TextEncoding::Utf8);
     EXPECT_TRUE(markOnly.lines.isEmpty());
@@ -107,15 +110,32 @@ TEST(MemoTextFile, SavingWritesTheWantedEncodingUnlessWindows1251WouldLoseCharac
     };
     const Case cases[] = {
         {"ANSI", {QStringLiteral("Ж€"), QString()}, TextEncoding::Ansi, TextEncoding::Ansi, "\xC6\x88\r\n\r\n"},
-        {"ANSI that cannot hold ░", {QStringLiteral("Ж░")}, TextEncoding::Ansi, TextEncoding::Utf8,
+        {"ANSI that cannot hold ░",
+         {QStringLiteral("Ж░")},
+         TextEncoding::Ansi,
+         TextEncoding::Utf8,
          "\xEF\xBB\xBF\xD0\x96\xE2\x96\x91\r\n"},
-        {"a character beyond the basic plane", {QStringLiteral("😀")}, TextEncoding::Ansi, TextEncoding::Utf8,
+        {"a character beyond the basic plane",
+         {QStringLiteral("😀")},
+         TextEncoding::Ansi,
+         TextEncoding::Utf8,
          "\xEF\xBB\xBF\xF0\x9F\x98\x80\r\n"},
-        {"ANSI that would read as a mark", {QStringLiteral("яюж")}, TextEncoding::Ansi, TextEncoding::Utf8,
+        {"ANSI that would read as a mark",
+         {QStringLiteral("яюж")},
+         TextEncoding::Ansi,
+         TextEncoding::Utf8,
          "\xEF\xBB\xBF\xD1\x8F\xD1\x8E\xD0\xB6\r\n"},
-        {"UTF-16LE", {QStringLiteral("A")}, TextEncoding::Utf16LE, TextEncoding::Utf16LE,
-         QByteArray("\xFF\xFE" "A\0\r\0\n\0", 8)},
-        {"UTF-32BE", {QStringLiteral("A")}, TextEncoding::Utf32BE, TextEncoding::Utf32BE,
+        {"UTF-16LE",
+         {QStringLiteral("A")},
+         TextEncoding::Utf16LE,
+         TextEncoding::Utf16LE,
+         QByteArray("\xFF\xFE"
+                    "A\0\r\0\n\0",
+                    8)},
+        {"UTF-32BE",
+         {QStringLiteral("A")},
+         TextEncoding::Utf32BE,
+         TextEncoding::Utf32BE,
          QByteArray("\0\0\xFE\xFF\0\0\0A\0\0\0\r\0\0\0\n", 16)},
         {"no line in UTF-8", {}, TextEncoding::Utf8, TextEncoding::Utf8, "\xEF\xBB\xBF"},
         {"no line in ANSI", {}, TextEncoding::Ansi, TextEncoding::Ansi, ""},
@@ -157,7 +177,8 @@ TEST(MemoTextFile, FileErrorsNameTheFile)
         memofile::loadTextFile(missing);
         FAIL() << "no error";
     } catch (const UserError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot open file \"%1\".").arg(QDir::toNativeSeparators(missing))))
+        EXPECT_TRUE(
+            e.message().startsWith(QStringLiteral("Cannot open file \"%1\".").arg(QDir::toNativeSeparators(missing))))
             << e.message().toStdString();
     }
     const QString intoMissingFolder = dir.filePath(QStringLiteral("no/such.txt"));
@@ -165,7 +186,8 @@ TEST(MemoTextFile, FileErrorsNameTheFile)
         memofile::saveTextFile(intoMissingFolder, {QStringLiteral("x")}, TextEncoding::Ansi);
         FAIL() << "no error";
     } catch (const UserError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot create file \"%1\".").arg(QDir::toNativeSeparators(intoMissingFolder))))
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("Cannot create file \"%1\".").arg(QDir::toNativeSeparators(intoMissingFolder))))
             << e.message().toStdString();
     }
 }

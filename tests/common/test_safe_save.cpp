@@ -83,10 +83,12 @@ TEST_F(SafeSave, AFailureNamesTheFileAndTheReason)
 TEST_F(SafeSave, IniFileKeepsOtherValuesAndSurvivesAFullDisk)
 {
     const QString name = path(QStringLiteral("sub/settings.ini"));
-    ASSERT_EQ(TrySaveIniFile(name, [](QSettings& s) {
-                  s.setValue(QStringLiteral("Other/kept"), QStringLiteral("yes, with = and ; \"quotes\""));
-                  s.setValue(QStringLiteral("Main/n"), 1);
-              }),
+    ASSERT_EQ(TrySaveIniFile(name,
+                             [](QSettings& s) {
+                                 s.setValue(QStringLiteral("Other/kept"),
+                                            QStringLiteral("yes, with = and ; \"quotes\""));
+                                 s.setValue(QStringLiteral("Main/n"), 1);
+                             }),
               QString());
     const QByteArray before = readFile(name);
     QString reason;

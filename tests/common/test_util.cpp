@@ -68,9 +68,34 @@ TEST(GetSumm, AcceptedAmounts)
 TEST(GetSumm, RefusedTextsNameTheField)
 {
     const char* cases[] = {
-        "", " ", "12a", "1\t2", "\t1", "nan", "NaN", "inf", "-inf", "infinity", "1e400", "-1e300",
-        "-1e15", "10995116277.01", "10995116278", "1e11", "1..2", "1,2,3", "--1", "+-1", "e5",
-        "1e", "1e+", ".", "-", "0x10", "１２", "1\n",
+        "",
+        " ",
+        "12a",
+        "1\t2",
+        "\t1",
+        "nan",
+        "NaN",
+        "inf",
+        "-inf",
+        "infinity",
+        "1e400",
+        "-1e300",
+        "-1e15",
+        "10995116277.01",
+        "10995116278",
+        "1e11",
+        "1..2",
+        "1,2,3",
+        "--1",
+        "+-1",
+        "e5",
+        "1e",
+        "1e+",
+        ".",
+        "-",
+        "0x10",
+        "１２",
+        "1\n",
     };
     std::vector<std::string> texts(std::begin(cases), std::end(cases));
     // Too large for a double although the exponent is negative.
@@ -158,7 +183,7 @@ TEST(Bits, TestBitTakesTheBitNumberModulo32)
         bool set;
     };
     const Case cases[] = {
-        {0x2, 1, true}, {0x2, 33, true}, {0x2, 0, false}, {-1, 31, true},
+        {0x2, 1, true},        {0x2, 33, true},        {0x2, 0, false}, {-1, 31, true},
         {INT32_MIN, 31, true}, {INT32_MIN, 30, false}, {0x1, 32, true}, {0x1, -32, true},
     };
     for (const Case& c : cases) {
@@ -209,7 +234,7 @@ TEST(Cp866To1251, Table)
         {0x41, 0x41}, {0x00, 0x00}, {0x7F, 0x7F}, {0x80, 0xC0}, {0x9F, 0xDF}, {0xA0, 0xE0}, {0xAF, 0xEF},
         {0xE0, 0xF0}, {0xEF, 0xFF}, {0xF0, 0xA8}, {0xF1, 0xB8}, {0xF2, 0xAA}, {0xF3, 0xBA}, {0xF4, 0xAF},
         {0xF5, 0xBF}, {0xF6, 0xA1}, {0xF7, 0xA2}, {0xF8, 0xB0}, {0xFA, 0xB7}, {0xFC, 0xB9}, {0xFD, 0xA4},
-        {0xFF, 0xA0}, {0xB0, '?'}, {0xB3, '?'}, {0xDF, '?'}, {0xF9, '?'}, {0xFB, '?'}, {0xFE, '?'},
+        {0xFF, 0xA0}, {0xB0, '?'},  {0xB3, '?'},  {0xDF, '?'},  {0xF9, '?'},  {0xFB, '?'},  {0xFE, '?'},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Char866To1251(c.from), c.to) << std::hex << int(c.from);
@@ -220,7 +245,8 @@ TEST(Cp866To1251, Table)
             ++questionMarks;
     EXPECT_EQ(questionMarks, 51);
 
-    EXPECT_EQ(Str866To1251(QByteArray("\x8F\xE0\xA8\xA2\xA5\xE2 \xB3!", 9)), QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2 ?!", 9));
+    EXPECT_EQ(Str866To1251(QByteArray("\x8F\xE0\xA8\xA2\xA5\xE2 \xB3!", 9)),
+              QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2 ?!", 9));
 }
 
 } // namespace
@@ -260,10 +286,10 @@ TEST(StrToFloatTest, TheSettingsSeparatorOnly)
     };
     const double refused = std::nan("");
     const Case cases[] = {
-        {"1,5", QLatin1Char(','), 1.5},    {" -2,25 ", QLatin1Char(','), -2.25}, {"3", QLatin1Char(','), 3.0},
-        {",5", QLatin1Char(','), 0.5},      {"1e3", QLatin1Char(','), 1000.0},   {"+4,", QLatin1Char(','), 4.0},
-        {"1.5", QLatin1Char('.'), 1.5},     {"1.5", QLatin1Char(','), refused},  {"1,5", QLatin1Char('.'), refused},
-        {"1 000", QLatin1Char(','), refused}, {"", QLatin1Char(','), refused},   {"abc", QLatin1Char(','), refused},
+        {"1,5", QLatin1Char(','), 1.5},       {" -2,25 ", QLatin1Char(','), -2.25}, {"3", QLatin1Char(','), 3.0},
+        {",5", QLatin1Char(','), 0.5},        {"1e3", QLatin1Char(','), 1000.0},    {"+4,", QLatin1Char(','), 4.0},
+        {"1.5", QLatin1Char('.'), 1.5},       {"1.5", QLatin1Char(','), refused},   {"1,5", QLatin1Char('.'), refused},
+        {"1 000", QLatin1Char(','), refused}, {"", QLatin1Char(','), refused},      {"abc", QLatin1Char(','), refused},
         {"1,5,0", QLatin1Char(','), refused}, {"1e999", QLatin1Char(','), refused},
     };
     for (const Case& c : cases) {
@@ -311,13 +337,20 @@ TEST(StrToCurrTest, OnlyTheProgramsDecimalSeparator)
         std::optional<int64_t> raw; // none: refused
     };
     const Case cases[] = {
-        {QLatin1Char(','), "12,5", 125000},          {QLatin1Char(','), " -0,0001 ", -1},
-        {QLatin1Char(','), "12.5", {}},              {QLatin1Char(','), "7", 70000},
-        {QLatin1Char(','), ",25", 2500},             {QLatin1Char(','), "1,23456", 12346},
-        {QLatin1Char(','), "1,23454", 12345},        {QLatin1Char(','), "", {}},
-        {QLatin1Char(','), ",", {}},                 {QLatin1Char(','), "1,2,3", {}},
-        {QLatin1Char(','), "1e3", {}},               {QLatin1Char('.'), "12.5", 125000},
-        {QLatin1Char('.'), "12,5", {}},              {QLatin1Char('.'), "922337203685477.5807", INT64_MAX},
+        {QLatin1Char(','), "12,5", 125000},
+        {QLatin1Char(','), " -0,0001 ", -1},
+        {QLatin1Char(','), "12.5", {}},
+        {QLatin1Char(','), "7", 70000},
+        {QLatin1Char(','), ",25", 2500},
+        {QLatin1Char(','), "1,23456", 12346},
+        {QLatin1Char(','), "1,23454", 12345},
+        {QLatin1Char(','), "", {}},
+        {QLatin1Char(','), ",", {}},
+        {QLatin1Char(','), "1,2,3", {}},
+        {QLatin1Char(','), "1e3", {}},
+        {QLatin1Char('.'), "12.5", 125000},
+        {QLatin1Char('.'), "12,5", {}},
+        {QLatin1Char('.'), "922337203685477.5807", INT64_MAX},
         {QLatin1Char('.'), "922337203685477.5808", {}},
     };
     for (const Case& c : cases) {
@@ -331,7 +364,8 @@ TEST(StrToCurrTest, OnlyTheProgramsDecimalSeparator)
             StrToCurr(QString::fromLatin1(c.text));
             ADD_FAILURE() << "accepted";
         } catch (const UserError& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("'%1' is not a valid floating point value").arg(QLatin1String(c.text)));
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("'%1' is not a valid floating point value").arg(QLatin1String(c.text)));
         }
     }
 }

@@ -96,9 +96,9 @@ TEST(BindingMeta, MethodsPerInterfaceInChainOrder)
 TEST(BindingMeta, SevenMethodsDifferFromTheFamily)
 {
     const std::map<QString, MethodKind> special = {
-        {"SetIsString", MethodKind::ArgBool},      {"SetFieldSize", MethodKind::ArgInt},
-        {"SetFieldMinValue", MethodKind::ArgInt},  {"SetFieldMaxValue", MethodKind::ArgInt},
-        {"MethodSupported", MethodKind::RetBool},  {"PropertySupported", MethodKind::RetBool},
+        {"SetIsString", MethodKind::ArgBool},     {"SetFieldSize", MethodKind::ArgInt},
+        {"SetFieldMinValue", MethodKind::ArgInt}, {"SetFieldMaxValue", MethodKind::ArgInt},
+        {"MethodSupported", MethodKind::RetBool}, {"PropertySupported", MethodKind::RetBool},
         {"GetPortNames", MethodKind::RetString},
     };
     int others = 0;
@@ -130,11 +130,20 @@ static_assert(std::is_same_v<decltype(&Kelvane::setBinaryConversion), void (Kelv
 
 // Read-only properties have no setter; a method named Set+property stays the method.
 template <typename K>
-concept CanSetResultCode = requires(K& k) { k.setResultCode(0); };
+concept CanSetResultCode = requires(K& k)
+{
+    k.setResultCode(0);
+};
 template <typename K>
-concept CanSetModelParamValue = requires(K& k) { k.setModelParamValue(DriverVariant{}); };
+concept CanSetModelParamValue = requires(K& k)
+{
+    k.setModelParamValue(DriverVariant{});
+};
 template <typename K>
-concept CanSetPassword = requires(K& k) { k.setPassword(1); };
+concept CanSetPassword = requires(K& k)
+{
+    k.setPassword(1);
+};
 static_assert(!CanSetResultCode<Kelvane>);
 static_assert(!CanSetModelParamValue<Kelvane>);
 static_assert(CanSetPassword<Kelvane>);
@@ -266,9 +275,19 @@ TEST(BindingMeta, NamesAreUniqueAndNoMethodIsNamedLikeAnAccessor)
     }
     // The methods named Get/Set + a property name: they stay methods (capital G/S).
     getSetLike.sort();
-    QStringList expected = {"SetDate", "SetTime", "SetPointPosition", "SetSerialNumber", "SetDozeInMilliliters",
-                            "SetDozeInMoney", "SetEKLZResultCode", "SetFieldSize", "SetSCPassword",
-                            "GetEKLZVersion", "GetEKLZData", "GetTSPIOTEventsCount", "GetTSPIOTEventsList"};
+    QStringList expected = {"SetDate",
+                            "SetTime",
+                            "SetPointPosition",
+                            "SetSerialNumber",
+                            "SetDozeInMilliliters",
+                            "SetDozeInMoney",
+                            "SetEKLZResultCode",
+                            "SetFieldSize",
+                            "SetSCPassword",
+                            "GetEKLZVersion",
+                            "GetEKLZData",
+                            "GetTSPIOTEventsCount",
+                            "GetTSPIOTEventsList"};
     expected.sort();
     EXPECT_EQ(getSetLike, expected);
     // Lookups are case-insensitive.

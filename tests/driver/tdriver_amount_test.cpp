@@ -29,9 +29,9 @@ TEST_F(AmountText, TableOfCases)
         {123450, true, '.', "12.35"},   // a half goes up
         {-123450, true, '.', "-12.35"}, // and away from zero below it
         {123449, true, '.', "12.34"},
-        {123350, true, '.', "12.34"},   // no binary rounding: 12.335 is exact here
+        {123350, true, '.', "12.34"}, // no binary rounding: 12.335 is exact here
         {0, true, '.', "0.00"},
-        {-49, true, '.', "0.00"},       // no negative zero
+        {-49, true, '.', "0.00"}, // no negative zero
         {-50, true, '.', "-0.01"},
         {5, true, '.', "0.00"},
         {-5000, false, '.', "0"},

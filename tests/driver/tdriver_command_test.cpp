@@ -27,7 +27,8 @@ TEST_F(RawCommands, TheResultPanelSeesTheBytesAsSentAndAnswered)
 {
     ASSERT_EQ(drv().SendCommand(QByteArray::fromHex("FEE10A0B0C0D")), 0);
     // STX, length, the command bytes as given (no password added), LRC.
-    EXPECT_TRUE(drv().ECRInput().startsWith(QStringLiteral("02 06 FE E1 0A 0B 0C 0D "))) << drv().ECRInput().toStdString();
+    EXPECT_TRUE(drv().ECRInput().startsWith(QStringLiteral("02 06 FE E1 0A 0B 0C 0D ")))
+        << drv().ECRInput().toStdString();
     // The answer repeats the command, then the result code and the data.
     EXPECT_TRUE(drv().ECROutput().startsWith(QStringLiteral("02 04 FE E1 00 00 "))) << drv().ECROutput().toStdString();
 

@@ -159,9 +159,12 @@ TEST_F(EmulatedAreas, PrintStringWithWrapBreaksLinesItself)
         QStringList lines;
     };
     const std::vector<Case> cases = {
-        {"long line", QString(100, QLatin1Char('a')),
+        {"long line",
+         QString(100, QLatin1Char('a')),
          {QString(48, QLatin1Char('a')), QString(48, QLatin1Char('a')), QStringLiteral("aaaa")}},
-        {"breaks", QStringLiteral("a\r\n\r\nb\rc\n"), {QStringLiteral("a"), QString(), QStringLiteral("b"), QStringLiteral("c")}},
+        {"breaks",
+         QStringLiteral("a\r\n\r\nb\rc\n"),
+         {QStringLiteral("a"), QString(), QStringLiteral("b"), QStringLiteral("c")}},
         {"empty", QString(), {QString()}},
     };
     for (const Case& c : cases) {

@@ -16,8 +16,7 @@
 class TDriverFixture : public ::testing::Test {
 protected:
     TDriverFixture()
-        : recording_(std::make_shared<kelvane::Recording>()),
-          factory_([rec = recording_] {
+        : recording_(std::make_shared<kelvane::Recording>()), factory_([rec = recording_] {
               return std::make_unique<kelvane::RecordingBackend>(emu::EmulatorControl::factory()(), rec);
           })
     {

@@ -67,10 +67,12 @@ TEST(DriverCreation, FailuresOfEveryKindKeepTheirKindAndGetThePrefix)
     const std::vector<Case> cases = {
         {"no factory", nullptr, kPrefix + QStringLiteral("Класс не зарегистрирован")},
         {"component error",
-         [] () -> std::unique_ptr<kelvane::KelvaneBackend> { throw DriverComError(-5, QStringLiteral("Нет интерфейса")); },
+         []() -> std::unique_ptr<kelvane::KelvaneBackend> {
+             throw DriverComError(-5, QStringLiteral("Нет интерфейса"));
+         },
          kPrefix + QStringLiteral("Нет интерфейса")},
         {"other exception",
-         [] () -> std::unique_ptr<kelvane::KelvaneBackend> { throw std::runtime_error("out of memory"); },
+         []() -> std::unique_ptr<kelvane::KelvaneBackend> { throw std::runtime_error("out of memory"); },
          kPrefix + QStringLiteral("out of memory")},
     };
     for (const Case& c : cases) {
@@ -89,7 +91,7 @@ TEST(DriverCreation, FailuresOfEveryKindKeepTheirKindAndGetThePrefix)
     }
     // A component error stays a component error.
     kelvane::ScopedKelvaneFactory scope(
-        [] () -> std::unique_ptr<kelvane::KelvaneBackend> { throw DriverComError(-5, QStringLiteral("x")); });
+        []() -> std::unique_ptr<kelvane::KelvaneBackend> { throw DriverComError(-5, QStringLiteral("x")); });
     EXPECT_THROW(Driver(), DriverComError);
 }
 

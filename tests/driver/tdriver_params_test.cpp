@@ -71,9 +71,8 @@ TEST_F(ModelParams, TheRegisterAnswersBooleansAsBooleansAndNumbersAsIntegers)
         DriverVariant expected;
     };
     const std::vector<Case> cases = {
-        {27, int32_t(1)},    {28, false},           {32, int32_t(19)},  {40, true},  {50, true},
-        {51, true},          {53, int32_t(256)},    {55, int32_t(72)},  {57, false}, {71, true},
-        {72, int32_t(18)},   {73, int32_t(19)},
+        {27, int32_t(1)},   {28, false},       {32, int32_t(19)}, {40, true}, {50, true},        {51, true},
+        {53, int32_t(256)}, {55, int32_t(72)}, {57, false},       {71, true}, {72, int32_t(18)}, {73, int32_t(19)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
@@ -96,9 +95,9 @@ TEST_F(ModelParams, ReadBoolParamIsTrueOnlyForTheBooleanTrue)
         bool expected;
     };
     const std::vector<Case> cases = {
-        {"Boolean true", true, true},      {"Boolean false", false, false},
-        {"integer 1", int32_t(1), false},  {"integer -1", int32_t(-1), false},
-        {"integer 0", int32_t(0), false},  {"text True", QStringLiteral("True"), false},
+        {"Boolean true", true, true},     {"Boolean false", false, false},
+        {"integer 1", int32_t(1), false}, {"integer -1", int32_t(-1), false},
+        {"integer 0", int32_t(0), false}, {"text True", QStringLiteral("True"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,8 +152,8 @@ TEST_F(ModelParams, AnUnknownNumberEndsTheCallerSilently)
 TEST_F(ModelParams, IsModelType2AtTheEdgesOfItsSet)
 {
     const std::vector<std::pair<int, bool>> cases = {
-        {15, false}, {16, true}, {19, true}, {21, true}, {22, false}, {31, false}, {32, true},
-        {37, false}, {45, true}, {46, true}, {47, false}, {0, false},
+        {15, false}, {16, true},  {19, true}, {21, true}, {22, false}, {31, false},
+        {32, true},  {37, false}, {45, true}, {46, true}, {47, false}, {0, false},
     };
     for (const auto& [model, expected] : cases) {
         SCOPED_TRACE(model);

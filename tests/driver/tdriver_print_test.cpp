@@ -37,7 +37,8 @@ TEST_F(DriverPrinting, WidthFromTheFontMetricsUnderTheAdministratorsPassword)
     struct Case {
         int printWidth, charWidth, expected;
     };
-    for (const Case& c : {Case{576, 12, 48}, Case{576, 0, 40}, Case{580, 12, 48}, Case{10, 12, 0}, Case{576, -12, -48}}) {
+    for (const Case& c :
+         {Case{576, 12, 48}, Case{576, 0, 40}, Case{580, 12, 48}, Case{10, 12, 0}, Case{576, -12, -48}}) {
         SCOPED_TRACE(testing::Message() << c.printWidth << "/" << c.charWidth);
         scriptMetrics(c.printWidth, c.charWidth);
         drv().setPassword(3);
@@ -75,10 +76,15 @@ TEST_F(DriverPrinting, LinesAreCutIntoChunksOfTheLineWidth)
     };
     const QString hundred = QString(48, QLatin1Char('a')) + QString(48, QLatin1Char('b')) + QStringLiteral("cccc");
     const std::vector<Case> cases = {
-        {"100 characters", hundred, {QString(48, QLatin1Char('a')), QString(48, QLatin1Char('b')), QStringLiteral("cccc")}},
+        {"100 characters",
+         hundred,
+         {QString(48, QLatin1Char('a')), QString(48, QLatin1Char('b')), QStringLiteral("cccc")}},
         {"exactly one line", QString(48, QLatin1Char('x')), {QString(48, QLatin1Char('x'))}},
-        {"middle line empty", QStringLiteral("one\n\nthree"), {QStringLiteral("one"), QString(), QStringLiteral("three")}},
-        {"CR LF and CR", QStringLiteral("one\r\n\r\ntwo\rthree\r\n"),
+        {"middle line empty",
+         QStringLiteral("one\n\nthree"),
+         {QStringLiteral("one"), QString(), QStringLiteral("three")}},
+        {"CR LF and CR",
+         QStringLiteral("one\r\n\r\ntwo\rthree\r\n"),
          {QStringLiteral("one"), QString(), QStringLiteral("two"), QStringLiteral("three")}},
         {"empty text", QString(), {}},
         {"one line break", QStringLiteral("\n"), {QString()}},
@@ -147,9 +153,8 @@ TEST_F(DriverPrinting, BusyAnswersAreWaitedOutUpToFiveAttempts)
 TEST_F(DriverPrinting, AFailingChunkStopsTheTextAfterTheChunksBeforeIt)
 {
     int call = 0;
-    emu::EmulatorControl::script(Method::PrintStringWithFont, [&call](emu::CallContext& ctx) {
-        return ++call == 2 ? 107 : ctx.runDefault();
-    });
+    emu::EmulatorControl::script(Method::PrintStringWithFont,
+                                 [&call](emu::CallContext& ctx) { return ++call == 2 ? 107 : ctx.runDefault(); });
     SleepCounter sleeps;
     EXPECT_THROW(drv().PrintText(QString(100, QLatin1Char('z')) + QStringLiteral("\nnext"), 1), SilentAbort);
     EXPECT_EQ(emu::EmulatorControl::paperLines(), QStringList{QString(48, QLatin1Char('z'))});
@@ -164,8 +169,8 @@ TEST_F(DriverPrinting, AWidthBelowOneUsesForty)
         scriptMetrics(printWidth, charWidth);
         emu::EmulatorControl::clearJournal();
         drv().PrintText(QString(90, QLatin1Char('w')), 1);
-        EXPECT_EQ(printedWithFont(),
-                  (QStringList{QString(40, QLatin1Char('w')), QString(40, QLatin1Char('w')), QString(10, QLatin1Char('w'))}));
+        EXPECT_EQ(printedWithFont(), (QStringList{QString(40, QLatin1Char('w')), QString(40, QLatin1Char('w')),
+                                                  QString(10, QLatin1Char('w'))}));
     }
 }
 

@@ -26,12 +26,11 @@ TEST_F(DriverTables, ReadTableIntOfTheLogicalTablesGoesThroughTheirModelParamete
 
         EXPECT_EQ(drv().ReadTableInt(c.logical, 1, 5), 77 + c.logical);
 
-        EXPECT_EQ(writesAndCalls(),
-                  (QStringList{QStringLiteral("set RowNumber = 1"),
-                               QStringLiteral("set ModelParamNumber = %1").arg(c.param),
-                               QStringLiteral("call ReadModelParamValue"),
-                               QStringLiteral("set TableNumber = %1").arg(c.real),
-                               QStringLiteral("set FieldNumber = 5"), QStringLiteral("call ReadTable")}));
+        EXPECT_EQ(
+            writesAndCalls(),
+            (QStringList{QStringLiteral("set RowNumber = 1"), QStringLiteral("set ModelParamNumber = %1").arg(c.param),
+                         QStringLiteral("call ReadModelParamValue"), QStringLiteral("set TableNumber = %1").arg(c.real),
+                         QStringLiteral("set FieldNumber = 5"), QStringLiteral("call ReadTable")}));
     }
 }
 
@@ -73,7 +72,8 @@ TEST_F(DriverTables, ReadTableDefReturnsTheDefaultWithoutEndingTheCaller)
         const char* what;
         int table, row, field;
     };
-    for (const Case& c : {Case{"no such table", 99, 1, 1}, Case{"no such row", 6, 7, 1}, Case{"no such field", 6, 1, 3}}) {
+    for (const Case& c :
+         {Case{"no such table", 99, 1, 1}, Case{"no such row", 6, 7, 1}, Case{"no such field", 6, 1, 3}}) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(drv().ReadTableDef(c.table, c.row, c.field, -5), -5);
         EXPECT_NE(drv().ResultCode(), 0);
@@ -87,7 +87,7 @@ TEST_F(DriverTables, FailuresEndTheCallerSilently)
     EXPECT_EQ(drv().ResultCode(), 93);
     EXPECT_THROW(drv().ReadTableStr(18, 2, 1), SilentAbort);
     EXPECT_THROW(drv().WriteTableInt(6, 1, 1, 10000), SilentAbort); // above the field's range
-    drv().setPassword(1);                                             // a cashier may not write tables
+    drv().setPassword(1);                                           // a cashier may not write tables
     EXPECT_THROW(drv().WriteTableInt(6, 1, 1, 1800), SilentAbort);
     drv().setPassword(30);
     EXPECT_EQ(drv().ReadTableInt(6, 1, 1), 2000);

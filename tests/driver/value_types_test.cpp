@@ -69,12 +69,9 @@ TEST(OleDateTime, DaysAndFractionsOnBothSidesOfTheEpoch)
         QDateTime when;
     };
     const Case cases[] = {
-        {0.0, QDateTime(QDate(1899, 12, 30), QTime(0, 0))},
-        {2.75, QDateTime(QDate(1900, 1, 1), QTime(18, 0))},
-        {-1.25, QDateTime(QDate(1899, 12, 29), QTime(6, 0))},
-        {-2.5, QDateTime(QDate(1899, 12, 28), QTime(12, 0))},
-        {1.0, QDateTime(QDate(1899, 12, 31), QTime(0, 0))},
-        {45000.5, QDateTime(QDate(2023, 3, 15), QTime(12, 0))},
+        {0.0, QDateTime(QDate(1899, 12, 30), QTime(0, 0))},   {2.75, QDateTime(QDate(1900, 1, 1), QTime(18, 0))},
+        {-1.25, QDateTime(QDate(1899, 12, 29), QTime(6, 0))}, {-2.5, QDateTime(QDate(1899, 12, 28), QTime(12, 0))},
+        {1.0, QDateTime(QDate(1899, 12, 31), QTime(0, 0))},   {45000.5, QDateTime(QDate(2023, 3, 15), QTime(12, 0))},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(OleDateTime{c.days}.toQDateTime(), c.when) << c.days;

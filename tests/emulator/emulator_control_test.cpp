@@ -209,7 +209,7 @@ TEST(EmulatorProfile, IniOverridesSingleValuesAndKeepsTheRest)
     const emu::EmulatorProfile d;
     EXPECT_EQ(p.modelId, 254);
     EXPECT_EQ(p.modelName, QStringLiteral("Тест"));
-    EXPECT_EQ(p.softDate, d.softDate);   // unreadable: default kept
+    EXPECT_EQ(p.softDate, d.softDate); // unreadable: default kept
     EXPECT_EQ(p.comNumber, 4);
     EXPECT_EQ(p.baudIndex, d.baudIndex); // out of range: default kept
     EXPECT_EQ(p.tcpPort, d.tcpPort);

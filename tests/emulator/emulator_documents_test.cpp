@@ -71,7 +71,8 @@ TEST_F(EmulatorDocuments, TitleCountsTheDocumentAndAnswersItsThroughNumber)
     const int first = k.OpenDocumentNumber();
     ASSERT_EQ(k.PrintDocumentTitle(), 0);
     EXPECT_EQ(k.OpenDocumentNumber(), first + 1);
-    EXPECT_EQ(EmulatorControl::paperLines(), QStringList({QStringLiteral("Накладная № 0007"), QStringLiteral("Накладная № 0007")}));
+    EXPECT_EQ(EmulatorControl::paperLines(),
+              QStringList({QStringLiteral("Накладная № 0007"), QStringLiteral("Накладная № 0007")}));
 
     k.setDocumentNumber(65536);
     EXPECT_EQ(k.PrintDocumentTitle(), codes::kInvalidValue);
@@ -190,8 +191,9 @@ TEST_F(EmulatorDocuments, ControlTapeIsPrintedAgainWithoutItsOwnCopies)
     k.setOperationType(0);
     ASSERT_EQ(k.JournalOperation(), 0);
     ASSERT_EQ(k.JournalOperation(), 0);
-    EXPECT_EQ(EmulatorControl::paperLines(), QStringList({QStringLiteral("А"), QStringLiteral("Б"), QStringLiteral("А"),
-                                                          QStringLiteral("Б"), QStringLiteral("А"), QStringLiteral("Б")}));
+    EXPECT_EQ(EmulatorControl::paperLines(),
+              QStringList({QStringLiteral("А"), QStringLiteral("Б"), QStringLiteral("А"), QStringLiteral("Б"),
+                           QStringLiteral("А"), QStringLiteral("Б")}));
     k.setOperationType(1);
     ASSERT_EQ(k.JournalOperation(), 0);
     EmulatorControl::clearPaper();

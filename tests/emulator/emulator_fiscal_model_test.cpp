@@ -54,8 +54,8 @@ struct Case {
     std::function<void(Kelvane&)> setUp; // presets and steps before the numbers are read
     std::function<int32_t(Kelvane&)> act;
     Makes makes;
-    int type = 0;            // the fiscal document's DocumentType
-    bool answers = false;    // the call answers the document's DocumentNumber and FiscalSign
+    int type = 0;         // the fiscal document's DocumentType
+    bool answers = false; // the call answers the document's DocumentNumber and FiscalSign
     int32_t result = codes::kOk;
 };
 
@@ -148,18 +148,17 @@ const Case kCases[] = {
      [](Kelvane& k) { return k.FNBuildRegistrationReport(); }, Makes::Fiscal, doctype::kRegistration, true},
     {"re-registration report", [](Kelvane& k) { beginRegistration(k, 3, 2); },
      [](Kelvane& k) { return k.FNBuildReregistrationReport(); }, Makes::Fiscal, doctype::kReregistration, true},
-    {"session opened", nullptr, [](Kelvane& k) { return k.OpenSession(); }, Makes::Fiscal, doctype::kOpenSession,
-     true},
+    {"session opened", nullptr, [](Kelvane& k) { return k.OpenSession(); }, Makes::Fiscal, doctype::kOpenSession, true},
     {"session opened after its begin step", [](Kelvane& k) { ASSERT_EQ(k.FNBeginOpenSession(), 0); },
      [](Kelvane& k) { return k.OpenSession(); }, Makes::Fiscal, doctype::kOpenSession, true},
     {"session closed", openSession, [](Kelvane& k) { return k.PrintReportWithCleaning(); }, Makes::Fiscal,
      doctype::kCloseSession, true},
-    {"session closed into the buffer", openSession, [](Kelvane& k) { return k.PrintZReportInBuffer(); },
-     Makes::Fiscal, doctype::kCloseSession, true},
-    {"calculation-state report", nullptr, [](Kelvane& k) { return k.FNBuildCalculationStateReport(); },
-     Makes::Fiscal, doctype::kCalculationReport, true},
-    {"archive closed", nullptr, [](Kelvane& k) { return k.FNCloseFiscalMode(); }, Makes::Fiscal,
-     doctype::kCloseArchive, true},
+    {"session closed into the buffer", openSession, [](Kelvane& k) { return k.PrintZReportInBuffer(); }, Makes::Fiscal,
+     doctype::kCloseSession, true},
+    {"calculation-state report", nullptr, [](Kelvane& k) { return k.FNBuildCalculationStateReport(); }, Makes::Fiscal,
+     doctype::kCalculationReport, true},
+    {"archive closed", nullptr, [](Kelvane& k) { return k.FNCloseFiscalMode(); }, Makes::Fiscal, doctype::kCloseArchive,
+     true},
     {"receipt closed", openReceipt, closeReceipt, Makes::Fiscal, doctype::kReceipt},
     {"receipt cancelled", openReceipt,
      [](Kelvane& k) {
@@ -167,8 +166,7 @@ const Case kCases[] = {
          return k.SysAdminCancelCheck();
      },
      Makes::RegisterOnly},
-    {"session opened without a storage", noStorage, [](Kelvane& k) { return k.OpenSession(); },
-     Makes::RegisterOnly},
+    {"session opened without a storage", noStorage, [](Kelvane& k) { return k.OpenSession(); }, Makes::RegisterOnly},
     {"session closed without a storage",
      [](Kelvane& k) {
          noStorage(k);
@@ -215,7 +213,11 @@ const Case kCases[] = {
      codes::kNotInThisMode},
     {"registration outside its report", nullptr, [](Kelvane& k) { return k.FNBuildRegistrationReport(); },
      Makes::Nothing, 0, false, codes::kFnWrongState},
-    {"receipt opened with the session closed", nullptr, [](Kelvane& k) { k.setCheckType(0); return k.OpenCheck(); },
+    {"receipt opened with the session closed", nullptr,
+     [](Kelvane& k) {
+         k.setCheckType(0);
+         return k.OpenCheck();
+     },
      Makes::Fiscal, doctype::kOpenSession, true},
     {"sale opening a receipt with the session closed", nullptr,
      [](Kelvane& k) {
@@ -225,8 +227,7 @@ const Case kCases[] = {
      },
      Makes::Fiscal, doctype::kOpenSession, true},
     {"receipt of the fiscal-data formats closed", saleReceipt,
-     [](Kelvane& k) { return closeWithCash(k, 10, &Kelvane::FNCloseCheckEx); }, Makes::Fiscal, doctype::kReceipt,
-     true},
+     [](Kelvane& k) { return closeWithCash(k, 10, &Kelvane::FNCloseCheckEx); }, Makes::Fiscal, doctype::kReceipt, true},
     {"correction receipt closed", correctionReceipt,
      [](Kelvane& k) { return closeWithCash(k, 10, &Kelvane::FNCloseCheckEx); }, Makes::Fiscal,
      doctype::kCorrectionReceipt, true},
@@ -238,10 +239,8 @@ const Case kCases[] = {
     {"older receipt closed with sixteen payments", legacySale,
      [](Kelvane& k) { return closeWithCash(k, 10, &Kelvane::CloseCheckEx); }, Makes::Fiscal, doctype::kReceipt, true},
     {"older receipt closed with absolute discount", legacySale,
-     [](Kelvane& k) { return closeWithCash(k, 10, &Kelvane::CloseCheckBel); }, Makes::Fiscal, doctype::kReceipt,
-     true},
-    {"receipt cancelled by the operator", legacySale, [](Kelvane& k) { return k.CancelCheck(); },
-     Makes::RegisterOnly},
+     [](Kelvane& k) { return closeWithCash(k, 10, &Kelvane::CloseCheckBel); }, Makes::Fiscal, doctype::kReceipt, true},
+    {"receipt cancelled by the operator", legacySale, [](Kelvane& k) { return k.CancelCheck(); }, Makes::RegisterOnly},
     {"cash deposit", nullptr,
      [](Kelvane& k) {
          k.setSumm1(kelvane::Currency::fromUnits(5));

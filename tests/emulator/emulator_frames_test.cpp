@@ -83,7 +83,8 @@ TEST_F(EmulatorFramesCall, AuthorisationKeysAreSentMaskedAtTheirLength)
         const QString input = k.ECRInput();
         // STX, length 2 + 4 + 16 = 22, command FE 91/92, the password, the masked key, the check byte.
         EXPECT_TRUE(input.startsWith(QStringLiteral("02 16 FE 9"))) << input.toStdString();
-        EXPECT_TRUE(input.endsWith(QStringLiteral("1E 00 00 00 ") + masked + QStringLiteral(" **"))) << input.toStdString();
+        EXPECT_TRUE(input.endsWith(QStringLiteral("1E 00 00 00 ") + masked + QStringLiteral(" **")))
+            << input.toStdString();
         EXPECT_FALSE(input.contains(QStringLiteral("AA BB"))) << input.toStdString();
     }
 }

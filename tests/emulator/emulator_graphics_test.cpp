@@ -69,8 +69,13 @@ TEST_F(EmulatorGraphics, PlainLoadTakesOneLineOfTheFirstTwoHundred)
         int32_t code;
     };
     const Case cases[] = {
-        {1, 40, 0}, {200, 64, 0}, {10, 80, 0}, {0, 40, codes::kInvalidValue}, {201, 40, codes::kInvalidValue},
-        {5, 0, codes::kInvalidValue}, {5, 256, codes::kInvalidValue},
+        {1, 40, 0},
+        {200, 64, 0},
+        {10, 80, 0},
+        {0, 40, codes::kInvalidValue},
+        {201, 40, codes::kInvalidValue},
+        {5, 0, codes::kInvalidValue},
+        {5, 256, codes::kInvalidValue},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.line << "/" << c.bytes);
@@ -100,10 +105,8 @@ TEST_F(EmulatorGraphics, ExtendedLoadTakesBlocksOfFortyByteLinesWithinTheCommand
         QByteArray data;
     };
     const Case refused[] = {
-        {"past line 1200", 1196, block},
-        {"not whole lines", 1, QByteArray(41, 'x')},
-        {"empty", 1, QByteArray()},
-        {"longer than the command", 1, block + QByteArray(40, 'x')},
+        {"past line 1200", 1196, block},    {"not whole lines", 1, QByteArray(41, 'x')},
+        {"empty", 1, QByteArray()},         {"longer than the command", 1, block + QByteArray(40, 'x')},
         {"line 0", 0, QByteArray(40, 'x')},
     };
     for (const Case& c : refused) {
@@ -186,7 +189,8 @@ TEST_F(EmulatorGraphics, DrawingsNeedEveryLineOfTheRangeLoadedAndAreKept)
     const GraphicsState g = graphics();
     ASSERT_EQ(g.prints.size(), 2u);
     EXPECT_EQ(g.prints[0].method, Method::Draw);
-    EXPECT_EQ(g.prints[0].lines, std::vector<QByteArray>({QByteArray(40, char(1)), QByteArray(40, char(2)), QByteArray(40, char(3))}));
+    EXPECT_EQ(g.prints[0].lines,
+              std::vector<QByteArray>({QByteArray(40, char(1)), QByteArray(40, char(2)), QByteArray(40, char(3))}));
     EXPECT_EQ(g.prints[1].method, Method::DrawScale);
     EXPECT_EQ(g.prints[1].vertScale, 2);
     EXPECT_EQ(g.prints[1].horizScale, 3);
@@ -302,7 +306,8 @@ TEST_F(EmulatorGraphics, DotLineTakesTheDataWrittenLast)
         {"a one-digit byte", QStringLiteral("FF F"), 1, codes::kBadParameter},
         {"no hex", QStringLiteral("FF GG"), 1, codes::kBadParameter},
         {"no data", QStringLiteral("  "), 1, codes::kInvalidValue},
-        {"wider than the head", QString(73 * 3, QLatin1Char(' ')).replace(QLatin1String("   "), QLatin1String("FF ")), 1, codes::kInvalidValue},
+        {"wider than the head", QString(73 * 3, QLatin1Char(' ')).replace(QLatin1String("   "), QLatin1String("FF ")),
+         1, codes::kInvalidValue},
         {"no repeat", QStringLiteral("FF"), 0, codes::kInvalidValue},
     };
     for (const Case& c : refused) {

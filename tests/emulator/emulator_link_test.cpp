@@ -70,11 +70,11 @@ TEST_P(EmulatorSerialSettings, OnlyThePortAndBaudOfTheRegisterAnswer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EmulatorSerialSettings,
-                         ::testing::Values(SerialCase{1, 6, 0},                          // the register
-                                           SerialCase{1, 2, codes::kNoConnection},       // wrong baud
+                         ::testing::Values(SerialCase{1, 6, 0},                    // the register
+                                           SerialCase{1, 2, codes::kNoConnection}, // wrong baud
                                            SerialCase{1, 9, codes::kNoConnection},
-                                           SerialCase{2, 6, codes::kNoConnection},       // a port without register
-                                           SerialCase{7, 6, codes::kPortUnavailable}));  // no such port
+                                           SerialCase{2, 6, codes::kNoConnection},      // a port without register
+                                           SerialCase{7, 6, codes::kPortUnavailable})); // no such port
 
 TEST_F(EmulatorLink, WizardSearchFindsExactlyOneRegisterAcrossPortsAndBauds)
 {

@@ -45,9 +45,9 @@ TEST_F(EmulatorNetwork, NetworkTablesHaveTheirTypesAndDefaults)
         int table, field;
         bool text;
     };
-    for (const Field f : {Field{21, 3, false}, Field{21, 4, false}, Field{21, 6, false}, Field{21, 7, true},
-                          Field{21, 8, true}, Field{21, 9, false}, Field{22, 1, false}, Field{22, 2, true},
-                          Field{22, 5, true}}) {
+    for (const Field f :
+         {Field{21, 3, false}, Field{21, 4, false}, Field{21, 6, false}, Field{21, 7, true}, Field{21, 8, true},
+          Field{21, 9, false}, Field{22, 1, false}, Field{22, 2, true}, Field{22, 5, true}}) {
         k.setTableNumber(f.table);
         k.setRowNumber(1);
         k.setFieldNumber(f.field);

@@ -42,8 +42,9 @@ TEST_F(ProfileFile, OnlyARegularFileUnderTheCapIsRead)
     EXPECT_EQ(p.modelName, d.modelName);
     // At the cap it is read.
     const QByteArray head = "[Register]\nModelId=7\n";
-    EXPECT_EQ(emu::EmulatorProfile::fromIni(write(head + QByteArray(emu::kMaxProfileFileSize - head.size(), '\n'))).modelId,
-              7);
+    EXPECT_EQ(
+        emu::EmulatorProfile::fromIni(write(head + QByteArray(emu::kMaxProfileFileSize - head.size(), '\n'))).modelId,
+        7);
 }
 
 TEST_F(ProfileFile, EachValueIsCheckedAndABadOneKeepsItsDefault)
@@ -55,7 +56,10 @@ TEST_F(ProfileFile, EachValueIsCheckedAndABadOneKeepsItsDefault)
     };
     const Case cases[] = {
         {"serial of digits", "SerialNumber=0099887766", true},
-        {"serial with a control character", "SerialNumber=00998\x01" "87766", false},
+        {"serial with a control character",
+         "SerialNumber=00998\x01"
+         "87766",
+         false},
         {"serial with letters", "SerialNumber=00998A", false},
         {"serial too long", "SerialNumber=" + QByteArray(21, '1'), false},
         {"model name at its length", "ModelName=" + QByteArray(emu::kMaxProfileText, 'M'), true},
@@ -71,12 +75,12 @@ TEST_F(ProfileFile, EachValueIsCheckedAndABadOneKeepsItsDefault)
         SCOPED_TRACE(c.name);
         const emu::EmulatorProfile p = emu::EmulatorProfile::fromIni(write("[Register]\n" + c.line + "\n"));
         const QString value = QString::fromUtf8(c.line.mid(c.line.indexOf('=') + 1));
-        const QString got = c.line.startsWith("Serial") ? p.serialNumber
+        const QString got = c.line.startsWith("Serial")      ? p.serialNumber
                             : c.line.startsWith("ModelName") ? p.modelName
                             : c.line.startsWith("INN")       ? p.inn
                             : c.line.startsWith("RNM")       ? p.rnm
                                                              : p.softVersion;
-        const QString def = c.line.startsWith("Serial") ? d.serialNumber
+        const QString def = c.line.startsWith("Serial")      ? d.serialNumber
                             : c.line.startsWith("ModelName") ? d.modelName
                             : c.line.startsWith("INN")       ? d.inn
                             : c.line.startsWith("RNM")       ? d.rnm
@@ -86,12 +90,13 @@ TEST_F(ProfileFile, EachValueIsCheckedAndABadOneKeepsItsDefault)
 
     const emu::EmulatorProfile p = emu::EmulatorProfile::fromIni(
         write("[FiscalStorage]\nSerialNumber=99990789000123456\n[Connection]\nIPAddress=10.0.0.256\n"
-              "PortNames=COM1," + QByteArray(emu::kMaxProfileText + 1, 'P') + "\n"));
-    EXPECT_EQ(p.fsSerial, d.fsSerial);     // 17 digits
-    EXPECT_EQ(p.ipAddress, d.ipAddress);   // not an address
-    EXPECT_EQ(p.portNames, d.portNames);   // a name too long
-    const emu::EmulatorProfile q = emu::EmulatorProfile::fromIni(
-        write("[FiscalStorage]\nSerialNumber=9999078900099999\n[Connection]\nIPAddress=10.0.0.5\nPortNames=COM7,COM8\n"));
+              "PortNames=COM1," +
+              QByteArray(emu::kMaxProfileText + 1, 'P') + "\n"));
+    EXPECT_EQ(p.fsSerial, d.fsSerial);   // 17 digits
+    EXPECT_EQ(p.ipAddress, d.ipAddress); // not an address
+    EXPECT_EQ(p.portNames, d.portNames); // a name too long
+    const emu::EmulatorProfile q = emu::EmulatorProfile::fromIni(write(
+        "[FiscalStorage]\nSerialNumber=9999078900099999\n[Connection]\nIPAddress=10.0.0.5\nPortNames=COM7,COM8\n"));
     EXPECT_EQ(q.fsSerial, QStringLiteral("9999078900099999"));
     EXPECT_EQ(q.ipAddress, QStringLiteral("10.0.0.5"));
     EXPECT_EQ(q.portNames, (QStringList{"COM7", "COM8"}));

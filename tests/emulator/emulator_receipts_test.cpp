@@ -86,15 +86,14 @@ protected:
     {
         k.setSumm1(cash);
         k.setSumm2(cashless);
-        for (auto set : {&Kelvane::setSumm3, &Kelvane::setSumm4, &Kelvane::setSumm5, &Kelvane::setSumm6,
-                         &Kelvane::setSumm7, &Kelvane::setSumm8, &Kelvane::setSumm9, &Kelvane::setSumm10,
-                         &Kelvane::setSumm11, &Kelvane::setSumm12, &Kelvane::setSumm13, &Kelvane::setSumm14,
-                         &Kelvane::setSumm15, &Kelvane::setSumm16})
+        for (auto set :
+             {&Kelvane::setSumm3, &Kelvane::setSumm4, &Kelvane::setSumm5, &Kelvane::setSumm6, &Kelvane::setSumm7,
+              &Kelvane::setSumm8, &Kelvane::setSumm9, &Kelvane::setSumm10, &Kelvane::setSumm11, &Kelvane::setSumm12,
+              &Kelvane::setSumm13, &Kelvane::setSumm14, &Kelvane::setSumm15, &Kelvane::setSumm16})
             (k.*set)(Currency{});
-        for (auto set : {&Kelvane::setTaxValue1, &Kelvane::setTaxValue2, &Kelvane::setTaxValue3,
-                         &Kelvane::setTaxValue4, &Kelvane::setTaxValue5, &Kelvane::setTaxValue6,
-                         &Kelvane::setTaxValue7, &Kelvane::setTaxValue8, &Kelvane::setTaxValue9,
-                         &Kelvane::setTaxValue10})
+        for (auto set : {&Kelvane::setTaxValue1, &Kelvane::setTaxValue2, &Kelvane::setTaxValue3, &Kelvane::setTaxValue4,
+                         &Kelvane::setTaxValue5, &Kelvane::setTaxValue6, &Kelvane::setTaxValue7, &Kelvane::setTaxValue8,
+                         &Kelvane::setTaxValue9, &Kelvane::setTaxValue10})
             (k.*set)(Currency{});
         k.setRoundingSumm(rounding);
         k.setTaxType(taxType);
@@ -165,8 +164,12 @@ TEST_F(EmulatorReceipts, OpeningRefusedInAWrongState)
         int32_t code;
     };
     const Case cases[] = {
-        {"a receipt already open", [](Kelvane& k) { k.setCheckType(0); ASSERT_EQ(k.OpenCheck(), 0); }, 0,
-         codes::kNotInThisMode},
+        {"a receipt already open",
+         [](Kelvane& k) {
+             k.setCheckType(0);
+             ASSERT_EQ(k.OpenCheck(), 0);
+         },
+         0, codes::kNotInThisMode},
         {"type out of range", nullptr, 4, codes::kInvalidValue},
         {"archive closed", [](Kelvane&) { device([](emu::EmulatedDevice& d) { d.fsLifeState = 7; }); }, 0,
          codes::kFnWrongState},
@@ -552,8 +555,7 @@ TEST_F(EmulatorReceipts, CompositeTagGoesUnderItsBegunNumber)
     const emu::FiscalDocument doc = lastDocument();
     ASSERT_EQ(doc.operationTags.size(), 1u);
     EXPECT_EQ(doc.operationTags[0].operation, 1);
-    EXPECT_EQ(emu::fiscalTagBytes(doc.operationTags[0].tag).toHex(' '),
-              QByteArray("c8 04 06 00 93 04 02 00 2b 37"));
+    EXPECT_EQ(emu::fiscalTagBytes(doc.operationTags[0].tag).toHex(' '), QByteArray("c8 04 06 00 93 04 02 00 2b 37"));
 }
 
 } // namespace

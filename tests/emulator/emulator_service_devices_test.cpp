@@ -94,15 +94,15 @@ TEST_F(EmulatorServiceDevices, BoardAnswersOfTwoBytesOrNoBoardAtAll)
     });
     ASSERT_EQ(exchange("FE EB 00 00 00 00"), 0);
     EXPECT_EQ(k.TransferBytes(), "01 00");
-    EmulatorControl::withDevice([](emu::EmulatedDevice& d) {
-        d.state<emu::RawCommandsState>().boardFirmwareAnswer.clear();
-    });
+    EmulatorControl::withDevice(
+        [](emu::EmulatedDevice& d) { d.state<emu::RawCommandsState>().boardFirmwareAnswer.clear(); });
     EXPECT_EQ(exchange("FE EB 00 00 00 00"), kUnsupported);
 }
 
 TEST_F(EmulatorServiceDevices, ALostLinkAnswersANegativeCodeFromItsCommandOn)
 {
-    EmulatorControl::withDevice([](emu::EmulatedDevice& d) { d.state<emu::RawCommandsState>().linkLostFromCode = 0x40; });
+    EmulatorControl::withDevice(
+        [](emu::EmulatedDevice& d) { d.state<emu::RawCommandsState>().linkLostFromCode = 0x40; });
     EXPECT_EQ(exchange("3F"), kUnsupported);
     EXPECT_EQ(exchange("40"), codes::kNoConnection);
     EXPECT_TRUE(k.TransferBytes().isEmpty());
@@ -226,9 +226,9 @@ TEST_F(EmulatorServiceDevices, PrintFormFieldsAndTheServicePassword)
         int table, field;
         int32_t code, value;
     };
-    for (const Case& c : {Case{1, 16, 0, 1}, Case{1, 29, 0, 4}, Case{1, 17, codes::kInvalidValue, 0},
-                          Case{8, 1, 0, 1}, Case{8, 18, 0, 2}, Case{8, 24, 0, 5}, Case{8, 25, codes::kInvalidValue, 0},
-                          Case{17, 56, 0, 0}}) {
+    for (const Case& c :
+         {Case{1, 16, 0, 1}, Case{1, 29, 0, 4}, Case{1, 17, codes::kInvalidValue, 0}, Case{8, 1, 0, 1},
+          Case{8, 18, 0, 2}, Case{8, 24, 0, 5}, Case{8, 25, codes::kInvalidValue, 0}, Case{17, 56, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << c.table << "/" << c.field);
         k.setTableNumber(c.table);
         k.setRowNumber(1);

@@ -104,18 +104,18 @@ TEST_F(EmulatorService, TablesFollowTheLayoutOfParameter28)
         bool newText;
     };
     const Case cases[] = {
-        {10, 4, 0, false, 0, false},   // FFD version (read on the new layout)
+        {10, 4, 0, false, 0, false}, // FFD version (read on the new layout)
         {10, 29, 0, false, 0, false},
         // Extended work modes: the new layout's; a reserve table of one field on the old one.
         {13, 21, 114, false, 0, false},
         {13, 22, 114, false, 0, false},
-        {16, 1, 0, false, 0, true},     // wired network flag / the automatic device's number
+        {16, 1, 0, false, 0, true}, // wired network flag / the automatic device's number
         // FFD version and time zone on the old layout; a reserve table on the new one.
         {17, 17, 0, false, 114, false},
         {17, 66, 0, false, 114, false},
         {17, 1, 0, false, 0, false},
-        {18, 22, 0, false, 0, false},  // re-registration reasons
-        {24, 1, 0, true, 93, false},   // the automatic device's number on the old layout
+        {18, 22, 0, false, 0, false}, // re-registration reasons
+        {24, 1, 0, true, 93, false},  // the automatic device's number on the old layout
     };
     for (const bool newLayout : {false, true}) {
         EmulatorControl::presetModelParam(28, newLayout);

@@ -108,8 +108,12 @@ TEST_F(EmulatorStatus, FontMetricsPerFontAndOnlyForTheAdministrator)
         int32_t code;
         int printWidth, charWidth;
     };
-    const Case cases[] = {{1, 0, 576, 12}, {2, 0, 576, 24}, {7, 0, 576, 12}, {9, 0, 576, 8},
-                          {0, codes::kInvalidValue, 0, 0}, {10, codes::kInvalidValue, 0, 0}};
+    const Case cases[] = {{1, 0, 576, 12},
+                          {2, 0, 576, 24},
+                          {7, 0, 576, 12},
+                          {9, 0, 576, 8},
+                          {0, codes::kInvalidValue, 0, 0},
+                          {10, codes::kInvalidValue, 0, 0}};
     for (const Case& c : cases) {
         k.setFontType(c.font);
         EXPECT_EQ(k.GetFontMetrics(), c.code) << c.font;

@@ -57,28 +57,29 @@ protected:
 
 TEST_F(EmulatorTablesDialog, ListsEveryTableAndShowsARowsFields)
 {
-    EXPECT_EQ(show([](TablesDialog& d) {
-                  // Tables 1 to 24 of the default (old) layout, reserves included.
-                  EXPECT_EQ(d.lbTables->count(), 24);
-                  EXPECT_EQ(d.lbTables->item(0)->text(), QStringLiteral("1. Тип и режим кассы"));
-                  EXPECT_EQ(d.lbTables->item(2)->text(), QStringLiteral("3. Резерв"));
-                  EXPECT_EQ(d.lbTables->item(23)->text(), QStringLiteral("24. Автоматическое устройство"));
-                  // Table 2, row 30: the system administrator's password and name.
-                  d.selectTable(1);
-                  EXPECT_EQ(d.seRow->maximum(), 30);
-                  d.selectRow(30);
-                  EXPECT_EQ(d.grdFields->rowCount(), 2);
-                  EXPECT_EQ(d.grdFields->item(0, TablesDialog::kNameColumn)->text(), QStringLiteral("Пароль"));
-                  EXPECT_EQ(d.valueItem(1)->text(), QStringLiteral("30"));
-                  EXPECT_EQ(d.grdFields->item(0, TablesDialog::kBoundsColumn)->text(), QStringLiteral("0..99999999"));
-                  EXPECT_EQ(d.valueItem(2)->text(), QStringLiteral("СИС. АДМИНИСТРАТОР"));
-                  EXPECT_EQ(d.grdFields->item(1, TablesDialog::kBoundsColumn)->text(), QStringLiteral("текст, до 21 байт"));
-                  // A four-byte unsigned field shows unsigned.
-                  d.selectTable(indexOf(d, 18));
-                  EXPECT_EQ(d.grdFields->item(21, TablesDialog::kBoundsColumn)->text(), QStringLiteral("0..4294967295"));
-                  return false;
-              }),
-              0);
+    EXPECT_EQ(
+        show([](TablesDialog& d) {
+            // Tables 1 to 24 of the default (old) layout, reserves included.
+            EXPECT_EQ(d.lbTables->count(), 24);
+            EXPECT_EQ(d.lbTables->item(0)->text(), QStringLiteral("1. Тип и режим кассы"));
+            EXPECT_EQ(d.lbTables->item(2)->text(), QStringLiteral("3. Резерв"));
+            EXPECT_EQ(d.lbTables->item(23)->text(), QStringLiteral("24. Автоматическое устройство"));
+            // Table 2, row 30: the system administrator's password and name.
+            d.selectTable(1);
+            EXPECT_EQ(d.seRow->maximum(), 30);
+            d.selectRow(30);
+            EXPECT_EQ(d.grdFields->rowCount(), 2);
+            EXPECT_EQ(d.grdFields->item(0, TablesDialog::kNameColumn)->text(), QStringLiteral("Пароль"));
+            EXPECT_EQ(d.valueItem(1)->text(), QStringLiteral("30"));
+            EXPECT_EQ(d.grdFields->item(0, TablesDialog::kBoundsColumn)->text(), QStringLiteral("0..99999999"));
+            EXPECT_EQ(d.valueItem(2)->text(), QStringLiteral("СИС. АДМИНИСТРАТОР"));
+            EXPECT_EQ(d.grdFields->item(1, TablesDialog::kBoundsColumn)->text(), QStringLiteral("текст, до 21 байт"));
+            // A four-byte unsigned field shows unsigned.
+            d.selectTable(indexOf(d, 18));
+            EXPECT_EQ(d.grdFields->item(21, TablesDialog::kBoundsColumn)->text(), QStringLiteral("0..4294967295"));
+            return false;
+        }),
+        0);
     EXPECT_EQ(shown, 1);
 }
 
@@ -86,10 +87,11 @@ TEST_F(EmulatorTablesDialog, AcceptedValuesWithinTheirBoundsReachTheRegister)
 {
     EXPECT_EQ(show([](TablesDialog& d) {
                   d.selectTable(0);
-                  EXPECT_TRUE(d.editValue(4, QStringLiteral("2")));     // "Отрезка чека" 0..2
-                  EXPECT_FALSE(d.editValue(6, QStringLiteral("4")));    // "Начисление налогов" 0..3
+                  EXPECT_TRUE(d.editValue(4, QStringLiteral("2")));       // "Отрезка чека" 0..2
+                  EXPECT_FALSE(d.editValue(6, QStringLiteral("4")));      // "Начисление налогов" 0..3
                   EXPECT_EQ(d.valueItem(6)->text(), QStringLiteral("0")); // kept
-                  EXPECT_TRUE(d.lblStatus->text().contains(QStringLiteral("0..3"))) << d.lblStatus->text().toStdString();
+                  EXPECT_TRUE(d.lblStatus->text().contains(QStringLiteral("0..3")))
+                      << d.lblStatus->text().toStdString();
                   EXPECT_FALSE(d.editValue(1, QStringLiteral("один")));
                   d.selectTable(6); // "Наименования отделов": texts cut to 18 bytes
                   d.selectRow(3);

@@ -15,10 +15,7 @@ struct ReceiverCount : QObject {
 
 } // namespace
 
-QString panelText(int32_t code)
-{
-    return QStringLiteral("(%1) %2").arg(code).arg(emu::codes::describe(code));
-}
+QString panelText(int32_t code) { return QStringLiteral("(%1) %2").arg(code).arg(emu::codes::describe(code)); }
 
 int clickedReceivers(const QPushButton* button)
 {

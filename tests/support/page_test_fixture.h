@@ -16,13 +16,13 @@
 #include "driver/untdriver.h"
 #include "platform/emulator/emulator_control.h"
 #include "platform/emulator/tables_dialog.h"
-#include "tests/support/page_fixture.h"
-#include "tests/support/scripted_dialogs.h"
 #include "tester/app/group_table.h"
 #include "tester/main_window.h"
 #include "tester/page_helpers.h"
 #include "tester/settings_persistence.h"
 #include "tester/tabbed_page.h"
+#include "tests/support/page_fixture.h"
+#include "tests/support/scripted_dialogs.h"
 
 #include <QListWidget>
 #include <QLocale>
@@ -97,8 +97,8 @@ protected:
         EXPECT_TRUE(place_.found()) << cls.name.toStdString() << " is in no group";
         if (!place_.found())
             return nullptr;
-        window_ = std::make_unique<TfmMain>(
-            GroupTable([&cls](const TGroupLine& line) { return line.cls.name == cls.name; }));
+        window_ =
+            std::make_unique<TfmMain>(GroupTable([&cls](const TGroupLine& line) { return line.cls.name == cls.name; }));
         window_->ListBox->setCurrentRow(place_.group);
         TfmTabbedPage* group = window_->GroupPage(place_.group);
         auto* page = group ? qobject_cast<Page*>(group->SubPage(0)) : nullptr;
@@ -135,10 +135,7 @@ protected:
     // of its long runs, which are off.
     static bool allEnabled(QWidget* page, const QList<QPushButton*>& stopButtons = {});
     // Runs fn on the emulated register.
-    static void device(const std::function<void(emu::EmulatedDevice&)>& fn)
-    {
-        emu::EmulatorControl::withDevice(fn);
-    }
+    static void device(const std::function<void(emu::EmulatedDevice&)>& fn) { emu::EmulatorControl::withDevice(fn); }
 
     // For each line of the table: a fresh register, checks.before, the code forced on the
     // method, the button pressed. Then the method was the last call, the panel shows the code,

@@ -38,8 +38,7 @@ QStringList ScriptedDialogs::texts(Kind kind) const
     return result;
 }
 
-void ScriptedDialogs::message(QWidget*, dialogs::MessageKind kind, const QString& title,
-                              const QString& text)
+void ScriptedDialogs::message(QWidget*, dialogs::MessageKind kind, const QString& title, const QString& text)
 {
     Kind k = Kind::Information;
     if (kind == dialogs::MessageKind::Warning)
@@ -49,8 +48,7 @@ void ScriptedDialogs::message(QWidget*, dialogs::MessageKind kind, const QString
     shown_.append({k, title, text, {}});
 }
 
-bool ScriptedDialogs::question(QWidget*, dialogs::MessageKind kind, const QString& title,
-                               const QString& text)
+bool ScriptedDialogs::question(QWidget*, dialogs::MessageKind kind, const QString& title, const QString& text)
 {
     Kind k = Kind::QuestionYesNo;
     if (kind == dialogs::MessageKind::QuestionOkCancel)

@@ -33,7 +33,7 @@ public:
     struct Shown {
         Kind kind;
         QString title;
-        QString text;            // message or question text; the caption of a file dialog
+        QString text;                 // message or question text; the caption of a file dialog
         dialogs::FileRequest request; // file dialogs only
     };
 
@@ -44,7 +44,7 @@ public:
 
     // Answers, used in order; when a queue is empty the default answer is used.
     void answerQuestions(std::initializer_list<bool> answers);
-    void answerFiles(std::initializer_list<QString> names);  // "" = cancelled
+    void answerFiles(std::initializer_list<QString> names); // "" = cancelled
     bool defaultQuestionAnswer = true;
     QString defaultFileName;
 
@@ -54,10 +54,8 @@ public:
     QStringList texts(Kind kind) const;
     void clear() { shown_.clear(); }
 
-    void message(QWidget* parent, dialogs::MessageKind kind, const QString& title,
-                 const QString& text) override;
-    bool question(QWidget* parent, dialogs::MessageKind kind, const QString& title,
-                  const QString& text) override;
+    void message(QWidget* parent, dialogs::MessageKind kind, const QString& title, const QString& text) override;
+    bool question(QWidget* parent, dialogs::MessageKind kind, const QString& title, const QString& text) override;
     QString openFileName(QWidget* parent, const dialogs::FileRequest& request) override;
     QStringList openFileNames(QWidget* parent, const dialogs::FileRequest& request) override;
     QString saveFileName(QWidget* parent, const dialogs::FileRequest& request) override;

@@ -8,13 +8,13 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QListWidget>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace {
 
@@ -36,10 +36,7 @@ void forEveryPage(TfmMain& w, const std::function<void(const std::string& where,
     }
 }
 
-QRect available(const TfmMain& w)
-{
-    return w.screen()->availableGeometry();
-}
+QRect available(const TfmMain& w) { return w.screen()->availableGeometry(); }
 
 TEST_F(MainWindowTest, TheTestScreenIs1024By768)
 {

@@ -2,17 +2,17 @@
 // A main window over the emulator with its own settings file, language folder and scripted
 // message boxes, and two small pages that run one driver operation each.
 
+#include "common/guard.h"
 #include "common/lang_utils.h"
 #include "driver/untdriver.h"
 #include "platform/emulator/component_settings.h"
 #include "platform/emulator/emulator_control.h"
 #include "platform/emulator/properties_dialog.h"
-#include "tests/support/scripted_dialogs.h"
 #include "tester/app/group_table.h"
-#include "common/guard.h"
 #include "tester/main_window.h"
 #include "tester/settings_persistence.h"
 #include "tester/tabbed_page.h"
+#include "tests/support/scripted_dialogs.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -16,9 +16,9 @@ namespace {
 
 TEST(ComPort, BaudRateTable)
 {
-    const std::pair<int, int> cases[] = {{0, 2400},   {1, 4800},   {2, 9600},   {3, 19200},   {4, 38400},
-                                         {5, 57600},  {6, 115200}, {7, 230400}, {8, 460800},  {9, 921600},
-                                         {10, 4800},  {-1, 4800},  {1000, 4800}};
+    const std::pair<int, int> cases[] = {{0, 2400},  {1, 4800},   {2, 9600},   {3, 19200},  {4, 38400},
+                                         {5, 57600}, {6, 115200}, {7, 230400}, {8, 460800}, {9, 921600},
+                                         {10, 4800}, {-1, 4800},  {1000, 4800}};
     for (const auto& [code, rate] : cases)
         EXPECT_EQ(ComPort::IntToBaudRate(code), rate) << code;
 }

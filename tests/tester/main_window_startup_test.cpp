@@ -2,9 +2,9 @@
 
 #include "tests/tester/main_window_fixture.h"
 
+#include "tester/about_box.h"
 #include "tester/app/group_table.h"
 #include "tester/app/startup.h"
-#include "tester/about_box.h"
 #include "tester/ex_payments.h"
 
 #include <QCoreApplication>
@@ -118,7 +118,8 @@ TEST_F(MainWindowTest, StartUpBuildsEveryPageAndTheDialogsAndClosesCleanly)
         fmExPayments2->grab().save(base + QStringLiteral("/ex_payments2.png"));
         std::unique_ptr<TfmAbout> about(CreateAboutBox(w.get()));
         about->grab().save(base + QStringLiteral("/about.png"));
-        emu::PropertiesDialog props(emu::ConnectionSettings{6, 1, 6, {}, QStringLiteral("192.168.137.111"), 7778, 150, 30});
+        emu::PropertiesDialog props(
+            emu::ConnectionSettings{6, 1, 6, {}, QStringLiteral("192.168.137.111"), 7778, 150, 30});
         props.grab().save(base + QStringLiteral("/properties.png"));
     }
 

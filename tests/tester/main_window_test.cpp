@@ -16,10 +16,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
-#include <QMouseEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QSplitter>
 #include <QSplitterHandle>
@@ -55,9 +55,9 @@ TEST_F(MainWindowTest, FormAsDrawn)
     EXPECT_EQ(w.pnlMain->handle(1)->objectName(), QStringLiteral("Splitter"));
     EXPECT_EQ(w.btnProperties->text(), QStringLiteral("Настройка свойств"));
     EXPECT_EQ(w.btnClose->text(), QStringLiteral("Закрыть"));
-    const std::pair<const char*, const char*> labels[] = {
-        {"lblResult", "Результат:"}, {"lblInput", "Передано:"}, {"lblOutput", "Принято:"},
-        {"lblPassword", "Пароль:"},  {"lblTime", "Время:"},     {"lblOperator", "Оператор:"}};
+    const std::pair<const char*, const char*> labels[] = {{"lblResult", "Результат:"}, {"lblInput", "Передано:"},
+                                                          {"lblOutput", "Принято:"},   {"lblPassword", "Пароль:"},
+                                                          {"lblTime", "Время:"},       {"lblOperator", "Оператор:"}};
     for (const auto& [name, text] : labels)
         EXPECT_EQ(findLabelText(w.pnlInfo, name), QString::fromUtf8(text)) << name;
     for (QLineEdit* e : {w.edtResult, w.edtInput, w.edtOutput, w.edtTime, w.edtOperator})
@@ -198,8 +198,8 @@ TEST_F(MainWindowTest, ADoubleClickNeverRunsAnOperationInsideItself)
 TEST_F(MainWindowTest, CaptionPerConnectionType)
 {
     TfmMain& w = makeWindow();
-    const QString def = QStringLiteral("Тест драйвера кассовой техники ") + GetFileVersionInfoStr() +
-                        QStringLiteral(" (64-bit)");
+    const QString def =
+        QStringLiteral("Тест драйвера кассовой техники ") + GetFileVersionInfoStr() + QStringLiteral(" (64-bit)");
     EXPECT_EQ(TfmMain::GetDefCaption(), def);
     struct Case {
         int type;
@@ -241,9 +241,8 @@ TEST_F(MainWindowTest, PanelAndCaptionReadTheDriverInTheirOrder)
 {
     auto rec = std::make_shared<kelvane::Recording>();
     FreeDriver();
-    const kelvane::ScopedKelvaneFactory factory([rec] {
-        return std::make_unique<kelvane::RecordingBackend>(emu::EmulatorControl::factory()(), rec);
-    });
+    const kelvane::ScopedKelvaneFactory factory(
+        [rec] { return std::make_unique<kelvane::RecordingBackend>(emu::EmulatorControl::factory()(), rec); });
     TfmMain& w = makeWindow();
     const auto reads = [&rec] {
         QStringList names;
@@ -288,7 +287,8 @@ TEST_F(MainWindowTest, PasswordBoxKeysAndExit)
 
     QTest::keyClicks(w.edtPassword, QStringLiteral("."));
     EXPECT_EQ(w.edtPassword->text(), QStringLiteral("12."));
-    EXPECT_EQ(dialogs_.texts(ScriptedDialogs::Kind::Error), QStringList{"'***' is not a valid integer value"}); // the password is not shown
+    EXPECT_EQ(dialogs_.texts(ScriptedDialogs::Kind::Error),
+              QStringList{"'***' is not a valid integer value"}); // the password is not shown
     EXPECT_EQ(Driver().Password(), 12);
 
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
@@ -355,7 +355,7 @@ TEST_F(MainWindowTest, DriverSettingsDialogChangesTheConnectionCaptionAndPasswor
     w.btnProperties->click();
     EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral(" [TCP: 10.9.9.9: 4000]")));
     EXPECT_EQ(w.edtPassword->text(), QStringLiteral("1"));
-    EXPECT_EQ(page->updates, updates + 1); // the shown group's page reads the driver again
+    EXPECT_EQ(page->updates, updates + 1);      // the shown group's page reads the driver again
     EXPECT_TRUE(w.edtResult->text().isEmpty()); // not bracketed: the panel stays
 
     // Nothing answers there: the next operation fails to connect.
@@ -452,9 +452,8 @@ TEST_F(MainWindowTest, StoredGroupAndTabOutsideTheirRanges)
         int tab;
     };
     const Case cases[] = {
-        {12, 0, 0, 0},  {-1, 1, 0, 1},        {QStringLiteral("abc"), 1, 0, 1},
-        {2, 0, 2, 0},   {0, 2, 0, 0},         {0, -1, 0, 0},
-        {0, QStringLiteral("x"), 0, 0},       {11, 5, 11, -1},
+        {12, 0, 0, 0}, {-1, 1, 0, 1}, {QStringLiteral("abc"), 1, 0, 1}, {2, 0, 2, 0},
+        {0, 2, 0, 0},  {0, -1, 0, 0}, {0, QStringLiteral("x"), 0, 0},   {11, 5, 11, -1},
     };
     for (const Case& c : cases) {
         {

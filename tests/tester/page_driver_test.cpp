@@ -1,9 +1,9 @@
 // A small page driven end to end against the emulated register: one operation through the
 // bracket, the guard and Check.
 
+#include "common/guard.h"
 #include "driver/kelvane.h"
 #include "platform/emulator/emulator_control.h"
-#include "common/guard.h"
 #include "tester/page_form.h"
 #include "tester/pages.h"
 #include "tests/support/page_fixture.h"
@@ -20,8 +20,7 @@ namespace {
 
 class StatusPage : public TPage {
 public:
-    explicit StatusPage(kelvane::Kelvane& driver, QWidget* parent = nullptr)
-        : TPage(parent), driver_(driver)
+    explicit StatusPage(kelvane::Kelvane& driver, QWidget* parent = nullptr) : TPage(parent), driver_(driver)
     {
         PageForm f(this, "fmStatus", "Запросы");
         f.form([&] {

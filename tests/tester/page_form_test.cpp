@@ -49,7 +49,8 @@ public:
             f.note("lblNote", "Примечание");
         });
         f.group("Группа", [&] { chkOn = f.check("chkOn", "Включено", "Подсказка"); });
-        f.group("Флаги", [&] { chkFlag = f.check("chkFlag", "Флаг"); }, "qt_flags");
+        f.group(
+            "Флаги", [&] { chkFlag = f.check("chkFlag", "Флаг"); }, "qt_flags");
         f.grid(2, [&] {
             btnA = f.button("btnA", "А", {}, &T::btnCodeClick);
             btnB = f.button("btnB", "Б", {}, &T::btnCodeClick);

@@ -62,11 +62,11 @@ struct Controls {
         tool = new QToolButton(panel);
         check = new QCheckBox("Check", panel);
         radio = new QRadioButton("Radio", panel);
-        for (QWidget* w : {static_cast<QWidget*>(btnDeep), static_cast<QWidget*>(tool),
-                           static_cast<QWidget*>(check), static_cast<QWidget*>(radio)})
+        for (QWidget* w : {static_cast<QWidget*>(btnDeep), static_cast<QWidget*>(tool), static_cast<QWidget*>(check),
+                           static_cast<QWidget*>(radio)})
             panelLayout->addWidget(w);
-        for (QWidget* w : {static_cast<QWidget*>(edit), static_cast<QWidget*>(btnRun),
-                           static_cast<QWidget*>(btnOther), static_cast<QWidget*>(tabs)})
+        for (QWidget* w : {static_cast<QWidget*>(edit), static_cast<QWidget*>(btnRun), static_cast<QWidget*>(btnOther),
+                           static_cast<QWidget*>(tabs)})
             layout->addWidget(w);
     }
 
@@ -137,8 +137,7 @@ TEST_F(FrameworkTest, EveryOutcomeOfAHandlerGivesTheButtonsBackAndStopsTheNotifi
     const OutcomeCase cases[] = {
         {"success", [](FixturePage& p) { p.Check(0); }, 0, {}},
         {"non-zero code", [](FixturePage& p) { p.Check(-3); }, 0, {}},
-        {"user error",
-         [](FixturePage&) { throw UserError(QStringLiteral("Неверное значение")); }, 1,
+        {"user error", [](FixturePage&) { throw UserError(QStringLiteral("Неверное значение")); }, 1,
          QStringLiteral("Неверное значение")},
         {"other exception", [](FixturePage&) { throw std::runtime_error("boom"); }, 1, "boom"},
         {"abort after a check passed",
@@ -146,7 +145,8 @@ TEST_F(FrameworkTest, EveryOutcomeOfAHandlerGivesTheButtonsBackAndStopsTheNotifi
              p.Check(0);
              p.Check(0x7E);
          },
-         0, {}},
+         0,
+         {}},
     };
     for (const OutcomeCase& tc : cases) {
         SCOPED_TRACE(tc.name);
@@ -189,9 +189,8 @@ TEST_F(FrameworkTest, NotifierComesFirstInBothDirections)
     FixturePage page;
     testsupport::showActive(&page);
     std::vector<int> enabledAtChange;
-    NotifierRecorder recorder([&](TChangeType) {
-        enabledAtChange.push_back(testsupport::enabledCount(page.c.buttons()));
-    });
+    NotifierRecorder recorder(
+        [&](TChangeType) { enabledAtChange.push_back(testsupport::enabledCount(page.c.buttons())); });
 
     page.c.btnRun->click();
 
@@ -206,8 +205,7 @@ TEST_F(FrameworkTest, NotifierKeepsOneSubscriberAndASecondReplacesTheFirst)
     int first = 0;
     std::vector<std::pair<TPageNotifier*, TChangeType>> second;
     PageNotifier().setOnChange([&](TPageNotifier*, TChangeType) { ++first; });
-    PageNotifier().setOnChange(
-        [&](TPageNotifier* sender, TChangeType t) { second.emplace_back(sender, t); });
+    PageNotifier().setOnChange([&](TPageNotifier* sender, TChangeType t) { second.emplace_back(sender, t); });
 
     PageNotifier().DoChange(ctStart);
     PageNotifier().DoChange(ctStop);
@@ -272,14 +270,13 @@ TEST_F(FrameworkTest, GuardPassesSignalArgumentsAndSwallowsEverything)
             throw std::logic_error("after");
         }
     } receiver{&got};
-    QObject::connect(&tabs, &QTabWidget::currentChanged, &page,
-                     guarded(&receiver, &Receiver::changed));
+    QObject::connect(&tabs, &QTabWidget::currentChanged, &page, guarded(&receiver, &Receiver::changed));
 
     int fromLambda = -1;
     QObject::connect(&tabs, &QTabWidget::currentChanged, &page, guarded([&](int index) {
-                         fromLambda = index;
-                         TPage::Check(index); // a silent end
-                     }));
+        fromLambda = index;
+        TPage::Check(index); // a silent end
+    }));
     int clicks = 0;
     QObject::connect(page.c.btnOther, &QPushButton::clicked, &page, guarded([&] {
                          ++clicks;
@@ -323,8 +320,7 @@ TEST_F(FrameworkTest, PageRefocusesAButtonRememberedEarlierOnlyWhenItCanTakeTheF
     const RefocusCase cases[] = {
         {"remembered button usable", [](FixturePage&) {}, true},
         {"remembered button hidden", [](FixturePage& p) { p.c.btnOther->hide(); }, false},
-        {"its container hidden",
-         [](FixturePage& p) { p.c.btnOther->parentWidget()->hide(); }, false},
+        {"its container hidden", [](FixturePage& p) { p.c.btnOther->parentWidget()->hide(); }, false},
     };
     for (const RefocusCase& tc : cases) {
         SCOPED_TRACE(tc.name);
@@ -343,8 +339,7 @@ TEST_F(FrameworkTest, PageRefocusesAButtonRememberedEarlierOnlyWhenItCanTakeTheF
 
         EXPECT_EQ(page.rememberedButton(), page.c.btnOther) << "replaced, never cleared";
         EXPECT_EQ(page.window()->focusWidget(),
-                  tc.refocused ? static_cast<QWidget*>(page.c.btnOther)
-                               : static_cast<QWidget*>(page.c.edit));
+                  tc.refocused ? static_cast<QWidget*>(page.c.btnOther) : static_cast<QWidget*>(page.c.edit));
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include "tester/page_helpers.h"
 
-#include <QFile>
 #include <QComboBox>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 

@@ -68,8 +68,8 @@ TEST_F(SavesOnAFullDisk, MemoSave)
         lines << QStringLiteral("строка %1 ----").arg(i, 4, 10, QLatin1Char('0'));
     memo.setPlainText(lines.join(QLatin1Char('\n')));
     const QString file = path("memo.txt");
-    expectWholeOrNothing(file, [&] { memoSaveToFile(&memo, file); },
-                         [&] { EXPECT_EQ(readFile(file).count("\r\n"), 1000); });
+    expectWholeOrNothing(
+        file, [&] { memoSaveToFile(&memo, file); }, [&] { EXPECT_EQ(readFile(file).count("\r\n"), 1000); });
 }
 
 TEST_F(SavesOnAFullDisk, SettingsStore)
@@ -89,12 +89,14 @@ TEST_F(SavesOnAFullDisk, SettingsStore)
         more->setPlainText(QString(settings::kMaxTextLength, QLatin1Char('a' + i)));
     }
     spin->setValue(42);
-    expectWholeOrNothing(file, [&] { settings::SaveParams(QStringLiteral("fmTest"), &form); }, [&] {
-        QSettings back(file, QSettings::IniFormat);
-        EXPECT_EQ(back.value(QStringLiteral("Pennex/A4/Param/fmTest.spnCount")).toInt(), 42);
-        EXPECT_EQ(back.value(QStringLiteral("Pennex/A4/Param/fmTest.Memo2")).toString().size(),
-                  settings::kMaxTextLength);
-    });
+    expectWholeOrNothing(
+        file, [&] { settings::SaveParams(QStringLiteral("fmTest"), &form); },
+        [&] {
+            QSettings back(file, QSettings::IniFormat);
+            EXPECT_EQ(back.value(QStringLiteral("Pennex/A4/Param/fmTest.spnCount")).toInt(), 42);
+            EXPECT_EQ(back.value(QStringLiteral("Pennex/A4/Param/fmTest.Memo2")).toString().size(),
+                      settings::kMaxTextLength);
+        });
 }
 
 } // namespace

@@ -104,8 +104,8 @@ struct Form {
         memoReadOnly->setPlainText(QStringLiteral("listing"));
         rich = add<QTextEdit>(pnl, "RichMemo");
         cb = add<QComboBox>(pnl, "cbKind");
-        cb->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
-                      QStringLiteral("e")});
+        cb->addItems(
+            {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e")});
         chk = add<QCheckBox>(pnl, "chkFlag");
         rb = add<QRadioButton>(pnl, "rbAlone");
         rg = new TestRadioGroup(pnl);
@@ -168,10 +168,7 @@ class SettingsPersistence : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
     QString path() const { return dir_.filePath(QStringLiteral("settings.ini")); }
-    std::unique_ptr<QSettings> store() const
-    {
-        return std::make_unique<QSettings>(path(), QSettings::IniFormat);
-    }
+    std::unique_ptr<QSettings> store() const { return std::make_unique<QSettings>(path(), QSettings::IniFormat); }
 
     QTemporaryDir dir_;
 };
@@ -188,10 +185,18 @@ TEST_F(SettingsPersistence, ValueNamesFollowTheLogicalTreeAndLeaveOutExcludedCon
     QStringList keys = reg->allKeys();
     keys.sort();
     QStringList expected = {
-        "fmTest.pnlMain.spnCount",   "fmTest.pnlMain.edtText",  "fmTest.pnlMain.Memo",
-        "fmTest.pnlMain.RichMemo",   "fmTest.pnlMain.cbKind",   "fmTest.pnlMain.chkFlag",
-        "fmTest.pnlMain.rbAlone",    "fmTest.pnlMain.rgMode",   "fmTest.pnlMain.dtpStamp",
-        "fmTest.pnlMain.dtpDate",    "fmTest.pnlMain.dtpTime",  "fmTest.PageControl..fmPage.edtOnPage",
+        "fmTest.pnlMain.spnCount",
+        "fmTest.pnlMain.edtText",
+        "fmTest.pnlMain.Memo",
+        "fmTest.pnlMain.RichMemo",
+        "fmTest.pnlMain.cbKind",
+        "fmTest.pnlMain.chkFlag",
+        "fmTest.pnlMain.rbAlone",
+        "fmTest.pnlMain.rgMode",
+        "fmTest.pnlMain.dtpStamp",
+        "fmTest.pnlMain.dtpDate",
+        "fmTest.pnlMain.dtpTime",
+        "fmTest.PageControl..fmPage.edtOnPage",
         "fmTest.ScrollBox.pnlContent.edtInScroll",
     };
     expected.sort();

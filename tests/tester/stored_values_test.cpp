@@ -39,7 +39,7 @@ TEST(StoredValues, DatesOutsideTheEditsRangeAreSkipped)
         {2958466.0, start}, // 10000-01-01: no OLE date
         {-657435.0, start}, // 0099-12-31: no OLE date
         {-657434.0, start}, // 0100-01-01: before the edit's first day, 1752-09-14
-        {-53798.5, start}, // 1752-09-13 12:00
+        {-53798.5, start},  // 1752-09-13 12:00
         {2958465.5, QDateTime(QDate(9999, 12, 31), QTime(12, 0))},
         {-53797.0, QDateTime(QDate(1752, 9, 14), QTime(0, 0))},
         {45000.25, QDateTime(QDate(2023, 3, 15), QTime(6, 0))},

@@ -79,8 +79,7 @@ TEST_F(TabbedPageTest, ATabChangeWritesTheLeavingPageBeforeTheNewOneReads)
     EXPECT_EQ(tabbed.ActivePage(), pages[1]);
 
     tabbed.PageControl->setCurrentIndex(0);
-    EXPECT_EQ(log, (QStringList{"1.UpdateObject", "0.UpdatePage"}))
-        << "the page left is the one SetTab showed";
+    EXPECT_EQ(log, (QStringList{"1.UpdateObject", "0.UpdatePage"})) << "the page left is the one SetTab showed";
 }
 
 TEST_F(TabbedPageTest, AFailedWriteOfTheLeavingPageKeepsItsTab)
@@ -105,8 +104,7 @@ TEST(TabbedPage, TwelveTabsWrapOntoRowsAndAClickSelectsThroughTheSameOrder)
     QStringList log;
     TfmTabbedPage tabbed;
     for (int i = 0; i < 12; ++i)
-        tabbed.AddSubPage(new LoggingPage(QString::number(i), &log),
-                          QStringLiteral("Вкладка номер %1").arg(i));
+        tabbed.AddSubPage(new LoggingPage(QString::number(i), &log), QStringLiteral("Вкладка номер %1").arg(i));
     tabbed.resize(388, 313);
     testsupport::showActive(&tabbed);
 

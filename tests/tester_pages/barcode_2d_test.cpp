@@ -128,8 +128,9 @@ TEST_F(Barcode2D, SymbologiesSendTheirCodesAndShowTheirCaptions)
     QStringList items;
     for (const auto& s : list)
         items << s.item + QLatin1Char('=') + QString::number(s.code);
-    EXPECT_EQ(items, QStringList({QStringLiteral("PDF 417=0"), QStringLiteral("DATAMATRIX=1"), QStringLiteral("AZTEC=2"),
-                                  QStringLiteral("QR Code=3"), QStringLiteral("ЕГАИС=131")}));
+    EXPECT_EQ(items,
+              QStringList({QStringLiteral("PDF 417=0"), QStringLiteral("DATAMATRIX=1"), QStringLiteral("AZTEC=2"),
+                           QStringLiteral("QR Code=3"), QStringLiteral("ЕГАИС=131")}));
     EXPECT_EQ(list[4].captions, list[3].captions);
     EXPECT_EQ(list[3].captions[0], QStringLiteral("Версия, 0=авто:"));
     EXPECT_EQ(list[0].captions[4], QStringLiteral("Ур. коррекц. ошибок:"));
@@ -167,9 +168,9 @@ TEST_F(Barcode2D, Pdf417SendsTheWholeFileAndItsSettings)
 
     EXPECT_EQ(fmuPDF417::ColumnCountItems().size(), 31);
     EXPECT_EQ(fmuPDF417::ColumnCountItems().front(), QStringLiteral("0, autoselect"));
-    EXPECT_EQ(fmuPDF417::SizeItems(), QStringList({QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                                                   QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
-                                                   QStringLiteral("8")}));
+    EXPECT_EQ(fmuPDF417::SizeItems(),
+              QStringList({QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                           QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")}));
 }
 
 } // namespace

@@ -87,9 +87,10 @@ TEST_F(BarcodeSteps, DevicePageBarThenCutWithItsWaits)
     TDriver::Check(drv().PrintBarCode());
     barcodeSteps::PrintMaxWidthLine(drv(), recorder());
     barcodeSteps::CutPaper(drv(), barcodeSteps::CutWaits::BeforeAndAfter, recorder());
-    EXPECT_EQ(steps(), QStringList({QStringLiteral("PrintBarCode"), QStringLiteral("GetFontMetrics"), QStringLiteral("PrintLine"),
-                                    QStringLiteral("wait 100"), QStringLiteral("wait 100"), QStringLiteral("FeedDocument"),
-                                    QStringLiteral("CutCheck"), QStringLiteral("wait 100")}));
+    EXPECT_EQ(steps(),
+              QStringList({QStringLiteral("PrintBarCode"), QStringLiteral("GetFontMetrics"),
+                           QStringLiteral("PrintLine"), QStringLiteral("wait 100"), QStringLiteral("wait 100"),
+                           QStringLiteral("FeedDocument"), QStringLiteral("CutCheck"), QStringLiteral("wait 100")}));
     const auto bar = calls(Method::PrintLine);
     EXPECT_EQ(writtenBytes(bar[0], Prop::LineData), QByteArray(72, char(0xFF)));
     EXPECT_EQ(writtenInt(bar[0], Prop::LineNumber), 10);
@@ -108,8 +109,9 @@ TEST_F(BarcodeSteps, PrinterPageCutsFirstAndWaitsOnlyAfterTheCut)
 {
     barcodeSteps::CutPaper(drv(), barcodeSteps::CutWaits::After, recorder());
     barcodeSteps::PrintMaxWidthLine(drv(), {});
-    EXPECT_EQ(steps(), QStringList({QStringLiteral("FeedDocument"), QStringLiteral("CutCheck"), QStringLiteral("wait 100"),
-                                    QStringLiteral("GetFontMetrics"), QStringLiteral("PrintLine")}));
+    EXPECT_EQ(steps(),
+              QStringList({QStringLiteral("FeedDocument"), QStringLiteral("CutCheck"), QStringLiteral("wait 100"),
+                           QStringLiteral("GetFontMetrics"), QStringLiteral("PrintLine")}));
     emu::EmulatorControl::clearJournal();
     waits.clear();
     barcodeSteps::CutPaper(drv(), barcodeSteps::CutWaits::None, recorder());
@@ -179,7 +181,8 @@ TEST(BarcodeTables, KindsAndItems)
     EXPECT_EQ(Barcodes[17].BarcodeType, 20);
     EXPECT_STREQ(Barcodes[17].Description, "CODE32");
     EXPECT_EQ(fmuPrintBarcode::BarcodeTypeItems().size(), 13);
-    EXPECT_EQ(fmuPrintBarcode::AlignmentItems(), QStringList({QStringLiteral("По центру"), QStringLiteral("Влево"), QStringLiteral("Вправо")}));
+    EXPECT_EQ(fmuPrintBarcode::AlignmentItems(),
+              QStringList({QStringLiteral("По центру"), QStringLiteral("Влево"), QStringLiteral("Вправо")}));
     EXPECT_EQ(fmuPrintBarcode::PrintBarcodeTextItems().size(), 4);
 }
 

@@ -78,13 +78,12 @@ TEST_F(BitMaskPagesTest, AFailedReadLeavesTheBoxes)
 {
     auto* p = open<TfmPrintCheckAttributeParams>();
     box(p, 3)->click();
-    checkFailures(p,
-                  {{&TfmBitMaskPage::btnReadValue, Method::ReadTable},
-                   {&TfmBitMaskPage::btnWriteValue, Method::WriteTable}},
-                  {.after = [](TfmBitMaskPage* page, const auto&) {
-                       EXPECT_EQ(checkedBits(page), QList<int>{3});
-                       EXPECT_EQ(page->edtValue->text(), QStringLiteral("8"));
-                   }});
+    checkFailures(
+        p, {{&TfmBitMaskPage::btnReadValue, Method::ReadTable}, {&TfmBitMaskPage::btnWriteValue, Method::WriteTable}},
+        {.after = [](TfmBitMaskPage* page, const auto&) {
+            EXPECT_EQ(checkedBits(page), QList<int>{3});
+            EXPECT_EQ(page->edtValue->text(), QStringLiteral("8"));
+        }});
 }
 
 TEST_F(BitMaskPagesTest, CaptionsAndHints)
@@ -94,7 +93,8 @@ TEST_F(BitMaskPagesTest, CaptionsAndHints)
     EXPECT_EQ(box(print, 0)->objectName(), QStringLiteral("chkAttribute0"));
     EXPECT_EQ(box(print, 7)->text(),
               QStringLiteral(" (1102, 1103, 1104, 1105, 1106, 1107) Не печатать налог на весь чек целиком"));
-    EXPECT_EQ(box(print, 1)->toolTip(), QStringLiteral("Обязательно. Можно отключить, если печатается в шапке в таблице 4"));
+    EXPECT_EQ(box(print, 1)->toolTip(),
+              QStringLiteral("Обязательно. Можно отключить, если печатается в шапке в таблице 4"));
     EXPECT_EQ(box(print, 18)->text(), QStringLiteral("(1228) (ФФД 1.2) Печатать ИНН покупателя"));
     EXPECT_TRUE(box(print, 14)->toolTip().isEmpty());
 
@@ -104,8 +104,9 @@ TEST_F(BitMaskPagesTest, CaptionsAndHints)
         bits << b->property("bit").toInt();
     EXPECT_EQ(bits, (QList<int>{0, 1, 2, 3, 4, 5, 10, 11, 12}));
     EXPECT_EQ(box(minimize, 0)->text(), QStringLiteral("Не формировать тег 1048  \"Наименование пользователя\""));
-    EXPECT_EQ(box(minimize, 5)->text(),
-              QStringLiteral("Не формировать автоматически тег 1212 \"Признак предмета расчета\" (только для ФФД 1.05)"));
+    EXPECT_EQ(
+        box(minimize, 5)->text(),
+        QStringLiteral("Не формировать автоматически тег 1212 \"Признак предмета расчета\" (только для ФФД 1.05)"));
     EXPECT_EQ(box(minimize, 12)->text(), QStringLiteral("Формировать тег 1200 \"Сумма НДС за предмет расчета\""));
     EXPECT_EQ(box(minimize, 10)->toolTip(),
               QStringLiteral("Необязательный если ставка “Без НДС”. \nТребуется прошивка 06.06.2021 и новее"));

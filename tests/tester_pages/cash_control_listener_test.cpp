@@ -254,7 +254,8 @@ TEST_F(CashControlListenerTest, AFloodOfDatagramsIsReadABoundedNumberPerTurn)
     QUdpSocket sender;
     constexpr int kCount = 2 * kMaxDatagramsPerTurn + 22;
     for (int i = 0; i < kCount; ++i)
-        ASSERT_EQ(sender.writeDatagram(QByteArray::number(i), QHostAddress::LocalHost, port), qint64(QByteArray::number(i).size()));
+        ASSERT_EQ(sender.writeDatagram(QByteArray::number(i), QHostAddress::LocalHost, port),
+                  qint64(QByteArray::number(i).size()));
     // One turn at a time: no turn takes more than the bound.
     size_t before = 0;
     int turns = 0;

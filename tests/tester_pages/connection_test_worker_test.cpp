@@ -56,7 +56,10 @@ protected:
     std::atomic<qint64> now_{0};
     std::atomic<qint64> step_{10};
     // Every reading of the clock moves it on by the step (the start reads it once).
-    Clock clock() { return [this] { return now_.fetch_add(step_.load()) + step_.load(); }; }
+    Clock clock()
+    {
+        return [this] { return now_.fetch_add(step_.load()) + step_.load(); };
+    }
 
     // The n-th call of the method asks the worker to stop; code answers it (0: the register's).
     void stopAt(Method m, ConnectionTestWorker& w, int n, std::atomic<int>& calls, int32_t code = 0)
@@ -68,7 +71,10 @@ protected:
         });
     }
 
-    void waitEnd(ConnectionTestWorker& w) { ASSERT_TRUE(processEventsUntil([&] { return !w.isRunning(); })); }
+    void waitEnd(ConnectionTestWorker& w)
+    {
+        ASSERT_TRUE(processEventsUntil([&] { return !w.isRunning(); }));
+    }
 };
 
 TEST_F(ConnectionWorkerTest, TheChosenRequestRepeatsUntilStoppedAndTheRunEndsWithDisconnect)

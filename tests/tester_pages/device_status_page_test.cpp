@@ -35,7 +35,7 @@ protected:
         return page_;
     }
     QStringList memo() { return lines(page()->Memo); }
-    QStringList run(QPushButton* (TfmDeviceStatus::*button)) { return press(page()->*button, page()->Memo); }
+    QStringList run(QPushButton*(TfmDeviceStatus::*button)) { return press(page()->*button, page()->Memo); }
 
     TfmDeviceStatus* page_ = nullptr;
 };
@@ -47,12 +47,15 @@ TEST_F(DeviceStatusPageTest, FormHasTheCaptionControlsAndHints)
     EXPECT_EQ(p->windowTitle(), "Запросы");
     EXPECT_TRUE(p->Memo->isReadOnly());
     EXPECT_EQ(p->Memo->lineWrapMode(), QPlainTextEdit::NoWrap);
-    const QList<QPair<QString, QString>> buttons = {
-        {"btnEcrStatus", "Длинный запрос"},       {"btnShortEcrStatus", "Краткий запрос"},
-        {"btnDeviceMetrics", "Параметры устройства"}, {"btnResetPrinter", "Сбросить состояние"},
-        {"btnGetModelParams", "Параметры модели"}, {"btnDriverVersion", "Версия драйвера"},
-        {"btnTables", "Таблицы..."},               {"btnErrorList", "Описания ошибок"},
-        {"btnSerial", "Заводской номер"}};
+    const QList<QPair<QString, QString>> buttons = {{"btnEcrStatus", "Длинный запрос"},
+                                                    {"btnShortEcrStatus", "Краткий запрос"},
+                                                    {"btnDeviceMetrics", "Параметры устройства"},
+                                                    {"btnResetPrinter", "Сбросить состояние"},
+                                                    {"btnGetModelParams", "Параметры модели"},
+                                                    {"btnDriverVersion", "Версия драйвера"},
+                                                    {"btnTables", "Таблицы..."},
+                                                    {"btnErrorList", "Описания ошибок"},
+                                                    {"btnSerial", "Заводской номер"}};
     for (const auto& [name, caption] : buttons) {
         auto* b = p->findChild<QPushButton*>(name);
         ASSERT_NE(b, nullptr) << name.toStdString();
@@ -127,16 +130,11 @@ TEST_F(DeviceStatusPageTest, LongStatusWithoutFiscalStorageHasTheFiscalMemoryBlo
     });
     const QStringList m = run(&TfmDeviceStatus::btnEcrStatus);
     const QStringList fmLines = {
-        " Версия ПО ФП              : C.1",
-        " Количество фискализаций   : 1",
-        " Осталось фискализаций     : 11",
-        " Свободных записей в ФП    : 2000",
-        " ЭКЛЗ почти заполнена             : [нет]",
-        " ЭКЛЗ есть                        : [нет]",
-        " Флаги ФП                  : 07h, 7",
-        " Батарея ФП заряжена более 80 %   : [да]",
-        " ФП2 есть                         : [да]",
-        " ФП1 есть                         : [да]",
+        " Версия ПО ФП              : C.1",          " Количество фискализаций   : 1",
+        " Осталось фискализаций     : 11",           " Свободных записей в ФП    : 2000",
+        " ЭКЛЗ почти заполнена             : [нет]", " ЭКЛЗ есть                        : [нет]",
+        " Флаги ФП                  : 07h, 7",       " Батарея ФП заряжена более 80 %   : [да]",
+        " ФП2 есть                         : [да]",  " ФП1 есть                         : [да]",
     };
     for (const QString& l : fmLines)
         EXPECT_TRUE(m.contains(l)) << l.toStdString();
@@ -273,10 +271,19 @@ TEST_F(DeviceStatusPageTest, LongStatusBlocksFollowTheModel)
          },
          {"Статус СКНО: 0801h", "Занят: [да]", "СКЗИ: [нет]", "СКНО исправно: [да]"},
          {}},
-        {"port 4", [] { device([](emu::EmulatedDevice& d) { d.state<emu::DeviceStatusState>().portNumber = 4; }); },
-         {" Интерфейс подключения     : 4, неизвестный тип"}, {}},
-        {"session open", [] { device([](emu::EmulatedDevice& d) { d.sessionOpen = true; d.sessionOpenedAt = d.now(); }); },
-         {"  2, Открытая смена, 24 часа не кончились"}, {}},
+        {"port 4",
+         [] { device([](emu::EmulatedDevice& d) { d.state<emu::DeviceStatusState>().portNumber = 4; }); },
+         {" Интерфейс подключения     : 4, неизвестный тип"},
+         {}},
+        {"session open",
+         [] {
+             device([](emu::EmulatedDevice& d) {
+                 d.sessionOpen = true;
+                 d.sessionOpenedAt = d.now();
+             });
+         },
+         {"  2, Открытая смена, 24 часа не кончились"},
+         {}},
         {"receipt open",
          [] {
              device([](emu::EmulatedDevice& d) {
@@ -285,7 +292,8 @@ TEST_F(DeviceStatusPageTest, LongStatusBlocksFollowTheModel)
                  d.documentType = 2;
              });
          },
-         {"  8, Открытый документ", " Статус режима             : 2"}, {}},
+         {"  8, Открытый документ", " Статус режима             : 2"},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -405,9 +413,8 @@ TEST_F(DeviceStatusPageTest, PrinterParametersAndDriverVersion)
 {
     EXPECT_EQ(run(&TfmDeviceStatus::btnDeviceMetrics),
               QStringList({"", kSep, " Параметры принтера:", kSep, " Кодовая страница    : 0, Русский язык",
-                           " Описание устройства : ПЕННЕКС-01Ф", " Версия протокола    : 1",
-                           " Подверсия протокола : 0", " Тип устройства      : 0", " Подтип устройства   : 4",
-                           " Модель устройства   : 19"}));
+                           " Описание устройства : ПЕННЕКС-01Ф", " Версия протокола    : 1", " Подверсия протокола : 0",
+                           " Тип устройства      : 0", " Подтип устройства   : 4", " Модель устройства   : 19"}));
     EXPECT_EQ(EmulatorControl::calledMethods(), QStringList({"GetDeviceMetrics"}));
 
     EmulatorControl::clearJournal();

@@ -197,8 +197,7 @@ TEST_F(DumpWorkerTest, StoppedAfterThreeOfTenKeepsThreeBlocksAndInterruptsTheStr
     EXPECT_EQ(worker.dump(), image.left(3 * emu::DumpState::kDefaultBlockSize));
     EXPECT_EQ(worker.blockNumber(), 3);
     EXPECT_EQ(worker.resultCode(), 0);
-    EXPECT_EQ(EmulatorControl::calledMethods(),
-              QStringList({"GetData", "GetData", "GetData", "InterruptDataStream"}));
+    EXPECT_EQ(EmulatorControl::calledMethods(), QStringList({"GetData", "GetData", "GetData", "InterruptDataStream"}));
 }
 
 TEST_F(DumpWorkerTest, AFailedBlockKeepsTheBlocksBeforeItAndSendsNoInterruption)

@@ -46,10 +46,11 @@ TEST_F(ExtendedServiceTest, TheServicePasswordIsASettingWithTheBuiltInDefault)
     EXPECT_EQ(ServicePassword(), QByteArray::fromHex("0A0B0C0D"));
     EXPECT_EQ(ServicePasswordValue(), 0x0D0C0B0A);
     EXPECT_EQ(SetLastFDDateCommand(), QByteArray::fromHex("FEE20A0B0C0D"));
-    for (const auto& [value, bytes] : {std::pair<QString, QByteArray>{"01 02 03 04", QByteArray::fromHex("01020304")},
-                                       std::pair<QString, QByteArray>{"a1b2c3d4", QByteArray::fromHex("A1B2C3D4")},
-                                       std::pair<QString, QByteArray>{"01 02", QByteArray::fromHex("0A0B0C0D")},
-                                       std::pair<QString, QByteArray>{"zz zz zz zz", QByteArray::fromHex("0A0B0C0D")}}) {
+    for (const auto& [value, bytes] :
+         {std::pair<QString, QByteArray>{"01 02 03 04", QByteArray::fromHex("01020304")},
+          std::pair<QString, QByteArray>{"a1b2c3d4", QByteArray::fromHex("A1B2C3D4")},
+          std::pair<QString, QByteArray>{"01 02", QByteArray::fromHex("0A0B0C0D")},
+          std::pair<QString, QByteArray>{"zz zz zz zz", QByteArray::fromHex("0A0B0C0D")}}) {
         SCOPED_TRACE(value.toStdString());
         storePassword(value);
         EXPECT_EQ(ServicePassword(), bytes);
@@ -153,7 +154,8 @@ TEST_F(ExtendedServiceTest, FirmwareVersionAndOSUSupportTexts)
     EXPECT_EQ(FirmwareVersionText(head.left(1)), QString());
     EXPECT_EQ(FirmwareVersionText(QByteArray()), QString());
     EXPECT_EQ(ReadFirmwareVersion(d_), QStringLiteral("3.1.20"));
-    EmulatorControl::withDevice([](emu::EmulatedDevice& d) { d.state<emu::RawCommandsState>().boardFirmwareAnswer.clear(); });
+    EmulatorControl::withDevice(
+        [](emu::EmulatedDevice& d) { d.state<emu::RawCommandsState>().boardFirmwareAnswer.clear(); });
     EXPECT_THROW(ReadFirmwareVersion(d_), SilentAbort) << "no board: the register does not know the command";
 
     EXPECT_EQ(OsuSupportValueToString(0), QStringLiteral("0x00, ФН поддерживает ОСУ, режим ОСУ не активен"));

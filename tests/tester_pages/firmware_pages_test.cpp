@@ -32,7 +32,8 @@ using Kind = testsupport::ScriptedDialogs::Kind;
 
 void setPort(int port)
 {
-    EmulatorControl::withDevice([port](emu::EmulatedDevice& d) { d.state<emu::DeviceStatusState>().portNumber = port; });
+    EmulatorControl::withDevice(
+        [port](emu::EmulatedDevice& d) { d.state<emu::DeviceStatusState>().portNumber = port; });
 }
 void setFnVersion(const QString& version)
 {
@@ -90,25 +91,52 @@ TEST_F(FirmwarePagesTest, ChecksBeforeTheUpdateWarnAndCancelSendsNothingMore)
     };
     const QStringList all = {"GetECRStatus", "FNGetVersion", "GetECRStatus", "UpdateFirmware"};
     const std::vector<Case> cases = {
-        {"USB, FFD 1.2 storage, session closed: no question", [] { setPort(1); setFnVersion("fn 1.2.9"); }, {}, {}, all},
+        {"USB, FFD 1.2 storage, session closed: no question",
+         [] {
+             setPort(1);
+             setFnVersion("fn 1.2.9");
+         },
+         {},
+         {},
+         all},
         {"RS-232 warns whatever the method", [] { setFnVersion("fn_v_1_2"); }, {true}, {kNoDfu}, all},
         {"Cancel on the first warning", [] {}, {false}, {kNoDfu}, {"GetECRStatus"}},
-        {"an upper-case marker is not recognised", [] { setPort(1); setFnVersion("FN 1.2"); }, {true}, {kFnVersion}, all},
-        {"Cancel on the storage's warning", [] { setPort(1); }, {false}, {kFnVersion}, {"GetECRStatus", "FNGetVersion"}},
-        {"open session", [] {
+        {"an upper-case marker is not recognised",
+         [] {
+             setPort(1);
+             setFnVersion("FN 1.2");
+         },
+         {true},
+         {kFnVersion},
+         all},
+        {"Cancel on the storage's warning",
+         [] { setPort(1); },
+         {false},
+         {kFnVersion},
+         {"GetECRStatus", "FNGetVersion"}},
+        {"open session",
+         [] {
              setPort(1);
              setFnVersion("fn 1.2");
              EmulatorControl::withDevice([](emu::EmulatedDevice& d) { d.sessionOpen = true; });
          },
-         {false}, {kSession}, {"GetECRStatus", "FNGetVersion", "GetECRStatus"}},
-        {"the register's error skips a check", [] {
+         {false},
+         {kSession},
+         {"GetECRStatus", "FNGetVersion", "GetECRStatus"}},
+        {"the register's error skips a check",
+         [] {
              setPort(0);
              setFnVersion("fn 1.2");
              EmulatorControl::forceResult(Method::GetECRStatus, emu::codes::kNotInThisMode);
          },
-         {}, {}, all},
-        {"the driver's failure ends it", [] { EmulatorControl::forceResult(Method::FNGetVersion, emu::codes::kNoConnection); },
-         {true}, {kNoDfu}, {"GetECRStatus", "FNGetVersion"}},
+         {},
+         {},
+         all},
+        {"the driver's failure ends it",
+         [] { EmulatorControl::forceResult(Method::FNGetVersion, emu::codes::kNoConnection); },
+         {true},
+         {kNoDfu},
+         {"GetECRStatus", "FNGetVersion"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,14 +165,21 @@ TEST_F(FirmwarePagesTest, TheI2CLinkAsksByTheSDCardSetting)
         QStringList calls;
     };
     const std::vector<Case> cases = {
-        {"card setting on", [] { EmulatorControl::presetTableValue(14, 1, 1, int32_t(1)); },
-         QStringLiteral("Следует подключиться к УМ напрямую по MicroUSB"), {"GetECRStatus", "ReadTable"}},
-        {"card setting off", [] { EmulatorControl::presetTableValue(14, 1, 1, int32_t(0)); },
-         QStringLiteral("Прошейте через меню \"10. Сервис - SD-Карта"), {"GetECRStatus", "ReadTable"}},
-        {"the register's reserve table 14 reads 0", [] {}, QStringLiteral("Прошейте через меню \"10. Сервис - SD-Карта"),
+        {"card setting on",
+         [] { EmulatorControl::presetTableValue(14, 1, 1, int32_t(1)); },
+         QStringLiteral("Следует подключиться к УМ напрямую по MicroUSB"),
+         {"GetECRStatus", "ReadTable"}},
+        {"card setting off",
+         [] { EmulatorControl::presetTableValue(14, 1, 1, int32_t(0)); },
+         QStringLiteral("Прошейте через меню \"10. Сервис - SD-Карта"),
+         {"GetECRStatus", "ReadTable"}},
+        {"the register's reserve table 14 reads 0",
+         [] {},
+         QStringLiteral("Прошейте через меню \"10. Сервис - SD-Карта"),
          {"GetECRStatus", "ReadTable"}},
         {"the driver's failure ends it silently",
-         [] { EmulatorControl::forceResult(Method::ReadTable, emu::codes::kNoConnection); }, QString(),
+         [] { EmulatorControl::forceResult(Method::ReadTable, emu::codes::kNoConnection); },
+         QString(),
          {"GetECRStatus", "ReadTable"}},
     };
     for (const Case& c : cases) {
@@ -174,7 +209,8 @@ TEST_F(FirmwarePagesTest, TheWarningsReadAsTheyStand)
     p->btnUpdateFirmware->click();
     const QStringList texts = dialogs_.texts(Kind::WarningOkCancelDefaultCancel);
     ASSERT_EQ(texts.size(), 3);
-    EXPECT_EQ(texts[0], kNoDfu + QStringLiteral("\nВыберите xmodem или подключите аппарат по USB.\nВсе равно продолжить?"));
+    EXPECT_EQ(texts[0],
+              kNoDfu + QStringLiteral("\nВыберите xmodem или подключите аппарат по USB.\nВсе равно продолжить?"));
     EXPECT_EQ(texts[1], kFnVersion + QStringLiteral("\nнесовместима c прошивкой для ФФД 1.2.\n"
                                                     "Если вы пытаетесь установить прошивку \n"
                                                     "для ФФД 1.2, то это может привести к \nблокировке ККТ.\n"
@@ -255,7 +291,9 @@ TEST_F(FirmwarePagesTest, LoaderVersion)
     EXPECT_EQ(p->edtLoaderVersion->text(), QStringLiteral("L.2.3 15.06.2021"));
     p->edtLoaderVersion->setText(QStringLiteral("прежняя"));
     checkFailures(p, {{&TfmLoader::btnReadLoaderVersion, Method::ReadLoaderVersion}},
-                  {.after = [](TfmLoader* l, const auto&) { EXPECT_EQ(l->edtLoaderVersion->text(), QStringLiteral("прежняя")); }});
+                  {.after = [](TfmLoader* l, const auto&) {
+                      EXPECT_EQ(l->edtLoaderVersion->text(), QStringLiteral("прежняя"));
+                  }});
 }
 
 // ---- SD card ----
@@ -264,7 +302,7 @@ TEST_F(FirmwarePagesTest, LoaderSizesDecideTheBlocksAndTheEndBlock)
 {
     struct Case {
         int size;
-        int blocks;   // data blocks
+        int blocks; // data blocks
         bool endBlock;
     };
     const Case cases[] = {{28672, 224, false}, {28673, 225, true}};
@@ -368,8 +406,7 @@ TEST_F(FirmwarePagesTest, StopOrFailureInTheMiddleOfTheCopy)
     p->btnWriteLoader->click();
     EXPECT_EQ(dialogs_.shown().size(), 1) << "only the file dialog";
     EXPECT_TRUE(p->lblSuccess->isVisibleTo(p));
-    EXPECT_EQ(p->lblSuccess->text(),
-              QStringLiteral("Ошибка: ") + emu::codes::describe(emu::codes::kNotInThisMode));
+    EXPECT_EQ(p->lblSuccess->text(), QStringLiteral("Ошибка: ") + emu::codes::describe(emu::codes::kNotInThisMode));
     EXPECT_EQ(panel(), panelText(emu::codes::kNotInThisMode));
     EXPECT_TRUE(allEnabled(p, {p->btnStop}));
 }

@@ -28,7 +28,11 @@ protected:
 TEST_F(RnmPage, Controls)
 {
     EXPECT_EQ(page->windowTitle(), "РНМ");
-    struct Edit { const char* name; QLineEdit* edit; const char* label; } edits[] = {
+    struct Edit {
+        const char* name;
+        QLineEdit* edit;
+        const char* label;
+    } edits[] = {
         {"edtNumber", page->edtNumber, "Номер ККТ (макс. 10 симв.):"},
         {"edtINN", page->edtINN, "ИНН (макс. 12 симв.):"},
         {"edtSerial", page->edtSerial, "Зав. Номер ККТ (макс 20 симв.):"},

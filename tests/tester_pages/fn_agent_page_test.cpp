@@ -72,9 +72,9 @@ protected:
     // Every use box of the page set to `use`.
     void useAll(bool use)
     {
-        for (QCheckBox* b : {page()->chkUse1075, page()->chkUse1044, page()->chkUse1073, page()->chkUse1074,
-                             page()->chkUse1026, page()->chkUse1005, page()->chkUse1016, page()->chkUse1171,
-                             page()->chkUse1225, page()->chkUse1226})
+        for (QCheckBox* b :
+             {page()->chkUse1075, page()->chkUse1044, page()->chkUse1073, page()->chkUse1074, page()->chkUse1026,
+              page()->chkUse1005, page()->chkUse1016, page()->chkUse1171, page()->chkUse1225, page()->chkUse1226})
             b->setChecked(use);
     }
     // The tags of the journal's calls, as "method tag value".

@@ -267,7 +267,7 @@ TEST_F(FnDataPageTest, ThePageClosedWhileItReadsStopsAndWaitsForTheWorker)
     });
     startReading(p);
     reached.acquire();
-    window_.reset(); // the page goes while its worker runs
+    window_.reset();                   // the page goes while its worker runs
     QCoreApplication::processEvents(); // what the worker queued finds no page
     EXPECT_EQ(foundNumbers(), QStringList({"1", "2"}));
 }
@@ -313,9 +313,15 @@ TEST_F(FnDataPageTest, TypeTexts)
         const char* text;
     };
     const Case cases[] = {
-        {3, 2, 0, "чек возвр. прихода"}, {2, 0, 7, "откр. смены №7"},   {5, 0, 12, "закр. смены №12"},
-        {31, 4, 0, "чек корр. возвр. расхода"}, {4, 3, 0, "БСО расхода"}, {3, 9, 0, "чек"},
-        {6, 1, 0, "закр. фн"}, {7, 0, 0, "подтв. оператора"}, {99, 1, 3, "неизв."},
+        {3, 2, 0, "чек возвр. прихода"},
+        {2, 0, 7, "откр. смены №7"},
+        {5, 0, 12, "закр. смены №12"},
+        {31, 4, 0, "чек корр. возвр. расхода"},
+        {4, 3, 0, "БСО расхода"},
+        {3, 9, 0, "чек"},
+        {6, 1, 0, "закр. фн"},
+        {7, 0, 0, "подтв. оператора"},
+        {99, 1, 3, "неизв."},
     };
     for (const Case& c : cases) {
         fmuFNData::TDocumentRec rec;
@@ -398,9 +404,8 @@ TEST_F(FnDataPageTest, TheWholeDocumentAsTLVEndsOnNoMoreData)
     // Another code ends the loop silently with what was read.
     press(p->btnRequestDocumentTLV, p->Memo);
     int reads = 0;
-    EmulatorControl::script(Method::FNReadFiscalDocumentTLV, [&reads](emu::CallContext& ctx) {
-        return ++reads == 2 ? int32_t(115) : ctx.runDefault();
-    });
+    EmulatorControl::script(Method::FNReadFiscalDocumentTLV,
+                            [&reads](emu::CallContext& ctx) { return ++reads == 2 ? int32_t(115) : ctx.runDefault(); });
     const QStringList cut = press(p->btnReadDocumentTLV, p->Memo);
     EXPECT_EQ(cut, QStringList({QString::fromLatin1(BinUtils::StrToHex(records[0])) + " "}));
     EXPECT_EQ(panel(), panelText(115));
@@ -476,10 +481,10 @@ TEST_F(FnDataPageTest, FailuresShowInThePanel)
                    {&TfmFNData::btnSendTLV, Method::FNSendTLV},
                    {&TfmFNData::btnSendTLVOperation, Method::FNSendTLVOperation}},
                   {.before = [](TfmFNData* page, const auto& line) {
-                       page->edtDocumentNumber->setText("3");
-                       if (line.method == Method::FNSendTLV || line.method == Method::FNSendTLVOperation)
-                           page->Memo->setPlainText("01 02");
-                   }});
+                      page->edtDocumentNumber->setText("3");
+                      if (line.method == Method::FNSendTLV || line.method == Method::FNSendTLVOperation)
+                          page->Memo->setPlainText("01 02");
+                  }});
 }
 
 } // namespace

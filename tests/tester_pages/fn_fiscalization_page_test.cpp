@@ -9,16 +9,16 @@
 #include "tester/pages/fiscal-storage/fmu_fn_fiscalization.h"
 #include "tester/reason_codes_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QSettings>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <map>
 
@@ -131,9 +131,12 @@ TEST_F(FiscalizationPageTest, BoxesMakeTheBytesAndTheFormFollows)
         QString value;
     };
     const Case cases[] = {
-        {p->chbTax0, p->edtTaxType, "1"},          {p->chbTax2, p->edtTaxType, "5"},
-        {p->chbTax5, p->edtTaxType, "37"},         {p->chbWorkMode[0], p->edtWorkMode, "1"},
-        {p->chbWorkMode[7], p->edtWorkMode, "129"}, {p->chkWorkModeEx[4], p->edtWorkModeEx, "16"},
+        {p->chbTax0, p->edtTaxType, "1"},
+        {p->chbTax2, p->edtTaxType, "5"},
+        {p->chbTax5, p->edtTaxType, "37"},
+        {p->chbWorkMode[0], p->edtWorkMode, "1"},
+        {p->chbWorkMode[7], p->edtWorkMode, "129"},
+        {p->chkWorkModeEx[4], p->edtWorkModeEx, "16"},
         {p->chkWorkModeEx[7], p->edtWorkModeEx, "144"},
     };
     for (const Case& c : cases) {
@@ -142,7 +145,8 @@ TEST_F(FiscalizationPageTest, BoxesMakeTheBytesAndTheFormFollows)
     }
     // A chosen zone shows its hint; a work-mode box clears the choice; automatic mode enables the number.
     p->cbTimeZone->setCurrentIndex(4);
-    EXPECT_EQ(p->cbTimeZone->toolTip(), "5-я часовая зона (МСК+3, московское время плюс 3 часа, UTC+6): Омская область");
+    EXPECT_EQ(p->cbTimeZone->toolTip(),
+              "5-я часовая зона (МСК+3, московское время плюс 3 часа, UTC+6): Омская область");
     p->chbWorkMode[2]->click();
     EXPECT_EQ(p->cbTimeZone->currentIndex(), -1);
     EXPECT_TRUE(p->edtAutomatNumber->isEnabled());
@@ -248,17 +252,19 @@ TEST_F(FiscalizationPageTest, WrongInnLengthSendsNothing)
 
 TEST_F(FiscalizationPageTest, OsuQuestionBeforeEachReport)
 {
-    const QString firmware = "Текущая прошивка ККТ \nне поддерживает следующие параметры: \n ККТ в обществ. питании,\n"
-                             " Опт. торговля с организациями и ИП,\n ККТ с торговым автоматом.\nПродолжить в любом случае?";
-    const QString storage = "ФН не поддерживает ОСУ.\nСледующие параметры не поддерживаются:\n ККТ в обществ. питании,\n"
-                            " Опт. торговля с организациями и ИП,\n ККТ с торговым автоматом.\nПродолжить в любом случае?";
+    const QString firmware =
+        "Текущая прошивка ККТ \nне поддерживает следующие параметры: \n ККТ в обществ. питании,\n"
+        " Опт. торговля с организациями и ИП,\n ККТ с торговым автоматом.\nПродолжить в любом случае?";
+    const QString storage =
+        "ФН не поддерживает ОСУ.\nСледующие параметры не поддерживаются:\n ККТ в обществ. питании,\n"
+        " Опт. торговля с организациями и ИП,\n ККТ с торговым автоматом.\nПродолжить в любом случае?";
     struct Case {
         const char* name;
-        int box;          // 0: none, 6/7 work mode, 17 extended bit 7
-        int forcedCode;   // of FNGetOSUSupportStatus, 0 for none
+        int box;        // 0: none, 6/7 work mode, 17 extended bit 7
+        int forcedCode; // of FNGetOSUSupportStatus, 0 for none
         int osuStatus;
         bool answer;
-        QString asked;    // empty: no question
+        QString asked; // empty: no question
         bool sent;
     };
     const Case cases[] = {
@@ -457,8 +463,7 @@ TEST_F(FiscalizationPageTest, ResultsListingOfTheLastReregistration)
     EXPECT_TRUE(p->chkWorkModeEx[0]->isChecked());
     EXPECT_EQ(panel(), panelText(0));
     // The second family reads no table; model parameter 72 first.
-    EXPECT_EQ(EmulatorControl::calledMethods(),
-              QStringList({"ReadModelParamValue", "FNGetFiscalizationResult"}));
+    EXPECT_EQ(EmulatorControl::calledMethods(), QStringList({"ReadModelParamValue", "FNGetFiscalizationResult"}));
 }
 
 TEST_F(FiscalizationPageTest, ResultsFallBackToTheStorageTableOnlyOutsideTheSecondFamily)
@@ -552,8 +557,7 @@ TEST_F(FiscalizationPageTest, RegistrationDocumentAsTextAndAsTag)
     EXPECT_EQ(doc.written(Prop::RegistrationNumber), DriverVariant(int32_t(1)));
 
     p->edtTagNumber->setText("1018");
-    EXPECT_EQ(run(&Page::btnFNRequestRegistrationTLV),
-              QStringList({"FA 03 0A 00 37 37 30 31 32 33 34 35 36 37"}));
+    EXPECT_EQ(run(&Page::btnFNRequestRegistrationTLV), QStringList({"FA 03 0A 00 37 37 30 31 32 33 34 35 36 37"}));
     const emu::JournalEntry tlv = calls(Method::FNRequestRegistrationTLV)[0];
     EXPECT_EQ(tlv.written(Prop::TagNumber), DriverVariant(int32_t(1018)));
     EXPECT_EQ(panel(), panelText(0));
@@ -703,8 +707,8 @@ TEST_F(FiscalizationPageTest, WheelOverTheDialogScrollsTheBoxList)
     ASSERT_GT(vertical->maximum(), 60);
     ASSERT_GT(horizontal->maximum(), 60);
     const QPointF at(5, 5);
-    QWheelEvent down(at, dlg.mapToGlobal(at), QPoint(), QPoint(0, -60), Qt::NoButton, Qt::NoModifier,
-                     Qt::NoScrollPhase, false);
+    QWheelEvent down(at, dlg.mapToGlobal(at), QPoint(), QPoint(0, -60), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                     false);
     QApplication::sendEvent(&dlg, &down);
     EXPECT_EQ(vertical->value(), 60);
     EXPECT_EQ(horizontal->value(), 0);

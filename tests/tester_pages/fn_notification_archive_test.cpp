@@ -1,6 +1,6 @@
-#include "tests/support/test_data.h"
 #include "tester/pages/fiscal-storage/fn_notification_archive.h"
 #include "tester/pages/fiscal-storage/rnm_generator.h"
+#include "tests/support/test_data.h"
 
 #include "common/errors.h"
 
@@ -159,8 +159,7 @@ TEST_F(NotificationArchive, ProgramNameConvertedToOem)
 
 TEST_F(NotificationArchive, EmptyArchiveWritesNothing)
 {
-    EXPECT_EQ(errorOf([&] { archive.SaveToFile(path("none.crpt2")); }),
-              QStringLiteral("Нет ни одного уведомления"));
+    EXPECT_EQ(errorOf([&] { archive.SaveToFile(path("none.crpt2")); }), QStringLiteral("Нет ни одного уведомления"));
     EXPECT_FALSE(QFile::exists(path("none.crpt2")));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }

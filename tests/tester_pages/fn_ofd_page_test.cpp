@@ -48,8 +48,8 @@ QStringList statusBlock(const QString& status, const QStringList& bits, const QS
 {
     const QString sep(40, QLatin1Char('-'));
     QStringList l{" " + sep, " Статус инф. обмена      : " + status, " " + sep};
-    const char* names[] = {"Транспортное соединение установлено", "Есть сообщение для передачи в ОФД",
-                           "Ожидание ответного сообщения от ОФД", "Есть команда от ОФД",
+    const char* names[] = {"Транспортное соединение установлено",   "Есть сообщение для передачи в ОФД",
+                           "Ожидание ответного сообщения от ОФД",   "Есть команда от ОФД",
                            "Изменились настройки соединения с ОФД", "Ожидание ответа на команду от ОФД"};
     for (int i = 0; i < 6; ++i)
         l << " " + QString::fromUtf8(names[i]).leftJustified(40) + ": " + bits[i];
@@ -109,8 +109,7 @@ TEST_F(FnOfdPageTest, ExchangeStatusFollowsTheLinkAndTheArchiveQueue)
     EmulatorControl::reset();
     link([](emu::OperatorLinkState& l) { l.offline = true; });
     device([](emu::EmulatedDevice& d) { d.session.open(); }); // a new document waits too
-    EXPECT_EQ(press(p->btnGetUnconfirmedDocCount, p->Memo),
-              QStringList({" Кол-во неподтвержденных документов: 2"}));
+    EXPECT_EQ(press(p->btnGetUnconfirmedDocCount, p->Memo), QStringList({" Кол-во неподтвержденных документов: 2"}));
 }
 
 // The status block of the default register, then what the tables add.
@@ -120,9 +119,17 @@ QStringList extendedTail(const QString& codeLine, const QStringList& log, const 
     QStringList l{sep, " Лог обмена с ОФД", sep, codeLine};
     l << log;
     l << sep << " Параметры обмена с ОФД" << sep;
-    l << " ИНН ОФД    : 7704211201" << " Сервер ОФД : ofd.example.ru" << " Порт ОФД   : 7790" << "";
-    l << " IP KKT     : Статический" << " IP ККТ     : 192.168.137.111" << "";
-    l << " Socks5 клиент: Включен" << " IP Socks5  : 10.0.0.5" << " Порт Socks5: 1080" << "";
+    l << " ИНН ОФД    : 7704211201"
+      << " Сервер ОФД : ofd.example.ru"
+      << " Порт ОФД   : 7790"
+      << "";
+    l << " IP KKT     : Статический"
+      << " IP ККТ     : 192.168.137.111"
+      << "";
+    l << " Socks5 клиент: Включен"
+      << " IP Socks5  : 10.0.0.5"
+      << " Порт Socks5: 1080"
+      << "";
     l << " Nemrix    : " + service;
     return l;
 }
@@ -171,7 +178,9 @@ TEST_F(FnOfdPageTest, ExtendedStatusListsTheExchangeTablesAndTheService)
              EmulatorControl::presetTableValue(20, 1, 7, int32_t(9));
              serviceAnswer("LoadState=loaded\nActiveState=inactive\n");
          },
-         " Код ответа ОФД: 9, Неизвестный код ошибки", {}, "Служба остановлена"},
+         " Код ответа ОФД: 9, Неизвестный код ошибки",
+         {},
+         "Служба остановлена"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,9 +214,8 @@ TEST_F(FnOfdPageTest, ExtendedStatusListsTheExchangeTablesAndTheService)
     // A failing table read ends the listing silently, the memo painted again.
     EmulatorControl::reset();
     int reads = 0;
-    EmulatorControl::script(Method::ReadTable, [&reads](emu::CallContext& ctx) {
-        return ++reads == 4 ? int32_t(115) : ctx.runDefault();
-    });
+    EmulatorControl::script(Method::ReadTable,
+                            [&reads](emu::CallContext& ctx) { return ++reads == 4 ? int32_t(115) : ctx.runDefault(); });
     const QStringList cut = press(p->btnGetInfoExchangeStatusEx, p->Memo);
     EXPECT_EQ(cut.size(), statusLines + 4);
     EXPECT_EQ(panel(), panelText(115));

@@ -116,17 +116,20 @@ TEST_F(FnOperationPageTest, WholeReceiptOnTheJournalAndInTheRegister)
     click(&TfmFNOperation::btnFNCloseCheckEx);
     EXPECT_EQ(called(), (QStringList{"OpenCheck", "FNOperation", "FNCloseCheckEx"}));
     EXPECT_EQ(panel(), panelText(0));
-    EXPECT_EQ(lastCall("FNOperation").writtenNames(),
-              (QStringList{"TaxValueEnabled", "Summ1Enabled", "CheckType", "TaxValue", "Tax1", "Summ1",
-                           "PaymentTypeSign", "PaymentItemSign", "ProductAssignedStatus", "Department", "Price",
-                           "Quantity", "StringForPrinting", "MeasureUnit", "DivisionalQuantity", "Numerator",
-                           "Denominator"}));
+    EXPECT_EQ(
+        lastCall("FNOperation").writtenNames(),
+        (QStringList{"TaxValueEnabled", "Summ1Enabled", "CheckType", "TaxValue", "Tax1", "Summ1", "PaymentTypeSign",
+                     "PaymentItemSign", "ProductAssignedStatus", "Department", "Price", "Quantity", "StringForPrinting",
+                     "MeasureUnit", "DivisionalQuantity", "Numerator", "Denominator"}));
     QStringList closing;
     for (int n = 1; n <= 16; ++n)
         closing << QStringLiteral("Summ%1").arg(n);
     for (int n = 1; n <= 10; ++n)
         closing << QStringLiteral("TaxValue%1").arg(n);
-    closing << "AddTaxesEnabled" << "RoundingSumm" << "TaxType" << "StringForPrinting";
+    closing << "AddTaxesEnabled"
+            << "RoundingSumm"
+            << "TaxType"
+            << "StringForPrinting";
     EXPECT_EQ(lastCall("FNCloseCheckEx").writtenNames(), closing);
     EXPECT_EQ(lastCall("FNCloseCheckEx").written(Prop::TaxType), DriverVariant(int32_t(2)));
 
@@ -355,9 +358,8 @@ TEST_F(FnOperationPageTest, ItemWithAgentData)
     p->btnFNOperationAgent->click();
     EXPECT_EQ(panel(), panelText(0));
     EXPECT_EQ(called(), (QStringList{"FNOperation", "FNSendTagOperation", "FNBeginSTLVTag", "FNAddTag", "FNAddTag",
-                                     "FNAddTag", "FNAddTag", "FNAddTag", "FNSendSTLVTagOperation",
-                                     "FNSendTagOperation", "FNBeginSTLVTag", "FNAddTag", "FNAddTag",
-                                     "FNSendSTLVTagOperation"}));
+                                     "FNAddTag", "FNAddTag", "FNAddTag", "FNSendSTLVTagOperation", "FNSendTagOperation",
+                                     "FNBeginSTLVTag", "FNAddTag", "FNAddTag", "FNSendSTLVTagOperation"}));
     std::vector<emu::SentFiscalTag> sent;
     device([&sent](emu::EmulatedDevice& d) { sent = d.state<emu::FiscalTagsState>().sent; });
     QList<int> tags;
@@ -459,12 +461,10 @@ TEST_F(FnOperationPageTest, FailuresGoToThePanelOnly)
                    {&TfmFNOperation::btnCashOutcome, Method::CashOutcome},
                    {&TfmFNOperation::btnContinuePrint, Method::ContinuePrint},
                    {&TfmFNOperation::btnRepeatDocument, Method::RepeatDocument}},
-                  {.before = [](TfmFNOperation* page, const auto&) {
-                       page->memResult->setPlainText(QStringLiteral("прежний текст"));
-                   },
-                   .after = [this](TfmFNOperation* page, const auto&) {
-                       EXPECT_EQ(lines(page->memResult), QStringList{"прежний текст"});
-                   }});
+                  {.before = [](TfmFNOperation* page,
+                                const auto&) { page->memResult->setPlainText(QStringLiteral("прежний текст")); },
+                   .after = [this](TfmFNOperation* page,
+                                   const auto&) { EXPECT_EQ(lines(page->memResult), QStringList{"прежний текст"}); }});
 }
 
 } // namespace

@@ -11,8 +11,8 @@
 
 #include <QFile>
 #include <QLabel>
-#include <QValidator>
 #include <QRegularExpression>
+#include <QValidator>
 
 namespace {
 
@@ -108,15 +108,20 @@ TEST_F(FnPageTest, StatusBlockFollowsTheStorageState)
         QStringList present;
     };
     const std::vector<Case> cases = {
-        {"not fiscal", [](emu::EmulatedDevice& d) { d.fsLifeState = 1; },
+        {"not fiscal",
+         [](emu::EmulatedDevice& d) { d.fsLifeState = 1; },
          {" Состояние фазы жизни    : 01h, 1", "   Открыт фискальный режим: [нет]", " Номер последнего ФД     : 0"}},
-        {"archive closed", [](emu::EmulatedDevice& d) { d.fsLifeState = 7; },
+        {"archive closed",
+         [](emu::EmulatedDevice& d) { d.fsLifeState = 7; },
          {" Состояние фазы жизни    : 07h, 7", "   Закрыт фискальный режим: [да]", " Номер последнего ФД     : 8"}},
-        {"session open", [](emu::EmulatedDevice& d) { d.sessionOpen = true; },
+        {"session open",
+         [](emu::EmulatedDevice& d) { d.sessionOpen = true; },
          {" Состояние смены         : 01h, Смена открыта"}},
-        {"warnings set", [](emu::EmulatedDevice& d) { d.state<emu::FiscalStatusState>().warningFlags = 0x1F; },
+        {"warnings set",
+         [](emu::EmulatedDevice& d) { d.state<emu::FiscalStatusState>().warningFlags = 0x1F; },
          {" Флаги предупреждения    : 1Fh, 31"}},
-        {"document open", [](emu::EmulatedDevice& d) { d.state<emu::FiscalStatusState>().currentDocument = 0x17; },
+        {"document open",
+         [](emu::EmulatedDevice& d) { d.state<emu::FiscalStatusState>().currentDocument = 0x17; },
          {" Текущий документ        : 17h, Отчет о текущем состоянии расчетов"}},
         {"receipt open",
          [](emu::EmulatedDevice& d) {
@@ -152,7 +157,8 @@ TEST_F(FnPageTest, FoundDocumentsByType)
           " Дата                    : 15.01.2025 10:10:00", " Номер ФД                : 2"},
          true},
         {3, {" Тип фиск. документа     : 3, Кассовый чек"}, true},
-        {7, {" Тип фиск. документа     : 41, Бланк строгой отчетности коррекции", " Получена ли квитанция из ОФД: [нет]"},
+        {7,
+         {" Тип фиск. документа     : 41, Бланк строгой отчетности коррекции", " Получена ли квитанция из ОФД: [нет]"},
          false},
     };
     for (const Case& c : cases) {
@@ -314,8 +320,7 @@ TEST_F(FnPageTest, OnlyOnZeroAnswersLeaveTheMemoEmpty)
         {&TfmFN::btnFNGetOSUSupportStatus, Method::FNGetOSUSupportStatus},
     };
     for (int32_t code : {51, 55})
-        checkFailures(page(), table,
-                      {.code = code, .clearedMemo = &TfmFN::Memo});
+        checkFailures(page(), table, {.code = code, .clearedMemo = &TfmFN::Memo});
 }
 
 TEST_F(FnPageTest, CheckedOperationsEndSilentlyOnAFailure)
@@ -408,8 +413,7 @@ TEST_F(FnPageTest, KeyUpdateStateAfterOpeningASession)
     const std::vector<Case> cases = {
         {0, 9, {"ОБНОВЛЕНО КЛЮЧЕЙ: 2, ОШИБОК НЕТ", "Обновление ключей проверки не выполнено."}},
         {254, 0, {"Обновление не требуется"}},
-        {255, 2,
-         {"НЕТ СВЯЗИ", "Обновление ключей проверки не выполнено. Обратитесь в службу технической поддержки"}},
+        {255, 2, {"НЕТ СВЯЗИ", "Обновление ключей проверки не выполнено. Обратитесь в службу технической поддержки"}},
         {17, 0, {"Нет транспортного соединения"}},
     };
     for (const Case& c : cases) {
@@ -547,8 +551,9 @@ TEST_F(FnPageTest, SaveWritesTheMemoInTheAnsiCodePage)
 
 TEST(FnTexts, UpdateKeysAndOKPTexts)
 {
-    EXPECT_EQ(fmuFN::GetUpdateKeysResult(0, -1), "ОБНОВЛЕНО КЛЮЧЕЙ: 1073741823, ОШИБОК НЕТ\n"
-                                                 "Обновление ключей проверки не выполнено. Обратитесь в службу технической поддержки");
+    EXPECT_EQ(fmuFN::GetUpdateKeysResult(0, -1),
+              "ОБНОВЛЕНО КЛЮЧЕЙ: 1073741823, ОШИБОК НЕТ\n"
+              "Обновление ключей проверки не выполнено. Обратитесь в службу технической поддержки");
     EXPECT_EQ(fmuFN::ReasonCodeExBitText(21), "Изменение версии ФФД");
     EXPECT_TRUE(fmuFN::ReasonCodeExBitText(22).isEmpty());
     EXPECT_TRUE(fmuFN::ReasonCodeExBitText(30).isEmpty());

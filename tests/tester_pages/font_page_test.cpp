@@ -25,7 +25,8 @@ protected:
 
     static QString metric(const char* name, const QString& value)
     {
-        return QStringLiteral(" ") + QString::fromUtf8(name).leftJustified(24, QLatin1Char(' ')) + QStringLiteral(": ") + value;
+        return QStringLiteral(" ") + QString::fromUtf8(name).leftJustified(24, QLatin1Char(' ')) +
+               QStringLiteral(": ") + value;
     }
     static QStringList fontBlock(int width, int charWidth, int charHeight)
     {
@@ -62,7 +63,8 @@ TEST_F(FontPageTest, MetricsOfOneFont)
 
     device([](emu::EmulatedDevice& d) { emu::printerFonts(d).fonts[1].charWidth = 0; });
     p->seFontType->setValue(2);
-    const QStringList noWidth = QStringList{QString()} + fontBlock(576, 0, 45) + QStringList{metric("Количество шрифтов", "9")};
+    const QStringList noWidth =
+        QStringList{QString()} + fontBlock(576, 0, 45) + QStringList{metric("Количество шрифтов", "9")};
     EXPECT_EQ(press(p->btnGetFontMetrics, p->Memo), noWidth) << "no characters per line without a character width";
 
     p->seFontType->setValue(10);
@@ -159,10 +161,9 @@ TEST_F(FontPageTest, FailuresShowTheirCode)
                    {&TfmFont::btnGetFontsMetrics, Method::GetFontMetrics},
                    {&TfmFont::btnReadFontHash, Method::ReadFontHash}},
                   {.clearedMemo = &TfmFont::Memo});
-    checkFailures(p,
-                  {{&TfmFont::btnTestPrint, Method::PrintStringWithFont},
-                   {&TfmFont::btnResetFont, Method::ResetFont},
-                   {&TfmFont::btnLoadSmallFont, Method::LoadFont}});
+    checkFailures(p, {{&TfmFont::btnTestPrint, Method::PrintStringWithFont},
+                      {&TfmFont::btnResetFont, Method::ResetFont},
+                      {&TfmFont::btnLoadSmallFont, Method::LoadFont}});
     EXPECT_EQ(lines(p->Memo), QStringList{"Ошибка загрузки шрифта"});
 }
 

@@ -209,7 +209,8 @@ TEST_F(FullStatusPageTest, WholeListingOfAFiscalRegister)
     // CapFN asked once for the whole listing.
     int capFN = 0;
     for (const auto& e : journal)
-        if (e.method == Method::ReadModelParamValue && e.written(Prop::ModelParamNumber) == kelvane::DriverVariant(int32_t(71)))
+        if (e.method == Method::ReadModelParamValue &&
+            e.written(Prop::ModelParamNumber) == kelvane::DriverVariant(int32_t(71)))
             ++capFN;
     EXPECT_EQ(capFN, 1);
 
@@ -238,8 +239,8 @@ TEST_F(FullStatusPageTest, RegisterContentsAsAmounts)
         });
         const QStringList m = run();
         EXPECT_TRUE(m.contains(QStringLiteral("   5.%1 : %2").arg(emu::RegistersState::cashName(5), -44).arg(c.cash5)));
-        EXPECT_TRUE(
-            m.contains(QStringLiteral("   3.%1 : %2").arg(emu::RegistersState::operationName(3), -44).arg(c.operation3)));
+        EXPECT_TRUE(m.contains(
+            QStringLiteral("   3.%1 : %2").arg(emu::RegistersState::operationName(3), -44).arg(c.operation3)));
     }
 }
 
@@ -300,12 +301,14 @@ TEST_F(FullStatusPageTest, FailuresEndTheListingWithTheirMarkerLine)
     };
     const QString cash9 = QStringLiteral("   9.%1 : 0,00").arg(emu::RegistersState::cashName(9), -44);
     const Case cases[] = {
-        {"status", [] { EmulatorControl::forceResult(Method::GetECRStatus, 115); }, kAborted, kSep,
-         panelText(115)},
+        {"status", [] { EmulatorControl::forceResult(Method::GetECRStatus, 115); }, kAborted, kSep, panelText(115)},
         {"short status", [] { EmulatorControl::forceResult(Method::GetShortECRStatus, 115); }, kAborted, kSep,
          panelText(115)},
-        {"CapFN", [] { EmulatorControl::forceResults(Method::ReadModelParamValue, {0, -6}); }, kAborted,
-         " Дата ПО                 : 15.03.2024", panelText(-6)},
+        {"CapFN",
+         [] {
+             EmulatorControl::forceResults(Method::ReadModelParamValue, {0, -6});
+         },
+         kAborted, " Дата ПО                 : 15.03.2024", panelText(-6)},
         {"table structure", [] { EmulatorControl::forceResult(Method::GetTableStruct, 115); }, kAborted, kSep,
          panelText(115)},
         {"field",
@@ -314,12 +317,12 @@ TEST_F(FullStatusPageTest, FailuresEndTheListingWithTheirMarkerLine)
                  return ctx.getInt(Prop::FieldNumber) == 2 ? 115 : ctx.runDefault();
              });
          },
-         kAborted,
-         " 01.01. Автоматическое обнуление денежной наличности:1", panelText(115)},
+         kAborted, " 01.01. Автоматическое обнуление денежной наличности:1", panelText(115)},
         {"money register out of range",
-         [] { EmulatorControl::withDevice([](emu::EmulatedDevice& d) { d.state<emu::RegistersState>().cashCount = 10; }); },
-         "<Прервано в результате ошибки: 51 Некорректные параметры в команде>", cash9,
-         panelText(51)},
+         [] {
+             EmulatorControl::withDevice([](emu::EmulatedDevice& d) { d.state<emu::RegistersState>().cashCount = 10; });
+         },
+         "<Прервано в результате ошибки: 51 Некорректные параметры в команде>", cash9, panelText(51)},
         {"operation register", [] { EmulatorControl::forceResult(Method::GetOperationReg, 115); }, kAborted, kSep,
          panelText(115)},
     };
@@ -417,7 +420,8 @@ TEST_F(FullStatusPageTest, StopDuringMoneyRegistersEndsBeforeTheNextRegister)
 TEST_F(FullStatusPageTest, StopDuringTablesEndsBeforeTheNextField)
 {
     EmulatorControl::script(Method::ReadTable, [this](emu::CallContext& ctx) {
-        if (ctx.getInt(Prop::TableNumber) == 2 && ctx.getInt(Prop::RowNumber) == 1 && ctx.getInt(Prop::FieldNumber) == 1)
+        if (ctx.getInt(Prop::TableNumber) == 2 && ctx.getInt(Prop::RowNumber) == 1 &&
+            ctx.getInt(Prop::FieldNumber) == 1)
             page()->btnInterrupt->click();
         return ctx.runDefault();
     });

@@ -38,8 +38,7 @@ TEST_F(PageTest, EachPageOpensAloneInItsGroup)
         EXPECT_EQ(place.group, line.group - 1);
         EXPECT_EQ(whole[size_t(place.group)].pages[size_t(place.tab)].caption, line.caption);
 
-        const TPageGroupTable alone =
-            GroupTable([&line](const TGroupLine& l) { return l.cls.name == line.cls.name; });
+        const TPageGroupTable alone = GroupTable([&line](const TGroupLine& l) { return l.cls.name == line.cls.name; });
         ASSERT_EQ(alone.size(), whole.size());
         for (size_t g = 0; g < alone.size(); ++g) {
             EXPECT_EQ(alone[g].name, whole[g].name);

@@ -1,5 +1,5 @@
-#include "tests/support/test_data.h"
 #include "tester/pages/fiscal-storage/gs1_parser.h"
+#include "tests/support/test_data.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,10 +19,7 @@ int parse(const std::string& s, TMarkingDesc& d)
     return parse_gs1(reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), d);
 }
 
-QByteArray bytes(const std::string& s)
-{
-    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
-}
+QByteArray bytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
 
 // A standard marking code: GTIN, serial, crypto key and crypto signature.
 const std::string kGtin = "04601234567893";
@@ -35,9 +32,12 @@ const std::string kStandard = "01" + kGtin + "21" + kSerial + GS + "91" + kKey +
 
 TEST(GS1AiSize, WidthRule)
 {
-    struct Case { std::uint16_t ai; int width; } cases[] = {
-        {7003, 4}, {240, 3}, {8005, 4}, {1, 2}, {123, 2}, {24, 3}, {25, 3}, {40, 3}, {41, 3},
-        {70, 4}, {80, 4}, {700, 4}, {402, 3}, {21, 2}, {0, 2}, {9999, 2},
+    struct Case {
+        std::uint16_t ai;
+        int width;
+    } cases[] = {
+        {7003, 4}, {240, 3}, {8005, 4}, {1, 2},   {123, 2}, {24, 3}, {25, 3}, {40, 3},
+        {41, 3},   {70, 4},  {80, 4},   {700, 4}, {402, 3}, {21, 2}, {0, 2},  {9999, 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(gs1_check_ai_size(c.ai), c.width) << c.ai;
@@ -45,7 +45,12 @@ TEST(GS1AiSize, WidthRule)
 
 TEST(GS1Parse, ClassifiesByLength)
 {
-    struct Case { std::string code; int result; std::uint16_t type; bool tobacco; } cases[] = {
+    struct Case {
+        std::string code;
+        int result;
+        std::uint16_t type;
+        bool tobacco;
+    } cases[] = {
         {"12345678", 0, kCodeTypeEan8, false},
         {"ABCDEFGHIJKLM", 0, kCodeTypeEan13, false}, // letters: not checked
         {"12345678901234", 0, kCodeTypeItf14, false},
@@ -130,22 +135,27 @@ TEST(GS1Parse, VariableValueEnds)
 
 TEST(GS1Parse, ResultCodes)
 {
-    struct Case { std::string code; int result; } cases[] = {
-        {"01" + kGtin + "21" + GS + "91EE07", 3},   // AI 21 followed directly by GS
-        {"0104601234567893" "21", 3},               // AI 21 with nothing after it
-        {"99ABCDEF12", 1},                          // unknown to the parser's table
-        {"0104601234567893" + GS + "21ABC", 1},      // GS where an AI digit is due
+    struct Case {
+        std::string code;
+        int result;
+    } cases[] = {
+        {"01" + kGtin + "21" + GS + "91EE07", 3}, // AI 21 followed directly by GS
+        {"0104601234567893"
+         "21",
+         3},                                    // AI 21 with nothing after it
+        {"99ABCDEF12", 1},                      // unknown to the parser's table
+        {"0104601234567893" + GS + "21ABC", 1}, // GS where an AI digit is due
         {"A1234567890", 1},
         {"031234567890123", 1},
-        {"700", 0},                                 // input ends inside an AI
+        {"700", 0}, // input ends inside an AI
         {"800", 0},
         {"0", 0},
         {"24", 0},
-        {"92", 0},                                  // crypto signature: parsing stops
+        {"92", 0}, // crypto signature: parsing stops
         {"93AB" + GS + "garbage!?x", 0},
-        {"0112345", 0},                             // truncated fixed value is accepted
+        {"0112345", 0}, // truncated fixed value is accepted
         {"240" + GS, 3},
-        {"94", 0},                                  // fixed one-byte value cut short
+        {"94", 0}, // fixed one-byte value cut short
     };
     for (const auto& c : cases) {
         TMarkingDesc d;
@@ -187,18 +197,21 @@ TEST(GS1Parse, OverlongInputIsRefused)
 
 TEST(GS1GetGtin, Cases)
 {
-    struct Case { QString code; QString gtin; } cases[] = {
+    struct Case {
+        QString code;
+        QString gtin;
+    } cases[] = {
         {QString(), QString()},
-        {QStringLiteral("0104601"), QString()},                       // 7 characters
+        {QStringLiteral("0104601"), QString()}, // 7 characters
         {QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ123"), QStringLiteral("ABCDEFGHIJKLMN")},
-        {QStringLiteral("4601234567893"), QString()},                 // EAN-13
-        {QStringLiteral("RU-430302-ABC1234567"), QString()},          // fur code
+        {QStringLiteral("4601234567893"), QString()},                           // EAN-13
+        {QStringLiteral("RU-430302-ABC1234567"), QString()},                    // fur code
         {QStringLiteral("0104601234567893"), QStringLiteral("04601234567893")}, // 16: parsed
         {QStringLiteral("010460123456789321abc"), QStringLiteral("04601234567893")},
         {QStringLiteral("0104601"), QString()},
-        {QStringLiteral("010460123"), QStringLiteral("0460123")},     // truncated value
+        {QStringLiteral("010460123"), QStringLiteral("0460123")},                 // truncated value
         {QStringLiteral("21ABCDEFGHIJKLMNOP"), QStringLiteral("ABCDEFGHIJKLMN")}, // no AI 01
-        {QStringLiteral("99ABCDEFGH"), QString()},                    // result 1
+        {QStringLiteral("99ABCDEFGH"), QString()},                                // result 1
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetGTIN(c.code), c.gtin) << c.code.toStdString();
@@ -207,8 +220,8 @@ TEST(GS1GetGtin, Cases)
 TEST(GS1GetGtin, UsesLowByteOfEachCharacter)
 {
     // "Н" (U+041D) has the low byte of GS; "а".."й" (U+0430..U+0439) those of the digits.
-    QString code = QStringLiteral("01") + QString::fromStdString(kGtin) + QStringLiteral("21ABC")
-                   + QChar(0x041D) + QChar(0x0439) + QChar(0x0431) + QStringLiteral("EE07");
+    QString code = QStringLiteral("01") + QString::fromStdString(kGtin) + QStringLiteral("21ABC") + QChar(0x041D) +
+                   QChar(0x0439) + QChar(0x0431) + QStringLiteral("EE07");
     EXPECT_EQ(GetGTIN(code), QString::fromStdString(kGtin));
     QString cyrillicAi = QString(QChar(0x0430)) + QChar(0x0431) + QString::fromStdString(kGtin);
     EXPECT_EQ(GetGTIN(cyrillicAi), QString::fromStdString(kGtin));
@@ -231,17 +244,23 @@ TEST(GS1AiTable, LookupAndSize)
 
 TEST(GS1DecodeBraces, Cases)
 {
-    struct Case { std::string in; std::string out; } cases[] = {
+    struct Case {
+        std::string in;
+        std::string out;
+    } cases[] = {
         {"", ""},
         {"(01)04601234567893", "(01)04601234567893"},
         {"01" + kGtin + "21" + kSerial + GS + "91" + kKey + GS + "92SIGN",
          "(01)" + kGtin + "(21)" + kSerial + "(91)" + kKey + "(92)SIGN"},
-        {"3102001234", "(310)200123"},            // 4-digit AI held as 3 digits
-        {"21" + GS + "10LOT", "(21)(10)LOT"},      // min 1: GS right after the AI
-        {"391" "12" + GS + "345" + GS, "(391)12" + GS + "345"}, // GS before min-1 stays
+        {"3102001234", "(310)200123"},        // 4-digit AI held as 3 digits
+        {"21" + GS + "10LOT", "(21)(10)LOT"}, // min 1: GS right after the AI
+        {"391"
+         "12" +
+             GS + "345" + GS,
+         "(391)12" + GS + "345"}, // GS before min-1 stays
         {"10" + std::string(20, 'L') + GS + "17250101", "(10)" + std::string(20, 'L') + "(17)250101"},
         {"10" + std::string(25, 'L'), "(10)" + std::string(20, 'L')},
-        {"XY" + GS + "0112", "(01)12"},            // unknown token dropped until GS
+        {"XY" + GS + "0112", "(01)12"}, // unknown token dropped until GS
         {"0", ""},
     };
     for (const auto& c : cases)
@@ -273,17 +292,35 @@ TEST(GS1Parse, GeneratedElementStrings)
             if (!tag->is_fixed && (n < tag->len || rng.bounded(2)) && !last)
                 code += GS;
             switch (tag->tag) {
-            case 0: want.is_sscc_present = true; want.kiz_id_offset = off; break;
-            case 1: want.is_gtin_present = true; want.kiz_id_offset = off; break;
-            case 17: want.is_expdate_present = true; want.expdate_offset = off; break;
-            case 21: want.is_serial_present = true; want.serial_offset = off; want.serial_size = n; break;
-            case 91: want.is_crypto_asymmetric = true; want.kpkiz_id_offset = off; break;
-            case 8005: want.up_offset = off; want.up_size = n; break;
+            case 0:
+                want.is_sscc_present = true;
+                want.kiz_id_offset = off;
+                break;
+            case 1:
+                want.is_gtin_present = true;
+                want.kiz_id_offset = off;
+                break;
+            case 17:
+                want.is_expdate_present = true;
+                want.expdate_offset = off;
+                break;
+            case 21:
+                want.is_serial_present = true;
+                want.serial_offset = off;
+                want.serial_size = n;
+                break;
+            case 91:
+                want.is_crypto_asymmetric = true;
+                want.kpkiz_id_offset = off;
+                break;
+            case 8005:
+                want.up_offset = off;
+                want.up_size = n;
+                break;
             default: break;
             }
         }
-        if (code.size() == 8 || code.size() == 13 || code.size() == 14 || code.size() == 20
-            || code.size() == 29)
+        if (code.size() == 8 || code.size() == 13 || code.size() == 14 || code.size() == 20 || code.size() == 29)
             continue;
         TMarkingDesc d;
         ASSERT_EQ(parse(code, d), 0) << code;
@@ -306,8 +343,8 @@ TEST(GS1Parse, FuzzCorpusReplays)
     const QByteArray dataDir = testDataDir().toLocal8Bit();
     if (dataDir.isEmpty())
         GTEST_SKIP() << "QV_TEST_DATA is not set";
-    const QDir corpus(QFileInfo(QString::fromLocal8Bit(dataDir)).absolutePath()
-                      + QStringLiteral("/../fuzz/corpus/gs1"));
+    const QDir corpus(QFileInfo(QString::fromLocal8Bit(dataDir)).absolutePath() +
+                      QStringLiteral("/../fuzz/corpus/gs1"));
     ASSERT_TRUE(corpus.exists()) << corpus.path().toStdString();
     const QStringList files = corpus.entryList(QDir::Files);
     ASSERT_FALSE(files.isEmpty());
@@ -316,8 +353,7 @@ TEST(GS1Parse, FuzzCorpusReplays)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
         const QByteArray in = f.readAll();
         TMarkingDesc d;
-        const int r = parse_gs1(reinterpret_cast<const std::uint8_t*>(in.constData()),
-                                std::size_t(in.size()), d);
+        const int r = parse_gs1(reinterpret_cast<const std::uint8_t*>(in.constData()), std::size_t(in.size()), d);
         EXPECT_TRUE(r == 0 || r == 1 || r == 3 || r == 5) << name.toStdString();
         EXPECT_EQ(r == 5, d.data_type == 0) << name.toStdString();
         EXPECT_LE(GetGTIN(QString::fromLatin1(in)).size(), 14) << name.toStdString();

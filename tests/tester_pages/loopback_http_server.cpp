@@ -11,10 +11,7 @@ constexpr qsizetype kMaxRequest = 1 << 20;
 
 } // namespace
 
-LoopbackHttpServer::LoopbackHttpServer() : server_(std::make_unique<QTcpServer>())
-{
-    start();
-}
+LoopbackHttpServer::LoopbackHttpServer() : server_(std::make_unique<QTcpServer>()) { start(); }
 
 LoopbackHttpServer::LoopbackHttpServer(const QSslConfiguration& tls) : tls_(true)
 {
@@ -42,7 +39,9 @@ LoopbackHttpServer::~LoopbackHttpServer()
 
 QString LoopbackHttpServer::baseUrl() const
 {
-    return QStringLiteral("%1://127.0.0.1:%2/").arg(tls_ ? QStringLiteral("https") : QStringLiteral("http")).arg(port());
+    return QStringLiteral("%1://127.0.0.1:%2/")
+        .arg(tls_ ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(port());
 }
 
 void LoopbackHttpServer::answer(const QByteArray& method, const QByteArray& path, const ScriptedAnswer& a)
@@ -79,8 +78,8 @@ void LoopbackHttpServer::onData(QTcpSocket* socket)
     const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
     request.method = first.value(0);
     request.target = first.value(1);
-    request.path = request.target.left(request.target.indexOf('?') < 0 ? request.target.size()
-                                                                       : request.target.indexOf('?'));
+    request.path =
+        request.target.left(request.target.indexOf('?') < 0 ? request.target.size() : request.target.indexOf('?'));
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const qsizetype colon = lines[i].indexOf(':');
         if (colon > 0)
@@ -103,13 +102,9 @@ void LoopbackHttpServer::reply(QTcpSocket* socket, const RecordedRequest& reques
 {
     const ScriptedAnswer a = script_.value(request.method + ' ' + request.path, default_);
     switch (a.mode) {
-    case ScriptedAnswer::Mode::NeverReply:
-        return;
-    case ScriptedAnswer::Mode::CloseWithoutReply:
-        socket->disconnectFromHost();
-        return;
-    case ScriptedAnswer::Mode::Reply:
-        break;
+    case ScriptedAnswer::Mode::NeverReply: return;
+    case ScriptedAnswer::Mode::CloseWithoutReply: socket->disconnectFromHost(); return;
+    case ScriptedAnswer::Mode::Reply: break;
     }
     QByteArray out = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + a.reason + "\r\n";
     for (const auto& h : a.headers)

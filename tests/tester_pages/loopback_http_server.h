@@ -17,8 +17,8 @@ class QTcpSocket;
 
 struct RecordedRequest {
     QByteArray method;
-    QByteArray target;  // as sent: path and query
-    QByteArray path;    // without the query
+    QByteArray target;                    // as sent: path and query
+    QByteArray path;                      // without the query
     QMap<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;
 };

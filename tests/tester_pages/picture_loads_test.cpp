@@ -119,9 +119,9 @@ TEST_F(PictureLoads, BlockLoadOfAShortCommandStillEnds)
         int32_t code;
     };
     const Case cases[] = {
-        {90, {}, 5, 0},                             // two lines a block
-        {50, {}, 10, 0},                            // one line
-        {49, {}, 1, emu::codes::kInvalidValue},     // one line, refused: No ends
+        {90, {}, 5, 0},                                                  // two lines a block
+        {50, {}, 10, 0},                                                 // one line
+        {49, {}, 1, emu::codes::kInvalidValue},                          // one line, refused: No ends
         {49, std::deque<bool>(20, true), 10, emu::codes::kInvalidValue}, // Yes skips to the next
     };
     const QImage img = rows(400, 10);
@@ -206,19 +206,30 @@ TEST_F(PictureLoads, FailedCallsAreAnsweredByEachLoadInItsOwnWay)
     };
     emu::EmulatorControl::presetModelParam(27, int32_t(1));
     const Case cases[] = {
-        {"line load resends the row", Method::LoadLineData, Prop::LineNumber,
-         [](TDriver& dr, const QImage& img, const LoadHooks& h) { LoadImageLines(dr, img, 0, h); }, {1, 2, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
-        {"extended lines resend the row", Method::LoadLineDataEx, Prop::LineNumber,
+        {"line load resends the row",
+         Method::LoadLineData,
+         Prop::LineNumber,
+         [](TDriver& dr, const QImage& img, const LoadHooks& h) { LoadImageLines(dr, img, 0, h); },
+         {1, 2, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
+        {"extended lines resend the row",
+         Method::LoadLineDataEx,
+         Prop::LineNumber,
          [](TDriver& dr, const QImage& img, const LoadHooks& h) {
              emu::EmulatorControl::presetModelParam(51, false);
              LoadLineDataEx(dr, img, 1, h);
              emu::EmulatorControl::presetModelParam(51, true);
          },
          {1, 2, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
-        {"blocks skip the failed block", Method::LoadLineDataEx, Prop::LineNumber,
-         [](TDriver& dr, const QImage& img, const LoadHooks& h) { LoadBlockGraphics(dr, img, h); }, {1, 7, 13, 19}},
-        {"512 buffer resends the block", Method::LoadGraphics512, Prop::FirstLineNumber,
-         [](TDriver& dr, const QImage& img, const LoadHooks& h) { LoadGraphics512(dr, img, 1, 0, h); }, {1, 7, 7, 13, 19}},
+        {"blocks skip the failed block",
+         Method::LoadLineDataEx,
+         Prop::LineNumber,
+         [](TDriver& dr, const QImage& img, const LoadHooks& h) { LoadBlockGraphics(dr, img, h); },
+         {1, 7, 13, 19}},
+        {"512 buffer resends the block",
+         Method::LoadGraphics512,
+         Prop::FirstLineNumber,
+         [](TDriver& dr, const QImage& img, const LoadHooks& h) { LoadGraphics512(dr, img, 1, 0, h); },
+         {1, 7, 7, 13, 19}},
     };
     const QImage img = rows(400, 20);
     for (const Case& c : cases) {
@@ -290,7 +301,8 @@ TEST_F(PictureLoads, OpeningAPictureTakesItsLinesFromTheFirstDrawLine)
 
 TEST(ContinueExecution, QuestionText)
 {
-    EXPECT_EQ(ContinueExecutionText(107, QStringLiteral("Нет бумаги")), QStringLiteral("Error 107: Нет бумаги\n\rContinue?"));
+    EXPECT_EQ(ContinueExecutionText(107, QStringLiteral("Нет бумаги")),
+              QStringLiteral("Error 107: Нет бумаги\n\rContinue?"));
 }
 
 } // namespace

@@ -20,7 +20,10 @@ public:
     }
 
     // A text property written before the call, as the bytes it carries.
-    static QByteArray writtenBytes(const emu::JournalEntry& e, kelvane::Prop p) { return textToBytes(writtenText(e, p)); }
+    static QByteArray writtenBytes(const emu::JournalEntry& e, kelvane::Prop p)
+    {
+        return textToBytes(writtenText(e, p));
+    }
 
     // The values of one integer property written before each call of a method.
     static std::vector<int> writtenInts(kelvane::Method m, kelvane::Prop p)

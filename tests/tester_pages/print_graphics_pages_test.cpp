@@ -9,7 +9,6 @@
 #include "platform/emulator/area_barcodes.h"
 #include "platform/emulator/area_graphics.h"
 #include "platform/emulator/emulator_codes.h"
-#include "tests/support/page_fixture.h"
 #include "tester/pages/status-print/fmu_2d_barcode.h"
 #include "tester/pages/status-print/fmu_pdf417.h"
 #include "tester/pages/status-print/fmu_print_barcode.h"
@@ -17,6 +16,7 @@
 #include "tester/pages/status-print/fmu_print_image.h"
 #include "tester/pages/status-print/fmu_print_image2.h"
 #include "tester/pages/status-print/fmu_print_line.h"
+#include "tests/support/page_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -227,10 +227,9 @@ TEST_F(PrintGraphicsPagesTest, FailedLoadAsksWithoutAnIconAndYesSendsTheRowAgain
     EXPECT_EQ(writtenInts(Method::LoadLineData, Prop::LineNumber), std::vector<int>({1, 2, 2, 3, 4, 5}));
     ASSERT_EQ(dialogs_.count(Kind::PlainYesNo), 1);
     EXPECT_TRUE(dialogs_.shown().last().title.isEmpty()) << "the application's title";
-    EXPECT_EQ(dialogs_.shown().last().text,
-              QStringLiteral("Error %1: %2\n\rContinue?")
-                  .arg(emu::codes::kNoReceiptPaper)
-                  .arg(emu::codes::describe(emu::codes::kNoReceiptPaper)));
+    EXPECT_EQ(dialogs_.shown().last().text, QStringLiteral("Error %1: %2\n\rContinue?")
+                                                .arg(emu::codes::kNoReceiptPaper)
+                                                .arg(emu::codes::describe(emu::codes::kNoReceiptPaper)));
 
     // No ends the load.
     EmulatorControl::clearJournal();

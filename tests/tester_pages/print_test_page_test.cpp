@@ -54,8 +54,8 @@ protected:
 
     static QStringList labels(TfmPrintTest* p)
     {
-        return {p->lblRepCount->text(), p->lblErrCount->text(), p->lblTxSpeed->text(), p->lblErrRate->text(),
-                p->lblTimeLeft->text(), p->lblCommandTime->text()};
+        return {p->lblRepCount->text(), p->lblErrCount->text(), p->lblTxSpeed->text(),
+                p->lblErrRate->text(),  p->lblTimeLeft->text(), p->lblCommandTime->text()};
     }
     static int count(const QStringList& calls, const char* method) { return int(calls.count(QLatin1String(method))); }
 };
@@ -75,8 +75,11 @@ TEST_F(PrintTestPageTest, ALockedRepetitionPrintsElevenLinesCutsAndUnlocks)
 
     QStringList one = {"LockPort", "PrintString", "WaitForPrinting"};
     for (int j = 1; j <= 10; ++j)
-        one << "PrintString" << "WaitForPrinting";
-    one << "FeedDocument" << "CutCheck" << "UnlockPort";
+        one << "PrintString"
+            << "WaitForPrinting";
+    one << "FeedDocument"
+        << "CutCheck"
+        << "UnlockPort";
     EXPECT_EQ(called(), one + one + QStringList{"Disconnect"});
     EXPECT_EQ(waits, (QList<int>{500, 500}));
 
@@ -85,7 +88,8 @@ TEST_F(PrintTestPageTest, ALockedRepetitionPrintsElevenLinesCutsAndUnlocks)
         paper << line(j);
     EXPECT_EQ(EmulatorControl::paperLines(), paper + paper);
     const auto journal = EmulatorControl::journal();
-    const auto cut = std::find_if(journal.begin(), journal.end(), [](const auto& e) { return e.method == Method::CutCheck; });
+    const auto cut =
+        std::find_if(journal.begin(), journal.end(), [](const auto& e) { return e.method == Method::CutCheck; });
     ASSERT_NE(cut, journal.end());
     EXPECT_EQ(std::prev(cut)->written(Prop::CutType), DriverVariant(true));
 
@@ -136,8 +140,7 @@ TEST_F(PrintTestPageTest, AFailedLineCountsOneErrorPerRepetition)
         EXPECT_EQ(count(calls, "LockPort"), c.repetitions);
         EXPECT_EQ(count(calls, "PrintString"), 5 * c.repetitions) << "lines after the failed one are not printed";
         EXPECT_EQ(count(calls, "UnlockPort"), c.repetitions);
-        EXPECT_EQ(calls.mid(calls.size() - 4),
-                  (QStringList{"FeedDocument", "CutCheck", "UnlockPort", "Disconnect"}));
+        EXPECT_EQ(calls.mid(calls.size() - 4), (QStringList{"FeedDocument", "CutCheck", "UnlockPort", "Disconnect"}));
         EXPECT_EQ(p->lblErrCount->text(), c.errors);
         EXPECT_EQ(p->lblRepCount->text(), QString::number(c.repetitions));
         EXPECT_FALSE(p->btnStopPrintWithLock->isEnabled());
@@ -150,7 +153,13 @@ TEST_F(PrintTestPageTest, RepetitionsWithinOneTickLeaveTheLabelsAndSkipTheErrorS
 {
     TfmPrintTest* p = page();
     // The clock stands still: the pauses do not move it.
-    fmuPrintTest::ScopedTiming still([this](int ms) { waits << ms; if (onWait) onWait(ms); }, [] { return qint64(0); });
+    fmuPrintTest::ScopedTiming still(
+        [this](int ms) {
+            waits << ms;
+            if (onWait)
+                onWait(ms);
+        },
+        [] { return qint64(0); });
     p->chbStopOnError->setChecked(true);
     EmulatorControl::forceResult(Method::PrintString, emu::codes::kNotInThisMode, 1000);
     stopAtWait(p, 500, 2);
@@ -209,8 +218,7 @@ TEST_F(PrintTestPageTest, SpeedTestPrintsNumberedLinesAndShowsLinesPerSecond)
     tick = 250;
     p->sePrintCount->setValue(3);
     p->btnStartSpeedPrintTest->click();
-    EXPECT_EQ(EmulatorControl::paperLines(),
-              (QStringList{"Строка  1", "Строка  2", "Строка  3"}));
+    EXPECT_EQ(EmulatorControl::paperLines(), (QStringList{"Строка  1", "Строка  2", "Строка  3"}));
     // Three lines in 750 ms.
     EXPECT_EQ(p->lblSpeedPrinting->text(), QStringLiteral("4,000"));
     EXPECT_FALSE(p->btnStopSpeedPrintTest->isEnabled());

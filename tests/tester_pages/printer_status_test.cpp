@@ -27,11 +27,11 @@ TEST(IBMStatusTexts, ByteAndBitLines)
 
     // Byte 1 = 1: only bit 0 marked.
     const QStringList bits = StatusBitsLines({1, 0, 0, 0, 0, 0, 0, 0});
-    EXPECT_EQ(bits.mid(0, 10), QStringList({Separator(), "Байт состояния 1: 1 = 0x1h", "1.0 [x] Command complete",
-                                            "1.1 [ ] Cash receipt right home position", "1.2 [ ] Left home position",
-                                            "1.3 [ ] Document right home position", "1.4 [ ] Reserved. Always 0",
-                                            "1.5 [ ] Ribbon cover open", "1.6 [ ] Cash receipt print error",
-                                            "1.7 [ ] Command reject"}));
+    EXPECT_EQ(bits.mid(0, 10),
+              QStringList({Separator(), "Байт состояния 1: 1 = 0x1h", "1.0 [x] Command complete",
+                           "1.1 [ ] Cash receipt right home position", "1.2 [ ] Left home position",
+                           "1.3 [ ] Document right home position", "1.4 [ ] Reserved. Always 0",
+                           "1.5 [ ] Ribbon cover open", "1.6 [ ] Cash receipt print error", "1.7 [ ] Command reject"}));
     // Byte 4: its line alone; byte 6: its line and the line count; the last line a separator.
     const int byte4 = int(bits.indexOf("Байт состояния 4: 0 = 0x0h"));
     ASSERT_GT(byte4, 0);
@@ -54,12 +54,19 @@ TEST_F(PrinterStatusTest, ShortListingFromTheRegister)
 {
     ASSERT_EQ(d_.GetShortIBMStatus(), 0);
     const QStringList m = ShortStatusLines(d_);
-    const QStringList head = {"Номер оператора: 30", Separator(),
-                              "Байт состояния 1: 1 = 0x1h", "Байт состояния 2: 8 = 0x8h",
-                              "Байт состояния 3: 0 = 0x0h", "Байт состояния 4: 0 = 0x0h",
-                              "Байт состояния 5: 32 = 0x20h", "Байт состояния 6: 0 = 0x0h",
-                              "Байт состояния 7: 32 = 0x20h", "Байт состояния 8: 0 = 0x0h", Separator(),
-                              "Флаги: 7", "[x] Буфер печати пуст"};
+    const QStringList head = {"Номер оператора: 30",
+                              Separator(),
+                              "Байт состояния 1: 1 = 0x1h",
+                              "Байт состояния 2: 8 = 0x8h",
+                              "Байт состояния 3: 0 = 0x0h",
+                              "Байт состояния 4: 0 = 0x0h",
+                              "Байт состояния 5: 32 = 0x20h",
+                              "Байт состояния 6: 0 = 0x0h",
+                              "Байт состояния 7: 32 = 0x20h",
+                              "Байт состояния 8: 0 = 0x0h",
+                              Separator(),
+                              "Флаги: 7",
+                              "[x] Буфер печати пуст"};
     EXPECT_EQ(m.mid(0, head.size()), head);
     EXPECT_EQ(m.mid(head.size()), StatusBitsLines({1, 8, 0, 0, 32, 0, 32, 0}));
 }
@@ -93,7 +100,7 @@ TEST_F(PrinterStatusTest, LongListingTakesTheLowBytesOfTheSessionStart)
     const int flags = int(m.indexOf("Флаги: 11"));
     ASSERT_GT(flags, 11);
     EXPECT_EQ(m.mid(flags + 1, 5), QStringList({"[x] Сериализована", "[x] Фискализирована", "[ ] Активизирована",
-                                                 "[x] Смена открыта", "[ ] 24 часа кончились"}));
+                                                "[x] Смена открыта", "[ ] 24 часа кончились"}));
     EXPECT_EQ(m.mid(12, 10), StatusBytesLines(StatusBytes(d_)));
     EXPECT_EQ(m.mid(flags + 6), StatusBitsLines(StatusBytes(d_)));
 }
@@ -103,8 +110,8 @@ TEST_F(PrinterStatusTest, PresenterLines)
     d_.setReceiptOutputType(1);
     ASSERT_EQ(d_.OutputReceipt(), 0);
     ASSERT_EQ(d_.GetECRStatus(), 0);
-    EXPECT_EQ(fmuPresenter::StatusLines(d_), QStringList({"Бумага на входе в накопитель [да]",
-                                                          "Бумага на выходе из накопителя [нет]"}));
+    EXPECT_EQ(fmuPresenter::StatusLines(d_),
+              QStringList({"Бумага на входе в накопитель [да]", "Бумага на выходе из накопителя [нет]"}));
 }
 
 } // namespace

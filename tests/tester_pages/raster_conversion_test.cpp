@@ -46,7 +46,8 @@ QByteArray line(int n, std::initializer_list<int> first = {})
 
 // A BMP file of any depth (bottom-up rows, no compression): `value` gives the palette index for
 // 1, 4 and 8 bits, the raw 5-5-5 word for 16 bits and the colour for 24 and 32 bits.
-QByteArray bmpFile(int w, int h, int bpp, const std::vector<QRgb>& palette, const std::function<uint32_t(int, int)>& value)
+QByteArray bmpFile(int w, int h, int bpp, const std::vector<QRgb>& palette,
+                   const std::function<uint32_t(int, int)>& value)
 {
     const int rowSize = ((w * bpp + 31) / 32) * 4;
     const int paletteBytes = bpp <= 8 ? int(palette.size()) * 4 : 0;
@@ -126,7 +127,8 @@ TEST(RasterLine, BitsRunLeastSignificantFirstAndOnlyExactBlackPrints)
         {"transparent black is black", withBlack(10, {0}, qRgba(0, 0, 0, 0)), 0, false, line(40, {0x01})},
         {"330 black dots, type 0", allBlack, 0, false, QByteArray(40, char(0xFF))},
         {"330 black dots, type 0 limited", allBlack, 0, true, QByteArray(40, char(0xFF))},
-        {"330 black dots, type 1", allBlack, 1, false, QByteArray(41, char(0xFF)) + bytes({0x03}) + QByteArray(22, '\0')},
+        {"330 black dots, type 1", allBlack, 1, false,
+         QByteArray(41, char(0xFF)) + bytes({0x03}) + QByteArray(22, '\0')},
         {"330 black dots, type 1 limited", allBlack, 1, true, QByteArray(41, char(0xFF)) + bytes({0x03})},
         {"600 black dots, type 1", picture(600, 1, kBlack), 1, true, QByteArray(64, char(0xFF))},
     };
@@ -169,13 +171,18 @@ TEST(RasterLine, EveryBmpDepthGivesTheSameLines)
         {1, {kWhite, kBlack}, [&](int x, int y) { return uint32_t(kind(x, y) == 1 ? 1 : 0); }},
         {4, palette, [&](int x, int y) { return uint32_t(kind(x, y)); }},
         {8, palette, [&](int x, int y) { return uint32_t(kind(x, y)); }},
-        {16, {}, [&](int x, int y) { return uint32_t(std::array<int, 3>{0x7FFF, 0x0000, 0x0001}[size_t(kind(x, y))]); }},
+        {16,
+         {},
+         [&](int x, int y) {
+             return uint32_t(std::array<int, 3>{0x7FFF, 0x0000, 0x0001}[size_t(kind(x, y))]);
+         }},
         {24, {}, [&](int x, int y) { return uint32_t(colours[kind(x, y)] & 0xFFFFFF); }},
         {32, {}, [&](int x, int y) { return uint32_t(colours[kind(x, y)] & 0xFFFFFF); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bpp);
-        const QString path = writeFile(dir, QStringLiteral("p%1.bmp").arg(c.bpp), bmpFile(10, 3, c.bpp, c.palette, c.value));
+        const QString path =
+            writeFile(dir, QStringLiteral("p%1.bmp").arg(c.bpp), bmpFile(10, 3, c.bpp, c.palette, c.value));
         const QImage img = LoadPicture(path);
         ASSERT_EQ(img.format(), QImage::Format_ARGB32);
         ASSERT_EQ(img.size(), QSize(10, 3));
@@ -216,9 +223,11 @@ TEST(RasterLine, PicturesThatCannotBeOpenedRaiseTheProgramsError)
     // (1 MB here: 600 x 600 x 4 bytes) is refused before it is converted.
     const int limit = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(1);
-    const QString big = writeFile(dir, QStringLiteral("big.bmp"), bmpFile(600, 600, 1, {kWhite, kBlack}, [](int, int) { return 0u; }));
+    const QString big =
+        writeFile(dir, QStringLiteral("big.bmp"), bmpFile(600, 600, 1, {kWhite, kBlack}, [](int, int) { return 0u; }));
     const QString refused = message(big);
-    const QString fits = message(writeFile(dir, QStringLiteral("fits.bmp"), bmpFile(500, 500, 1, {kWhite, kBlack}, [](int, int) { return 1u; })));
+    const QString fits = message(writeFile(dir, QStringLiteral("fits.bmp"),
+                                           bmpFile(500, 500, 1, {kWhite, kBlack}, [](int, int) { return 1u; })));
     QImageReader::setAllocationLimit(limit);
     EXPECT_TRUE(refused.contains(QStringLiteral("allocation limit of 1 megabytes"))) << refused.toStdString();
     EXPECT_EQ(fits, QStringLiteral("<opened>"));
@@ -418,8 +427,9 @@ TEST(Monochrome, BothConversionsAgreeWithThePlainAlgorithmOnNoise)
             for (int x = 0; x < w; ++x) {
                 seed = seed * 1664525u + 1013904223u;
                 const int base = 128 + int(seed >> 24) % spread - spread / 2;
-                img.setPixel(x, y, qRgba(std::clamp(base + int(seed >> 8) % 5, 0, 255), std::clamp(base, 0, 255),
-                                         std::clamp(base - int(seed >> 12) % 5, 0, 255), int(seed & 0xFF)));
+                img.setPixel(x, y,
+                             qRgba(std::clamp(base + int(seed >> 8) % 5, 0, 255), std::clamp(base, 0, 255),
+                                   std::clamp(base - int(seed >> 12) % 5, 0, 255), int(seed & 0xFF)));
             }
         return img;
     };

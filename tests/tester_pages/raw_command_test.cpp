@@ -46,7 +46,8 @@ TEST_F(RawCommandTest, TheScanListsTheUnsupportedCodesAndNeverSends16)
     QStringList lines;
     int steps = 0;
     EmulatorControl::clearJournal();
-    const int32_t last = ScanUnsupported(d_, [&](const QString& l) { lines << l; }, [&] { return ++steps > 0; });
+    const int32_t last = ScanUnsupported(
+        d_, [&](const QString& l) { lines << l; }, [&] { return ++steps > 0; });
     EXPECT_EQ(steps, 255);
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines[0], QStringLiteral("Неподдерживаемые команды"));
@@ -79,7 +80,8 @@ TEST_F(RawCommandTest, TheScanListsTheUnsupportedCodesAndNeverSends16)
 
 TEST_F(RawCommandTest, ALostLinkEndsTheScanWithOneErrorLine)
 {
-    EmulatorControl::withDevice([](emu::EmulatedDevice& d) { d.state<emu::RawCommandsState>().linkLostFromCode = 0x20; });
+    EmulatorControl::withDevice(
+        [](emu::EmulatedDevice& d) { d.state<emu::RawCommandsState>().linkLostFromCode = 0x20; });
     QStringList lines;
     EmulatorControl::clearJournal();
     const int32_t last = ScanUnsupported(d_, [&](const QString& l) { lines << l; });
@@ -92,7 +94,8 @@ TEST_F(RawCommandTest, ALostLinkEndsTheScanWithOneErrorLine)
     // A step that says stop ends the scan too.
     lines.clear();
     EmulatorControl::clearJournal();
-    ScanUnsupported(d_, [&](const QString& l) { lines << l; }, [] { return false; });
+    ScanUnsupported(
+        d_, [&](const QString& l) { lines << l; }, [] { return false; });
     EXPECT_EQ(EmulatorControl::journal().size(), 1u);
 }
 

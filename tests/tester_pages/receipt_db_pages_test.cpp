@@ -23,8 +23,8 @@ using Kind = testsupport::ScriptedDialogs::Kind;
 // Session 2: a sale of 10, a buy of 20,50 and a return of sale of 3; session 3 holds no receipt.
 void moreSessions(emu::EmulatedDevice& d)
 {
-    testsupport::addSession(d, {{1, Currency::fromRaw(100000)}, {3, Currency::fromRaw(205000)},
-                                {2, Currency::fromRaw(30000)}});
+    testsupport::addSession(
+        d, {{1, Currency::fromRaw(100000)}, {3, Currency::fromRaw(205000)}, {2, Currency::fromRaw(30000)}});
     testsupport::addSession(d, {});
 }
 
@@ -63,8 +63,7 @@ TEST_F(ReceiptDbPagesTest, FindingADocumentShowsItsData)
     EXPECT_EQ(p->edtSessionNumber->text(), QStringLiteral("1"));
     EXPECT_EQ(p->edtSumm->text(), QStringLiteral("123,45"));
     EXPECT_EQ(lines(p->Memo), (QStringList{"КАССОВЫЙ ЧЕК / ПРИХОД", "СМЕНА 1", doc.at.toString("dd.MM.yy hh:mm"),
-                                           "ИТОГ =123,45",
-                                           QStringLiteral("ФД 3 ФП %1").arg(doc.fiscalSign)}));
+                                           "ИТОГ =123,45", QStringLiteral("ФД 3 ФП %1").arg(doc.fiscalSign)}));
 
     // Found and printed again: the sign and the date, nothing else.
     p->btnDBFindDocumentDBPrintDocument->click();
@@ -85,9 +84,16 @@ TEST_F(ReceiptDbPagesTest, TheSelectionNamesTheDatabase)
     const std::vector<Case> cases = {
         {"the folder and the storage given", "1", folder, EmulatorControl::profile().fsSerial, {}},
         {"an unknown number", "99", {}, {}, noDocument()},
-        {"another storage", "3", {}, QStringLiteral("9999000000000001"),
+        {"another storage",
+         "3",
+         {},
+         QStringLiteral("9999000000000001"),
          QStringLiteral("(-41) БД чеков ФН не найдена")},
-        {"no such folder", "3", folder + QStringLiteral("/none"), {}, QStringLiteral("(-30) Папка БД чеков не найдена")},
+        {"no such folder",
+         "3",
+         folder + QStringLiteral("/none"),
+         {},
+         QStringLiteral("(-30) Папка БД чеков не найдена")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,8 +147,8 @@ TEST_F(ReceiptDbPagesTest, SessionTotalsListTheReceipts)
     p->edtSessionNumber->setText(QStringLiteral("2"));
     p->btn1->click();
     // The session's opening and closing reports are read but not listed.
-    EXPECT_EQ(lines(p->Memo), listed(document(9), "ПРИХОД") + listed(document(10), "РАСХОД") +
-                                  listed(document(11), "ВОЗВРАТ ПРИХОДА"));
+    EXPECT_EQ(lines(p->Memo),
+              listed(document(9), "ПРИХОД") + listed(document(10), "РАСХОД") + listed(document(11), "ВОЗВРАТ ПРИХОДА"));
     EXPECT_EQ(called().count(QStringLiteral("DBGetNextDocument")), 6);
     EXPECT_EQ(called().last(), QStringLiteral("ClearResult"));
     EXPECT_EQ(panel(), panelText(0));
@@ -164,8 +170,8 @@ TEST_F(ReceiptDbPagesTest, AnEmptySessionSaysSo)
         EmulatorControl::clearJournal();
         dialogs_.clear();
         button->click();
-        EXPECT_EQ(called().mid(1), (QStringList{button == p->btn1 ? "DBGetNextDocument" : "DBPrintNextDocument",
-                                                "ClearResult"}));
+        EXPECT_EQ(called().mid(1),
+                  (QStringList{button == p->btn1 ? "DBGetNextDocument" : "DBPrintNextDocument", "ClearResult"}));
         EXPECT_EQ(dialogs_.texts(Kind::Information), QStringList{"Нет найденных документов"});
         EXPECT_EQ(panel(), panelText(0));
     }
@@ -177,8 +183,11 @@ TEST_F(ReceiptDbPagesTest, TheControlTapePrintsFeedsAndFinishes)
     p->btnDBPrintKL->click();
     QStringList calls = {"DBQueryDocumentsInSession"};
     for (int i = 0; i < 3; ++i)
-        calls << "DBPrintNextDocument" << "FeedDocument";
-    calls << "DBPrintNextDocument" << "ClearResult" << "FinishDocument";
+        calls << "DBPrintNextDocument"
+              << "FeedDocument";
+    calls << "DBPrintNextDocument"
+          << "ClearResult"
+          << "FinishDocument";
     EXPECT_EQ(called(), calls);
     EXPECT_EQ(written(2, Prop::StringQuantity), DriverVariant(2));
     EXPECT_EQ(EmulatorControl::paperLines().count(QStringLiteral("КОПИЯ")), 3);
@@ -214,7 +223,9 @@ TEST_F(ReceiptDbPagesTest, AnotherCodeInTheMiddleEndsTheLoop)
     auto* p = open<TfmDBSession>();
     p->edtSessionNumber->setText(QStringLiteral("2"));
     int n = 0;
-    const auto failSecond = [&n](emu::CallContext& ctx) { return ++n == 2 ? emu::codes::kNotInThisMode : ctx.runDefault(); };
+    const auto failSecond = [&n](emu::CallContext& ctx) {
+        return ++n == 2 ? emu::codes::kNotInThisMode : ctx.runDefault();
+    };
 
     // The totals keep the code in the result panel.
     EmulatorControl::script(Method::DBGetNextDocument, failSecond);

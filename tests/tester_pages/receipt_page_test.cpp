@@ -71,10 +71,12 @@ TEST_F(ReceiptPageTest, FormCaptionsListsAndDefaults)
 
     QStringList types;
     for (int i = 0; i < p->cbOperationType->count(); ++i)
-        types << QStringLiteral("%1 %2").arg(p->cbOperationType->itemData(i).toInt()).arg(p->cbOperationType->itemText(i));
-    EXPECT_EQ(types, (QStringList{"0 Продажа", "1 Покупка", "2 Возврат продажи", "3 Возврат покупки",
-                                  "16 Сторно продажи", "17 Сторно покупки", "18 Сторно возврата продажи",
-                                  "19 Сторно возврата покупки"}));
+        types << QStringLiteral("%1 %2")
+                     .arg(p->cbOperationType->itemData(i).toInt())
+                     .arg(p->cbOperationType->itemText(i));
+    EXPECT_EQ(types,
+              (QStringList{"0 Продажа", "1 Покупка", "2 Возврат продажи", "3 Возврат покупки", "16 Сторно продажи",
+                           "17 Сторно покупки", "18 Сторно возврата продажи", "19 Сторно возврата покупки"}));
     EXPECT_EQ(p->cbCheckType->count(), 4);
     EXPECT_GE(p->cbCheckType->view()->minimumWidth(),
               p->cbCheckType->view()->fontMetrics().horizontalAdvance("Возврат покупки") + 10);
@@ -177,7 +179,12 @@ TEST_F(ReceiptPageTest, ExtendedAndAbsoluteClosings)
     QStringList formB;
     for (int n = 1; n <= 16; ++n)
         formB << QStringLiteral("Summ%1").arg(n);
-    formB << "Tax1" << "Tax2" << "Tax3" << "Tax4" << "DiscountOnCheck" << "StringForPrinting";
+    formB << "Tax1"
+          << "Tax2"
+          << "Tax3"
+          << "Tax4"
+          << "DiscountOnCheck"
+          << "StringForPrinting";
     EXPECT_EQ(EmulatorControl::journal()[0].writtenNames(), formB);
     EXPECT_EQ(written(0, Prop::Summ16), DriverVariant(rub(60)));
     EXPECT_EQ(written(0, Prop::Summ5), DriverVariant(rub(40)));

@@ -64,11 +64,9 @@ TEST_F(RegisterPagesTest, SingleRegisterReadsEachKindByNumber)
         Method method;
         QString regName, content;
     } cases[] = {
-        {"operation", &TfmTotalizers::btnGetOperationReg, 152, Method::GetOperationReg, "Номер документа",
-         "1234,00"},
+        {"operation", &TfmTotalizers::btnGetOperationReg, 152, Method::GetOperationReg, "Номер документа", "1234,00"},
         {"cash", &TfmTotalizers::btnGetCashReg, 241, Method::GetCashReg, "Наличность в кассе", "123,46"},
-        {"extended", &TfmTotalizers::btnGetCashRegEx, 4231, Method::GetCashRegEx, "Расширенный регистр 4231",
-         "5,00"},
+        {"extended", &TfmTotalizers::btnGetCashRegEx, 4231, Method::GetCashRegEx, "Расширенный регистр 4231", "5,00"},
     };
     auto* page = single();
     EXPECT_EQ(page->seRegisterNumber->value(), 0);

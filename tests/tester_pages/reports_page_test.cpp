@@ -78,14 +78,14 @@ const OneCall kOneCalls[] = {
      "ОТЧЕТ ПО НАЛОГАМ", false},
     {"btnPrintOperationReg", &TfmReports::btnPrintOperationReg, Method::PrintOperationReg,
      "Печать операционных регистров", "ОПЕРАЦИОННЫЕ РЕГИСТРЫ", false},
-    {"btnPrintReportWithoutCleaning", &TfmReports::btnPrintReportWithoutCleaning,
-     Method::PrintReportWithoutCleaning, "Снять отчёт без гашения", "СУТОЧНЫЙ ОТЧЕТ БЕЗ ГАШЕНИЯ", false},
+    {"btnPrintReportWithoutCleaning", &TfmReports::btnPrintReportWithoutCleaning, Method::PrintReportWithoutCleaning,
+     "Снять отчёт без гашения", "СУТОЧНЫЙ ОТЧЕТ БЕЗ ГАШЕНИЯ", false},
     {"btnPrintZReportInBuffer", &TfmReports::btnPrintZReportInBuffer, Method::PrintZReportInBuffer,
      "Снять отчёт с гашением в буфер", nullptr, true},
-    {"btnPrintCashierReport", &TfmReports::btnPrintCashierReport, Method::PrintCashierReport,
-     "Снять отчёт по кассирам", "ОТЧЕТ ПО КАССИРАМ", false},
-    {"btnPrintHourlyReport", &TfmReports::btnPrintHourlyReport, Method::PrintHourlyReport,
-     "Снять отчёт почасовой", "ПОЧАСОВОЙ ОТЧЕТ", false},
+    {"btnPrintCashierReport", &TfmReports::btnPrintCashierReport, Method::PrintCashierReport, "Снять отчёт по кассирам",
+     "ОТЧЕТ ПО КАССИРАМ", false},
+    {"btnPrintHourlyReport", &TfmReports::btnPrintHourlyReport, Method::PrintHourlyReport, "Снять отчёт почасовой",
+     "ПОЧАСОВОЙ ОТЧЕТ", false},
     {"btnPrintWareReport", &TfmReports::btnPrintWareReport, Method::PrintWareReport, "Снять отчёт по товарам",
      "ОТЧЕТ ПО ТОВАРАМ", false},
 };
@@ -148,12 +148,10 @@ TEST_F(ReportsPageTest, FailuresGoToThePanelOnly)
     for (const OneCall& c : kOneCalls)
         table.push_back({c.button, c.method});
     table.push_back({&TfmReports::btnBuildCalculationStateReport, Method::FNBuildCalculationStateReport});
-    checkFailures(page(), table,
-                  {.clearedMemo = &TfmReports::memResult,
-                   .after = [](TfmReports*, const auto& line) {
-                       EXPECT_EQ(called(), QStringList{methodName(line.method)});
-                       EXPECT_TRUE(EmulatorControl::paperLines().isEmpty());
-                   }});
+    checkFailures(page(), table, {.clearedMemo = &TfmReports::memResult, .after = [](TfmReports*, const auto& line) {
+                                      EXPECT_EQ(called(), QStringList{methodName(line.method)});
+                                      EXPECT_TRUE(EmulatorControl::paperLines().isEmpty());
+                                  }});
 }
 
 TEST_F(ReportsPageTest, OpenAndCloseSessionFollowTheRegistersState)
@@ -340,8 +338,7 @@ TEST_F(ReportsPageTest, OpeningFailuresEndSilently)
         if (keyModel)
             table.push_back({&TfmReports::btnOpenSession, Method::GetShortECRStatus});
         checkFailures(page(), table,
-                      {.clearedMemo = &TfmReports::memResult,
-                       .before = [keyModel](TfmReports*, const auto&) {
+                      {.clearedMemo = &TfmReports::memResult, .before = [keyModel](TfmReports*, const auto&) {
                            EmulatorControl::presetModelParam(32, keyModel ? 254 : 19);
                        }});
     }
@@ -362,8 +359,7 @@ TEST_F(ReportsPageTest, SettlementReportListsItsFiscalData)
         " Номер ФД                : 42",
         " Фискальный признак      : 3000000000",
         " Кол-во неподтвержденных документов: 3",
-        " Дата первого неподтвержденного документа: " +
-            DateTimeToStr(QDateTime(QDate(2025, 3, 1), QTime(12, 34, 56))),
+        " Дата первого неподтвержденного документа: " + DateTimeToStr(QDateTime(QDate(2025, 3, 1), QTime(12, 34, 56))),
     };
     EXPECT_EQ(run(&TfmReports::btnBuildCalculationStateReport), expected);
     EXPECT_EQ(EmulatorControl::calledMethods(), QStringList{"FNBuildCalculationStateReport"});

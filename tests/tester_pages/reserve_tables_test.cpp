@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         PageTest::SetUp();
-        EmulatorControl::presetModelParam(28, true); // the new table layout
+        EmulatorControl::presetModelParam(28, true);       // the new table layout
         EmulatorControl::presetModelParam(32, int32_t(0)); // a model that writes fields 21 and 22
         device([](emu::EmulatedDevice& d) { d.fsLifeState = 1; });
     }

@@ -13,7 +13,9 @@ TEST(CRCCITT16, CheckValues)
 
 TEST(GenerateRNM, Cases)
 {
-    struct Case { QByteArray number, inn, serial, rnm; } cases[] = {
+    struct Case {
+        QByteArray number, inn, serial, rnm;
+    } cases[] = {
         {"1", "12", "3", "0000000001000434"},
         {"", "", "", "0000000000027160"},
         {"1", "1234567890", "", "0000000001014693"},

@@ -123,12 +123,18 @@ TEST_F(ServicePagesTest, CurrentDateTimeStopsAtTheFirstRefusal)
     };
     const std::vector<Case> cases = {
         {"SetDate forced", [] { EmulatorControl::forceResult(Method::SetDate, 93); }, {"SetDate"}, "(93)"},
-        {"SetDate in an open receipt", [] { device([](emu::EmulatedDevice& d) { d.documentOpen = true; }); },
-         {"SetDate"}, "(115)"},
-        {"ConfirmDate forced", [] { EmulatorControl::forceResult(Method::ConfirmDate, 93); },
-         {"SetDate", "ConfirmDate"}, "(93)"},
-        {"SetTime forced", [] { EmulatorControl::forceResult(Method::SetTime, 93); },
-         {"SetDate", "ConfirmDate", "SetTime"}, "(93)"},
+        {"SetDate in an open receipt",
+         [] { device([](emu::EmulatedDevice& d) { d.documentOpen = true; }); },
+         {"SetDate"},
+         "(115)"},
+        {"ConfirmDate forced",
+         [] { EmulatorControl::forceResult(Method::ConfirmDate, 93); },
+         {"SetDate", "ConfirmDate"},
+         "(93)"},
+        {"SetTime forced",
+         [] { EmulatorControl::forceResult(Method::SetTime, 93); },
+         {"SetDate", "ConfirmDate", "SetTime"},
+         "(93)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -300,13 +306,15 @@ TEST_F(ServicePagesTest, ResetButtonsSendTheirMethodAtOnce)
         EXPECT_EQ(panel(), panelText(0));
     }
     EXPECT_TRUE(dialogs_.shown().isEmpty()); // no question, no message
-
 }
 
 TEST_F(ServicePagesTest, ResetsFollowTheSessionState)
 {
     TfmResetSettings* page = resets();
-    device([](emu::EmulatedDevice& d) { d.sessionOpen = true; d.sessionNumber = 7; });
+    device([](emu::EmulatedDevice& d) {
+        d.sessionOpen = true;
+        d.sessionNumber = 7;
+    });
     page->btnResetSummary->click();
     EXPECT_TRUE(panel().startsWith("(115)"));
     page->btnInitEEPROM->click();
@@ -349,7 +357,10 @@ TEST_F(ServicePagesTest, DrawerOpensByItsNumber)
 
 TEST_F(ServicePagesTest, RebootForgetsAnUnconfirmedDate)
 {
-    device([](emu::EmulatedDevice& d) { d.pendingDate = QDate(2025, 1, 1); d.sensors.drawerOpen = true; });
+    device([](emu::EmulatedDevice& d) {
+        d.pendingDate = QDate(2025, 1, 1);
+        d.sensors.drawerOpen = true;
+    });
     TfmReboot* page = reboot();
     page->btnReboot->click();
     EXPECT_EQ(called(), QStringList({"RebootKKT"}));
@@ -442,10 +453,11 @@ TEST_F(ServicePagesTest, ForcedCodesEndSilently)
                    {&TfmAuthKey::btnResetAuthKey, Method::ResetAuthKey}},
                   {.code = 93,
                    .before = [&](TfmAuthKey* p, const auto& line) { p->edtAuthKey->setText(typed(line)); },
-                   .after = [&](TfmAuthKey* p, const auto& line) {
-                       onlyCall(p, line);
-                       EXPECT_EQ(p->edtAuthKey->text(), typed(line));
-                   }});
+                   .after =
+                       [&](TfmAuthKey* p, const auto& line) {
+                           onlyCall(p, line);
+                           EXPECT_EQ(p->edtAuthKey->text(), typed(line));
+                       }});
     checkFailures(reboot(), {{&TfmReboot::btnReboot, Method::RebootKKT}}, {.code = 93, .after = onlyCall});
 }
 

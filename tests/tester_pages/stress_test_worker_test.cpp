@@ -64,11 +64,15 @@ TEST_F(StressWorkerTest, OneCycleMakesEachOperationInOrder)
 
     QStringList expected;
     for (int i = 0; i < 10; ++i)
-        expected << "PrintString" << "WaitForPrinting";
-    expected << "CutCheck" << "WaitForPrinting";
+        expected << "PrintString"
+                 << "WaitForPrinting";
+    expected << "CutCheck"
+             << "WaitForPrinting";
     for (int i = 0; i < 16; ++i)
         expected << "GetCashReg";
-    expected << "OpenCheck" << "CancelCheck" << "Disconnect";
+    expected << "OpenCheck"
+             << "CancelCheck"
+             << "Disconnect";
     EXPECT_EQ(EmulatorControl::calledMethods(), expected);
 
     const auto journal = EmulatorControl::journal();
@@ -88,10 +92,10 @@ TEST_F(StressWorkerTest, StopOnErrorRulesPerStep)
         const char* what;
         Method failing;
         bool stopOnError;
-        qint64 cycles;      // of a run of two
-        int printed;        // PrintString calls
-        int registers;      // GetCashReg calls
-        int cancels;        // CancelCheck calls
+        qint64 cycles; // of a run of two
+        int printed;   // PrintString calls
+        int registers; // GetCashReg calls
+        int cancels;   // CancelCheck calls
         bool errorShown;
     };
     const Case cases[] = {

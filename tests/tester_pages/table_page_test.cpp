@@ -134,12 +134,15 @@ TEST_F(TablePageTest, FieldStructureListsLimitsOfNumberFieldsOnly)
         QStringList lines;
     };
     const Case cases[] = {
-        {1, 4, {"Название поля: Отрезка чека", "Тип поля: число", "Размер поля: 1", "Мин. значение: 0",
-                "Макс. значение: 2"}},
+        {1,
+         4,
+         {"Название поля: Отрезка чека", "Тип поля: число", "Размер поля: 1", "Мин. значение: 0", "Макс. значение: 2"}},
         {2, 2, {"Название поля: Имя", "Тип поля: строка", "Размер поля: 21"}},
         // A four-byte unsigned field: its top shows unsigned.
-        {18, 18, {"Название поля: Номер ФД регистрации", "Тип поля: число", "Размер поля: 4",
-                  "Мин. значение: 0", "Макс. значение: 4294967295"}},
+        {18,
+         18,
+         {"Название поля: Номер ФД регистрации", "Тип поля: число", "Размер поля: 4", "Мин. значение: 0",
+          "Макс. значение: 4294967295"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines[0].toStdString());
@@ -195,8 +198,7 @@ TEST_F(TablePageTest, WritingSendsTheValueAsTextAndShowsTheWrittenField)
 
     // A text field: no limit lines.
     EXPECT_EQ(write(4, 2, 1, "ДОБРО ПОЖАЛОВАТЬ"),
-              QStringList({"Структура поля:", "    Название поля: Строка", "Тип поля: строка",
-                           "    Размер поля: 48"}));
+              QStringList({"Структура поля:", "    Название поля: Строка", "Тип поля: строка", "    Размер поля: 48"}));
     EXPECT_EQ(valueOf(4, 2, 1), "ДОБРО ПОЖАЛОВАТЬ");
 
     // The edit shows the value as the register keeps it: cut to the field's 18 bytes.
@@ -235,19 +237,21 @@ TEST_F(TablePageTest, OperationsEndSilentlyOnAFailure)
                    {&TfmTable::btnShowTablesDlg, Method::ShowTablesDlg},
                    {&TfmTable::btnInitTable, Method::InitTable}},
                   {.code = 93,
-                   .before = [this](TfmTable* p, const auto&) {
-                       read(2, 1, 2); // the memo holds lines before
-                       p->edtValue->setText("17");
-                   },
-                   .after = [this](TfmTable* p, const auto& line) {
-                       EXPECT_EQ(called(), QStringList({QString::fromLatin1(kelvane::info(line.method).name)}));
-                       EXPECT_EQ(p->edtValue->text(), "17");
-                       // Structure, read and write operations clear the memo first; the others leave it.
-                       const Method m = line.method;
-                       const bool clears = m == Method::GetTableStruct || m == Method::GetFieldStruct ||
-                                           m == Method::ReadTable || m == Method::WriteTable;
-                       EXPECT_EQ(memo().isEmpty(), clears);
-                   }});
+                   .before =
+                       [this](TfmTable* p, const auto&) {
+                           read(2, 1, 2); // the memo holds lines before
+                           p->edtValue->setText("17");
+                       },
+                   .after =
+                       [this](TfmTable* p, const auto& line) {
+                           EXPECT_EQ(called(), QStringList({QString::fromLatin1(kelvane::info(line.method).name)}));
+                           EXPECT_EQ(p->edtValue->text(), "17");
+                           // Structure, read and write operations clear the memo first; the others leave it.
+                           const Method m = line.method;
+                           const bool clears = m == Method::GetTableStruct || m == Method::GetFieldStruct ||
+                                               m == Method::ReadTable || m == Method::WriteTable;
+                           EXPECT_EQ(memo().isEmpty(), clears);
+                       }});
 }
 
 TEST_F(TablePageTest, InitialisationAsksFirstAndRestoresTheStartingValues)

@@ -1,5 +1,5 @@
-#include "tests/support/test_data.h"
 #include "tester/pages/payments/tallimar_client.h"
+#include "tests/support/test_data.h"
 
 #include "common/errors.h"
 #include "common/log_file.h"
@@ -97,7 +97,8 @@ TEST_F(TallimarClientTest, RequestsInTheServiceOrder)
         {"CreatePayData static",
          [](TTallimarClient& c) { c.CreatePayData("R2", "C2", 100, "https://qr.nspk.ru/AS1000/CODE123?type=01"); },
          "POST", "/api/v1/CreatePayData",
-         kHead + R"("requestId":"R2","token":"T1","clientPaymentId":"C2","amount":100,"qrcId":"CODE123","useStaticCode":true})"},
+         kHead +
+             R"("requestId":"R2","token":"T1","clientPaymentId":"C2","amount":100,"qrcId":"CODE123","useStaticCode":true})"},
         {"CreateCashRegisterCode", [](TTallimarClient& c) { c.CreateCashRegisterCode("R3"); }, "POST",
          "/api/v1/CreateCashRegisterCode", kHead + R"("requestId":"R3","token":"T1"})"},
         {"GetPayStatus", [](TTallimarClient& c) { c.GetPayStatus("R4", "C4"); }, "POST", "/api/v1/GetPayStatus",
@@ -105,9 +106,10 @@ TEST_F(TallimarClientTest, RequestsInTheServiceOrder)
         {"Cancel", [](TTallimarClient& c) { c.Cancel("R5", "C5", "X5"); }, "POST", "/api/v1/Cancel",
          kHead + R"("requestId":"R5","token":"T1","clientPaymentId":"C5","cancelClientPaymentId":"X5"})"},
         {"Refund", [](TTallimarClient& c) { c.Refund("R6", "S6", "P6", 250); }, "POST", "/api/v1/Refund",
-         kHead + R"("requestId":"R6","token":"T1","serverPaymentId":"S6","refundPaymentClientId":"P6","amountToRefund":250})"},
-        {"GetProcessingInfos", [](TTallimarClient& c) { c.GetProcessingInfos(); }, "GET",
-         "/api/v1/GetProcessingInfos", ""},
+         kHead +
+             R"("requestId":"R6","token":"T1","serverPaymentId":"S6","refundPaymentClientId":"P6","amountToRefund":250})"},
+        {"GetProcessingInfos", [](TTallimarClient& c) { c.GetProcessingInfos(); }, "GET", "/api/v1/GetProcessingInfos",
+         ""},
         {"TestRun", [](TTallimarClient& c) { c.TestRun(QStringLiteral("id 1&x#+é")); }, "GET",
          "/nspk/test/run/?testNum=10001&userQR=id%201%26x%23%2B%C3%A9", ""},
     };
@@ -144,9 +146,9 @@ TEST_F(TallimarClientTest, BaseUrlJoining)
 
 TEST_F(TallimarClientTest, RefusesAddressesOtherThanHttpsOrLoopback)
 {
-    for (const QString& base : {QString(), QStringLiteral("https://"), QStringLiteral("http://example.com"),
-                                QStringLiteral("ftp://127.0.0.1/"), QStringLiteral("api/v1"),
-                                QStringLiteral("http://10.0.0.1:8080/")}) {
+    for (const QString& base :
+         {QString(), QStringLiteral("https://"), QStringLiteral("http://example.com"),
+          QStringLiteral("ftp://127.0.0.1/"), QStringLiteral("api/v1"), QStringLiteral("http://10.0.0.1:8080/")}) {
         client.SetBaseUrl(base);
         const QString message = errorOf([&] { client.Authorize("", "", "u", "p", "i"); });
         EXPECT_TRUE(message.startsWith(QStringLiteral("Недопустимый адрес сервиса"))) << message.toStdString();
@@ -185,7 +187,11 @@ TEST_F(TallimarClientTest, TokenFlow)
 
 TEST_F(TallimarClientTest, StatusCodes)
 {
-    struct Case { int status; QByteArray reason; QString message; } cases[] = {
+    struct Case {
+        int status;
+        QByteArray reason;
+        QString message;
+    } cases[] = {
         {200, "OK", "<no exception>"},
         {201, "Created", "CreatePayData error:201, Created; {\"a\":1}"},
         {404, "Not Found", "CreatePayData error:404, Not Found; {\"a\":1}"},
@@ -207,7 +213,8 @@ TEST_F(TallimarClientTest, RedirectIsNotFollowed)
 {
     LoopbackHttpServer other;
     ScriptedAnswer redirect = ScriptedAnswer::json("", 307, "Temporary Redirect");
-    redirect.headers.append(QPair<QByteArray, QByteArray>("Location", other.baseUrl().toUtf8() + "api/v1/AuthorizeByLogin"));
+    redirect.headers.append(
+        QPair<QByteArray, QByteArray>("Location", other.baseUrl().toUtf8() + "api/v1/AuthorizeByLogin"));
     server.answer("POST", "/api/v1/AuthorizeByLogin", redirect);
     EXPECT_EQ(errorOf([&] { client.Authorize("", "", "u", "secret", "i"); }),
               "Authorize error:307, Temporary Redirect; ");
@@ -228,16 +235,16 @@ TEST_F(TallimarClientTest, ErrorCodes)
          R"({"errorCode":5,"errorMessage":"msg"})", "CreatePayData error: 5, msg"},
         {[](TTallimarClient& c) { c.CreateCashRegisterCode("R"); }, "/api/v1/CreateCashRegisterCode",
          R"({"errorCode":-1,"errorMessage":"нет"})", "CreateCashRegisterCode error: -1, нет"},
-        {[](TTallimarClient& c) { c.GetPayStatus("R", "C"); }, "/api/v1/GetPayStatus",
-         R"({"errorCode":7})", "GetPayStatus error: 7, "},
+        {[](TTallimarClient& c) { c.GetPayStatus("R", "C"); }, "/api/v1/GetPayStatus", R"({"errorCode":7})",
+         "GetPayStatus error: 7, "},
         {[](TTallimarClient& c) { c.Cancel("R", "C", "X"); }, "/api/v1/Cancel",
          R"({"errorCode":5,"errorMessage":"msg"})", "Cancel error: 5, msg\r\n"},
         {[](TTallimarClient& c) { c.Refund("R", "S", "P", 1); }, "/api/v1/Refund",
          R"({"errorCode":5,"errorMessage":"msg"})", "Refund error: 5, msg\r\n"},
         {[](TTallimarClient& c) { c.Refund("R", "S", "P", 1); }, "/api/v1/Refund",
          R"({"errorCode":null,"errorMessage":"msg"})", "<no exception>"},
-        {[](TTallimarClient& c) { c.GetPayStatus("R", "C"); }, "/api/v1/GetPayStatus",
-         R"({"errorCode":"5"})", "Cannot convert JSON value \"errorCode\" to Integer"},
+        {[](TTallimarClient& c) { c.GetPayStatus("R", "C"); }, "/api/v1/GetPayStatus", R"({"errorCode":"5"})",
+         "Cannot convert JSON value \"errorCode\" to Integer"},
     };
     for (const auto& c : cases) {
         server.answer("POST", c.path, ScriptedAnswer::json(c.answer));
@@ -278,8 +285,8 @@ TEST_F(TallimarClientTest, AnswersAreParsed)
 
 TEST_F(TallimarClientTest, StaticLinkWithoutCodeSendsNothing)
 {
-    for (const QString& link : {QStringLiteral("CODE"), QStringLiteral("https://qr.nspk.ru/"),
-                                QStringLiteral("https://host/?x=1")}) {
+    for (const QString& link :
+         {QStringLiteral("CODE"), QStringLiteral("https://qr.nspk.ru/"), QStringLiteral("https://host/?x=1")}) {
         EXPECT_EQ(errorOf([&] { client.CreatePayData("R", "C", 1, link); }),
                   QStringLiteral("Некорректный формат кассовой ссылки"))
             << link.toStdString();
@@ -336,7 +343,8 @@ TEST_F(TallimarClientTest, LogMasksPasswordAndToken)
     const QByteArray text = l.text();
     EXPECT_FALSE(text.contains("s3cret"));
     EXPECT_FALSE(text.contains("tok-XYZ"));
-    EXPECT_TRUE(text.contains(R"(TDataSender POST: {"processingName":"NSPK_SBP_Login","Login":"user","Password":"***")"));
+    EXPECT_TRUE(
+        text.contains(R"(TDataSender POST: {"processingName":"NSPK_SBP_Login","Login":"user","Password":"***")"));
     EXPECT_TRUE(text.contains(R"(TDataSender Resp JSON: {"token":"***")"));
     EXPECT_TRUE(text.contains("TTallimarClient AuthorizeSbp"));
     EXPECT_TRUE(text.contains("TTallimarClient Cancel(requestId: R1; clientPaymentId: C1; cancelClientPaymentId: X1)"));
@@ -344,7 +352,10 @@ TEST_F(TallimarClientTest, LogMasksPasswordAndToken)
 
 TEST(TallimarTypes, StrictReading)
 {
-    struct Case { QByteArray json; QString message; } cases[] = {
+    struct Case {
+        QByteArray json;
+        QString message;
+    } cases[] = {
         {R"({"errorCode":"5"})", "Cannot convert JSON value \"errorCode\" to Integer"},
         {R"({"errorCode":5.5})", "Cannot convert JSON value \"errorCode\" to Integer"},
         {R"({"errorCode":true})", "Cannot convert JSON value \"errorCode\" to Integer"},
@@ -381,7 +392,10 @@ TEST(TallimarTypes, ProcessingInfos)
     EXPECT_EQ(errorOf([&] { p.settings.GetValue()[1].SettingTypeAsString(); }), "Optional value is Empty");
     EXPECT_FALSE(r.processingInfos.GetValue()[1].settings.HasValue());
 
-    struct Type { int code; QString text; } types[] = {
+    struct Type {
+        int code;
+        QString text;
+    } types[] = {
         {1, "строка"}, {2, "целое число"}, {3, "дробное число"}, {5, "булево"}, {6, "Base64"}, {0, "Неизвестный тип"},
     };
     for (const auto& t : types) {
@@ -391,15 +405,24 @@ TEST(TallimarTypes, ProcessingInfos)
     }
     EXPECT_EQ(errorOf([&] { TSbpGetProcessingInfos().Parse(R"({"processingInfos":{"a":1}})"); }),
               "Cannot convert JSON value \"processingInfos\" to Array");
-    EXPECT_EQ(errorOf([&] { TSbpGetProcessingInfos().Parse(R"({"processingInfos":[{"settings":[{"options":[1]}]}]})"); }),
-              "Cannot convert JSON value \"options\" to String");
+    EXPECT_EQ(
+        errorOf([&] { TSbpGetProcessingInfos().Parse(R"({"processingInfos":[{"settings":[{"options":[1]}]}]})"); }),
+        "Cannot convert JSON value \"options\" to String");
 }
 
 TEST(TallimarTypes, StatusTexts)
 {
-    const char* texts[] = {"Неизвестный", "новый", "создан в процессинге", "в процессе выполнения в процессинге",
-                           "успешно выполнен", "ошибка", "отменен", "частично возвращен", "возвращен полностью",
-                           "в процессе возврата", "Неизвестный"};
+    const char* texts[] = {"Неизвестный",
+                           "новый",
+                           "создан в процессинге",
+                           "в процессе выполнения в процессинге",
+                           "успешно выполнен",
+                           "ошибка",
+                           "отменен",
+                           "частично возвращен",
+                           "возвращен полностью",
+                           "в процессе возврата",
+                           "Неизвестный"};
     for (int code = 0; code <= 10; ++code)
         EXPECT_EQ(SbpStatusToStr(code), QString::fromUtf8(texts[code])) << code;
 }
@@ -445,8 +468,8 @@ TEST(TallimarTypes, FuzzCorpusReplays)
     const QByteArray dataDir = testDataDir().toLocal8Bit();
     if (dataDir.isEmpty())
         GTEST_SKIP() << "QV_TEST_DATA is not set";
-    const QDir corpus(QFileInfo(QString::fromLocal8Bit(dataDir)).absolutePath()
-                      + QStringLiteral("/../fuzz/corpus/tallimar"));
+    const QDir corpus(QFileInfo(QString::fromLocal8Bit(dataDir)).absolutePath() +
+                      QStringLiteral("/../fuzz/corpus/tallimar"));
     const QStringList files = corpus.entryList(QDir::Files);
     ASSERT_FALSE(files.isEmpty()) << corpus.path().toStdString();
     const auto readsOrRefuses = [](const std::function<void()>& parse) {
@@ -543,10 +566,9 @@ TEST_F(TallimarClientTest, NoPasswordInTheLogOrAMessage)
     EXPECT_TRUE(message.startsWith("Authorize error: 3, refused: ")) << message.toStdString();
     EXPECT_FALSE(message.contains("s3cret")) << message.toStdString();
 
-    for (const QString& base : {QStringLiteral("http://user:s3cret@example.com/"),
-                                QStringLiteral("ftp://user:s3cret@127.0.0.1/"),
-                                QStringLiteral("http://user:s3cret@exa mple.com/"),
-                                QStringLiteral("https://user:s3c/ret@host/")}) {
+    for (const QString& base :
+         {QStringLiteral("http://user:s3cret@example.com/"), QStringLiteral("ftp://user:s3cret@127.0.0.1/"),
+          QStringLiteral("http://user:s3cret@exa mple.com/"), QStringLiteral("https://user:s3c/ret@host/")}) {
         logged.SetBaseUrl(base);
         message = errorOf([&] { logged.CreateCashRegisterCode("R"); });
         EXPECT_TRUE(message.startsWith(QStringLiteral("Недопустимый адрес сервиса"))) << message.toStdString();

@@ -65,7 +65,10 @@ protected:
             st.nextFinal = final;
         });
     }
-    static QString response() { return QStringLiteral("Processing response: ") + Driver().TallimarProcessingResponse(); }
+    static QString response()
+    {
+        return QStringLiteral("Processing response: ") + Driver().TallimarProcessingResponse();
+    }
 };
 
 TEST_F(TallimarPageTest, CreatePayDataFillsTheIdentifiersAndDrawsTheLinkThatReadsBack)
@@ -73,8 +76,8 @@ TEST_F(TallimarPageTest, CreatePayDataFillsTheIdentifiersAndDrawsTheLinkThatRead
     TfmTallimar* p = page();
     p->pbQr->resize(200, 200);
     EXPECT_EQ(press(p->btnCreatePayData, p->memResult),
-              QStringList({"CREATE PAY DATA",
-                           "Processing response: {\"paymentId\":\"" + kFirstServerId + "\",\"status\":1,\"final\":false}"}));
+              QStringList({"CREATE PAY DATA", "Processing response: {\"paymentId\":\"" + kFirstServerId +
+                                                  "\",\"status\":1,\"final\":false}"}));
     EXPECT_EQ(called(), QStringList({"TallimarCreatePayData"}));
     EXPECT_EQ(written(0, Prop::Summ1), DriverVariant(Currency::fromRaw(105000)));
     EXPECT_EQ(panel(), panelText(0));
@@ -113,9 +116,8 @@ TEST_F(TallimarPageTest, QrGeometryScalesByTheNarrowerSideFromTheTopLeftCorner)
         {{200, 200}, {37, 37}, {0, 0, 200, 200}}, // square: by the height
         {{100, 300}, {37, 37}, {0, 0, 100, 100}}, // narrower than high: by the width
         {{300, 100}, {37, 37}, {0, 0, 100, 100}}, // wider: by the height
-        {{50, 80}, {33, 33}, {0, 0, 50, 50}},
-        {{80, 50}, {30, 33}, {0, 0, 45, 50}},     // 30 * 50/33 = 45.45: truncated
-        {{10, 10}, {37, 37}, {0, 0, 10, 10}},     // smaller than the bitmap
+        {{50, 80}, {33, 33}, {0, 0, 50, 50}},     {{80, 50}, {30, 33}, {0, 0, 45, 50}}, // 30 * 50/33 = 45.45: truncated
+        {{10, 10}, {37, 37}, {0, 0, 10, 10}},                                           // smaller than the bitmap
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.area.width() * 1000 + c.area.height());
@@ -125,7 +127,8 @@ TEST_F(TallimarPageTest, QrGeometryScalesByTheNarrowerSideFromTheTopLeftCorner)
 
 TEST_F(TallimarPageTest, EncoderTakesLatinOneAsItIsOtherTextAsUtf8AndReportsWhatItRefuses)
 {
-    for (const QString& text : {QStringLiteral("https://qr.example.test/ü"), QStringLiteral("https://пример.рф/оплата")}) {
+    for (const QString& text :
+         {QStringLiteral("https://qr.example.test/ü"), QStringLiteral("https://пример.рф/оплата")}) {
         SCOPED_TRACE(text.toStdString());
         const QImage image = encodeQr(text).scaled(370, 370);
         EXPECT_EQ(decode(image).text, text);
@@ -161,8 +164,8 @@ TEST_F(TallimarPageTest, ByLinkPaysTheStaticLinkWrittenAndDrawnFirst)
     EmulatorControl::clearJournal();
     p->edtSum->setText(QStringLiteral("3,00"));
     EXPECT_EQ(press(p->btnCreatePayDataByLink, p->memResult).mid(1),
-              QStringList({"CREATE PAY DATA BY CODE",
-                           "Processing response: {\"paymentId\":\"" + kFirstServerId + "\",\"status\":1,\"final\":false}"}));
+              QStringList({"CREATE PAY DATA BY CODE", "Processing response: {\"paymentId\":\"" + kFirstServerId +
+                                                          "\",\"status\":1,\"final\":false}"}));
     EXPECT_EQ(called(), QStringList({"TallimarCreatePayDataByCode"}));
     EXPECT_EQ(written(0, Prop::TallimarCashRegisterCode), DriverVariant(kStaticLink));
     EXPECT_EQ(written(0, Prop::Summ1), DriverVariant(Currency::fromRaw(30000)));
@@ -234,10 +237,11 @@ TEST_F(TallimarPageTest, StatusLinesNameEveryCode)
         EmulatorControl::clearJournal();
         const QStringList memo = press(p->btnCheckStatus, p->memResult);
         EXPECT_EQ(called(), QStringList({"TallimarGetPayStatus"}));
-        EXPECT_EQ(memo.mid(memo.size() - 4),
-                  QStringList({"STATUS", QStringLiteral("Pay status:%1 [%2]").arg(c.code).arg(QString::fromUtf8(c.text)),
-                               c.final ? QStringLiteral("Is status final: True") : QStringLiteral("Is status final: False"),
-                               response()}));
+        EXPECT_EQ(
+            memo.mid(memo.size() - 4),
+            QStringList({"STATUS", QStringLiteral("Pay status:%1 [%2]").arg(c.code).arg(QString::fromUtf8(c.text)),
+                         c.final ? QStringLiteral("Is status final: True") : QStringLiteral("Is status final: False"),
+                         response()}));
     }
 }
 
@@ -247,7 +251,8 @@ TEST_F(TallimarPageTest, PaymentMovesOnIsCancelledOnceAndRefundedUpToItsAmount)
     p->btnCreatePayData->click();
     p->btnCancel->click();
     EXPECT_EQ(lines(p->memResult).mid(2),
-              QStringList({"CANCEL", "Pay status:6 [отменен]", "Processing respnose: " + Driver().TallimarProcessingResponse()}));
+              QStringList({"CANCEL", "Pay status:6 [отменен]",
+                           "Processing respnose: " + Driver().TallimarProcessingResponse()}));
     p->btnCancel->click(); // already final
     EXPECT_EQ(Driver().ResultCode(), emu::codes::kBadParameter);
     EXPECT_EQ(lines(p->memResult).last(), QStringLiteral("CANCEL"));
@@ -310,8 +315,8 @@ TEST_F(TallimarPageTest, ProcessingRefusesWhatItCannotDo)
         {"negative amount", [](TfmTallimar* p) { p->edtSum->setText(QStringLiteral("-1")); },
          &TfmTallimar::btnCreatePayData, "Сумма платежа должна быть больше нуля"},
         {"empty link", [](TfmTallimar*) {}, &TfmTallimar::btnCreatePayDataByLink, "Не задана кассовая ссылка"},
-        {"refund of an unpaid payment",
-         [](TfmTallimar* p) { p->btnCreatePayData->click(); }, &TfmTallimar::btnRefund, "Платеж не оплачен"},
+        {"refund of an unpaid payment", [](TfmTallimar* p) { p->btnCreatePayData->click(); }, &TfmTallimar::btnRefund,
+         "Платеж не оплачен"},
         {"cancel of a done payment",
          [](TfmTallimar* p) {
              p->btnCreatePayData->click();

@@ -48,13 +48,13 @@ TEST(TallimarTls, PeerIsVerified)
                   "extendedKeyUsage=serverAuth\n");
     }
     const QStringList ec{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
-    if (!run(d, QStringList{"req", "-x509"} + ec
-                    + QStringList{"-keyout", "ca.key", "-out", "ca.crt", "-days", "1", "-subj", "/CN=Loopback Test CA",
-                                  "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
-                                  "keyUsage=critical,keyCertSign,cRLSign"}))
+    if (!run(d, QStringList{"req", "-x509"} + ec +
+                    QStringList{"-keyout", "ca.key", "-out", "ca.crt", "-days", "1", "-subj", "/CN=Loopback Test CA",
+                                "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
+                                "keyUsage=critical,keyCertSign,cRLSign"}))
         GTEST_SKIP() << "the openssl tool is not available";
-    ASSERT_TRUE(run(d, QStringList{"req"} + ec
-                           + QStringList{"-keyout", "srv.key", "-out", "srv.csr", "-subj", "/CN=127.0.0.1"}));
+    ASSERT_TRUE(run(d, QStringList{"req"} + ec +
+                           QStringList{"-keyout", "srv.key", "-out", "srv.csr", "-subj", "/CN=127.0.0.1"}));
     ASSERT_TRUE(run(d, {"x509", "-req", "-in", "srv.csr", "-CA", "ca.crt", "-CAkey", "ca.key", "-CAcreateserial",
                         "-out", "srv.crt", "-days", "1", "-extfile", "ext.cnf"}));
 

@@ -57,8 +57,8 @@ TEST_F(TaxOfficerPagesTest, ThePasswordQuestionOnEachPage)
 {
     struct Case {
         const char* name;
-        bool locks;          // model parameter 40
-        bool equal;          // Password = EnteredTaxPassword
+        bool locks; // model parameter 40
+        bool equal; // Password = EnteredTaxPassword
         bool firstAsks;
         bool secondAsks;
     };
@@ -309,20 +309,23 @@ TEST_F(TaxOfficerPagesTest, FailuresEmptyTheListedFields)
     auto* second = open<TfmTaxOfficer2>();
     inspectorPassword();
     dialogs_.clear();
-    checkFailures(second,
-                  {{&TfmTaxOfficer2::btnGetShortReportInSessionRange, Method::GetShortReportInSessionRange},
-                   {&TfmTaxOfficer2::btnGetShortReportInDatesRange, Method::GetShortReportInDatesRange},
-                   {&TfmTaxOfficer2::btnReadEKLZActivizationParams, Method::ReadEKLZActivizationParams}},
-                  {.before = [](TfmTaxOfficer2* p, const auto&) {
-                       for (QLineEdit* e : {p->edtSumm1, p->edtSumm4, p->edtSessionNumber, p->edtECRDate, p->edtEKLZNumber})
-                           e->setText(QStringLiteral("x"));
-                       p->seFirstSessionNumber->setValue(5);
-                   },
-                   .after = [](TfmTaxOfficer2* p, const auto&) {
-                       for (QLineEdit* e : {p->edtSumm1, p->edtSumm4, p->edtSessionNumber, p->edtECRDate, p->edtEKLZNumber})
-                           EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
-                       EXPECT_EQ(p->seFirstSessionNumber->value(), 5);
-                   }});
+    checkFailures(
+        second,
+        {{&TfmTaxOfficer2::btnGetShortReportInSessionRange, Method::GetShortReportInSessionRange},
+         {&TfmTaxOfficer2::btnGetShortReportInDatesRange, Method::GetShortReportInDatesRange},
+         {&TfmTaxOfficer2::btnReadEKLZActivizationParams, Method::ReadEKLZActivizationParams}},
+        {.before =
+             [](TfmTaxOfficer2* p, const auto&) {
+                 for (QLineEdit* e : {p->edtSumm1, p->edtSumm4, p->edtSessionNumber, p->edtECRDate, p->edtEKLZNumber})
+                     e->setText(QStringLiteral("x"));
+                 p->seFirstSessionNumber->setValue(5);
+             },
+         .after =
+             [](TfmTaxOfficer2* p, const auto&) {
+                 for (QLineEdit* e : {p->edtSumm1, p->edtSumm4, p->edtSessionNumber, p->edtECRDate, p->edtEKLZNumber})
+                     EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+                 EXPECT_EQ(p->seFirstSessionNumber->value(), 5);
+             }});
     EXPECT_TRUE(dialogs_.shown().isEmpty());
 }
 

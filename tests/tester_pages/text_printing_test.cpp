@@ -36,7 +36,8 @@ TEST_F(TextPrinting, MemoLinesArePrintedOneByOneUntilStoppedOrFailed)
     // Stop pressed while the third line prints: exactly three prints.
     emu::EmulatorControl::clearJournal();
     int printed = 0;
-    fmuPrintText::PrintLines(drv(), lines, [&] { return printed == 3; }, [&] { ++printed; });
+    fmuPrintText::PrintLines(
+        drv(), lines, [&] { return printed == 3; }, [&] { ++printed; });
     EXPECT_EQ(calls(Method::PrintStringWithFont).size(), 3u);
 
     emu::EmulatorControl::clearJournal();
@@ -65,14 +66,16 @@ TEST_F(TextPrinting, WholeBufferIsReadLineByLineWithNumbers)
 
     lines.clear();
     int pumped = 0;
-    fmuPrintBuffer::ReadWholeBuffer(drv(), 0, [&] { return pumped == 5; }, [&] { ++pumped; }, [&](const QString& l) { lines << l; });
+    fmuPrintBuffer::ReadWholeBuffer(
+        drv(), 0, [&] { return pumped == 5; }, [&] { ++pumped; }, [&](const QString& l) { lines << l; });
     EXPECT_EQ(lines.size(), 5);
 
     emu::EmulatorControl::forceResult(Method::ReadPrintBufferLineNumber, emu::codes::kNotInThisMode);
     EXPECT_THROW(fmuPrintBuffer::ReadWholeBuffer(drv(), 0, {}, {}, {}), SilentAbort);
     EXPECT_EQ(fmuPrintBuffer::BufferLineText(1234, QStringLiteral("x")), QStringLiteral("1234: x"));
     EXPECT_EQ(fmuPrintBuffer::LineCountText(12, 11),
-              QStringList({QStringLiteral("Количество строк в буфере печати : 12"), QStringLiteral("Количество напечатаных строк : 11")}));
+              QStringList({QStringLiteral("Количество строк в буфере печати : 12"),
+                           QStringLiteral("Количество напечатаных строк : 11")}));
 }
 
 TEST_F(TextPrinting, AllAttributesRunWithoutLookingAtTheResults)

@@ -116,16 +116,15 @@ TEST_F(WaresPageTest, RegistersOfAnItem)
 {
     TfmWares* p = page();
     p->edtWareCode->setText(QStringLiteral("1"));
-    EXPECT_EQ(press(p->btnGetWareBaseCashRegs, p->memOut),
-              (QStringList{"Запрос денежных регистров по коду товара: 1", "",
-                           "Регистр продаж по данному товару в чеке: 0,00",
-                           "Регистр покупок по данному товару в чеке: 0,00",
-                           "Регистр возврата продаж по данному товару в чеке: 0,00",
-                           "Регистр возврата покупок по данному товару в чеке: 0,00",
-                           "Регистр продаж по данному товару за смену: 136,50",
-                           "Регистр покупок по данному товару за смену: 0,00",
-                           "Регистр возврата продаж по данному товару за смену: 0,00",
-                           "Регистр возврата покупок по данному товару за смену: 0,00"}));
+    EXPECT_EQ(
+        press(p->btnGetWareBaseCashRegs, p->memOut),
+        (QStringList{
+            "Запрос денежных регистров по коду товара: 1", "", "Регистр продаж по данному товару в чеке: 0,00",
+            "Регистр покупок по данному товару в чеке: 0,00", "Регистр возврата продаж по данному товару в чеке: 0,00",
+            "Регистр возврата покупок по данному товару в чеке: 0,00",
+            "Регистр продаж по данному товару за смену: 136,50", "Регистр покупок по данному товару за смену: 0,00",
+            "Регистр возврата продаж по данному товару за смену: 0,00",
+            "Регистр возврата покупок по данному товару за смену: 0,00"}));
 }
 
 TEST_F(WaresPageTest, FailuresLeaveTheFields)
@@ -134,14 +133,13 @@ TEST_F(WaresPageTest, FailuresLeaveTheFields)
     p->edtWareCode->setText(QStringLiteral("1"));
     checkFailures(p, {{&TfmWares::btnGetWareBaseCashRegs, Method::GetWareBaseCashRegs}},
                   {.clearedMemo = &TfmWares::memOut});
-    checkFailures(p,
-                  {{&TfmWares::btnReadWare, Method::ReadWare},
-                   {&TfmWares::btnUpdateWare, Method::UpdateWare},
-                   {&TfmWares::btnDeleteWare, Method::RemoveWare}},
-                  {.before = [](TfmWares* w, const auto&) { w->edtDepartment->setText(QStringLiteral("5")); },
-                   .after = [](TfmWares* w, const auto&) {
-                       EXPECT_EQ(w->edtDepartment->text(), QStringLiteral("5"));
-                   }});
+    checkFailures(
+        p,
+        {{&TfmWares::btnReadWare, Method::ReadWare},
+         {&TfmWares::btnUpdateWare, Method::UpdateWare},
+         {&TfmWares::btnDeleteWare, Method::RemoveWare}},
+        {.before = [](TfmWares* w, const auto&) { w->edtDepartment->setText(QStringLiteral("5")); },
+         .after = [](TfmWares* w, const auto&) { EXPECT_EQ(w->edtDepartment->text(), QStringLiteral("5")); }});
 }
 
 // ---- Non-clearable sums ----
@@ -185,10 +183,10 @@ TEST_F(NonClearableSummPageTest, ShortAndExtendedRequestsFromTheStorage)
     EXPECT_EQ(press(p->btnFNGetNonClearableSummEx, p->Memo).last(), QStringLiteral("Total : 0,16"));
 
     p->cbCheckType->setCurrentIndex(4);
-    EXPECT_EQ(press(p->btnFNGetNonClearableSummEx, p->Memo),
-              (QStringList{"Необн. суммы коррекции:", "Коррекция прихода         : 1,00",
-                           "Коррекция возврата прихода: 10,00", "Коррекция расхода         : 2,00",
-                           "Коррекция возврата расхода: 0,00"}));
+    EXPECT_EQ(
+        press(p->btnFNGetNonClearableSummEx, p->Memo),
+        (QStringList{"Необн. суммы коррекции:", "Коррекция прихода         : 1,00", "Коррекция возврата прихода: 10,00",
+                     "Коррекция расхода         : 2,00", "Коррекция возврата расхода: 0,00"}));
 }
 
 TEST_F(NonClearableSummPageTest, ReadAllWritesFourBlocksOrStopsAtTheFailingType)
@@ -197,7 +195,8 @@ TEST_F(NonClearableSummPageTest, ReadAllWritesFourBlocksOrStopsAtTheFailingType)
     const QString rule(25, QLatin1Char('-'));
     const QStringList all = press(p->btnReadAllNonClearableSumm, p->Memo);
     ASSERT_EQ(all.size(), 4 * 20);
-    EXPECT_EQ(all.mid(0, 20), block(QStringLiteral("прихода"), {"123,45"}, QStringLiteral("123,45")) + QStringList{rule});
+    EXPECT_EQ(all.mid(0, 20),
+              block(QStringLiteral("прихода"), {"123,45"}, QStringLiteral("123,45")) + QStringList{rule});
     EXPECT_EQ(all[20], QStringLiteral("Необн. суммы возврата прихода:"));
     EXPECT_EQ(all[40], QStringLiteral("Необн. суммы расхода:"));
     EXPECT_EQ(all[60], QStringLiteral("Необн. суммы возврата расхода:"));

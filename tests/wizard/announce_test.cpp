@@ -38,21 +38,21 @@ TEST_P(ParseAnnouncementTest, Fields)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseAnnouncementTest,
-    ::testing::Values(
-        ParseCase{"NoBlank", "SN:123;IP:192.168.1.5;port:7778", true, "123", "192.168.1.5", 7778},
-        ParseCase{"Blank", "SN:123; IP:192.168.1.5; port:7778", true, "123", "192.168.1.5", 7778},
-        ParseCase{"OtherSeparator", "SN=00105703;IP=10.0.0.7;port=7778\r\n", true, "00105703", "10.0.0.7", 7778},
-        ParseCase{"PortNotInteger", "SN:123;IP:192.168.1.5;port:77x8", false, "", "", 0},
-        ParseCase{"PortEmpty", "SN:123;IP:192.168.1.5;port:", false, "", "", 0},
-        ParseCase{"NoSerialName", "XX:123;IP:192.168.1.5;port:7778", false, "", "", 0},
-        ParseCase{"NoAddressName", "SN:123;XX:192.168.1.5;port:7778", false, "", "", 0},
-        ParseCase{"NoPortName", "SN:123;IP:192.168.1.5;prt:7778", false, "", "", 0},
-        ParseCase{"LowerCaseName", "sn:123;ip:192.168.1.5;port:7778", false, "", "", 0},
-        // Shapes the fields come out of as the positions fall; the acceptance rules drop them.
-        ParseCase{"EmptyFields", "SN:;IP:;port:1", true, "", "", 1},
-        ParseCase{"Reordered", "IP:1.2.3.4;SN:5;port:6", true, "5", ":5", 6},
-        ParseCase{"NegativePort", "SN:1;IP:1.2.3.4;port:-5", true, "1", "1.2.3.4", -5},
-        ParseCase{"Empty", "", false, "", "", 0}),
+    ::testing::Values(ParseCase{"NoBlank", "SN:123;IP:192.168.1.5;port:7778", true, "123", "192.168.1.5", 7778},
+                      ParseCase{"Blank", "SN:123; IP:192.168.1.5; port:7778", true, "123", "192.168.1.5", 7778},
+                      ParseCase{"OtherSeparator", "SN=00105703;IP=10.0.0.7;port=7778\r\n", true, "00105703", "10.0.0.7",
+                                7778},
+                      ParseCase{"PortNotInteger", "SN:123;IP:192.168.1.5;port:77x8", false, "", "", 0},
+                      ParseCase{"PortEmpty", "SN:123;IP:192.168.1.5;port:", false, "", "", 0},
+                      ParseCase{"NoSerialName", "XX:123;IP:192.168.1.5;port:7778", false, "", "", 0},
+                      ParseCase{"NoAddressName", "SN:123;XX:192.168.1.5;port:7778", false, "", "", 0},
+                      ParseCase{"NoPortName", "SN:123;IP:192.168.1.5;prt:7778", false, "", "", 0},
+                      ParseCase{"LowerCaseName", "sn:123;ip:192.168.1.5;port:7778", false, "", "", 0},
+                      // Shapes the fields come out of as the positions fall; the acceptance rules drop them.
+                      ParseCase{"EmptyFields", "SN:;IP:;port:1", true, "", "", 1},
+                      ParseCase{"Reordered", "IP:1.2.3.4;SN:5;port:6", true, "5", ":5", 6},
+                      ParseCase{"NegativePort", "SN:1;IP:1.2.3.4;port:-5", true, "1", "1.2.3.4", -5},
+                      ParseCase{"Empty", "", false, "", "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnnouncementTest, WellFormedFields)
@@ -65,7 +65,7 @@ TEST(AnnouncementTest, WellFormedFields)
     EXPECT_TRUE(ok("A-1", "10.0.0.1", 65535));
     EXPECT_FALSE(ok("", "10.0.0.1", 7778));                      // empty serial
     EXPECT_FALSE(ok("123456789012345678901", "10.0.0.1", 7778)); // 21 characters
-    EXPECT_FALSE(ok("12\x01", "10.0.0.1", 7778));                 // control character
+    EXPECT_FALSE(ok("12\x01", "10.0.0.1", 7778));                // control character
     EXPECT_FALSE(ok("123", "", 7778));
     EXPECT_FALSE(ok("123", ":5", 7778));
     EXPECT_FALSE(ok("123", "256.1.1.1", 7778));
@@ -89,7 +89,8 @@ TEST(AnnouncementTest, SenderMustBeTheAnnouncedAddress)
     EXPECT_TRUE(AcceptAnnouncement(d, QHostAddress(QStringLiteral("::ffff:192.168.1.5"))).has_value());
     EXPECT_FALSE(AcceptAnnouncement(d, QHostAddress(QStringLiteral("192.168.1.6"))).has_value());
     EXPECT_FALSE(AcceptAnnouncement(d, QHostAddress()).has_value());
-    EXPECT_FALSE(AcceptAnnouncement(QByteArray("SN:;IP:;port:1"), QHostAddress(QStringLiteral("10.0.0.1"))).has_value());
+    EXPECT_FALSE(
+        AcceptAnnouncement(QByteArray("SN:;IP:;port:1"), QHostAddress(QStringLiteral("10.0.0.1"))).has_value());
     QByteArray big = d + QByteArray(600, ' ');
     EXPECT_FALSE(AcceptAnnouncement(big, QHostAddress(QStringLiteral("192.168.1.5"))).has_value());
     EXPECT_FALSE(AcceptAnnouncement("SN:BAD;IP:127.0.0.1\n;port:7778", QHostAddress::LocalHost).has_value());
@@ -173,13 +174,13 @@ TEST_F(ListenerTest, AnAddressWithALineBreakIsDropped)
 
 TEST_F(ListenerTest, DropsMalformedAndForeignAnnouncements)
 {
-    send("SN:1;IP:127.0.0.1;port:x");       // port no integer
-    send("SN:2;IP:127.0.0.1;port:0");       // port out of range
-    send("SN:3;IP:127.0.0.1;port:70000");   // port out of range
-    send("SN:;IP:127.0.0.1;port:7778");     // empty serial
-    send("SN:5;IP:1.2.3;port:7778");        // not an address
-    send("SN:6;IP:10.1.2.3;port:7778");     // announced by another host
-    send("IP:127.0.0.1;port:7778");         // no serial
+    send("SN:1;IP:127.0.0.1;port:x");                                        // port no integer
+    send("SN:2;IP:127.0.0.1;port:0");                                        // port out of range
+    send("SN:3;IP:127.0.0.1;port:70000");                                    // port out of range
+    send("SN:;IP:127.0.0.1;port:7778");                                      // empty serial
+    send("SN:5;IP:1.2.3;port:7778");                                         // not an address
+    send("SN:6;IP:10.1.2.3;port:7778");                                      // announced by another host
+    send("IP:127.0.0.1;port:7778");                                          // no serial
     send(QByteArray("SN:8;IP:127.0.0.1;port:7778") + QByteArray(1000, ' ')); // oversized
     ASSERT_TRUE(drain(QStringLiteral("END")));
     ASSERT_EQ(found.size(), 1u);
@@ -192,7 +193,8 @@ TEST_F(ListenerTest, FloodIsCapped)
     for (int i = 0; i < 300; ++i) {
         send(QStringLiteral("SN:F%1;IP:127.0.0.1;port:7778").arg(i).toLatin1());
         if (i % 50 == 49) { // keep the socket's buffer from overflowing
-            ASSERT_TRUE(QTest::qWaitFor([&] { return search.Items().FindBySerial(QStringLiteral("F%1").arg(i)); }, 5000));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return search.Items().FindBySerial(QStringLiteral("F%1").arg(i)); }, 5000));
         }
     }
     EXPECT_EQ(search.Items().Count(), 1);

@@ -74,7 +74,8 @@ TEST_F(CheckStatusTest, ClosedShiftAndNothingUnsentLetsTheWizardGoOn)
     EXPECT_TRUE(p->btnSkip->isHidden());
     EXPECT_FALSE(p->btnCloseSession->isEnabled());
     EXPECT_FALSE(p->btnUpdataState->isEnabled());
-    EXPECT_EQ(p->lblOFDStatus->text(), QStringLiteral("Смена закрыта. Все сообщения отправлены в ОФД.\r\nНажмите \"Далее\" для продолжения"));
+    EXPECT_EQ(p->lblOFDStatus->text(),
+              QStringLiteral("Смена закрыта. Все сообщения отправлены в ОФД.\r\nНажмите \"Далее\" для продолжения"));
     EXPECT_EQ(colorOf(p->lblOFDStatus), QColor(Qt::black));
     EXPECT_TRUE(disconnectedAfterCheck());
     EXPECT_FALSE(WizardDriver().OFDExchangeSuspended());
@@ -141,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckStatusFailureTest,
 
 TEST_F(CheckStatusTest, DeviceClockBehindShowsTheDifferenceInRed)
 {
-    EmulatorControl::withDevice([](emu::EmulatedDevice& d) { d.setNow(QDateTime::currentDateTime().addMSecs(-75200)); });
+    EmulatorControl::withDevice(
+        [](emu::EmulatedDevice& d) { d.setNow(QDateTime::currentDateTime().addMSecs(-75200)); });
     auto* p = check();
     EXPECT_EQ(p->lblTimeDiff->text(), QStringLiteral("1 мин. 15 сек."));
     EXPECT_EQ(colorOf(p->lblTimeDiff), QColor(Qt::red));
@@ -175,7 +177,7 @@ TEST_F(CheckStatusTest, CloseSessionCancelsAnOpenDocumentPrintsTheReportAndCheck
     EmulatorControl::clearJournal();
     p->btnCloseSession->click();
     const QStringList c = EmulatorControl::calledMethods();
-    const QStringList expectedStart = {QStringLiteral("GetECRStatus"), QStringLiteral("SysAdminCancelCheck"),
+    const QStringList expectedStart = {QStringLiteral("GetECRStatus"),    QStringLiteral("SysAdminCancelCheck"),
                                        QStringLiteral("WaitForPrinting"), QStringLiteral("PrintReportWithCleaning"),
                                        QStringLiteral("WaitForPrinting"), QStringLiteral("Disconnect")};
     EXPECT_EQ(c.mid(0, 6), expectedStart);

@@ -42,7 +42,8 @@ protected:
     void expectCheckPassed(TfmCheckStatus* check)
     {
         EXPECT_TRUE(nextEnabled()) << check->lblOFDStatus->text().toStdString();
-        EXPECT_TRUE(check->lblOFDStatus->text().startsWith(QStringLiteral("Смена закрыта. Все сообщения отправлены в ОФД.")));
+        EXPECT_TRUE(
+            check->lblOFDStatus->text().startsWith(QStringLiteral("Смена закрыта. Все сообщения отправлены в ОФД.")));
         EXPECT_FALSE(check->btnCloseSession->isEnabled());
     }
 };
@@ -83,7 +84,8 @@ TEST_F(DefaultRoadTest, EveryBuiltWorkTypeWalksItsRoadWithoutUnsupportedCalls)
         if (k.row == 4) {
             // The archive closing itself is walked in registration_road_test.cpp.
             EXPECT_TRUE(unsupportedCalls().isEmpty()) << unsupportedCalls().join(u',').toStdString();
-            EXPECT_EQ(dialogs.messageCount(), 0) << dialogs.texts(testsupport::ScriptedDialogs::Kind::Error).join(u'\n').toStdString();
+            EXPECT_EQ(dialogs.messageCount(), 0)
+                << dialogs.texts(testsupport::ScriptedDialogs::Kind::Error).join(u'\n').toStdString();
             continue;
         }
         next();
@@ -105,7 +107,8 @@ TEST_F(DefaultRoadTest, EveryBuiltWorkTypeWalksItsRoadWithoutUnsupportedCalls)
         EXPECT_EQ(dialogs.count(testsupport::ScriptedDialogs::Kind::WarningOkCancelDefaultCancel), 0);
 
         EXPECT_TRUE(unsupportedCalls().isEmpty()) << unsupportedCalls().join(u',').toStdString();
-        EXPECT_EQ(dialogs.messageCount(), 0) << dialogs.texts(testsupport::ScriptedDialogs::Kind::Error).join(u'\n').toStdString();
+        EXPECT_EQ(dialogs.messageCount(), 0)
+            << dialogs.texts(testsupport::ScriptedDialogs::Kind::Error).join(u'\n').toStdString();
     }
 }
 
@@ -255,13 +258,12 @@ TEST_P(RegisterOnPlainRegister, EveryWriteAndTheReportSucceed)
     EXPECT_EQ(GetFFDVersion(), c.newLayout ? 2 : c.ffd) << "the new layout reports the version in use";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RegisterOnPlainRegister,
-    ::testing::Values(RegisterCase{"OldRegistration105", false, true, false, 2},
-                      RegisterCase{"OldReregistration12", false, false, false, 4},
-                      RegisterCase{"OldReplacement12", false, false, true, 4},
-                      RegisterCase{"NewRegistration105", true, true, false, 2},
-                      RegisterCase{"NewReregistration12", true, false, false, 4}),
-    [](const ::testing::TestParamInfo<RegisterCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RegisterOnPlainRegister,
+                         ::testing::Values(RegisterCase{"OldRegistration105", false, true, false, 2},
+                                           RegisterCase{"OldReregistration12", false, false, false, 4},
+                                           RegisterCase{"OldReplacement12", false, false, true, 4},
+                                           RegisterCase{"NewRegistration105", true, true, false, 2},
+                                           RegisterCase{"NewReregistration12", true, false, false, 4}),
+                         [](const ::testing::TestParamInfo<RegisterCase>& i) { return std::string(i.param.name); });
 
 } // namespace

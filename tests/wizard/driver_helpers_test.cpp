@@ -3,8 +3,8 @@
 #include "wizard_test_support.h"
 
 #include "common/errors.h"
-#include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/area_fiscal_status.h"
+#include "platform/emulator/emulator_codes.h"
 #include "wizard/wizard_driver.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +43,7 @@ TEST_F(DriverHelpersTest, CreateSuspendsTheOperatorExchangeOnceAndCheckResultRai
     EXPECT_NO_THROW(CheckResult(0));
     EmulatorControl::forceResult(Method::Beep, 115);
     const int32_t code = d().Beep();
-    EXPECT_EQ(errorOf([code] { CheckResult(code); }),
-              QStringLiteral("Ошибка 115, ") + emu::codes::describe(115));
+    EXPECT_EQ(errorOf([code] { CheckResult(code); }), QStringLiteral("Ошибка 115, ") + emu::codes::describe(115));
 }
 
 TEST(DriverInstanceTest, MissingDriverRaisesInsteadOfCrashing)
@@ -134,8 +133,8 @@ TEST_F(DriverHelpersTest, IsModel19ReadsTheModel)
 TEST_F(DriverHelpersTest, WriteTableValueWritesDecimalTextIntoTextFields)
 {
     EmulatorControl::clearJournal();
-    WriteTableValue(18, 1, 7, 42);    // a text field
-    WriteTableValue(18, 1, 16, 5);    // a number field
+    WriteTableValue(18, 1, 7, 42); // a text field
+    WriteTableValue(18, 1, 16, 5); // a number field
     const auto writes = tableWrites();
     ASSERT_EQ(writes.size(), 2u);
     EXPECT_EQ(writes[0].text, DriverVariant(QStringLiteral("42")));
@@ -277,8 +276,8 @@ TEST_F(RegisterKktTest, FirstRegistrationOnTheOldLayout)
 
     const auto writes = tableWrites();
     const std::vector<std::tuple<int, int, int>> expected = {
-        {17, 1, 17}, {17, 1, 3}, {18, 1, 7}, {18, 1, 8}, {18, 1, 9}, {18, 1, 10}, {18, 1, 11}, {18, 1, 12},
-        {18, 1, 13}, {18, 1, 14}, {18, 1, 15}, {18, 1, 16}, {18, 1, 21}, {24, 1, 1}, {19, 1, 1}, {19, 1, 2}};
+        {17, 1, 17}, {17, 1, 3},  {18, 1, 7},  {18, 1, 8},  {18, 1, 9},  {18, 1, 10}, {18, 1, 11}, {18, 1, 12},
+        {18, 1, 13}, {18, 1, 14}, {18, 1, 15}, {18, 1, 16}, {18, 1, 21}, {24, 1, 1},  {19, 1, 1},  {19, 1, 2}};
     EXPECT_EQ(cells(writes), expected);
     EXPECT_EQ(ReadTableStr(18, 1, 7), p.User);
     EXPECT_EQ(ReadTableStr(24, 1, 1), QStringLiteral("A-17"));
@@ -313,8 +312,8 @@ TEST_F(RegisterKktTest, NewLayoutWritesItsOwnCellsAndTheAgentTag)
     RegisterKKT(p);
     const auto writes = tableWrites();
     const std::vector<std::tuple<int, int, int>> expected = {
-        {10, 1, 32}, {10, 1, 29}, {18, 1, 7}, {18, 1, 8}, {18, 1, 9}, {18, 1, 10}, {18, 1, 11}, {18, 1, 12},
-        {18, 1, 13}, {18, 1, 14}, {18, 1, 15}, {13, 1, 21}, {16, 1, 1}};
+        {10, 1, 32}, {10, 1, 29}, {18, 1, 7},  {18, 1, 8},  {18, 1, 9},  {18, 1, 10}, {18, 1, 11},
+        {18, 1, 12}, {18, 1, 13}, {18, 1, 14}, {18, 1, 15}, {13, 1, 21}, {16, 1, 1}};
     EXPECT_EQ(cells(writes), expected);
     EXPECT_EQ(sentTags(), QList<int>{1057}); // no cashier number: no 1203
 }
@@ -339,9 +338,9 @@ struct ReregCase {
     bool newLayout;
     bool newFN;
     int ffd;
-    const char* build;    // the report built
-    bool reasonsWritten;  // extended reasons written
-    int reasonCode;       // RegistrationReasonCode sent
+    const char* build;   // the report built
+    bool reasonsWritten; // extended reasons written
+    int reasonCode;      // RegistrationReasonCode sent
     int reportType;
 };
 
@@ -369,18 +368,19 @@ TEST_P(RegisterKktReregTest, ReportKindReasonsAndCode)
     if (c.reasonsWritten) {
         EXPECT_EQ(uint32_t(ReadTableInt(reasonTable, 1, 22)), 0x80000005u);
     }
-    EXPECT_EQ(writtenBefore(Method::FNBeginRegistrationReport, Prop::ReportTypeInt), DriverVariant(int32_t(c.reportType)));
+    EXPECT_EQ(writtenBefore(Method::FNBeginRegistrationReport, Prop::ReportTypeInt),
+              DriverVariant(int32_t(c.reportType)));
     EmulatorControl::withDevice([&](emu::EmulatedDevice& dev) {
         EXPECT_EQ(dev.state<emu::FiscalStatusState>().registeredReasonCode, c.reasonCode);
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RegisterKktReregTest,
-    ::testing::Values(ReregCase{false, false, 2, "rereg", false, 3, 2}, ReregCase{false, false, 4, "rereg", true, 3, 2},
-                      ReregCase{false, true, 4, "reg", true, 1, 1},     // replacement, old layout
-                      ReregCase{true, true, 4, "rereg", true, 1, 1},    // replacement, new layout
-                      ReregCase{true, false, 3, "rereg", true, 3, 2}));
+INSTANTIATE_TEST_SUITE_P(Cases, RegisterKktReregTest,
+                         ::testing::Values(ReregCase{false, false, 2, "rereg", false, 3, 2},
+                                           ReregCase{false, false, 4, "rereg", true, 3, 2},
+                                           ReregCase{false, true, 4, "reg", true, 1, 1},  // replacement, old layout
+                                           ReregCase{true, true, 4, "rereg", true, 1, 1}, // replacement, new layout
+                                           ReregCase{true, false, 3, "rereg", true, 3, 2}));
 
 TEST_F(RegisterKktTest, FailureAfterTheBeginCancelsTheDocument)
 {
@@ -394,9 +394,8 @@ TEST_F(RegisterKktTest, FailureAfterTheBeginCancelsTheDocument)
     ASSERT_FALSE(c.isEmpty());
     EXPECT_EQ(c.last(), QStringLiteral("FNCancelDocument"));
     EXPECT_EQ(callCount(Method::FNBuildRegistrationReport), 0);
-    EmulatorControl::withDevice([](emu::EmulatedDevice& dev) {
-        EXPECT_EQ(dev.state<emu::FiscalStatusState>().currentDocument, 0);
-    });
+    EmulatorControl::withDevice(
+        [](emu::EmulatedDevice& dev) { EXPECT_EQ(dev.state<emu::FiscalStatusState>().currentDocument, 0); });
 
     EmulatorControl::clearJournal();
     EmulatorControl::forceResult(Method::FNBuildRegistrationReport, 114);

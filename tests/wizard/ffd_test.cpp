@@ -69,7 +69,10 @@ TEST_P(FfdWarningTest, OldFirmwareWarnsBeforeFfd12)
         EXPECT_THROW(p->Next(), SilentAbort);
         ASSERT_EQ(dialogs.count(Kind::WarningOkCancelDefaultCancel), 1);
         EXPECT_EQ(dialogs.shown().last().title, QStringLiteral("Внимание!"));
-        EXPECT_EQ(dialogs.shown().last().text, QStringLiteral("Установленная в ККТ версия прошивки\r\nскорее всего несовместима ФФД 1.2\r\nВы уверены, что хотите продолжить?"));
+        EXPECT_EQ(
+            dialogs.shown().last().text,
+            QStringLiteral(
+                "Установленная в ККТ версия прошивки\r\nскорее всего несовместима ФФД 1.2\r\nВы уверены, что хотите продолжить?"));
         EXPECT_EQ(Controller().RegParams.FFD, 255);
         dialogs.answerQuestions({true});
         ASSERT_NO_THROW(p->Next());

@@ -348,7 +348,8 @@ TEST_F(CheckPageTest, NavigationIsLockedUntilTheCheckHasEnded)
     Listener listener;
     auto* check = checkAt(QStringLiteral("127.0.0.1"), listener.port());
     EXPECT_EQ(dialogs.texts(Kind::Information),
-              QStringList{QStringLiteral("Настройки Ethernet успешно записаны.\r\nПерезагрузите устройство и нажмите \"ОК\"")});
+              QStringList{
+                  QStringLiteral("Настройки Ethernet успешно записаны.\r\nПерезагрузите устройство и нажмите \"ОК\"")});
     // The check runs: Back, Next, Home and the driver settings stay locked until it completes.
     expectNavigation(false);
     EXPECT_EQ(check->lblStatus->text(), QStringLiteral("Подключение..."));

@@ -27,7 +27,7 @@ namespace {
 
 struct Edge {
     const char* from;
-    int row;        // list row chosen on the page; -1 leaves the page's choice, -2 clears it
+    int row; // list row chosen on the page; -1 leaves the page's choice, -2 clears it
     bool x5;
     const char* to; // NextPageClass after the page's Next
 };
@@ -73,9 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Edge{pc::TfmEnterSerial, -1, true, pc::TfmKKTParamsX5},
                       Edge{pc::TfmSelectClientType, 0, false, pc::TfmFFD},
                       Edge{pc::TfmFFD, -1, false, pc::TfmOFDParams}),
-    [](const auto& info) {
-        return std::string(info.param.from) + "_" + std::to_string(info.index);
-    });
+    [](const auto& info) { return std::string(info.param.from) + "_" + std::to_string(info.index); });
 
 TEST_F(WizardWindowTest, WorkTypeWithoutSelectionStays)
 {
@@ -138,8 +136,9 @@ TEST_F(WizardWindowTest, RegistrationRoadOverTcp)
     tcp->edtIP->setText(profile.ipAddress);
     tcp->edtTCPPort->setText(QString::number(profile.tcpPort));
     tcp->btnCheckConnection->click();
-    EXPECT_EQ(tcp->lblInfo->text(), QStringLiteral("Найдено устройство %1, Зав. номер: %2\r\nДля продолжения нажмите \"Далее\"")
-                                        .arg(WizardDriver().UDescription().trimmed(), profile.serialNumber));
+    EXPECT_EQ(tcp->lblInfo->text(),
+              QStringLiteral("Найдено устройство %1, Зав. номер: %2\r\nДля продолжения нажмите \"Далее\"")
+                  .arg(WizardDriver().UDescription().trimmed(), profile.serialNumber));
     EXPECT_TRUE(window->btnNext->isEnabled());
     EXPECT_EQ(Controller().KKTSN, profile.serialNumber);
     EXPECT_EQ(WizardDriver().ConnectionType(), 6);
@@ -152,7 +151,8 @@ TEST_F(WizardWindowTest, RegistrationRoadOverTcp)
     next(); // registration
     ASSERT_EQ(shownClass(), QByteArray(pc::TFmCheckStatusBeforeRegistration));
     EXPECT_EQ(window->CaptionText(), QStringLiteral("Проверка состояния"));
-    ASSERT_TRUE(window->btnNext->isEnabled()) << dialogs.texts(testsupport::ScriptedDialogs::Kind::Error).join('|').toStdString();
+    ASSERT_TRUE(window->btnNext->isEnabled())
+        << dialogs.texts(testsupport::ScriptedDialogs::Kind::Error).join('|').toStdString();
     next();
     ASSERT_EQ(shownClass(), QByteArray(pc::TfmEnterSerial));
     next();
@@ -163,7 +163,8 @@ TEST_F(WizardWindowTest, RegistrationRoadOverTcp)
     next();
     EXPECT_EQ(Controller().RegParams.FFD, 2);
     EXPECT_EQ(shownClass(), QByteArray(pc::TfmOFDParams)); // the rest: registration_road_test.cpp
-    EXPECT_EQ(dialogs.messageCount(), 0) << dialogs.texts(testsupport::ScriptedDialogs::Kind::Error).join('|').toStdString();
+    EXPECT_EQ(dialogs.messageCount(), 0)
+        << dialogs.texts(testsupport::ScriptedDialogs::Kind::Error).join('|').toStdString();
 }
 
 TEST_F(WizardWindowTest, BackWalksThePagesLeftAndTheWorkTypeReturnsToTheStart)
@@ -308,8 +309,10 @@ TEST_P(DriverVersionTest, MinimumVersion)
     EXPECT_TRUE(window->btnMenu->isEnabled());
     EXPECT_EQ(connect->lblInfo->isHidden(), GetParam().accepted);
     if (!GetParam().accepted) {
-        EXPECT_EQ(connect->lblInfo->text(),
-                  QStringLiteral("Внимание! Установленная версия драйвера ФР меньше минимальной\r\nДля корректной работы необходима версия не ниже 4.13.0.594"));
+        EXPECT_EQ(
+            connect->lblInfo->text(),
+            QStringLiteral(
+                "Внимание! Установленная версия драйвера ФР меньше минимальной\r\nДля корректной работы необходима версия не ниже 4.13.0.594"));
         window->btnHome->click();
         EXPECT_FALSE(window->btnNext->isEnabled());
     }
@@ -364,7 +367,10 @@ TEST_F(TcpPageTest, AnnouncedRegisterFillsTheAddressAndAMismatchedSerialWarns)
     const auto profile = EmulatorControl::profile();
     const quint16 port = tcp->Search().boundPort();
     ASSERT_NE(port, 0);
-    tcp->Search().handleDatagram(QStringLiteral("SN:%1;IP:%2;port:%3").arg(QStringLiteral("999"), profile.ipAddress).arg(profile.tcpPort).toLatin1(),
+    tcp->Search().handleDatagram(QStringLiteral("SN:%1;IP:%2;port:%3")
+                                     .arg(QStringLiteral("999"), profile.ipAddress)
+                                     .arg(profile.tcpPort)
+                                     .toLatin1(),
                                  QHostAddress(profile.ipAddress));
     ASSERT_EQ(tcp->ListView->topLevelItemCount(), 1);
     QTreeWidgetItem* row = tcp->ListView->topLevelItem(0);

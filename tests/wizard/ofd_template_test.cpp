@@ -14,16 +14,14 @@ namespace {
 
 OFDTemplate sample()
 {
-    return {QStringLiteral("ofd.example"), QStringLiteral("7777"),       QStringLiteral("ООО \"ОФД & Ко\""),
-            QStringLiteral("https://ofd.example/?a=1&b=<2>\r\n\tx"), QStringLiteral("7709364346"),
-            QStringLiteral("www.nalog.gov.ru"), QStringLiteral("km.example"), QStringLiteral("7790"),
+    return {QStringLiteral("ofd.example"),       QStringLiteral("7777"),
+            QStringLiteral("ООО \"ОФД & Ко\""),  QStringLiteral("https://ofd.example/?a=1&b=<2>\r\n\tx"),
+            QStringLiteral("7709364346"),        QStringLiteral("www.nalog.gov.ru"),
+            QStringLiteral("km.example"),        QStringLiteral("7790"),
             QStringLiteral("  shop@example.ru ")};
 }
 
-QByteArray document(const QByteArray& body)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + body;
-}
+QByteArray document(const QByteArray& body) { return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + body; }
 
 TEST(OFDTemplate, SavedAndReadBack)
 {
@@ -68,7 +66,8 @@ TEST(OFDTemplate, ReaderCases)
                   "<INNOFD>i</INNOFD><TaxOfficeURL>t</TaxOfficeURL><ServerKM>k</ServerKM><PortKM>2</PortKM>"
                   "<SenderEmail>e</SenderEmail></OFDParams>"),
          false, true, 6, "k"},
-        {"a missing element reads empty", document("<OFDParams><OFDServer>s</OFDServer></OFDParams>"), false, true, 6, ""},
+        {"a missing element reads empty", document("<OFDParams><OFDServer>s</OFDServer></OFDParams>"), false, true, 6,
+         ""},
         {"order and indentation do not matter",
          document("<OFDParams>\n\t\t<PortKM>9</PortKM>\n<OFDServer>\n s</OFDServer></OFDParams>"), false, true, 7, "9"},
         {"the first element of a name counts",
@@ -86,12 +85,12 @@ TEST(OFDTemplate, ReaderCases)
         {"malformed: empty file", "", true, false},
         {"malformed: an undeclared entity", document("<OFDParams><OFDName>&foo;</OFDName></OFDParams>"), true, false},
         {"a document type declaration is refused",
-         document("<!DOCTYPE OFDParams [<!ENTITY x \"xxxxxxxx\">]><OFDParams><OFDName>&x;</OFDName></OFDParams>"),
+         document("<!DOCTYPE OFDParams [<!ENTITY x \"xxxxxxxx\">]><OFDParams><OFDName>&x;</OFDName></OFDParams>"), true,
+         false},
+        {"an external entity is refused", document("<!DOCTYPE OFDParams SYSTEM \"file:///etc/passwd\"><OFDParams/>"),
          true, false},
-        {"an external entity is refused",
-         document("<!DOCTYPE OFDParams SYSTEM \"file:///etc/passwd\"><OFDParams/>"), true, false},
-        {"larger than 1 MiB", document("<OFDParams><OFDName>" + QByteArray(kMaxTemplateSize, 'a') + "</OFDName></OFDParams>"),
-         true, false},
+        {"larger than 1 MiB",
+         document("<OFDParams><OFDName>" + QByteArray(kMaxTemplateSize, 'a') + "</OFDName></OFDParams>"), true, false},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -73,9 +73,9 @@ protected:
     }
     static OFDTemplate full(const QString& name)
     {
-        return {QStringLiteral("srv.") + name, QStringLiteral("7001"), name, QStringLiteral("url.") + name,
-                QStringLiteral("7709364346"), kTaxUrl, QStringLiteral("km.") + name, QStringLiteral("7002"),
-                QStringLiteral("mail@") + name};
+        return {QStringLiteral("srv.") + name, QStringLiteral("7001"),       name,
+                QStringLiteral("url.") + name, QStringLiteral("7709364346"), kTaxUrl,
+                QStringLiteral("km.") + name,  QStringLiteral("7002"),       QStringLiteral("mail@") + name};
     }
 };
 
@@ -276,8 +276,8 @@ TEST_F(OFDParamsTest, OtherTaxUrlAsksFirst)
     EXPECT_EQ(nextOutcome(p), QStringLiteral("Исправьте URL налогового органа"));
     ASSERT_EQ(dialogs.count(Kind::WarningOkCancelDefaultCancel), 1);
     EXPECT_EQ(dialogs.shown().last().title, QStringLiteral("Внимание!"));
-    EXPECT_EQ(dialogs.shown().last().text,
-              QStringLiteral("URL налогового органа отличается от \r\n\"") + kTaxUrl + QStringLiteral("\"\r\nПродолжить?"));
+    EXPECT_EQ(dialogs.shown().last().text, QStringLiteral("URL налогового органа отличается от \r\n\"") + kTaxUrl +
+                                               QStringLiteral("\"\r\nПродолжить?"));
     EXPECT_EQ(nextOutcome(p), QString());
     EXPECT_EQ(Controller().RegParams.TaxOfficeURL, QStringLiteral("nalog.example"));
 }
@@ -331,32 +331,65 @@ TEST_F(UserParamsTest, NextChecksTheEntries)
         int questions;
     } const cases[] = {
         {"all set", 2, [](TfmUserParams*) {}, {}, "", 0},
-        {"no organisation", 2, [](TfmUserParams* p) { p->edtUser->clear(); }, {},
-         "Введите значение \"Наименование организации\"!", 0},
-        {"no operator", 2, [](TfmUserParams* p) { p->edtOperator->clear(); }, {}, "Введите значение \"Имя оператора\"!",
+        {"no organisation",
+         2,
+         [](TfmUserParams* p) { p->edtUser->clear(); },
+         {},
+         "Введите значение \"Наименование организации\"!",
          0},
-        {"place without address", 2, [](TfmUserParams* p) { p->edtAddress->clear(); }, {},
-         "Введите значение \"Адрес организации\"!", 0},
-        {"address and place empty with FFD 1.2: only name, operator and e-mail", 4,
+        {"no operator",
+         2,
+         [](TfmUserParams* p) { p->edtOperator->clear(); },
+         {},
+         "Введите значение \"Имя оператора\"!",
+         0},
+        {"place without address",
+         2,
+         [](TfmUserParams* p) { p->edtAddress->clear(); },
+         {},
+         "Введите значение \"Адрес организации\"!",
+         0},
+        {"address and place empty with FFD 1.2: only name, operator and e-mail",
+         4,
          [](TfmUserParams* p) {
              p->edtAddress->clear();
              p->edtPaymentPlace->clear();
          },
-         {}, "", 0},
+         {},
+         "",
+         0},
         {"no place, continue", 2, [](TfmUserParams* p) { p->edtPaymentPlace->clear(); }, {true}, "", 1},
-        {"no place, cancel", 2, [](TfmUserParams* p) { p->edtPaymentPlace->clear(); }, {false},
-         "Введите значение \"Место расчетов\"!", 1},
-        {"no e-mail", 2, [](TfmUserParams* p) { p->edtSenderEmail->clear(); },
-         {}, "Введите значение \"E-mail отправителя\"!", 0},
-        {"bad e-mail", 2, [](TfmUserParams* p) { p->edtSenderEmail->setText(QStringLiteral("shop@")); }, {},
-         "Введен некорректный E-mail отправителя", 0},
+        {"no place, cancel",
+         2,
+         [](TfmUserParams* p) { p->edtPaymentPlace->clear(); },
+         {false},
+         "Введите значение \"Место расчетов\"!",
+         1},
+        {"no e-mail",
+         2,
+         [](TfmUserParams* p) { p->edtSenderEmail->clear(); },
+         {},
+         "Введите значение \"E-mail отправителя\"!",
+         0},
+        {"bad e-mail",
+         2,
+         [](TfmUserParams* p) { p->edtSenderEmail->setText(QStringLiteral("shop@")); },
+         {},
+         "Введен некорректный E-mail отправителя",
+         0},
         {"a cashier INN", 2, [](TfmUserParams* p) { p->edtCashierINN->setText(kPersonInn); }, {}, "", 0},
-        {"a cashier INN with a wrong digit", 2,
-         [](TfmUserParams* p) { p->edtCashierINN->setText(QStringLiteral("500100732258")); }, {},
-         "Введен невалидный \"ИНН кассира\" !", 0},
-        {"a cashier INN with letters", 2,
-         [](TfmUserParams* p) { p->edtCashierINN->setText(QStringLiteral("50010073225x")); }, {},
-         "Введен невалидный \"ИНН кассира\" !", 0},
+        {"a cashier INN with a wrong digit",
+         2,
+         [](TfmUserParams* p) { p->edtCashierINN->setText(QStringLiteral("500100732258")); },
+         {},
+         "Введен невалидный \"ИНН кассира\" !",
+         0},
+        {"a cashier INN with letters",
+         2,
+         [](TfmUserParams* p) { p->edtCashierINN->setText(QStringLiteral("50010073225x")); },
+         {},
+         "Введен невалидный \"ИНН кассира\" !",
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -566,9 +599,10 @@ TEST_F(WorkModeTest, NextRefusalsAndQuestions)
     const QString firmware = QStringLiteral("Текущая прошивка ККТ \r\nне поддерживает следующие параметры: \r\n ККТ в "
                                             "обществ. питании,\r\n Опт. торговля с организациями и ИП,\r\n ККТ с "
                                             "торговым автоматом.\r\nПродолжить в любом случае?");
-    const QString storage = QStringLiteral("ФН не поддерживает ОСУ.\r\nСледующие параметры не поддерживаются:\r\n ККТ в "
-                                           "обществ. питании,\r\n Опт. торговля с организациями и ИП,\r\n ККТ с "
-                                           "торговым автоматом.\r\nПродолжить в любом случае?");
+    const QString storage =
+        QStringLiteral("ФН не поддерживает ОСУ.\r\nСледующие параметры не поддерживаются:\r\n ККТ в "
+                       "обществ. питании,\r\n Опт. торговля с организациями и ИП,\r\n ККТ с "
+                       "торговым автоматом.\r\nПродолжить в любом случае?");
     struct Osu {
         const char* name;
         std::function<void()> setUp;

@@ -20,23 +20,22 @@ TEST_P(ValidInnTest, Checks)
     EXPECT_EQ(ValidINN(QString::fromUtf8(GetParam().inn)), GetParam().expected) << GetParam().inn;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ValidInnTest,
-    ::testing::Values(InnCase{"1234567894", InnCheck::Valid},     // 10 digits, right check digit
-                      InnCase{"7707083893", InnCheck::Valid},     // a real legal entity's number
-                      InnCase{"1234567890", InnCheck::Invalid},   // wrong 10th digit
-                      InnCase{"123456789047", InnCheck::Valid},   // 12 digits, both right
-                      InnCase{"500100732259", InnCheck::Valid},   // a real individual's number
-                      InnCase{"123456789054", InnCheck::Invalid}, // right 12th, wrong 11th
-                      InnCase{"123456789048", InnCheck::Invalid}, // right 11th, wrong 12th
-                      InnCase{"", InnCheck::Invalid},             // empty
-                      InnCase{"12345678901", InnCheck::Invalid},  // 11 digits
-                      InnCase{"123456789", InnCheck::Invalid},    // 9 digits
-                      InnCase{"1234567890123", InnCheck::Invalid},// 13 digits
-                      InnCase{"1234A67894", InnCheck::NotDigits}, // a letter at position 5
-                      InnCase{"12345678904 ", InnCheck::NotDigits},
-                      InnCase{"１２３４５６７８９４", InnCheck::NotDigits}, // full-width digits
-                      InnCase{"abcdefghijk", InnCheck::Invalid})); // 11 characters: not examined
+INSTANTIATE_TEST_SUITE_P(Cases, ValidInnTest,
+                         ::testing::Values(InnCase{"1234567894", InnCheck::Valid},      // 10 digits, right check digit
+                                           InnCase{"7707083893", InnCheck::Valid},      // a real legal entity's number
+                                           InnCase{"1234567890", InnCheck::Invalid},    // wrong 10th digit
+                                           InnCase{"123456789047", InnCheck::Valid},    // 12 digits, both right
+                                           InnCase{"500100732259", InnCheck::Valid},    // a real individual's number
+                                           InnCase{"123456789054", InnCheck::Invalid},  // right 12th, wrong 11th
+                                           InnCase{"123456789048", InnCheck::Invalid},  // right 11th, wrong 12th
+                                           InnCase{"", InnCheck::Invalid},              // empty
+                                           InnCase{"12345678901", InnCheck::Invalid},   // 11 digits
+                                           InnCase{"123456789", InnCheck::Invalid},     // 9 digits
+                                           InnCase{"1234567890123", InnCheck::Invalid}, // 13 digits
+                                           InnCase{"1234A67894", InnCheck::NotDigits},  // a letter at position 5
+                                           InnCase{"12345678904 ", InnCheck::NotDigits},
+                                           InnCase{"１２３４５６７８９４", InnCheck::NotDigits}, // full-width digits
+                                           InnCase{"abcdefghijk", InnCheck::Invalid})); // 11 characters: not examined
 
 TEST(RnmUtilTest, CrcCheckValue)
 {
@@ -103,9 +102,9 @@ TEST(RegParamsTest, ClearEmptiesEnteredDataAndKeepsTheRest)
 
     ClearRegParams(p);
 
-    for (const QString* s : {&p.INN, &p.RNM, &p.User, &p.Cashier, &p.Address, &p.AutomatNumber, &p.TaxOfficeURL,
-                             &p.SenderEmail, &p.PayPlace, &p.OFDName, &p.OFDUrl, &p.OFDINN, &p.OFDServer,
-                             &p.CashierINN})
+    for (const QString* s :
+         {&p.INN, &p.RNM, &p.User, &p.Cashier, &p.Address, &p.AutomatNumber, &p.TaxOfficeURL, &p.SenderEmail,
+          &p.PayPlace, &p.OFDName, &p.OFDUrl, &p.OFDINN, &p.OFDServer, &p.CashierINN})
         EXPECT_TRUE(s->isEmpty());
     EXPECT_EQ(p.TaxSystem, 255);
     EXPECT_EQ(p.Agent, 255);

@@ -188,8 +188,8 @@ TEST_F(InfoPageTest, PrinterWidthsBelowOneCharacterGiveForty)
     struct Case {
         const char* name;
         int printWidth, charWidth, width;
-    } const cases[] = {{"no character width", 576, 0, 40}, {"narrower than a character", 10, 12, 40},
-                       {"two characters", 24, 12, 2}};
+    } const cases[] = {
+        {"no character width", 576, 0, 40}, {"narrower than a character", 10, 12, 40}, {"two characters", 24, 12, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EmulatorControl::script(Method::GetFontMetrics, [c](emu::CallContext& ctx) {

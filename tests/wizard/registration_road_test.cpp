@@ -5,19 +5,19 @@
 
 #include "common/code_pages.h"
 #include "wizard/fmu_before_close_fn.h"
+#include "wizard/fmu_check_status.h"
 #include "wizard/fmu_close_fn.h"
+#include "wizard/fmu_ffd.h"
 #include "wizard/fmu_fiscalization_before.h"
 #include "wizard/fmu_fiscalization_info.h"
 #include "wizard/fmu_inn.h"
 #include "wizard/fmu_kkt_params_x5.h"
 #include "wizard/fmu_ofd_params.h"
 #include "wizard/fmu_reg_params_x5.h"
-#include "wizard/fmu_work_mode.h"
-#include "wizard/fmu_check_status.h"
-#include "wizard/fmu_ffd.h"
 #include "wizard/fmu_select_client_type.h"
 #include "wizard/fmu_select_work_type.h"
 #include "wizard/fmu_serial.h"
+#include "wizard/fmu_work_mode.h"
 #include "wizard/wizard_page_helpers.h"
 #include "wizard/x5_files.h"
 
@@ -142,7 +142,8 @@ protected:
             QStringLiteral("наименование пользователя: ООО \"Пятёрочка\""),
             QStringLiteral("Адрес: г. Москва, ул. Ёлочная, 1"),
             QStringLiteral("ИНН пользователя: ") + kUserInn,
-            QStringLiteral("рег. номер ККТ: ") + RNMUtil::GenerateRNM(QStringLiteral("5"), kUserInn, validRegister().serialNumber),
+            QStringLiteral("рег. номер ККТ: ") +
+                RNMUtil::GenerateRNM(QStringLiteral("5"), kUserInn, validRegister().serialNumber),
             QStringLiteral("системы налогообложения: 1"),
             QStringLiteral("Признак банковского агента: 0"),
             QStringLiteral("Признак банковского субагента: 0"),
@@ -185,7 +186,8 @@ protected:
         dialogs.answerFiles({kktPath});
         next();
         const dialogs::FileRequest saved = dialogs.shown().last().request;
-        EXPECT_TRUE(saved.directory.endsWith(QStringLiteral("_04_F-01_") + validRegister().serialNumber + QStringLiteral(".txt")))
+        EXPECT_TRUE(saved.directory.endsWith(QStringLiteral("_04_F-01_") + validRegister().serialNumber +
+                                             QStringLiteral(".txt")))
             << saved.directory.toStdString();
         QFile kktFile(kktPath);
         ASSERT_TRUE(kktFile.open(QIODevice::ReadOnly));
@@ -224,7 +226,8 @@ protected:
         dialogs.answerFiles({path});
         info->btnSaveX5->click();
         const TRegParams& r = Controller().RegParams;
-        EXPECT_EQ(dialogs.shown().last().request.directory, X5ReportFileName(r.DocType, r.KKTSerial, r.DateTime, QStringLiteral("F-01")));
+        EXPECT_EQ(dialogs.shown().last().request.directory,
+                  X5ReportFileName(r.DocType, r.KKTSerial, r.DateTime, QStringLiteral("F-01")));
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray data = f.readAll();
@@ -305,8 +308,7 @@ TEST_F(RoadTest, ReRegistrationWithNewStorageAndFFD12)
 {
     chooseWork(2, pc::TFmCheckStatusBeforeReRegistration);
     enterRegistrationData(
-        1,
-        [](TfmINN* p) { EXPECT_TRUE(p->edtINN->isEnabled()) << "a replacement may change the numbers"; },
+        1, [](TfmINN* p) { EXPECT_TRUE(p->edtINN->isEnabled()) << "a replacement may change the numbers"; },
         [](TfmWorkMode* p) {
             EXPECT_FALSE(p->cbReasonCode->isVisibleTo(p));
             EXPECT_TRUE(p->chkWorkModeEx[4]->isEnabled());
@@ -323,7 +325,8 @@ TEST_F(RoadTest, ReRegistrationWithNewStorageAndFFD12)
             reason = v;
     EXPECT_EQ(reason, kelvane::DriverVariant(int32_t(1)));
     EXPECT_EQ(callCount(Method::FNBuildRegistrationReport), 1);
-    EXPECT_EQ(writtenBefore(Method::FNBeginRegistrationReport, Prop::ReportTypeInt), kelvane::DriverVariant(int32_t(1)));
+    EXPECT_EQ(writtenBefore(Method::FNBeginRegistrationReport, Prop::ReportTypeInt),
+              kelvane::DriverVariant(int32_t(1)));
     leave();
 }
 

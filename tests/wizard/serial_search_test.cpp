@@ -6,9 +6,9 @@
 #include "driver/recording_backend.h"
 #include "wizard/comport_utils.h"
 #include "wizard/fmu_search_device.h"
+#include "wizard/fmu_select_work_type.h"
 #include "wizard/page_list.h"
 #include "wizard/pages_connect.h"
-#include "wizard/fmu_select_work_type.h"
 #include "wizard/search_device.h"
 
 #include <QLabel>
@@ -35,9 +35,15 @@ namespace {
 TEST(ComPortUtilsTest, PortNumberFromTheFriendlyName)
 {
     const std::pair<const char*, int> cases[] = {
-        {"USB Serial Device (COM12)", 12}, {"Communications Port (COM1)", 1}, {"Printer Port (LPT1)", -1},
-        {"Odd (LPT2) (COM3)", -1},         {"No closing (COM4", -1},         {"No port", -1},
-        {"Text (COMx)", -1},               {"Empty (COM)", -1},              {"Two (COM5) (COM6)", 5},
+        {"USB Serial Device (COM12)", 12},
+        {"Communications Port (COM1)", 1},
+        {"Printer Port (LPT1)", -1},
+        {"Odd (LPT2) (COM3)", -1},
+        {"No closing (COM4", -1},
+        {"No port", -1},
+        {"Text (COMx)", -1},
+        {"Empty (COM)", -1},
+        {"Two (COM5) (COM6)", 5},
     };
     for (const auto& [name, expected] : cases)
         EXPECT_EQ(ComNumberFromFriendlyName(QString::fromUtf8(name)), expected) << name;
@@ -51,11 +57,11 @@ TEST(ComPortUtilsTest, UsbIdentifiersFromTheHardwareId)
     };
     const Case cases[] = {
         {"USB\\VID_0E8D&PID_0003", 0x0E8D, 0x0003},
-        {"usb\\vid_0e8d&pid_xxxx", 0x0E8D, 0},    // a product identifier that is not hexadecimal
+        {"usb\\vid_0e8d&pid_xxxx", 0x0E8D, 0}, // a product identifier that is not hexadecimal
         {"USB\\VID_1FC9&PID_2012&MI_00", 0x1FC9, 0x2012},
-        {"ACPI\\PNP0501", 0, 0},                  // no vendor: no product either
+        {"ACPI\\PNP0501", 0, 0}, // no vendor: no product either
         {"FTDIBUS\\PID_2012", 0, 0},
-        {"USB\\VID_12", 0x12, 0},                 // fewer than four characters left
+        {"USB\\VID_12", 0x12, 0}, // fewer than four characters left
     };
     for (const Case& c : cases) {
         TSerialPortRec r;
@@ -67,9 +73,8 @@ TEST(ComPortUtilsTest, UsbIdentifiersFromTheHardwareId)
 
 TEST(ComPortUtilsTest, BaudrateCodes)
 {
-    const std::pair<int, int> cases[] = {{2400, 0},   {4800, 1},   {9600, 2},   {19200, 3},  {38400, 4},
-                                         {57600, 5},  {115200, 6}, {230400, 7}, {460800, 8}, {921600, 9},
-                                         {14400, 6},  {0, 6}};
+    const std::pair<int, int> cases[] = {{2400, 0},   {4800, 1},   {9600, 2},   {19200, 3},  {38400, 4}, {57600, 5},
+                                         {115200, 6}, {230400, 7}, {460800, 8}, {921600, 9}, {14400, 6}, {0, 6}};
     for (const auto& [rate, code] : cases)
         EXPECT_EQ(BaudrateToCode(rate), code) << rate;
 }
@@ -248,7 +253,7 @@ TEST_F(SearchPageTest, FindsEachRegisterOnItsPortAtItsRateOnly)
 
 struct RowCase {
     const char* name;
-    int32_t metricsCode;  // forced on top of the answer (0: the plain answer)
+    int32_t metricsCode; // forced on top of the answer (0: the plain answer)
     bool serialFails;
     const char* row;
 };
@@ -264,8 +269,9 @@ TEST_P(SearchRowTest, RowText)
             return r == 0 ? ctx.fail(code, QStringLiteral("Ошибка ФН")) : r;
         });
     if (c.serialFails)
-        EmulatorControl::script(Method::ReadSerialNumber,
-                                [](emu::CallContext& ctx) { return ctx.fail(115, QStringLiteral("Нет серийного номера ")); });
+        EmulatorControl::script(Method::ReadSerialNumber, [](emu::CallContext& ctx) {
+            return ctx.fail(115, QStringLiteral("Нет серийного номера "));
+        });
     auto* p = goToSearch();
     finish(p);
     EXPECT_EQ(rows(p), QStringList{QString::fromUtf8(c.row)});
@@ -277,7 +283,8 @@ TEST_P(SearchRowTest, RowText)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SearchRowTest,
     ::testing::Values(RowCase{"Plain", 0, false, "ПЕННЕКС-01Ф, COM1, 115200, ЗН: 0012345678901234"},
-                      RowCase{"ErrorAnswer", 211, false, "ПЕННЕКС-01Ф, COM1, 115200, ЗН: 0012345678901234: 211, Ошибка ФН"},
+                      RowCase{"ErrorAnswer", 211, false,
+                              "ПЕННЕКС-01Ф, COM1, 115200, ЗН: 0012345678901234: 211, Ошибка ФН"},
                       RowCase{"NoSerial", 0, true, "ПЕННЕКС-01Ф, COM1, 115200, ЗН: Нет серийного номера "}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -383,11 +390,12 @@ TEST_F(SearchStopTest, StopEndsEverySearchWithinOneTryAndKeepsTheRowsFound)
     profile.portNames = {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3")};
     open(false, profile);
     kelvane::ScopedKelvaneFactory gated([gate = gate] {
-        return std::unique_ptr<kelvane::KelvaneBackend>(std::make_unique<GatedBackend>(EmulatorControl::factory()(), gate));
+        return std::unique_ptr<kelvane::KelvaneBackend>(
+            std::make_unique<GatedBackend>(EmulatorControl::factory()(), gate));
     });
     auto* p = goToSearch();
-    gate->waitArrived(2);           // COM2 and COM3 are inside their first try
-    searchOf(p, 1)->Wait();         // COM1 has found its register
+    gate->waitArrived(2);   // COM2 and COM3 are inside their first try
+    searchOf(p, 1)->Wait(); // COM1 has found its register
     p->UpdateView();
     ASSERT_EQ(p->lvDevices->count(), 1);
     EXPECT_EQ(p->lblStatus->text(), QStringLiteral("Поиск устройств.."));
@@ -429,7 +437,8 @@ TEST(SearchDeviceTest, ParametersGoToTheInstance)
 {
     emu::EmulatorScope scope;
     TKelvaneSearchDevice search;
-    EXPECT_EQ(search.GetBaudrates(), (std::vector<int>{115200, 4800, 230400, 460800, 921600, 57600, 19200, 9600, 38400, 2400}));
+    EXPECT_EQ(search.GetBaudrates(),
+              (std::vector<int>{115200, 4800, 230400, 460800, 921600, 57600, 19200, 9600, 38400, 2400}));
     TSearchParamsRec params;
     params.PortNumber = 1;
     params.Timeout = 300;
@@ -474,13 +483,13 @@ TEST_P(FirmwareTest, OldFirmwareIsRefused)
     }
     EXPECT_EQ(shownClass(), QByteArray(pc::TfmSearchDevice));
     ASSERT_EQ(dialogs.count(Kind::Error), 1);
-    EXPECT_EQ(dialogs.shown().last().text,
-              QStringLiteral("Прошивка ККТ устарела (%1).\r\n Требуется обновить прошивку")
-                  .arg(DateTimeToStr(QDateTime(GetParam().date, QTime(0, 0)))));
+    EXPECT_EQ(dialogs.shown().last().text, QStringLiteral("Прошивка ККТ устарела (%1).\r\n Требуется обновить прошивку")
+                                               .arg(DateTimeToStr(QDateTime(GetParam().date, QTime(0, 0)))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FirmwareTest,
-                         ::testing::Values(FirmwareCase{QDate(2018, 10, 24), true}, FirmwareCase{QDate(2018, 10, 23), false}));
+                         ::testing::Values(FirmwareCase{QDate(2018, 10, 24), true},
+                                           FirmwareCase{QDate(2018, 10, 23), false}));
 
 TEST_F(SearchPageTest, RegisterThatStopsAnsweringKeepsTheWizardOnThePage)
 {

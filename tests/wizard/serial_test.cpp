@@ -37,23 +37,23 @@ class ExtractSerialTest : public ::testing::TestWithParam<ExtractCase> {};
 
 TEST_P(ExtractSerialTest, ThirdItemOrWholeText)
 {
-    EXPECT_EQ(ExtractSerial(QString::fromUtf8(GetParam().text)), QString::fromUtf8(GetParam().serial)) << GetParam().text;
+    EXPECT_EQ(ExtractSerial(QString::fromUtf8(GetParam().text)), QString::fromUtf8(GetParam().serial))
+        << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ExtractSerialTest,
-    ::testing::Values(ExtractCase{"A;B;0012345678;D", "0012345678"},   // four items by ";"
-                      ExtractCase{"A B 0012345678", "0012345678"},     // three items by blanks
-                      ExtractCase{"A  B   C", "C"},                    // runs of blanks count once
-                      ExtractCase{"A;0012345678", "A;0012345678"},     // two items: the whole text
-                      ExtractCase{"0012345678", "0012345678"},
-                      ExtractCase{"\"A B\" C 777", "777"},             // a quoted item stays one
-                      ExtractCase{"\"A B\";\"C D\";\"7 7\"", "7 7"},   // quotes removed
-                      ExtractCase{"A;;C;D", "C"},                      // ";;" gives an empty item
-                      ExtractCase{";;X", "X"},
-                      ExtractCase{"A;B;", ""},                         // a trailing ";" gives an empty third
-                      ExtractCase{"A ; B ; C", "C"},                   // blanks around ";" add nothing
-                      ExtractCase{"", ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, ExtractSerialTest,
+                         ::testing::Values(ExtractCase{"A;B;0012345678;D", "0012345678"}, // four items by ";"
+                                           ExtractCase{"A B 0012345678", "0012345678"},   // three items by blanks
+                                           ExtractCase{"A  B   C", "C"},                  // runs of blanks count once
+                                           ExtractCase{"A;0012345678", "A;0012345678"},   // two items: the whole text
+                                           ExtractCase{"0012345678", "0012345678"},
+                                           ExtractCase{"\"A B\" C 777", "777"},           // a quoted item stays one
+                                           ExtractCase{"\"A B\";\"C D\";\"7 7\"", "7 7"}, // quotes removed
+                                           ExtractCase{"A;;C;D", "C"},                    // ";;" gives an empty item
+                                           ExtractCase{";;X", "X"},
+                                           ExtractCase{"A;B;", ""},       // a trailing ";" gives an empty third
+                                           ExtractCase{"A ; B ; C", "C"}, // blanks around ";" add nothing
+                                           ExtractCase{"", ""}));
 
 TEST(SerialTest, SplitRules)
 {
@@ -111,7 +111,10 @@ protected:
         open(false, p);
         serial = page<TfmEnterSerial>();
     }
-    void show() { runGuarded([this] { serial->FormShow(); }); }
+    void show()
+    {
+        runGuarded([this] { serial->FormShow(); });
+    }
     TfmEnterSerial* serial = nullptr;
 };
 
@@ -128,11 +131,11 @@ TEST_F(EnterSerialTest, NotEnteredSerialIsWrittenWithTheSuccessMessage)
     EXPECT_EQ(wizardtest::writtenBefore(Method::SetSerialNumber, kelvane::Prop::SerialNumber),
               kelvane::DriverVariant(QStringLiteral("SN777")));
     ASSERT_EQ(dialogs.count(Kind::Information), 1);
-    EXPECT_EQ(dialogs.shown().last().text, QStringLiteral("Заводской номер успешно введен!\r\nПерезагрузите устройство"));
+    EXPECT_EQ(dialogs.shown().last().text,
+              QStringLiteral("Заводской номер успешно введен!\r\nПерезагрузите устройство"));
     EXPECT_EQ(EmulatorControl::calledMethods().last(), QStringLiteral("Disconnect"));
-    EmulatorControl::withDevice([](emu::EmulatedDevice& d) {
-        EXPECT_EQ(emu::effectiveSerialNumber(d), QStringLiteral("SN777"));
-    });
+    EmulatorControl::withDevice(
+        [](emu::EmulatedDevice& d) { EXPECT_EQ(emu::effectiveSerialNumber(d), QStringLiteral("SN777")); });
 }
 
 TEST_F(EnterSerialTest, SerialEnteredMeanwhileIsNotOverwritten)

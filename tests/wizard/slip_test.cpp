@@ -17,8 +17,9 @@ TEST(Slip, AddStrCentresOrCuts)
     s.AddStr(QStringLiteral("abcdefghijklmnopqrstuvwxy"), true); // longer than the width: no padding
     s.AddStr(QStringLiteral("abcdefghijklmnopqrstuvwxy"), false);
     s.AddStr(QString(), false);
-    EXPECT_EQ(s.Lines, (QStringList{QStringLiteral("   abcd"), QStringLiteral("abcdefghijklmnopqrstuvwxy"),
-                                    QStringLiteral("abcdefghij"), QStringLiteral("klmnopqrst"), QStringLiteral("uvwxy")}));
+    EXPECT_EQ(s.Lines,
+              (QStringList{QStringLiteral("   abcd"), QStringLiteral("abcdefghijklmnopqrstuvwxy"),
+                           QStringLiteral("abcdefghij"), QStringLiteral("klmnopqrst"), QStringLiteral("uvwxy")}));
 }
 
 TEST(Slip, AWidthBelowOneCutsAtTheDefaultAndEnds)
@@ -45,7 +46,8 @@ TEST(Slip, PairsRightAlignedWrapOrInColumns)
     c.Width2 = 24;
     c.AddPair(QStringLiteral("РНМ ККТ:"), QStringLiteral("0000000001012345"));
     c.AddPair(QStringLiteral("Метка длиннее столбца меток:"), QStringLiteral("v"));
-    EXPECT_EQ(c.Lines, (QStringList{QStringLiteral("РНМ ККТ:") + QString(16, QLatin1Char(' ')) + QStringLiteral(": 0000000001012345"),
+    EXPECT_EQ(c.Lines, (QStringList{QStringLiteral("РНМ ККТ:") + QString(16, QLatin1Char(' ')) +
+                                        QStringLiteral(": 0000000001012345"),
                                     QStringLiteral("Метка длиннее столбца меток:: v")}));
 }
 
@@ -190,8 +192,10 @@ TEST(RegistrationReport, PrintedHeaderRightAligned)
     EXPECT_EQ(s.Lines[0], QString(10, QLatin1Char(' ')) + QStringLiteral("ОТЧЕТ О РЕГИСТРАЦИИ"));
     const QString when = DateTimeToStr(record().DateTime);
     EXPECT_EQ(s.Lines[1], QStringLiteral("Дата, Время:") + QString(40 - 12 - when.size(), QLatin1Char(' ')) + when);
-    EXPECT_EQ(s.Lines[2], QStringLiteral("Номер ФД:") + QString(40 - 9 - 10, QLatin1Char(' ')) + QStringLiteral("4294967294"));
-    EXPECT_EQ(s.Lines[3], QStringLiteral("ФПД:") + QString(40 - 4 - 10, QLatin1Char(' ')) + QStringLiteral("3523457890"));
+    EXPECT_EQ(s.Lines[2],
+              QStringLiteral("Номер ФД:") + QString(40 - 9 - 10, QLatin1Char(' ')) + QStringLiteral("4294967294"));
+    EXPECT_EQ(s.Lines[3],
+              QStringLiteral("ФПД:") + QString(40 - 4 - 10, QLatin1Char(' ')) + QStringLiteral("3523457890"));
     for (const QString& l : s.Lines)
         EXPECT_LE(l.size(), 40) << l.toStdString();
 }

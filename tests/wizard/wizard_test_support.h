@@ -27,10 +27,7 @@ struct TableWrite {
     kelvane::DriverVariant integer; // ValueOfFieldInteger written for this call, if any
     kelvane::DriverVariant text;    // ValueOfFieldString written for this call, if any
     int32_t result = 0;
-    bool operator==(const std::tuple<int, int, int>& cell) const
-    {
-        return std::tie(table, row, field) == cell;
-    }
+    bool operator==(const std::tuple<int, int, int>& cell) const { return std::tie(table, row, field) == cell; }
 };
 
 // Walks the journal of every instance keeping the last written cell address and values.

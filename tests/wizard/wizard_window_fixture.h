@@ -62,7 +62,8 @@ protected:
     template <class Page>
     Page* page()
     {
-        return qobject_cast<Page*>(window->Pages().PageByClass(QByteArray(Page::staticMetaObject.className()).split(':').last()));
+        return qobject_cast<Page*>(
+            window->Pages().PageByClass(QByteArray(Page::staticMetaObject.className()).split(':').last()));
     }
     QByteArray shownClass() const
     {

@@ -98,7 +98,7 @@ TEST(X5ParamFile, WellFormedFileFillsTheRecord)
 struct ParamCase {
     const char* name;
     std::function<QStringList(QStringList)> edit;
-    const char* error;                           // empty: read without error
+    const char* error;                            // empty: read without error
     std::function<void(const TRegParams&)> check; // on success
 };
 
@@ -110,7 +110,8 @@ TEST(X5ParamFile, CasesOfTheFileTable)
          [](const TRegParams& p) { EXPECT_EQ(p.OFDPort, 81); }},
         {"blanks before the name do not match",
          [](QStringList l) { return replaced(l, QStringLiteral("Порт:"), QStringLiteral("  Порт: 81")); },
-         "Не найден атрибут файла: Порт", {}},
+         "Не найден атрибут файла: Порт",
+         {}},
         {"a Boolean 1 with a blank is true",
          [](QStringList l) {
              return replaced(l, QStringLiteral("признак лотереи"), QStringLiteral("признак лотереи: 1 "));
@@ -122,10 +123,14 @@ TEST(X5ParamFile, CasesOfTheFileTable)
          },
          "", [](const TRegParams& p) { EXPECT_FALSE(p.LotterySign); }},
         {"two leading blanks keep one",
-         [](QStringList l) { return replaced(l, QStringLiteral("место расчетов"), QStringLiteral("место расчетов:  Касса")); },
+         [](QStringList l) {
+             return replaced(l, QStringLiteral("место расчетов"), QStringLiteral("место расчетов:  Касса"));
+         },
          "", [](const TRegParams& p) { EXPECT_EQ(p.PayPlace, QStringLiteral(" Касса")); }},
         {"no blank after the colon",
-         [](QStringList l) { return replaced(l, QStringLiteral("место расчетов"), QStringLiteral("место расчетов:Касса")); },
+         [](QStringList l) {
+             return replaced(l, QStringLiteral("место расчетов"), QStringLiteral("место расчетов:Касса"));
+         },
          "", [](const TRegParams& p) { EXPECT_EQ(p.PayPlace, QStringLiteral("Касса")); }},
         {"the value runs past a second colon",
          [](QStringList l) { return replaced(l, QStringLiteral("Сервер ОФД"), QStringLiteral("Сервер ОФД: host:21")); },
@@ -138,17 +143,20 @@ TEST(X5ParamFile, CasesOfTheFileTable)
          "", [](const TRegParams& p) { EXPECT_EQ(p.OFDPort, 7777); }},
         {"a missing attribute is named",
          [](QStringList l) { return without(l, QStringLiteral("признак платежный терминал")); },
-         "Не найден атрибут файла: признак платежный терминал", {}},
+         "Не найден атрибут файла: признак платежный терминал",
+         {}},
         {"tax system 6 is refused",
          [](QStringList l) {
              return replaced(l, QStringLiteral("системы"), QStringLiteral("системы налогообложения: 6"));
          },
-         "Некорректная система налогообложения: 6", {}},
+         "Некорректная система налогообложения: 6",
+         {}},
         {"a negative tax system is refused",
          [](QStringList l) {
              return replaced(l, QStringLiteral("системы"), QStringLiteral("системы налогообложения: -1"));
          },
-         "Некорректная система налогообложения: -1", {}},
+         "Некорректная система налогообложения: -1",
+         {}},
         {"tax system 0 is bit 0, with blanks around",
          [](QStringList l) {
              return replaced(l, QStringLiteral("системы"), QStringLiteral("системы налогообложения:  0 "));
@@ -158,20 +166,26 @@ TEST(X5ParamFile, CasesOfTheFileTable)
          [](QStringList l) {
              return replaced(l, QStringLiteral("системы"), QStringLiteral("системы налогообложения: УСН "));
          },
-         "Некорректное значение атрибута файла\"системы налогообложения\": УСН", {}},
+         "Некорректное значение атрибута файла\"системы налогообложения\": УСН",
+         {}},
         {"a non-numeric port gives the exact message",
          [](QStringList l) { return replaced(l, QStringLiteral("Порт:"), QStringLiteral("Порт: 77 77")); },
-         "Некорректное значение атрибута файла\"Порт\": 77 77", {}},
+         "Некорректное значение атрибута файла\"Порт\": 77 77",
+         {}},
         {"a port beyond 32 bits",
          [](QStringList l) { return replaced(l, QStringLiteral("Порт:"), QStringLiteral("Порт: 4294967296")); },
-         "Некорректное значение атрибута файла\"Порт\": 4294967296", {}},
+         "Некорректное значение атрибута файла\"Порт\": 4294967296",
+         {}},
         {"an empty port",
          [](QStringList l) { return replaced(l, QStringLiteral("Порт:"), QStringLiteral("Порт:")); },
-         "Некорректное значение атрибута файла\"Порт\": ", {}},
+         "Некорректное значение атрибута файла\"Порт\": ",
+         {}},
         {"the port is not range-checked",
          [](QStringList l) { return replaced(l, QStringLiteral("Порт:"), QStringLiteral("Порт: 70000")); }, "",
          [](const TRegParams& p) { EXPECT_EQ(p.OFDPort, 70000); }},
-        {"an empty file", [](QStringList) { return QStringList(); }, "Не найден атрибут файла: наименование пользователя",
+        {"an empty file",
+         [](QStringList) { return QStringList(); },
+         "Не найден атрибут файла: наименование пользователя",
          {}},
     };
     for (const ParamCase& c : cases) {

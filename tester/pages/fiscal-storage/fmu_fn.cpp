@@ -8,12 +8,12 @@
 #include "common/errors.h"
 #include "common/fn_errors.h"
 #include "common/format_settings.h"
+#include "common/guard.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
-#include "common/guard.h"
-#include "tester/page_form.h"
 #include "tester/hex_setting.h"
 #include "tester/main_window.h"
+#include "tester/page_form.h"
 #include "tester/settings_persistence.h"
 
 #include <QLineEdit>
@@ -60,8 +60,8 @@ QString GetUpdateKeysResult(int32_t code, int32_t status)
     default: text = GetFNErrorDescription(code); break;
     }
     if (untUtil::TestBit(status, 1))
-        text += QLatin1Char('\n') +
-                R("Обновление ключей проверки не выполнено. Обратитесь в службу технической поддержки");
+        text +=
+            QLatin1Char('\n') + R("Обновление ключей проверки не выполнено. Обратитесь в службу технической поддержки");
     else if (untUtil::TestBit(status, 0))
         text += QLatin1Char('\n') + R("Обновление ключей проверки не выполнено.");
     return text;
@@ -129,42 +129,42 @@ TfmFN::TfmFN(QWidget* parent) : TPage(parent)
     f.grid(3, [&] {
         btnFNGetStatus = f.button("btnFNGetStatus", "Запрос статуса ФН", "FNGetStatus", &T::btnFNGetStatusClick);
         btnFNGetSerial = f.button("btnFNGetSerial", "Запрос номера ФН", "FNGetSerial", &T::btnFNGetSerialClick);
-        btnFNGetExpirationTime = f.button("btnFNGetExpirationTime", "Запрос срока действ. ФН",
-                                          "FNGetExpirationTime", &T::btnFNGetExpirationTimeClick);
+        btnFNGetExpirationTime = f.button("btnFNGetExpirationTime", "Запрос срока действ. ФН", "FNGetExpirationTime",
+                                          &T::btnFNGetExpirationTimeClick);
         btnFNGetVersion = f.button("btnFNGetVersion", "Запрос версии ФН", "FNGetVersion", &T::btnFNGetVersionClick);
         btnFNReadFiscalBarcode = f.button("btnFNReadFiscalBarcode", "Прочитать QR чека", "FNReadFiscalBarcode",
                                           &T::btnFNReadFiscalBarcodeClick);
         btnFNResetState =
             f.button("btnFNResetState", "Сбросить состояние ФН", "FNResetState", &T::btnFNResetStateClick);
-        btnFNCancelDocument = f.button("btnFNCancelDocument", "Отменить документ в ФН", "FNCancelDocument",
-                                       &T::btnFNCancelDocumentClick);
+        btnFNCancelDocument =
+            f.button("btnFNCancelDocument", "Отменить документ в ФН", "FNCancelDocument", &T::btnFNCancelDocumentClick);
         btnFNFindDocument =
             f.button("btnFNFindDocument", "Найти фиск. документ", "FNFindDocument", &T::btnFNFindDocumentClick);
         btnOpenSession = f.button("btnOpenSession", "Открыть смену в ФН", "OpenSession", &T::btnOpenSessionClick);
         btnFNBeginOpenSession = f.button("btnFNBeginOpenSession", "Начать откр. смены в ФН", "FNBeginOpenSession",
                                          &T::btnFNBeginOpenSessionClick);
-        btnFNBeginCloseSession = f.button("btnFNBeginCloseSession", "Начать закр. смены в ФН",
-                                          "FNBeginCloseSession", &T::btnFNBeginCloseSessionClick);
-        btnCloseSession = f.button("btnCloseSession", "Закрыть смену в ФН", "PrintReportWithCleaning",
-                                   &T::btnCloseSessionClick);
+        btnFNBeginCloseSession = f.button("btnFNBeginCloseSession", "Начать закр. смены в ФН", "FNBeginCloseSession",
+                                          &T::btnFNBeginCloseSessionClick);
+        btnCloseSession =
+            f.button("btnCloseSession", "Закрыть смену в ФН", "PrintReportWithCleaning", &T::btnCloseSessionClick);
         btnFNGetCurrentSessionParams = f.button("btnFNGetCurrentSessionParams", "Параметры текущей смены",
                                                 "FNGetCurrentSessionParams", &T::btnFNGetCurrentSessionParamsClick);
         btnFNBeginCloseFiscalMode = f.button("btnFNBeginCloseFiscalMode", "Начать закр. фиск. режима",
                                              "FNBeginCloseFiscalMode", &T::btnFNBeginCloseFiscalModeClick);
-        btnFNCloseFiscalMode = f.button("btnFNCloseFiscalMode", "Закрыть фиск. режим", "FNCloseFiscalMode",
-                                        &T::btnFNCloseFiscalModeClick);
+        btnFNCloseFiscalMode =
+            f.button("btnFNCloseFiscalMode", "Закрыть фиск. режим", "FNCloseFiscalMode", &T::btnFNCloseFiscalModeClick);
         btnFNBeginCalculationStateReport =
             f.button("btnFNBeginCalculationStateReport", "Начать отчет о сост. расчетов",
                      "FNBeginCalculationStateReport", &T::btnFNBeginCalculationStateReportClick);
         btnFNBuildCalculationStateReport =
             f.button("btnFNBuildCalculationStateReport", "Сформ. отчет о сост. расчетов",
                      "FNBuildCalculationStateReport", &T::btnFNBuildCalculationStateReportClick);
-        btnFNCountersSync = f.button("btnFNCountersSync", "Синхр регистры со счетч. ФН", "FNCountersSync",
-                                     &T::btnFNCountersSyncClick);
+        btnFNCountersSync =
+            f.button("btnFNCountersSync", "Синхр регистры со счетч. ФН", "FNCountersSync", &T::btnFNCountersSyncClick);
         btnFNGetFreeMemoryResource = f.button("btnFNGetFreeMemoryResource", "Запр. ресурса своб. памяти ФН",
                                               "FNGetFreeMemoryResource", &T::btnFNGetFreeMemoryResourceClick);
-        btnUpdateOKPKeys = f.button("btnUpdateOKPKeys", "Обновление ключей ОКП",
-                                    "Требуется прошивка 13.02.23 и новее", &T::btnUpdateOKPKeysClick);
+        btnUpdateOKPKeys = f.button("btnUpdateOKPKeys", "Обновление ключей ОКП", "Требуется прошивка 13.02.23 и новее",
+                                    &T::btnUpdateOKPKeysClick);
         btnFNGetImplementation = f.button("btnFNGetImplementation", "Запрос исполнения ФН", "FNGetImplementation",
                                           &T::btnFNGetImplementationClick);
         btnFNGetDocumentSize = f.button("btnFNGetDocumentSize", "Запрос размера док-та в ФН", "FNGetDocumentSize",
@@ -292,7 +292,15 @@ void TfmFN::btnFNFindDocumentClick()
     L.AddLine(R("Тип фиск. документа"), QString::number(type) + QStringLiteral(", ") + FNFindDocumentTypeToStr(type));
     L.AddLine(R("Получена ли квитанция из ОФД"), BoolToYesNo(d.OFDTicketReceived()));
     switch (type) {
-    case 1: case 2: case 3: case 4: case 5: case 6: case 11: case 21: case 31: break;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 11:
+    case 21:
+    case 31: break;
     default: return; // nothing more (41 included)
     }
     L.AddLine(R("Дата"), dateTimeText(driverDateTime(d.Date(), d.Time())));
@@ -313,9 +321,7 @@ void TfmFN::btnFNFindDocumentClick()
         }
         break;
     case 2:
-    case 5:
-        L.AddLine(R("Номер смены"), d.SessionNumber());
-        break;
+    case 5: L.AddLine(R("Номер смены"), d.SessionNumber()); break;
     case 3:
     case 4:
     case 31:
@@ -330,8 +336,7 @@ void TfmFN::btnFNFindDocumentClick()
         L.AddLine(R("Кол-во неподтвержд. документов"), d.DocumentCount());
         L.AddLine(R("Дата 1-го неподтвержд. документа"), dateTimeText(driverDateTime(d.Date2(), d.Time2())));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -416,8 +421,7 @@ void TfmFN::btnFNBeginCloseFiscalModeClick()
 void TfmFN::btnFNCloseFiscalModeClick()
 {
     // Asked before anything else: a refusal calls nothing and leaves the memo.
-    if (!dialogs::current().question(this, dialogs::MessageKind::WarningOkCancel,
-                                     R("Закрытие фискального режима?"),
+    if (!dialogs::current().question(this, dialogs::MessageKind::WarningOkCancel, R("Закрытие фискального режима?"),
                                      R("Вы уверены, что хотите произвести закрытие фискального режима?") +
                                          QLatin1Char('\n') + R("Данное действие необратимо.")))
         return;
@@ -465,8 +469,10 @@ void TfmFN::btnFNGetFreeMemoryResourceClick()
     d.FNGetFreeMemoryResource();
     if (d.ResultCode() != 0)
         return;
-    L.AddLine(R("Ресурс данных 5 летнего хранения"), unsignedText(d.FN5YearResource()) + QStringLiteral(" ") + R("документов"));
-    L.AddLine(R("Ресурс данных 30 дневного хранения"), unsignedText(d.FN30DayResource()) + QStringLiteral(" ") + R("Кб"));
+    L.AddLine(R("Ресурс данных 5 летнего хранения"),
+              unsignedText(d.FN5YearResource()) + QStringLiteral(" ") + R("документов"));
+    L.AddLine(R("Ресурс данных 30 дневного хранения"),
+              unsignedText(d.FN30DayResource()) + QStringLiteral(" ") + R("Кб"));
     const int32_t percentage = d.FNMarkingFillPercentage();
     if (percentage >= 0)
         L.AddLine(R("Процент заполнения оласти хранения увед. о реализации маркир. товара"),
@@ -508,7 +514,7 @@ void TfmFN::btnFNGetDocumentSizeClick()
         return;
     listing_.AddLine(R("Размер текущего документа для ОФД, байт"), d.DocumentSize());
     listing_.AddLine(R("Размер текущего уведомления о реализации маркированных товаров для ОИСМ, байт"),
-                      d.NotificationSize());
+                     d.NotificationSize());
 }
 
 void TfmFN::btnFNGetOSUSupportStatusClick()

@@ -1,8 +1,8 @@
 #include "tester/pages/fiscal-storage/fmu_fn_agent.h"
 
 #include "common/bin_utils.h"
-#include "driver/untdriver.h"
 #include "common/guard.h"
+#include "driver/untdriver.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
 
@@ -85,9 +85,9 @@ TfmFNAgent::TfmFNAgent(QWidget* parent) : TPage(parent)
     f.row([&] {
         fields = f.scroll(QStringLiteral("qt_fields"), [&] {
             f.grid(2, [&] {
-                static const char* const signs[7] = {"Банк. пл. агент", "Банк. пл. субагент", "Пл. агент",
-                                                     "Пл. субагент",    "Поверенный",         "Комиссионер",
-                                                     "Агент"};
+                static const char* const signs[7] = {
+                    "Банк. пл. агент", "Банк. пл. субагент", "Пл. агент", "Пл. субагент",
+                    "Поверенный",      "Комиссионер",        "Агент"};
                 for (int bit = 0; bit < 7; ++bit)
                     chkAgent[size_t(bit)] = f.check(QStringLiteral("chkAgent%1").arg(bit), signs[bit]);
             });

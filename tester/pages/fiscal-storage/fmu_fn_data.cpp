@@ -13,8 +13,8 @@
 #include "tester/base_form.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
-#include "tester/settings_persistence.h"
 #include "tester/pages/fiscal-storage/fmu_select_fn_document_range.h"
+#include "tester/settings_persistence.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -82,49 +82,50 @@ TfmFNData::TfmFNData(QWidget* parent) : TPage(parent)
     using T = TfmFNData;
     PageForm f(this, "fmFNData", "Данные");
     f.row([&] {
-        f.column([&] {
-            lblDocs = f.label("lblDocs", "Документы ФН:");
-            lvDocuments = f.listView("lvDocuments", {"№", "Дата", "Тип", "Сумма", "ФП"});
-            f.buttonRow([&] {
-                btnUpdateDocuments =
-                    f.button("btnUpdateDocuments", "Обновить список", {}, &T::btnUpdateDocumentsClick);
-            });
-        }, 2);
-        f.column([&] {
-            f.form([&] {
-                edtDocumentNumber = f.edit("edtDocumentNumber", "№Док.", QStringLiteral("0"));
-            });
-            chbShowTag = f.check("chbShowTag", "Показ. номера тегов");
-            chbShowTag->setChecked(true);
-            f.grid(1, [&] {
-                btnReadDocument = f.button("btnReadDocument", "Прочитать фиск. документ", "FNGetDocumentAsString",
-                                           &T::btnReadDocumentClick);
-                btnReadLastDocument = f.button("btnReadLastDocument", "Прочитать последний документ",
-                                               "FNGetStatus, FNGetDocumentAsString", &T::btnReadLastDocumentClick);
-                btnPrintDocument = f.button("btnPrintDocument", "Прочитать и распечатать ФД", "FNPrintDocument",
-                                            &T::btnPrintDocumentClick);
-                btnPrintLastDocument = f.button("btnPrintLastDocument", "Распечатать последний документ",
-                                                "FNGetStatus, FNPrintDocument", &T::btnPrintLastDocumentClick);
-                btnRequestDocumentTLV = f.button("btnRequestDocumentTLV", "Запросить фиск. документ в TLV ",
-                                                 "FNRequestFiscalDocumentTLV", &T::btnRequestDocumentTLVClick);
-                btnReadDocumentTLV = f.button("btnReadDocumentTLV", "Прочитать весь фиск. док. в TLV",
-                                              "FNReadFiscalDocumentTLV", &T::btnReadDocumentTLVClick);
-                btnSendTLV = f.button("btnSendTLV", "Передать данные TLV", "FNSendTLV", &T::btnSendTLVClick);
-                btnSendTLVOperation = f.button("btnSendTLVOperation", "ПередатьTLV прив. к операции",
-                                               "FNSendTLVOperation", &T::btnSendTLVOperationClick);
-            });
-            lblMemo = f.label("lblMemo", "Данные TLV (HEX):");
-            Memo = f.listing("Memo", ScrollBars::Vertical);
-            Memo->setReadOnly(false); // the hexadecimal text is edited and sent back
-            settings::setNoPersist(Memo);
-            lblMemo->setBuddy(Memo);
-            f.buttonRow([&] { btnSave = f.button("btnSave", "Сохранить в файл...", {}, &T::btnSaveClick); });
-        }, 1);
+        f.column(
+            [&] {
+                lblDocs = f.label("lblDocs", "Документы ФН:");
+                lvDocuments = f.listView("lvDocuments", {"№", "Дата", "Тип", "Сумма", "ФП"});
+                f.buttonRow([&] {
+                    btnUpdateDocuments =
+                        f.button("btnUpdateDocuments", "Обновить список", {}, &T::btnUpdateDocumentsClick);
+                });
+            },
+            2);
+        f.column(
+            [&] {
+                f.form([&] { edtDocumentNumber = f.edit("edtDocumentNumber", "№Док.", QStringLiteral("0")); });
+                chbShowTag = f.check("chbShowTag", "Показ. номера тегов");
+                chbShowTag->setChecked(true);
+                f.grid(1, [&] {
+                    btnReadDocument = f.button("btnReadDocument", "Прочитать фиск. документ", "FNGetDocumentAsString",
+                                               &T::btnReadDocumentClick);
+                    btnReadLastDocument = f.button("btnReadLastDocument", "Прочитать последний документ",
+                                                   "FNGetStatus, FNGetDocumentAsString", &T::btnReadLastDocumentClick);
+                    btnPrintDocument = f.button("btnPrintDocument", "Прочитать и распечатать ФД", "FNPrintDocument",
+                                                &T::btnPrintDocumentClick);
+                    btnPrintLastDocument = f.button("btnPrintLastDocument", "Распечатать последний документ",
+                                                    "FNGetStatus, FNPrintDocument", &T::btnPrintLastDocumentClick);
+                    btnRequestDocumentTLV = f.button("btnRequestDocumentTLV", "Запросить фиск. документ в TLV ",
+                                                     "FNRequestFiscalDocumentTLV", &T::btnRequestDocumentTLVClick);
+                    btnReadDocumentTLV = f.button("btnReadDocumentTLV", "Прочитать весь фиск. док. в TLV",
+                                                  "FNReadFiscalDocumentTLV", &T::btnReadDocumentTLVClick);
+                    btnSendTLV = f.button("btnSendTLV", "Передать данные TLV", "FNSendTLV", &T::btnSendTLVClick);
+                    btnSendTLVOperation = f.button("btnSendTLVOperation", "ПередатьTLV прив. к операции",
+                                                   "FNSendTLVOperation", &T::btnSendTLVOperationClick);
+                });
+                lblMemo = f.label("lblMemo", "Данные TLV (HEX):");
+                Memo = f.listing("Memo", ScrollBars::Vertical);
+                Memo->setReadOnly(false); // the hexadecimal text is edited and sent back
+                settings::setNoPersist(Memo);
+                lblMemo->setBuddy(Memo);
+                f.buttonRow([&] { btnSave = f.button("btnSave", "Сохранить в файл...", {}, &T::btnSaveClick); });
+            },
+            1);
     });
     connect(lvDocuments, &QTreeWidget::itemSelectionChanged, this, guarded(this, &T::lvDocumentsSelect));
-    EventBus::instance().subscribe(kReadEvent, this, [this](const QString& text) {
-        runGuarded([&] { OnReadEvent(text); });
-    });
+    EventBus::instance().subscribe(kReadEvent, this,
+                                   [this](const QString& text) { runGuarded([&] { OnReadEvent(text); }); });
 }
 
 TfmFNData::~TfmFNData()
@@ -227,9 +228,9 @@ void TfmFNData::UpdateDocumentsView()
     QList<QTreeWidgetItem*> items;
     items.reserve(qsizetype(FDocuments.size()));
     for (const TDocumentRec& doc : FDocuments) {
-        auto* item = new QTreeWidgetItem(QStringList{
-            QString::number(doc.DocNumber), doc.DocDate.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
-            fmuFNData::FNDocumentTypeToStr(doc), fmuFNData::DocumentSumText(doc), doc.DocFS});
+        auto* item = new QTreeWidgetItem(
+            QStringList{QString::number(doc.DocNumber), doc.DocDate.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
+                        fmuFNData::FNDocumentTypeToStr(doc), fmuFNData::DocumentSumText(doc), doc.DocFS});
         item->setData(0, Qt::UserRole, doc.DocNumber);
         items.append(item);
     }
@@ -359,8 +360,8 @@ void TfmFNData::SendTLV(bool operation)
 {
     const std::optional<QByteArray> bytes = parseHexBytes(Memo->toPlainText());
     if (!bytes)
-        throw UserError(GetRes("Некорректное значение в поле") + QStringLiteral("\r\n\"") +
-                        lblMemo->text().chopped(1) + QLatin1Char('"'));
+        throw UserError(GetRes("Некорректное значение в поле") + QStringLiteral("\r\n\"") + lblMemo->text().chopped(1) +
+                        QLatin1Char('"'));
     OperationScope scope(this);
     TDriver& d = Driver();
     d.setTLVData(cp1251::toUnicode(*bytes));

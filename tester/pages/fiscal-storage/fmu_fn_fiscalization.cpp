@@ -5,9 +5,9 @@
 #include "common/dialogs.h"
 #include "common/errors.h"
 #include "common/format_settings.h"
+#include "common/guard.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
-#include "common/guard.h"
 #include "tester/page_form.h"
 #include "tester/pages/fiscal-storage/fmu_fn.h"
 #include "tester/reason_codes_dialog.h"
@@ -151,10 +151,9 @@ TfmFNFiscalization::TfmFNFiscalization(QWidget* parent) : TPage(parent)
                                        "Отчет об изменении параметров регистрации ККТ в связи с заменой ФН",
                                        "Отчет об изменении параметров регистрации ККТ без замены ФН"},
                                       0);
-            cbReasonCode = f.combo("cbReasonCode", "Код причины перерегистрации:",
-                                   {"1. Замена ФН", "2. Замена ОФД", "3. Изменение реквизитов",
-                                    "4. Изменение настроек ККТ"},
-                                   1);
+            cbReasonCode =
+                f.combo("cbReasonCode", "Код причины перерегистрации:",
+                        {"1. Замена ФН", "2. Замена ОФД", "3. Изменение реквизитов", "4. Изменение настроек ККТ"}, 1);
             f.field("Коды причин изм. сведений о ККТ (ФФД 1.2):", "lblReasonCodeEx", [&] {
                 edtReasonCodeEx = f.edit("edtReasonCodeEx", {}, "0");
                 btn1 = f.button("btn1", QStringLiteral("..."), {}, &T::btn1Click);
@@ -163,63 +162,77 @@ TfmFNFiscalization::TfmFNFiscalization(QWidget* parent) : TPage(parent)
             edtTagNumber = f.edit("edtTagNumber", "Номер тега:", "0");
         });
         // The check boxes on the right.
-        f.grid(3, [&] {
-            f.group("Код налогообложения:", [&] {
-                chbTax0 = f.check("chbTax0", "ОСН");
-                chbTax1 = f.check("chbTax1", "УСН доход");
-                chbTax2 = f.check("chbTax2", "УСН доход минус расход");
-                chbTax4 = f.check("chbTax4", "ЕСХН");
-                chbTax5 = f.check("chbTax5", "ПСН");
+        f.grid(
+            3,
+            [&] {
+                f.group(
+                    "Код налогообложения:",
+                    [&] {
+                        chbTax0 = f.check("chbTax0", "ОСН");
+                        chbTax1 = f.check("chbTax1", "УСН доход");
+                        chbTax2 = f.check("chbTax2", "УСН доход минус расход");
+                        chbTax4 = f.check("chbTax4", "ЕСХН");
+                        chbTax5 = f.check("chbTax5", "ПСН");
+                        f.stretch();
+                    },
+                    "qt_tax_group");
+                f.group(
+                    "Режим работы:",
+                    [&] {
+                        static const char* const names[8] = {"Шифрование",
+                                                             "Автономный режим",
+                                                             "Автоматический режим",
+                                                             "Применение в сфере услуг",
+                                                             "Режим БСО",
+                                                             "Применение в Интернет ",
+                                                             "ККТ в обществ. питании*",
+                                                             "Опт. торговля с организациями и ИП*"};
+                        // The form names the first box with a lower-case "m".
+                        for (int bit = 0; bit < 8; ++bit)
+                            chbWorkMode[size_t(bit)] = f.check(bit == 0 ? QStringLiteral("chbWorkmode0")
+                                                                        : QStringLiteral("chbWorkMode%1").arg(bit),
+                                                               names[bit], bit >= 6 ? R(kOsuHint) : QString());
+                    },
+                    "qt_mode_group");
+                f.group(
+                    "Расш. режим работы:",
+                    [&] {
+                        static const char* const names[8] = {"Продажа подакцизн. товара",
+                                                             "Проведение азартных игр",
+                                                             "Проведение лотереи",
+                                                             "Призн. устан. принтера в автомате",
+                                                             "Торговля маркиров. товарами (1.2)",
+                                                             "Ломбардная деятельность (1.2)",
+                                                             "Страховая деятельность (1.2)",
+                                                             "ККТ с торговым автоматом (1.2) *"};
+                        for (int bit = 0; bit < 8; ++bit)
+                            chkWorkModeEx[size_t(bit)] = f.check(QStringLiteral("chkWorkModeEx%1").arg(bit), names[bit],
+                                                                 bit == 7 ? R(kOsuHint) : QString());
+                    },
+                    "qt_ex_group");
+                f.note("lblOSU", QStringLiteral("* ") + R(kOsuHint));
                 f.stretch();
-            }, "qt_tax_group");
-            f.group("Режим работы:", [&] {
-                static const char* const names[8] = {
-                    "Шифрование", "Автономный режим", "Автоматический режим", "Применение в сфере услуг",
-                    "Режим БСО", "Применение в Интернет ", "ККТ в обществ. питании*",
-                    "Опт. торговля с организациями и ИП*"};
-                // The form names the first box with a lower-case "m".
-                for (int bit = 0; bit < 8; ++bit)
-                    chbWorkMode[size_t(bit)] = f.check(
-                        bit == 0 ? QStringLiteral("chbWorkmode0") : QStringLiteral("chbWorkMode%1").arg(bit),
-                        names[bit], bit >= 6 ? R(kOsuHint) : QString());
-            }, "qt_mode_group");
-            f.group("Расш. режим работы:", [&] {
-                static const char* const names[8] = {
-                    "Продажа подакцизн. товара",         "Проведение азартных игр",
-                    "Проведение лотереи",                "Призн. устан. принтера в автомате",
-                    "Торговля маркиров. товарами (1.2)", "Ломбардная деятельность (1.2)",
-                    "Страховая деятельность (1.2)",      "ККТ с торговым автоматом (1.2) *"};
-                for (int bit = 0; bit < 8; ++bit)
-                    chkWorkModeEx[size_t(bit)] = f.check(QStringLiteral("chkWorkModeEx%1").arg(bit), names[bit],
-                                                         bit == 7 ? R(kOsuHint) : QString());
-            }, "qt_ex_group");
-            f.note("lblOSU", QStringLiteral("* ") + R(kOsuHint));
-            f.stretch();
-        }, 1);
+            },
+            1);
     });
     // The buttons, then the listing over the whole width.
     f.grid(4, [&] {
-        btnFNBeginRegistrationReport =
-            f.button("btnFNBeginRegistrationReport", "Начать отчет о регистрации ККТ", "FNBeginRegistrationReport",
-                     &T::btnFNBeginRegistrationReportClick);
-        btnFNBuildRegistrationReport =
-            f.button("btnFNBuildRegistrationReport", "Сформировать отчет о регистрации ККТ",
-                     "FNBuildRegistrationReport", &T::btnFNBuildRegistrationReportClick);
+        btnFNBeginRegistrationReport = f.button("btnFNBeginRegistrationReport", "Начать отчет о регистрации ККТ",
+                                                "FNBeginRegistrationReport", &T::btnFNBeginRegistrationReportClick);
+        btnFNBuildRegistrationReport = f.button("btnFNBuildRegistrationReport", "Сформировать отчет о регистрации ККТ",
+                                                "FNBuildRegistrationReport", &T::btnFNBuildRegistrationReportClick);
         btnFNBuildReregistrationReport =
             f.button("btnFNBuildReregistrationReport", "Сформ. отчет о перерегистрации ККТ",
                      "FNBuildReregistrationReport", &T::btnFNBuildReregistrationReportClick);
-        btnFNGetFiscalizationResult =
-            f.button("btnFNGetFiscalizationResult", "Запрос итогов фискализации", "FNGetFiscalizationResult",
-                     &T::btnFNGetFiscalizationResultClick);
+        btnFNGetFiscalizationResult = f.button("btnFNGetFiscalizationResult", "Запрос итогов фискализации",
+                                               "FNGetFiscalizationResult", &T::btnFNGetFiscalizationResultClick);
         btnFNGetFiscalizationResultByNumber =
             f.button("btnFNGetFiscalizationResultByNumber", "Запрос итогов фискализ. по номеру",
                      "FNGetFiscalizationResultByNumber", &T::btnFNGetFiscalizationResultByNumberClick);
-        btnFNGetDocumentAsString =
-            f.button("btnFNGetDocumentAsString", "Запрос документа о регистрации", "FNGetDocumentAsString",
-                     &T::btnFNGetDocumentAsStringClick);
-        btnFNRequestRegistrationTLV =
-            f.button("btnFNRequestRegistrationTLV", "Запрос тега документа о регистрации",
-                     "FNRequestRegistrationTLV", &T::btnFNRequestRegistrationTLVClick);
+        btnFNGetDocumentAsString = f.button("btnFNGetDocumentAsString", "Запрос документа о регистрации",
+                                            "FNGetDocumentAsString", &T::btnFNGetDocumentAsStringClick);
+        btnFNRequestRegistrationTLV = f.button("btnFNRequestRegistrationTLV", "Запрос тега документа о регистрации",
+                                               "FNRequestRegistrationTLV", &T::btnFNRequestRegistrationTLVClick);
     });
     Memo = f.listing("Memo", listing_);
 
@@ -331,7 +344,8 @@ void TfmFNFiscalization::BuildReport(bool reregistration)
         return;
     const int innLength = cbINNType->currentIndex() == 0 ? 12 : 10;
     if (edtINN->text().size() != innLength)
-        throw UserError(innLength == 12 ? R("Длина ИНН должна быть 12 символов") : R("Длина ИНН должна быть 10 символов"));
+        throw UserError(innLength == 12 ? R("Длина ИНН должна быть 12 символов")
+                                        : R("Длина ИНН должна быть 10 символов"));
     TDriver& d = Driver();
     if (!reregistration && cbTimeZone->currentIndex() >= 0)
         d.WriteTableInt(17, 1, 66, uint32_t(cbTimeZone->currentIndex() + 1));
@@ -339,7 +353,8 @@ void TfmFNFiscalization::BuildReport(bool reregistration)
     OperationScope scope(this);
     const MemoListing& L = listing_;
     memoClear(Memo);
-    L.AddMemoLine(reregistration ? R("Сформировать отчет о перерегистрации") : R("Сформировать отчет о регистрации ККТ"));
+    L.AddMemoLine(reregistration ? R("Сформировать отчет о перерегистрации")
+                                 : R("Сформировать отчет о регистрации ККТ"));
     L.AddSeparator();
     if (reregistration)
         d.setRegistrationReasonCode(cbReasonCode->currentIndex() + 1);
@@ -450,9 +465,9 @@ void TfmFNFiscalization::AddWorkMode(int32_t workMode)
 {
     edtWorkMode->setText(QString::number(workMode));
     listing_.AddLine(R("Режим работы"), workMode);
-    AddBools(workMode, {"Шифрование", "Автономный режим", "Автоматический режим", "Применение в сфере услуг",
-                        "Режим БСО", "Применение в Интернет", "ККТ в общественном питании",
-                        "Оптовая торговля с организациями и ИП"});
+    AddBools(workMode,
+             {"Шифрование", "Автономный режим", "Автоматический режим", "Применение в сфере услуг", "Режим БСО",
+              "Применение в Интернет", "ККТ в общественном питании", "Оптовая торговля с организациями и ИП"});
     for (int bit = 0; bit < 8; ++bit)
         chbWorkMode[size_t(bit)]->setChecked(untUtil::TestBit(workMode, bit));
 }

@@ -104,8 +104,8 @@ void TfmFNOFD::AddInfoExchangeStatus()
     L.AddSeparator();
     L.AddLine(QStringLiteral("Статус инф. обмена"), hex(status, 1) + QLatin1Char('h'));
     L.AddSeparator();
-    static const char* const bits[] = {"Транспортное соединение установлено", "Есть сообщение для передачи в ОФД",
-                                       "Ожидание ответного сообщения от ОФД", "Есть команда от ОФД",
+    static const char* const bits[] = {"Транспортное соединение установлено",   "Есть сообщение для передачи в ОФД",
+                                       "Ожидание ответного сообщения от ОФД",   "Есть команда от ОФД",
                                        "Изменились настройки соединения с ОФД", "Ожидание ответа на команду от ОФД"};
     for (int bit = 0; bit < 6; ++bit)
         L.AddBool(QString::fromUtf8(bits[bit]), BinUtils::TestBit(status, bit));

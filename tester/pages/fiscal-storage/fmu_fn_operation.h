@@ -27,10 +27,10 @@ class TDriver;
 namespace fmuFNOperation {
 
 // The code lists of the page (the measure units are shared with the marking pages).
-const CodeList& TaxSystems();          // ОСН 1, УСНД 2, УСНДМР 4, ЕСХН 16, ПСН 32
-const CodeList& PaymentItemSigns();    // 1-27, 30-33
-const CodeList& MeasureUnits();        // the 24 measures of quantity
-const CodeList& ProductStatuses();     // the 8 planned statuses of a marked item
+const CodeList& TaxSystems();       // ОСН 1, УСНД 2, УСНДМР 4, ЕСХН 16, ПСН 32
+const CodeList& PaymentItemSigns(); // 1-27, 30-33
+const CodeList& MeasureUnits();     // the 24 measures of quantity
+const CodeList& ProductStatuses();  // the 8 planned statuses of a marked item
 
 // The receipt type for opening from the position of the type list: 0 0, 1 2, 2 1, 3 3; any
 // other position 0.

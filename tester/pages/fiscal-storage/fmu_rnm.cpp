@@ -1,8 +1,8 @@
 #include "tester/pages/fiscal-storage/fmu_rnm.h"
 
 #include "common/code_pages.h"
-#include "driver/untdriver.h"
 #include "common/guard.h"
+#include "driver/untdriver.h"
 #include "tester/page_form.h"
 #include "tester/pages/fiscal-storage/rnm_generator.h"
 

@@ -22,10 +22,7 @@ QByteArray fitted(const QByteArray& bytes, int size)
 }
 
 // Windows-1251 bytes to CP866 byte for byte ("?" for a character CP866 lacks).
-QByteArray ansiToOem(const QByteArray& ansi)
-{
-    return cp866::fromUnicode(cp1251::toUnicode(ansi));
-}
+QByteArray ansiToOem(const QByteArray& ansi) { return cp866::fromUnicode(cp1251::toUnicode(ansi)); }
 
 } // namespace
 
@@ -40,17 +37,14 @@ QByteArray Int2ValueTLV(std::int64_t value, int size)
     return out;
 }
 
-std::uint16_t TNotification::GetCRC() const
-{
-    return CRCCITT16(FData.left(2) + FData.mid(4), 0x1021, 0xFFFF);
-}
+std::uint16_t TNotification::GetCRC() const { return CRCCITT16(FData.left(2) + FData.mid(4), 0x1021, 0xFFFF); }
 
 std::uint16_t TNotification::StoredCRC() const
 {
     if (FData.size() < 4)
         return 0;
-    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(FData.at(2))
-                                      | (static_cast<std::uint8_t>(FData.at(3)) << 8));
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(FData.at(2)) |
+                                      (static_cast<std::uint8_t>(FData.at(3)) << 8));
 }
 
 QByteArray TNotification::GetData() const
@@ -84,8 +78,7 @@ QByteArray TFNNotificationArchive::FileData() const
     if (count == 0)
         throw UserError(QStringLiteral("Нет ни одного уведомления"));
 
-    const QByteArray title =
-        cp1251::fromUnicode(QStringLiteral("Отчет о реализации маркированного товара"));
+    const QByteArray title = cp1251::fromUnicode(QStringLiteral("Отчет о реализации маркированного товара"));
     QByteArray file;
     file += ansiToOem(fitted(title, 66));
     file += ansiToOem(fitted(FProgName, 256));

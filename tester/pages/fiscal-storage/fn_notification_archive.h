@@ -49,8 +49,8 @@ public:
     static constexpr int HeaderSize = 375;
     static constexpr int CrcOffset = 371;
 
-    TFNNotificationArchive(const QByteArray& progName, const QByteArray& rnm,
-                           const QByteArray& fnSerial, std::uint32_t ffdVersion);
+    TFNNotificationArchive(const QByteArray& progName, const QByteArray& rnm, const QByteArray& fnSerial,
+                           std::uint32_t ffdVersion);
 
     // Checks the notification's size and CRC-16 and appends it; a notification that fails a
     // check raises UserError and is not added.

@@ -13,17 +13,17 @@
 inline constexpr std::uint8_t kGS1Separator = 0x1D;
 
 // Code types (also the driver's marking-type codes).
-inline constexpr std::uint16_t kCodeTypeEan8 = 17672;      // 0x4508
-inline constexpr std::uint16_t kCodeTypeEan13 = 17677;     // 0x450D
-inline constexpr std::uint16_t kCodeTypeItf14 = 18702;     // 0x490E
+inline constexpr std::uint16_t kCodeTypeEan8 = 17672;       // 0x4508
+inline constexpr std::uint16_t kCodeTypeEan13 = 17677;      // 0x450D
+inline constexpr std::uint16_t kCodeTypeItf14 = 18702;      // 0x490E
 inline constexpr std::uint16_t kCodeTypeDataMatrix = 17485; // 0x444D
-inline constexpr std::uint16_t kCodeTypeFur = 21062;       // 0x5246
+inline constexpr std::uint16_t kCodeTypeFur = 21062;        // 0x5246
 
 // Results of parse_gs1.
 inline constexpr int kGS1Ok = 0;
-inline constexpr int kGS1BadAI = 1;       // a non-digit where an AI digit is due, or an unknown AI
-inline constexpr int kGS1BadLength = 3;   // a bad value length
-inline constexpr int kGS1NotFurCode = 5;  // 20 bytes that are not a fur-product code
+inline constexpr int kGS1BadAI = 1;      // a non-digit where an AI digit is due, or an unknown AI
+inline constexpr int kGS1BadLength = 3;  // a bad value length
+inline constexpr int kGS1NotFurCode = 5; // 20 bytes that are not a fur-product code
 
 // Returns of gs1_process_ai besides a value length.
 inline constexpr std::uint16_t kGS1UnknownAI = 0xFFFE;
@@ -77,8 +77,8 @@ void gs1_post_process_ai(std::uint16_t ai, TMarkingDesc& desc, std::uint16_t len
 
 // Handles one AI whose digits end just before pos: the bytes its value occupies (a variable
 // value's ending GS included), 0 to stop parsing, kGS1UnknownAI or kGS1BadValueLength.
-std::uint16_t gs1_process_ai(std::uint16_t ai, const std::uint8_t* data, std::size_t len,
-                             std::size_t pos, TMarkingDesc& desc);
+std::uint16_t gs1_process_ai(std::uint16_t ai, const std::uint8_t* data, std::size_t len, std::size_t pos,
+                             TMarkingDesc& desc);
 
 // Classifies and parses a code; one of the kGS1* results. Inputs longer than 65535 bytes
 // (beyond what the offsets can hold) give kGS1BadLength.

@@ -140,7 +140,8 @@ void TDataSender::send(const QByteArray& method, const QUrl& url, const QByteArr
     if (!status.isValid() || (error > 0 && error < QNetworkReply::ContentAccessDenied))
         throw UserError(QStringLiteral("%1: %2").arg(where, reply->errorString()));
     FResponse.StatusCode = status.toInt();
-    FResponse.StatusText = QString::fromUtf8(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
+    FResponse.StatusText =
+        QString::fromUtf8(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
     FResponse.Content = content;
 
     FLogger.Debug(QStringLiteral("Resp status code: ") + QString::number(FResponse.StatusCode));

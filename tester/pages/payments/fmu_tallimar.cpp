@@ -16,10 +16,7 @@ namespace fmuTallimar {
 
 QString StatusCodeToStr(int code) { return SbpStatusToStr(code); }
 
-QString StatusLine(int code)
-{
-    return QStringLiteral("Pay status:%1 [%2]").arg(code).arg(StatusCodeToStr(code));
-}
+QString StatusLine(int code) { return QStringLiteral("Pay status:%1 [%2]").arg(code).arg(StatusCodeToStr(code)); }
 
 QString GetCenterAlignedString(const QString& text, int width)
 {
@@ -64,30 +61,34 @@ TfmTallimar::TfmTallimar(QWidget* parent) : TPage(parent), FClient(std::make_uni
 {
     using T = TfmTallimar;
     PageForm f(this, "fmTallimar", "Tallimar");
-    f.row([&] {
-        f.column([&] {
-            f.form([&] {
-                edtSum = f.edit("edtSum", "Сумма, руб:", QStringLiteral("10.50"));
-                edtServerPaymentID = f.edit("edtServerPaymentID", "ID платежа на сервере:");
-                edtClientPaymentID = f.edit("edtClientPaymentID", "ID платежа Клиента:");
-                edtCashRegisterCode = f.edit("edtCashRegisterCode", "Кассовая ссылка:");
+    f.row(
+        [&] {
+            f.column(
+                [&] {
+                    f.form([&] {
+                        edtSum = f.edit("edtSum", "Сумма, руб:", QStringLiteral("10.50"));
+                        edtServerPaymentID = f.edit("edtServerPaymentID", "ID платежа на сервере:");
+                        edtClientPaymentID = f.edit("edtClientPaymentID", "ID платежа Клиента:");
+                        edtCashRegisterCode = f.edit("edtCashRegisterCode", "Кассовая ссылка:");
+                    });
+                    memResult = f.listing("memResult", ScrollBars::Vertical);
+                },
+                3);
+            f.buttonColumn([&] {
+                btnCreatePayData = f.button("btnCreatePayData", "Создать оплату", {}, &T::btnCreatePayDataClick);
+                btnCreatePayDataByLink =
+                    f.button("btnCreatePayDataByLink", "Создать оплату по ссылке", {}, &T::btnCreatePayDataByLinkClick);
+                btnCheckStatus = f.button("btnCheckStatus", "Проверить статус", {}, &T::btnCheckStatusClick);
+                btnCancel = f.button("btnCancel", "Отмена операции", {}, &T::btnCancelClick);
+                btnRefund = f.button("btnRefund", "Возврат", {}, &T::btnRefundClick);
+                btnCreateCashRegisterCode = f.button("btnCreateCashRegisterCode", "Создать кассовую ссылку", {},
+                                                     &T::btnCreateCashRegisterCodeClick);
+                btnShowLink = f.button("btnShowLink", "Показать кассовую ссылку", {}, &T::btnShowLinkClick);
+                btnPrintQR = f.button("btnPrintQR", "Распечатать QR на ККТ", {}, &T::btnPrintQRClick);
             });
-            memResult = f.listing("memResult", ScrollBars::Vertical);
-        }, 3);
-        f.buttonColumn([&] {
-            btnCreatePayData = f.button("btnCreatePayData", "Создать оплату", {}, &T::btnCreatePayDataClick);
-            btnCreatePayDataByLink = f.button("btnCreatePayDataByLink", "Создать оплату по ссылке", {},
-                                              &T::btnCreatePayDataByLinkClick);
-            btnCheckStatus = f.button("btnCheckStatus", "Проверить статус", {}, &T::btnCheckStatusClick);
-            btnCancel = f.button("btnCancel", "Отмена операции", {}, &T::btnCancelClick);
-            btnRefund = f.button("btnRefund", "Возврат", {}, &T::btnRefundClick);
-            btnCreateCashRegisterCode = f.button("btnCreateCashRegisterCode", "Создать кассовую ссылку", {},
-                                                 &T::btnCreateCashRegisterCodeClick);
-            btnShowLink = f.button("btnShowLink", "Показать кассовую ссылку", {}, &T::btnShowLinkClick);
-            btnPrintQR = f.button("btnPrintQR", "Распечатать QR на ККТ", {}, &T::btnPrintQRClick);
-        });
-        pbQr = f.widget<QrView>("pbQr", 2);
-    }, 1);
+            pbQr = f.widget<QrView>("pbQr", 2);
+        },
+        1);
     // The picture area stretches: the edits keep room for most of an identifier.
     const int idWidth = edtServerPaymentID->fontMetrics().horizontalAdvance(QString(24, QLatin1Char('0')));
     for (QLineEdit* e : {edtSum, edtServerPaymentID, edtClientPaymentID, edtCashRegisterCode})
@@ -129,7 +130,10 @@ void TfmTallimar::readPaymentIDs()
 
 void TfmTallimar::logStatus() { Log(StatusLine(Driver().TallimarPayStatus())); }
 
-void TfmTallimar::logResponse() { Log(QStringLiteral("Processing response: ") + Driver().TallimarProcessingResponse()); }
+void TfmTallimar::logResponse()
+{
+    Log(QStringLiteral("Processing response: ") + Driver().TallimarProcessingResponse());
+}
 
 void TfmTallimar::btnCreatePayDataClick()
 {
@@ -167,7 +171,8 @@ void TfmTallimar::btnCheckStatusClick()
     Log(QStringLiteral("STATUS"));
     Check(d.TallimarGetPayStatus());
     logStatus();
-    Log(QStringLiteral("Is status final: ") + (d.TallimarIsStatusFinal() ? QStringLiteral("True") : QStringLiteral("False")));
+    Log(QStringLiteral("Is status final: ") +
+        (d.TallimarIsStatusFinal() ? QStringLiteral("True") : QStringLiteral("False")));
     logResponse();
 }
 

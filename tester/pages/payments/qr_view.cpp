@@ -42,8 +42,8 @@ QRect qrTarget(QSize area, QSize bitmap)
 {
     if (bitmap.isEmpty())
         return {};
-    const double scale = area.width() < area.height() ? double(area.width()) / bitmap.width()
-                                                      : double(area.height()) / bitmap.height();
+    const double scale =
+        area.width() < area.height() ? double(area.width()) / bitmap.width() : double(area.height()) / bitmap.height();
     return QRect(0, 0, int(bitmap.width() * scale), int(bitmap.height() * scale));
 }
 

@@ -42,8 +42,8 @@ void TTallimarClient::CheckStatusCode(const QString& operation) const
     const TDataSenderResponse& r = FSender.Response();
     if (r.StatusCode != 200) {
         // The body may echo the request: no password or token in the message.
-        throw UserError(MaskSecretsText(operation + QStringLiteral(" error:") + QString::number(r.StatusCode)
-                                    + QStringLiteral(", ") + r.StatusText + QStringLiteral("; ") + r.JSONText()));
+        throw UserError(MaskSecretsText(operation + QStringLiteral(" error:") + QString::number(r.StatusCode) +
+                                        QStringLiteral(", ") + r.StatusText + QStringLiteral("; ") + r.JSONText()));
     }
 }
 
@@ -54,8 +54,8 @@ void TTallimarClient::checkErrorCode(const QString& operation, const TOptional<i
         return;
     // An answer without a message still names the operation and the code.
     const QString text = message.HasValue() ? MaskSecretsText(message.GetValue()) : QString();
-    throw UserError(operation + QStringLiteral(" error: ") + QString::number(code.GetValue()) + QStringLiteral(", ")
-                    + text + suffix);
+    throw UserError(operation + QStringLiteral(" error: ") + QString::number(code.GetValue()) + QStringLiteral(", ") +
+                    text + suffix);
 }
 
 template <typename Request>
@@ -144,9 +144,9 @@ TSbpGetPayStatusResp TTallimarClient::GetPayStatus(const QString& requestId, con
 TSbpCancelResp TTallimarClient::Cancel(const QString& requestId, const QString& clientPaymentId,
                                        const QString& cancelClientPaymentId)
 {
-    FLogger.Debug(QStringLiteral("Cancel(requestId: ") + requestId + QStringLiteral("; clientPaymentId: ")
-                  + clientPaymentId + QStringLiteral("; cancelClientPaymentId: ") + cancelClientPaymentId
-                  + QLatin1Char(')'));
+    FLogger.Debug(QStringLiteral("Cancel(requestId: ") + requestId + QStringLiteral("; clientPaymentId: ") +
+                  clientPaymentId + QStringLiteral("; cancelClientPaymentId: ") + cancelClientPaymentId +
+                  QLatin1Char(')'));
     TSbpCancel request;
     request.processingName = FProcessingName;
     request.token = GetToken();
@@ -164,10 +164,10 @@ TSbpCancelResp TTallimarClient::Cancel(const QString& requestId, const QString& 
 TSbpRefundResp TTallimarClient::Refund(const QString& requestId, const QString& serverPaymentId,
                                        const QString& refundPaymentClientId, std::uint64_t amountToRefund)
 {
-    FLogger.Debug(QStringLiteral("Refund(requestId: ") + requestId + QStringLiteral("; serverPaymentId: ")
-                  + serverPaymentId + QStringLiteral("; refundPaymentClientId: ") + refundPaymentClientId
-                  + QStringLiteral("; AmountToRefund: ") + QString::number(static_cast<qulonglong>(amountToRefund))
-                  + QLatin1Char(')'));
+    FLogger.Debug(QStringLiteral("Refund(requestId: ") + requestId + QStringLiteral("; serverPaymentId: ") +
+                  serverPaymentId + QStringLiteral("; refundPaymentClientId: ") + refundPaymentClientId +
+                  QStringLiteral("; AmountToRefund: ") + QString::number(static_cast<qulonglong>(amountToRefund)) +
+                  QLatin1Char(')'));
     TSbpRefund request;
     request.processingName = FProcessingName;
     request.token = GetToken();

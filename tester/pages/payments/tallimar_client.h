@@ -33,11 +33,11 @@ public:
     // Raises "<op> error:<code>, <status text>; <body>" unless the last status is 200.
     void CheckStatusCode(const QString& operation) const;
 
-    void Authorize(const QString& unused1, const QString& unused2, const QString& login,
-                   const QString& password, const QString& inn);
+    void Authorize(const QString& unused1, const QString& unused2, const QString& login, const QString& password,
+                   const QString& inn);
     void AuthorizeSbp(const TSbpAuthorize& request);
-    TSbpCreatePayDataResp CreatePayData(const QString& requestId, const QString& clientPaymentId,
-                                        std::uint64_t amount, const QString& cashRegisterLink);
+    TSbpCreatePayDataResp CreatePayData(const QString& requestId, const QString& clientPaymentId, std::uint64_t amount,
+                                        const QString& cashRegisterLink);
     TSbpCreateCashRegisterCodeResp CreateCashRegisterCode(const QString& requestId);
     TSbpGetPayStatusResp GetPayStatus(const QString& requestId, const QString& clientPaymentId);
     TSbpCancelResp Cancel(const QString& requestId, const QString& clientPaymentId,
@@ -61,8 +61,8 @@ private:
     template <typename Request>
     void post(const QString& path, const Request& request);
     // Raises "<op> error: <code>, <message><suffix>" for a non-zero error code.
-    static void checkErrorCode(const QString& operation, const TOptional<int>& code,
-                               const TOptional<QString>& message, const QString& suffix = QString());
+    static void checkErrorCode(const QString& operation, const TOptional<int>& code, const TOptional<QString>& message,
+                               const QString& suffix = QString());
 
     TDataSender FSender;
     TLogger FLogger;

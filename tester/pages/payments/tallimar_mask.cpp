@@ -46,7 +46,8 @@ qsizetype readString(const QString& t, qsizetype i, QString& decoded)
         case 'f': decoded += QLatin1Char('\f'); break;
         case 'u': {
             const QStringView hex = QStringView(t).mid(i + 1, 4);
-            bool ok = hex.size() == 4 && std::all_of(hex.begin(), hex.end(), [](QChar c) { return c.isLetterOrNumber(); });
+            bool ok =
+                hex.size() == 4 && std::all_of(hex.begin(), hex.end(), [](QChar c) { return c.isLetterOrNumber(); });
             const ushort v = ok ? hex.toUShort(&ok, 16) : 0;
             if (ok) {
                 decoded += QChar(v);
@@ -281,10 +282,7 @@ QString maskTokens(const QString& t, int depth)
 
 } // namespace
 
-QString MaskSecretsText(const QString& text)
-{
-    return maskTokens(text, 0);
-}
+QString MaskSecretsText(const QString& text) { return maskTokens(text, 0); }
 
 QByteArray MaskSecrets(const QByteArray& text)
 {

@@ -1,7 +1,7 @@
 #include "tester/pages/service/bit_mask_page.h"
 
-#include "driver/untdriver.h"
 #include "common/guard.h"
+#include "driver/untdriver.h"
 #include "tester/page_form.h"
 
 #include <QCheckBox>
@@ -20,9 +20,8 @@ int bitOf(const QCheckBox* box) { return box->property(kBitProperty).toInt() % 3
 
 } // namespace
 
-TfmBitMaskPage::TfmBitMaskPage(QWidget* parent, const char* formName, const QString& caption,
-                               const char* valueLabel, int field, const QString& boxPrefix,
-                               const std::vector<BitBox>& table)
+TfmBitMaskPage::TfmBitMaskPage(QWidget* parent, const char* formName, const QString& caption, const char* valueLabel,
+                               int field, const QString& boxPrefix, const std::vector<BitBox>& table)
     : TPage(parent), field_(field)
 {
     using T = TfmBitMaskPage;

@@ -11,10 +11,7 @@
 
 namespace fmuCashControl {
 
-QString BlockText(const QByteArray& data, bool cp866)
-{
-    return cp1251::toUnicode(cp866 ? Str866To1251(data) : data);
-}
+QString BlockText(const QByteArray& data, bool cp866) { return cp1251::toUnicode(cp866 ? Str866To1251(data) : data); }
 
 QStringList SplitLines(const QString& text)
 {

@@ -27,12 +27,12 @@ Request RequestChoice(bool checkFM, bool useShortStatus);
 // A consistent-enough view of the counters (each read alone; the display may be one request
 // behind).
 struct Counters {
-    qint64 repCount = 0;   // requests made in the current run
-    qint64 errCount = 0;   // requests with a non-zero code
+    qint64 repCount = 0;    // requests made in the current run
+    qint64 errCount = 0;    // requests with a non-zero code
     int32_t resultCode = 0; // the last request's code
-    qint64 timeLeft = 0;   // milliseconds from the start to the end of the last request
-    qint64 speed = 0;      // requests per second
-    double errRate = 0;    // failed requests, percent
+    qint64 timeLeft = 0;    // milliseconds from the start to the end of the last request
+    qint64 speed = 0;       // requests per second
+    double errRate = 0;     // failed requests, percent
 };
 
 // The labels' texts: repetitions, errors, commands per second, error percentage ("%.2f" with

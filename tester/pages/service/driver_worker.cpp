@@ -1,8 +1,8 @@
 #include "tester/pages/service/driver_worker.h"
 
+#include "common/guard.h"
 #include "common/notify_thread.h"
 #include "driver/kelvane_backend.h"
-#include "common/guard.h"
 
 DriverWorker::DriverWorker(QObject* parent) : QObject(parent) {}
 
@@ -51,7 +51,8 @@ void DriverWorker::launch(std::function<void()> body)
     // The end is passed on once more through this object's own queue, so that whatever the
     // owner does on completed() (a new run included) happens outside the thread object's slot.
     thread_->setOnTerminate([this, run](TNotifyThread*) {
-        QMetaObject::invokeMethod(this, [this, run] { complete(run); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, run] { complete(run); }, Qt::QueuedConnection);
     });
     thread_->start();
 }

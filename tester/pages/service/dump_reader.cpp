@@ -14,18 +14,12 @@ const std::vector<DeviceItem>& DeviceCodes()
 {
     static const std::vector<DeviceItem> items = [] {
         const std::pair<int32_t, const char*> list[] = {
-            {0, "00h Стационарная проверка ФП"},
-            {1, "01h Накопитель ФП1"},
-            {2, "02h Накопитель ФП2"},
-            {3, "03h Часы"},
-            {4, "04h Энергонезависимая память"},
-            {5, "05h Процессор ФП / Память программ ФП"},
-            {6, "06h Память программ"},
-            {7, "07h Оперативная память"},
-            {8, "08h Образ файловой системы"},
-            {9, "09h Образ uLinux"},
-            {10, "0Ah Исполняемый файл ПО"},
-            {134, "86h Память программ КЯ"},
+            {0, "00h Стационарная проверка ФП"}, {1, "01h Накопитель ФП1"},
+            {2, "02h Накопитель ФП2"},           {3, "03h Часы"},
+            {4, "04h Энергонезависимая память"}, {5, "05h Процессор ФП / Память программ ФП"},
+            {6, "06h Память программ"},          {7, "07h Оперативная память"},
+            {8, "08h Образ файловой системы"},   {9, "09h Образ uLinux"},
+            {10, "0Ah Исполняемый файл ПО"},     {134, "86h Память программ КЯ"},
         };
         std::vector<DeviceItem> out;
         for (const auto& [code, item] : list)
@@ -105,7 +99,10 @@ QString OffsetText(qint64 row)
     return QString::number(row * kBytesPerRow, 16).toUpper().rightJustified(6, QLatin1Char('0'));
 }
 
-QString HeaderText(int column) { return column >= 1 && column <= kBytesPerRow ? hexByte(uint8_t(column - 1)) : QString(); }
+QString HeaderText(int column)
+{
+    return column >= 1 && column <= kBytesPerRow ? hexByte(uint8_t(column - 1)) : QString();
+}
 
 QString CellText(const QByteArray& dump, qint64 row, int column)
 {
@@ -123,7 +120,9 @@ QString CompareWithFile(const QByteArray& dump, const QString& fileName)
                                                          : GetRes("Прошивка не совпадает с эталонной.");
 }
 
-DumpTableModel::DumpTableModel(QByteArray dump, QObject* parent) : QAbstractTableModel(parent), dump_(std::move(dump)) {}
+DumpTableModel::DumpTableModel(QByteArray dump, QObject* parent) : QAbstractTableModel(parent), dump_(std::move(dump))
+{
+}
 
 int DumpTableModel::rowCount(const QModelIndex& parent) const
 {

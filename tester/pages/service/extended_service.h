@@ -38,11 +38,11 @@ std::vector<TableWrite> CompactPrintForm();
 void WriteTableValues(TDriver& driver, const std::vector<TableWrite>& writes);
 
 // The raw service commands, six bytes each.
-QByteArray DFUCommand();               // FE ED 00 00 00 00
-QByteArray FormatSDCommand();          // FE 04 00 00 00 00
+QByteArray DFUCommand();                    // FE ED 00 00 00 00
+QByteArray FormatSDCommand();               // FE 04 00 00 00 00
 QByteArray Ethernet100MbitCommand(bool on); // FE 0E 01 01 00 00 / FE 0E 01 00 00 00
-QByteArray FirmwareVersionCommand();   // FE EB 00 00 00 00
-QByteArray SetLastFDDateCommand();     // FE E2 and the four service password bytes
+QByteArray FirmwareVersionCommand();        // FE EB 00 00 00 00
+QByteArray SetLastFDDateCommand();          // FE E2 and the four service password bytes
 // TDriver::SendCommand, its code through TDriver::Check.
 void SendServiceCommand(TDriver& driver, const QByteArray& command);
 

@@ -1,7 +1,7 @@
 #include "tester/pages/service/fmu_auth_key.h"
 
-#include "driver/untdriver.h"
 #include "common/guard.h"
+#include "driver/untdriver.h"
 #include "tester/page_form.h"
 
 #include <QLineEdit>

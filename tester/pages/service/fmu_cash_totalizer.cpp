@@ -1,7 +1,7 @@
 #include "tester/pages/service/fmu_cash_totalizer.h"
 
-#include "driver/untdriver.h"
 #include "common/guard.h"
+#include "driver/untdriver.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
 
@@ -21,10 +21,7 @@ constexpr std::array<int, 27> kCountRegisters = {4228, 4229, 4230, 4243, 4256, 4
                                                  4346, 4348, 4350, 4352, 4354, 4355, 4357, 4359, 4361};
 } // namespace
 
-bool IsCountRegister(int number)
-{
-    return std::binary_search(kCountRegisters.begin(), kCountRegisters.end(), number);
-}
+bool IsCountRegister(int number) { return std::binary_search(kCountRegisters.begin(), kCountRegisters.end(), number); }
 
 } // namespace fmuCashTotalizer
 
@@ -56,8 +53,8 @@ TfmCashTotalizer::TfmCashTotalizer(QWidget* parent) : TPage(parent), run_(this)
         btnStop = f.button("btnStop", "Прервать", {}, &T::btnStopClick);
     });
     f.buttonRow([&] {
-        btnReadFNCounters = f.button("btnReadFNCounters", "Синхронизировать регистры с счетчиками ФН", {},
-                                     &T::btnReadFNCountersClick);
+        btnReadFNCounters =
+            f.button("btnReadFNCounters", "Синхронизировать регистры с счетчиками ФН", {}, &T::btnReadFNCountersClick);
     });
     run_.setStyle({Memo, btnStop});
 }

@@ -1,8 +1,8 @@
 #include "tester/pages/service/fmu_date_time.h"
 
 #include "common/format_settings.h"
-#include "driver/untdriver.h"
 #include "common/guard.h"
+#include "driver/untdriver.h"
 #include "tester/page_form.h"
 
 #include <QDateEdit>
@@ -12,10 +12,7 @@
 
 namespace fmuDateTime {
 
-QString ClockText(const QDateTime& now)
-{
-    return DateToStr(now.date()) + QStringLiteral("  ") + TimeToStr(now.time());
-}
+QString ClockText(const QDateTime& now) { return DateToStr(now.date()) + QStringLiteral("  ") + TimeToStr(now.time()); }
 
 } // namespace fmuDateTime
 
@@ -63,10 +60,7 @@ TfmDateTime::TfmDateTime(QWidget* parent) : TPage(parent)
     connect(Timer, &QTimer::timeout, this, guarded(this, &TfmDateTime::TimerTimer));
 }
 
-TfmDateTime::~TfmDateTime()
-{
-    Timer->stop();
-}
+TfmDateTime::~TfmDateTime() { Timer->stop(); }
 
 void TfmDateTime::showEvent(QShowEvent* event)
 {
@@ -81,15 +75,9 @@ void TfmDateTime::hideEvent(QHideEvent* event)
     TPage::hideEvent(event);
 }
 
-void TfmDateTime::TimerTimer()
-{
-    lblDateTime->setText(fmuDateTime::ClockText(QDateTime::currentDateTime()));
-}
+void TfmDateTime::TimerTimer() { lblDateTime->setText(fmuDateTime::ClockText(QDateTime::currentDateTime())); }
 
-void TfmDateTime::btnCurrentDateClick()
-{
-    dtpDate->setDate(QDate::currentDate());
-}
+void TfmDateTime::btnCurrentDateClick() { dtpDate->setDate(QDate::currentDate()); }
 
 void TfmDateTime::btnSetDateClick()
 {
@@ -107,10 +95,7 @@ void TfmDateTime::btnConfirmDateClick()
     d.ConfirmDate();
 }
 
-void TfmDateTime::btnCurrentTimeClick()
-{
-    dtpTime->setTime(QTime::currentTime());
-}
+void TfmDateTime::btnCurrentTimeClick() { dtpTime->setTime(QTime::currentTime()); }
 
 void TfmDateTime::btnSetTimeClick()
 {

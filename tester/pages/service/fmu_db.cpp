@@ -1,9 +1,9 @@
 #include "tester/pages/service/fmu_db.h"
 
 #include "common/format_settings.h"
+#include "common/guard.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
-#include "common/guard.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
 
@@ -36,21 +36,23 @@ TfmDB::TfmDB(QWidget* parent) : TPage(parent)
     using T = TfmDB;
     PageForm f(this, "fmDB", "БД чеков", Texts::Resource);
     f.row([&] {
-        f.form([&] {
-            edtSerialNumber = f.edit("edtSerialNumber", "ЗН ФН*:");
-            edtDBFilePath = f.edit("edtDBFilePath", "Путь к файлам БД*:");
-            f.note("lblSelectionNote", SelectionNote());
-            edtDocumentNumber = f.edit("edtDocumentNumber", "Номер ФД:", QStringLiteral("0"));
-            edtFiscalSign = f.edit("edtFiscalSign", "ФП документа:", {}, {.readOnly = true});
-            edtDateTime = f.edit("edtDateTime", "Дата и время ФД:", {}, {.readOnly = true});
-            edtSessionNumber = f.edit("edtSessionNumber", "Номер смены:", {}, {.readOnly = true});
-            edtSumm = f.edit("edtSumm", "Сумма чека:", {}, {.readOnly = true});
-        }, 1);
+        f.form(
+            [&] {
+                edtSerialNumber = f.edit("edtSerialNumber", "ЗН ФН*:");
+                edtDBFilePath = f.edit("edtDBFilePath", "Путь к файлам БД*:");
+                f.note("lblSelectionNote", SelectionNote());
+                edtDocumentNumber = f.edit("edtDocumentNumber", "Номер ФД:", QStringLiteral("0"));
+                edtFiscalSign = f.edit("edtFiscalSign", "ФП документа:", {}, {.readOnly = true});
+                edtDateTime = f.edit("edtDateTime", "Дата и время ФД:", {}, {.readOnly = true});
+                edtSessionNumber = f.edit("edtSessionNumber", "Номер смены:", {}, {.readOnly = true});
+                edtSumm = f.edit("edtSumm", "Сумма чека:", {}, {.readOnly = true});
+            },
+            1);
         f.buttonColumn([&] {
             btnDBFindDocument = f.button("btnDBFindDocument", "Найти документ", {}, &T::btnDBFindDocumentClick);
-            btnDBFindDocumentDBPrintDocument = f.button("btnDBFindDocumentDBPrintDocument",
-                                                        "Найти и распечатать документ", {},
-                                                        &T::btnDBFindDocumentDBPrintDocumentClick);
+            btnDBFindDocumentDBPrintDocument =
+                f.button("btnDBFindDocumentDBPrintDocument", "Найти и распечатать документ", {},
+                         &T::btnDBFindDocumentDBPrintDocumentClick);
         });
     });
     f.label("lblMemo", "Текст документа:");

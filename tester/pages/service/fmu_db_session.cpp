@@ -2,9 +2,9 @@
 
 #include "common/dialogs.h"
 #include "common/format_settings.h"
+#include "common/guard.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
-#include "common/guard.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
 #include "tester/pages/service/fmu_db.h"
@@ -35,7 +35,10 @@ namespace {
 // The driver's answer past the session's last document.
 constexpr int32_t kNoMoreDocuments = -41;
 
-void noDocuments(QWidget* page) { dialogs::current().message(page, dialogs::MessageKind::Information, {}, R("Нет найденных документов")); }
+void noDocuments(QWidget* page)
+{
+    dialogs::current().message(page, dialogs::MessageKind::Information, {}, R("Нет найденных документов"));
+}
 
 } // namespace
 
@@ -44,12 +47,14 @@ TfmDBSession::TfmDBSession(QWidget* parent) : TPage(parent)
     using T = TfmDBSession;
     PageForm f(this, "fmDBSession", "Контрольная лента", Texts::Resource);
     f.row([&] {
-        f.form([&] {
-            edtSessionNumber = f.edit("edtSessionNumber", "Номер смены:", QStringLiteral("1"));
-            edtSerialNumber = f.edit("edtSerialNumber", "ЗН ФН*:");
-            edtDBFilePath = f.edit("edtDBFilePath", "Путь к файлам БД*:");
-            f.note("lblSelectionNote", fmuDB::SelectionNote());
-        }, 1);
+        f.form(
+            [&] {
+                edtSessionNumber = f.edit("edtSessionNumber", "Номер смены:", QStringLiteral("1"));
+                edtSerialNumber = f.edit("edtSerialNumber", "ЗН ФН*:");
+                edtDBFilePath = f.edit("edtDBFilePath", "Путь к файлам БД*:");
+                f.note("lblSelectionNote", fmuDB::SelectionNote());
+            },
+            1);
         f.buttonColumn([&] {
             btnDBPrintKL = f.button("btnDBPrintKL", "Распечатать контрольную ленту", {}, &T::btnDBPrintKLClick);
             btn1 = f.button("btn1", "Суммы чеков за смену", {}, &T::btn1Click);

@@ -1,8 +1,8 @@
 #include "tester/pages/service/fmu_firmware_update.h"
 
 #include "common/dialogs.h"
-#include "driver/untdriver.h"
 #include "common/guard.h"
+#include "driver/untdriver.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
 
@@ -60,8 +60,9 @@ TfmFirmwareUpdate::TfmFirmwareUpdate(QWidget* parent) : TPage(parent)
     f.form([&] {
         edtFileName = f.edit("edtFileName", "Файл прошивки:", {}, {.maxLength = 100});
         btnOpenFile = f.button("btnOpenFile", "...", {}, &T::btnOpenFileClick);
-        cbUpdateMethod = f.combo("cbUpdateMethod", "Метод обновления прошивки:",
-                                 {"DFU (подключение по USB)", "XMODEM (подключение по RS-232)"}, 0);
+        cbUpdateMethod =
+            f.combo("cbUpdateMethod",
+                    "Метод обновления прошивки:", {"DFU (подключение по USB)", "XMODEM (подключение по RS-232)"}, 0);
         edtFWUpdateStatus =
             f.edit("edtFWUpdateStatus", "Состояние обновления:", {}, {.readOnly = true, .maxLength = 100});
     });

@@ -1,8 +1,8 @@
 #include "tester/pages/service/fmu_font.h"
 
 #include "common/dialogs.h"
-#include "driver/untdriver.h"
 #include "common/guard.h"
+#include "driver/untdriver.h"
 #include "tester/long_run.h"
 #include "tester/page_form.h"
 
@@ -27,10 +27,12 @@ TfmFont::TfmFont(QWidget* parent) : TPage(parent)
     using T = TfmFont;
     PageForm f(this, "fmFont", "Шрифты", Texts::Resource);
     f.row([&] {
-        f.column([&] {
-            f.form([&] { seFontType = f.spin("seFontType", "Номер шрифта:", 1); });
-            Memo = f.listing("Memo", listing_, ScrollBars::Vertical);
-        }, 1);
+        f.column(
+            [&] {
+                f.form([&] { seFontType = f.spin("seFontType", "Номер шрифта:", 1); });
+                Memo = f.listing("Memo", listing_, ScrollBars::Vertical);
+            },
+            1);
         f.buttonColumn([&] {
             btnGetFontMetrics = f.button("btnGetFontMetrics", "Параметры шрифта", {}, &T::btnGetFontMetricsClick);
             btnGetFontsMetrics = f.button("btnGetFontsMetrics", "Параметры шрифтов", {}, &T::btnGetFontsMetricsClick);
@@ -113,7 +115,8 @@ void TfmFont::btnTestPrintClick()
 
 void TfmFont::btnLoadFontClick()
 {
-    const QString name = dialogs::current().openFileName(this, {QString(), QString(), QString(), QStringLiteral("spf")});
+    const QString name =
+        dialogs::current().openFileName(this, {QString(), QString(), QString(), QStringLiteral("spf")});
     if (name.isEmpty())
         return;
     LoadFont(name);

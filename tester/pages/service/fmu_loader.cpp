@@ -1,7 +1,7 @@
 #include "tester/pages/service/fmu_loader.h"
 
-#include "driver/untdriver.h"
 #include "common/guard.h"
+#include "driver/untdriver.h"
 #include "tester/page_form.h"
 
 #include <QLineEdit>
@@ -11,8 +11,8 @@ TfmLoader::TfmLoader(QWidget* parent) : TPage(parent)
     PageForm f(this, "fmLoader", "Загрузчик", Texts::Resource);
     f.row([&] {
         edtLoaderVersion = f.edit("edtLoaderVersion", {}, {}, {.readOnly = true, .maxLength = 100});
-        btnReadLoaderVersion = f.button("btnReadLoaderVersion", "Прочитать версию загрузчика", {},
-                                        &TfmLoader::btnReadLoaderVersionClick);
+        btnReadLoaderVersion =
+            f.button("btnReadLoaderVersion", "Прочитать версию загрузчика", {}, &TfmLoader::btnReadLoaderVersionClick);
     });
     f.stretch();
 }

@@ -1,7 +1,7 @@
 #include "tester/pages/service/fmu_non_clearable_summ.h"
 
-#include "driver/untdriver.h"
 #include "common/guard.h"
+#include "driver/untdriver.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
 
@@ -35,10 +35,9 @@ using namespace fmuNonClearableSumm;
 namespace {
 
 constexpr int kCorrection = 5;
-constexpr std::array<Prop, 16> kSumms = {Prop::Summ1,  Prop::Summ2,  Prop::Summ3,  Prop::Summ4,
-                                         Prop::Summ5,  Prop::Summ6,  Prop::Summ7,  Prop::Summ8,
-                                         Prop::Summ9,  Prop::Summ10, Prop::Summ11, Prop::Summ12,
-                                         Prop::Summ13, Prop::Summ14, Prop::Summ15, Prop::Summ16};
+constexpr std::array<Prop, 16> kSumms = {
+    Prop::Summ1, Prop::Summ2,  Prop::Summ3,  Prop::Summ4,  Prop::Summ5,  Prop::Summ6,  Prop::Summ7,  Prop::Summ8,
+    Prop::Summ9, Prop::Summ10, Prop::Summ11, Prop::Summ12, Prop::Summ13, Prop::Summ14, Prop::Summ15, Prop::Summ16};
 
 Currency summ(int index) { return Driver().backend().getCurrency(kSumms[size_t(index)]); }
 
@@ -51,20 +50,23 @@ TfmNonClearableSumm::TfmNonClearableSumm(QWidget* parent) : TPage(parent)
     using T = TfmNonClearableSumm;
     PageForm f(this, "fmNonClearableSumm", "Необнуляемые суммы", Texts::Resource);
     f.row([&] {
-        f.column([&] {
-            f.form([&] {
-                cbCheckType = f.combo("cbCheckType", "Тип:",
-                                      {"Приход", "Возврат прихода", "Расход", "Возврат расхода", "Коррекция"}, 0);
-            });
-            Memo = f.listing("Memo", ScrollBars::Vertical);
-        }, 1);
+        f.column(
+            [&] {
+                f.form([&] {
+                    cbCheckType =
+                        f.combo("cbCheckType",
+                                "Тип:", {"Приход", "Возврат прихода", "Расход", "Возврат расхода", "Коррекция"}, 0);
+                });
+                Memo = f.listing("Memo", ScrollBars::Vertical);
+            },
+            1);
         f.buttonColumn([&] {
-            btnFNGetNonClearableSumm = f.button("btnFNGetNonClearableSumm", "Запрос необнуляемых сумм", {},
-                                                &T::btnFNGetNonClearableSummClick);
-            btnFNGetNonClearableSummEx = f.button("btnFNGetNonClearableSummEx", "Запрос необнуляемых сумм (расш.)",
-                                                  {}, &T::btnFNGetNonClearableSummExClick);
-            btnReadAllNonClearableSumm = f.button("btnReadAllNonClearableSumm", "Запрос всех необн. сумм (расш.)",
-                                                  {}, &T::btnReadAllNonClearableSummClick);
+            btnFNGetNonClearableSumm =
+                f.button("btnFNGetNonClearableSumm", "Запрос необнуляемых сумм", {}, &T::btnFNGetNonClearableSummClick);
+            btnFNGetNonClearableSummEx = f.button("btnFNGetNonClearableSummEx", "Запрос необнуляемых сумм (расш.)", {},
+                                                  &T::btnFNGetNonClearableSummExClick);
+            btnReadAllNonClearableSumm = f.button("btnReadAllNonClearableSumm", "Запрос всех необн. сумм (расш.)", {},
+                                                  &T::btnReadAllNonClearableSummClick);
         });
     });
 }
@@ -91,8 +93,9 @@ void TfmNonClearableSumm::ReadNonClearableSummEx(int checkType)
     Check(d.FNGetNonClearableSummEx());
     memoAdd(Memo, R("Необн. суммы") + QLatin1Char(' ') + CheckTypeToStr(d.CheckType()) + QLatin1Char(':'));
     if (checkType == kCorrection) {
-        const QString labels[] = {QStringLiteral("Коррекция прихода         "), QStringLiteral("Коррекция возврата прихода"),
-                                  QStringLiteral("Коррекция расхода         "), QStringLiteral("Коррекция возврата расхода")};
+        const QString labels[] = {
+            QStringLiteral("Коррекция прихода         "), QStringLiteral("Коррекция возврата прихода"),
+            QStringLiteral("Коррекция расхода         "), QStringLiteral("Коррекция возврата расхода")};
         for (int i = 0; i < 4; ++i)
             AddSumm(labels[i], summ(i));
         return;

@@ -38,7 +38,7 @@ std::vector<BitBox> table()
 } // namespace
 
 TfmPrintCheckAttributeParams::TfmPrintCheckAttributeParams(QWidget* parent)
-    : TfmBitMaskPage(parent, "fmPrintCheckAttributeParams", QStringLiteral("Печать реквизитов"), "Значение Т17 П12:",
-                     12, QStringLiteral("chkAttribute"), table())
+    : TfmBitMaskPage(parent, "fmPrintCheckAttributeParams", QStringLiteral("Печать реквизитов"),
+                     "Значение Т17 П12:", 12, QStringLiteral("chkAttribute"), table())
 {
 }

@@ -1,7 +1,7 @@
 #include "tester/pages/service/fmu_reset_settings.h"
 
-#include "driver/untdriver.h"
 #include "common/guard.h"
+#include "driver/untdriver.h"
 #include "tester/page_form.h"
 
 TfmResetSettings::TfmResetSettings(QWidget* parent) : TPage(parent)

@@ -4,8 +4,8 @@
 #include "common/dialogs.h"
 #include "common/errors.h"
 #include "common/file_utils.h"
-#include "driver/untdriver.h"
 #include "common/guard.h"
+#include "driver/untdriver.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
 
@@ -27,7 +27,9 @@ TfmSDCard::TfmSDCard(QWidget* parent) : TPage(parent)
         btnWriteFirmware =
             f.button("btnWriteFirmware", "Загрузить файл прошивки на SD-карту...", {}, &T::btnWriteFirmwareClick);
     });
-    f.buttonRow([&] { btnFormatSDCard = f.button("btnFormatSDCard", "Отформатировать SD-карту", {}, &T::btnFormatSDCardClick); });
+    f.buttonRow([&] {
+        btnFormatSDCard = f.button("btnFormatSDCard", "Отформатировать SD-карту", {}, &T::btnFormatSDCardClick);
+    });
     lblLoading = f.label("lblLoading", "Загрузка: 0%");
     f.row([&] {
         Progress = f.progress("Progress", 0, 100);

@@ -1,8 +1,8 @@
 #include "tester/pages/service/fmu_table.h"
 
 #include "common/dialogs.h"
-#include "driver/untdriver.h"
 #include "common/guard.h"
+#include "driver/untdriver.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
 
@@ -31,29 +31,30 @@ TfmTable::TfmTable(QWidget* parent) : TPage(parent)
     using T = TfmTable;
     PageForm f(this, "fmTable", "Таблицы", Texts::Resource);
     f.row([&] {
-        f.column([&] {
-            f.form([&] {
-                seTableNumber = f.spin("seTableNumber", "Номер таблицы:", 1);
-                seRowNumber = f.spin("seRowNumber", "Номер ряда:", 1);
-                seFieldNumber = f.spin("seFieldNumber", "Номер поля:", 1);
-                edtValue = f.edit("edtValue", "Значение:", "0123456789012345678901234567890123456789");
-                edtFileName = f.edit("edtFileName", "Имя файла:");
-                btnOpenFile = f.button("btnOpenFile", QStringLiteral("..."), {}, &T::btnOpenFileClick);
-            });
-            Memo = f.listing("Memo", ScrollBars::Vertical);
-        }, 1);
+        f.column(
+            [&] {
+                f.form([&] {
+                    seTableNumber = f.spin("seTableNumber", "Номер таблицы:", 1);
+                    seRowNumber = f.spin("seRowNumber", "Номер ряда:", 1);
+                    seFieldNumber = f.spin("seFieldNumber", "Номер поля:", 1);
+                    edtValue = f.edit("edtValue", "Значение:", "0123456789012345678901234567890123456789");
+                    edtFileName = f.edit("edtFileName", "Имя файла:");
+                    btnOpenFile = f.button("btnOpenFile", QStringLiteral("..."), {}, &T::btnOpenFileClick);
+                });
+                Memo = f.listing("Memo", ScrollBars::Vertical);
+            },
+            1);
         f.buttonColumn([&] {
             btnGetTableStruct =
                 f.button("btnGetTableStruct", "Получить структуру таблицы", {}, &T::btnGetTableStructClick);
-            btnGetFieldStruct = f.button("btnGetFieldStruct", "Получить структуру поля", {}, &T::btnGetFieldStructClick);
+            btnGetFieldStruct =
+                f.button("btnGetFieldStruct", "Получить структуру поля", {}, &T::btnGetFieldStructClick);
             btnReadTable = f.button("btnReadTable", "Прочитать таблицу", {}, &T::btnReadTableClick);
             btnWriteTable = f.button("btnWriteTable", "Записать таблицу", {}, &T::btnWriteTableClick);
             btnInitTable = f.button("btnInitTable", "Инициализировать таблицы", {}, &T::btnInitTableClick);
-            btnShowTablesDlg =
-                f.button("btnShowTablesDlg", "Редактирование таблиц...", {}, &T::btnShowTablesDlgClick);
+            btnShowTablesDlg = f.button("btnShowTablesDlg", "Редактирование таблиц...", {}, &T::btnShowTablesDlgClick);
             btnExportTables = f.button("btnExportTables", "Сохранить таблицы в файл", {}, &T::btnExportTablesClick);
-            btnImportTables =
-                f.button("btnImportTables", "Загрузить таблицы из файла", {}, &T::btnImportTablesClick);
+            btnImportTables = f.button("btnImportTables", "Загрузить таблицы из файла", {}, &T::btnImportTablesClick);
         });
     });
 }

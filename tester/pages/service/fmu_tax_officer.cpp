@@ -2,9 +2,9 @@
 
 #include "common/dialogs.h"
 #include "common/format_settings.h"
+#include "common/guard.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
-#include "common/guard.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
 
@@ -25,7 +25,8 @@ bool ConfirmNI(QWidget* page, bool onlyWhenLocking)
     if (d.EnteredTaxPassword() == password)
         return true;
     const QString text = FormatRes(R("Будет введен пароль налогового инспектора (%d)"), {QString::number(password)}) +
-                         QLatin1Char('\n') + R("В случае ошибки принтер будет заблокирован до ввода правильного пароля.") +
+                         QLatin1Char('\n') +
+                         R("В случае ошибки принтер будет заблокирован до ввода правильного пароля.") +
                          QLatin1Char('\n') + R("Продолжить?");
     return dialogs::current().question(page, dialogs::MessageKind::WarningYesNo, R("Внимание!"), text);
 }
@@ -62,8 +63,8 @@ TfmTaxOfficer::TfmTaxOfficer(QWidget* parent) : TPage(parent)
             });
             f.buttonRow([&] {
                 btnFiscalization = f.button("btnFiscalization", "Фискализация", {}, &T::btnFiscalizationClick);
-                btnGetFiscalizationParameters = f.button("btnGetFiscalizationParameters", "Параметры фискализации",
-                                                         {}, &T::btnGetFiscalizationParametersClick);
+                btnGetFiscalizationParameters = f.button("btnGetFiscalizationParameters", "Параметры фискализации", {},
+                                                         &T::btnGetFiscalizationParametersClick);
             });
             f.stretch();
         });
@@ -80,13 +81,12 @@ TfmTaxOfficer::TfmTaxOfficer(QWidget* parent) : TPage(parent)
                                                        {}, &T::btnGetRangeDatesAndSessionsClick);
                 btnFiscalReportforDatesRange = f.button("btnFiscalReportforDatesRange", "Отчёт по диапазону дат", {},
                                                         &T::btnFiscalReportforDatesRangeClick);
-                btnFiscalReportforSessionRange = f.button("btnFiscalReportforSessionRange",
-                                                          "Отчёт по диапазону смен", {},
-                                                          &T::btnFiscalReportforSessionRangeClick);
-                btnInterruptFullReport = f.button("btnInterruptFullReport", "Прервать полный отчёт", {},
-                                                  &T::btnInterruptFullReportClick);
-                btnOperationalTaxReport = f.button("btnOperationalTaxReport", "Оперативный отчет НИ", {},
-                                                   &T::btnOperationalTaxReportClick);
+                btnFiscalReportforSessionRange = f.button("btnFiscalReportforSessionRange", "Отчёт по диапазону смен",
+                                                          {}, &T::btnFiscalReportforSessionRangeClick);
+                btnInterruptFullReport =
+                    f.button("btnInterruptFullReport", "Прервать полный отчёт", {}, &T::btnInterruptFullReportClick);
+                btnOperationalTaxReport =
+                    f.button("btnOperationalTaxReport", "Оперативный отчет НИ", {}, &T::btnOperationalTaxReportClick);
             });
         });
     });

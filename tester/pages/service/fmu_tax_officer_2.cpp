@@ -1,8 +1,8 @@
 #include "tester/pages/service/fmu_tax_officer_2.h"
 
 #include "common/format_settings.h"
-#include "driver/untdriver.h"
 #include "common/guard.h"
+#include "driver/untdriver.h"
 #include "tester/page_form.h"
 #include "tester/pages/service/fmu_tax_officer.h"
 
@@ -17,20 +17,22 @@ TfmTaxOfficer2::TfmTaxOfficer2(QWidget* parent) : TPage(parent)
     PageForm f(this, "fmTaxOfficer2", "НИ 2", Texts::Resource);
     const QDate today = QDate::currentDate();
     f.row([&] {
-        f.form([&] {
-            seFirstSessionNumber = f.spin("seFirstSessionNumber", "Начальная смена:", 1);
-            seLastSessionNumber = f.spin("seLastSessionNumber", "Конечная смена:", 1);
-            dtpFirstSessionDate = f.date("dtpFirstSessionDate", "Начальная дата:", today);
-            dtpLastSessionDate = f.date("dtpLastSessionDate", "Конечная дата:", today);
-            seRegistrationNumber = f.spin("seRegistrationNumber", "№ активизации:", 1);
-            edtSumm1 = f.edit("edtSumm1", "Продажа:", {}, {.readOnly = true});
-            edtSumm2 = f.edit("edtSumm2", "Возврат продаж:", {}, {.readOnly = true});
-            edtSumm3 = f.edit("edtSumm3", "Покупка:", {}, {.readOnly = true});
-            edtSumm4 = f.edit("edtSumm4", "Возврат покупок:", {}, {.readOnly = true});
-            edtSessionNumber = f.edit("edtSessionNumber", "Номер смены:", {}, {.readOnly = true});
-            edtECRDate = f.edit("edtECRDate", "Дата:", {}, {.readOnly = true});
-            edtEKLZNumber = f.edit("edtEKLZNumber", "Регистр. номер:", {}, {.readOnly = true});
-        }, 1);
+        f.form(
+            [&] {
+                seFirstSessionNumber = f.spin("seFirstSessionNumber", "Начальная смена:", 1);
+                seLastSessionNumber = f.spin("seLastSessionNumber", "Конечная смена:", 1);
+                dtpFirstSessionDate = f.date("dtpFirstSessionDate", "Начальная дата:", today);
+                dtpLastSessionDate = f.date("dtpLastSessionDate", "Конечная дата:", today);
+                seRegistrationNumber = f.spin("seRegistrationNumber", "№ активизации:", 1);
+                edtSumm1 = f.edit("edtSumm1", "Продажа:", {}, {.readOnly = true});
+                edtSumm2 = f.edit("edtSumm2", "Возврат продаж:", {}, {.readOnly = true});
+                edtSumm3 = f.edit("edtSumm3", "Покупка:", {}, {.readOnly = true});
+                edtSumm4 = f.edit("edtSumm4", "Возврат покупок:", {}, {.readOnly = true});
+                edtSessionNumber = f.edit("edtSessionNumber", "Номер смены:", {}, {.readOnly = true});
+                edtECRDate = f.edit("edtECRDate", "Дата:", {}, {.readOnly = true});
+                edtEKLZNumber = f.edit("edtEKLZNumber", "Регистр. номер:", {}, {.readOnly = true});
+            },
+            1);
         f.buttonColumn([&] {
             btnGetShortReportInSessionRange =
                 f.button("btnGetShortReportInSessionRange", "Запрос короткого отчета по диапазону смен", {},

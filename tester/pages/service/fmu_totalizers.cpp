@@ -1,7 +1,7 @@
 #include "tester/pages/service/fmu_totalizers.h"
 
-#include "driver/untdriver.h"
 #include "common/guard.h"
+#include "driver/untdriver.h"
 #include "tester/page_form.h"
 
 #include <QLineEdit>
@@ -12,16 +12,19 @@ TfmTotalizers::TfmTotalizers(QWidget* parent) : TPage(parent)
     using T = TfmTotalizers;
     PageForm f(this, "fmTotalizers", "Регистры", Texts::Resource);
     f.row([&] {
-        f.column([&] {
-            f.form([&] {
-                seRegisterNumber = f.spin("seRegisterNumber", "Номер регистра:", 0);
-                edtRegName = f.edit("edtRegName", "Название регистра:", {}, {.readOnly = true});
-                edtRegContent = f.edit("edtRegContent", "Содержимое регистра:", {}, {.readOnly = true});
-            });
-            f.stretch();
-        }, 1);
+        f.column(
+            [&] {
+                f.form([&] {
+                    seRegisterNumber = f.spin("seRegisterNumber", "Номер регистра:", 0);
+                    edtRegName = f.edit("edtRegName", "Название регистра:", {}, {.readOnly = true});
+                    edtRegContent = f.edit("edtRegContent", "Содержимое регистра:", {}, {.readOnly = true});
+                });
+                f.stretch();
+            },
+            1);
         f.buttonColumn([&] {
-            btnGetOperationReg = f.button("btnGetOperationReg", "Операционный регистр", {}, &T::btnGetOperationRegClick);
+            btnGetOperationReg =
+                f.button("btnGetOperationReg", "Операционный регистр", {}, &T::btnGetOperationRegClick);
             btnGetCashReg = f.button("btnGetCashReg", "Денежный регистр", {}, &T::btnGetCashRegClick);
             btnGetCashRegEx = f.button("btnGetCashRegEx", "Денежный регистр (K)", {}, &T::btnGetCashRegExClick);
         });

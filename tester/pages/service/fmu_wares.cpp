@@ -1,8 +1,8 @@
 #include "tester/pages/service/fmu_wares.h"
 
+#include "common/guard.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
-#include "common/guard.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
 
@@ -21,16 +21,18 @@ TfmWares::TfmWares(QWidget* parent) : TPage(parent)
     PageForm f(this, "fmWares", "Товары", Texts::Resource);
     const std::initializer_list<Text> taxes = {"нет", "1 группа", "2 группа", "3 группа", "4 группа"};
     f.row([&] {
-        f.form([&] {
-            edtWareCode = f.edit("edtWareCode", "Код товара:", QStringLiteral("0"));
-            edtPrice = f.edit("edtPrice", "Цена:", QStringLiteral("0"), {.maxLength = 100});
-            edtDepartment = f.edit("edtDepartment", "Отдел:", QStringLiteral("0"));
-            cbTax1 = f.combo("cbTax1", "Налог 1:", taxes, 0);
-            cbTax2 = f.combo("cbTax2", "Налог 2:", taxes, 0);
-            cbTax3 = f.combo("cbTax3", "Налог 3:", taxes, 0);
-            cbTax4 = f.combo("cbTax4", "Налог 4:", taxes, 0);
-            edtStringForPrinting = f.edit("edtStringForPrinting", "Текст:");
-        }, 1);
+        f.form(
+            [&] {
+                edtWareCode = f.edit("edtWareCode", "Код товара:", QStringLiteral("0"));
+                edtPrice = f.edit("edtPrice", "Цена:", QStringLiteral("0"), {.maxLength = 100});
+                edtDepartment = f.edit("edtDepartment", "Отдел:", QStringLiteral("0"));
+                cbTax1 = f.combo("cbTax1", "Налог 1:", taxes, 0);
+                cbTax2 = f.combo("cbTax2", "Налог 2:", taxes, 0);
+                cbTax3 = f.combo("cbTax3", "Налог 3:", taxes, 0);
+                cbTax4 = f.combo("cbTax4", "Налог 4:", taxes, 0);
+                edtStringForPrinting = f.edit("edtStringForPrinting", "Текст:");
+            },
+            1);
         f.buttonColumn([&] {
             btnReadWare = f.button("btnReadWare", "Считать товар из базы товаров", {}, &T::btnReadWareClick);
             btnUpdateWare = f.button("btnUpdateWare", "Обновить товар в базе товаров", {}, &T::btnUpdateWareClick);
@@ -111,7 +113,8 @@ void TfmWares::btnGetWareBaseCashRegsClick()
         {"Регистр возврата продаж по данному товару за смену", Prop::RegSaleReturnSession},
         {"Регистр возврата покупок по данному товару за смену", Prop::RegBuyReturnSession},
     }};
-    memoAdd(memOut, R("Запрос денежных регистров по коду товара") + QStringLiteral(": ") + QString::number(d.WareCode()));
+    memoAdd(memOut,
+            R("Запрос денежных регистров по коду товара") + QStringLiteral(": ") + QString::number(d.WareCode()));
     memoAdd(memOut, QString());
     for (const Register& r : registers)
         memoAdd(memOut, R(r.label) + QStringLiteral(": ") + amountText(d.backend().getCurrency(r.prop)));

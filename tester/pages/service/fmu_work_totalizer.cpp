@@ -47,8 +47,7 @@ QString OperationLine(int number, const QString& name, int32_t value)
 
 QString PairLine(int number, const QString& name, int32_t value, int32_t total)
 {
-    return OperationLine(number, name, value) + QStringLiteral(" (Total: ") + QString::number(total) +
-           QLatin1Char(')');
+    return OperationLine(number, name, value) + QStringLiteral(" (Total: ") + QString::number(total) + QLatin1Char(')');
 }
 
 int32_t PairTotal(int32_t first, int32_t second)
@@ -107,11 +106,8 @@ void TfmWorkTotalizer::AddAllRegisters()
             firstOfPair = value & 0xFFFF;
             memoAdd(Memo, OperationLine(n, name, value));
             break;
-        case 2:
-            memoAdd(Memo, PairLine(n, name, value, PairTotal(firstOfPair, value)));
-            break;
-        default:
-            memoAdd(Memo, OperationLine(n, name, value));
+        case 2: memoAdd(Memo, PairLine(n, name, value, PairTotal(firstOfPair, value))); break;
+        default: memoAdd(Memo, OperationLine(n, name, value));
         }
     }
 }

@@ -1,8 +1,8 @@
 #include "tester/pages/service/fmu_write_serial.h"
 
+#include "common/guard.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
-#include "common/guard.h"
 #include "tester/page_form.h"
 
 #include <QComboBox>
@@ -20,7 +20,8 @@ TfmWriteSerial::TfmWriteSerial(QWidget* parent) : TPage(parent)
     });
     f.group("Десятичная точка", [&] {
         f.form([&] {
-            cbPointPosition = f.combo("cbPointPosition", "Количество знаков:", {QStringLiteral("0"), QStringLiteral("2")}, 0);
+            cbPointPosition =
+                f.combo("cbPointPosition", "Количество знаков:", {QStringLiteral("0"), QStringLiteral("2")}, 0);
             btnSetPointPosition =
                 f.button("btnSetPointPosition", "Установить положение точки", {}, &T::btnSetPointPositionClick);
         });

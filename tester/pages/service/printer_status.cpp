@@ -11,26 +11,57 @@ namespace {
 
 using BitList = std::array<const char*, 8>;
 
-const BitList kByte1 = {"Command complete", "Cash receipt right home position", "Left home position",
-                        "Document right home position", "Reserved. Always 0", "Ribbon cover open",
+const BitList kByte1 = {"Command complete",         "Cash receipt right home position",
+                        "Left home position",       "Document right home position",
+                        "Reserved. Always 0",       "Ribbon cover open",
                         "Cash receipt print error", "Command reject"};
-const BitList kByte2 = {"Document ready", "Document present under the front sensor",
-                        "Document present under the top sensor", "Reserved. Always equals 1", "Print buffer held",
-                        "Open throat position", "Buffer empty", "Buffer Full"};
-const BitList kByte3 = {"Memory sector is full", "Home error", "Document error",
-                        "Flash EPROM load error or MCT load error", "Reserved. Always equals 0",
-                        "User flash storage sector is full", "Firmware error", "Command complete"};
-const BitList kByte5 = {"Printer ID Request Address command", "EC Level", "MICR Read", "MCT Read", "User flash read",
-                        "Reserved. Defaults to 1", "Reserved", "Reserved"};
-const BitList kByte7 = {"Station selection low order bit", "Reserved", "Reserved", "Cash drawer status",
-                        "Print key pressed", "Reserved. Defaults to 1", "Station Selection high order bit",
+const BitList kByte2 = {"Document ready",
+                        "Document present under the front sensor",
+                        "Document present under the top sensor",
+                        "Reserved. Always equals 1",
+                        "Print buffer held",
+                        "Open throat position",
+                        "Buffer empty",
+                        "Buffer Full"};
+const BitList kByte3 = {"Memory sector is full",
+                        "Home error",
+                        "Document error",
+                        "Flash EPROM load error or MCT load error",
+                        "Reserved. Always equals 0",
+                        "User flash storage sector is full",
+                        "Firmware error",
+                        "Command complete"};
+const BitList kByte5 = {"Printer ID Request Address command",
+                        "EC Level",
+                        "MICR Read",
+                        "MCT Read",
+                        "User flash read",
+                        "Reserved. Defaults to 1",
+                        "Reserved",
+                        "Reserved"};
+const BitList kByte7 = {"Station selection low order bit",
+                        "Reserved",
+                        "Reserved",
+                        "Cash drawer status",
+                        "Print key pressed",
+                        "Reserved. Defaults to 1",
+                        "Station Selection high order bit",
                         "Document feed error"};
-const BitList kByte8 = {"Fiscal offline mode", "Fiscal offline mode", "Fiscal offline mode", "Reserved",
-                        "Reserved", "Reserved", "Reserved", "Reserved"};
+const BitList kByte8 = {"Fiscal offline mode",
+                        "Fiscal offline mode",
+                        "Fiscal offline mode",
+                        "Reserved",
+                        "Reserved",
+                        "Reserved",
+                        "Reserved",
+                        "Reserved"};
 
 QString R(const char* text) { return GetRes(text); }
 
-QString mark(int32_t value, int bit) { return untUtil::TestBit(value, bit) ? QStringLiteral("x") : QStringLiteral(" "); }
+QString mark(int32_t value, int bit)
+{
+    return untUtil::TestBit(value, bit) ? QStringLiteral("x") : QStringLiteral(" ");
+}
 
 // "%s: %d".
 QString namedNumber(const char* name, int32_t value) { return R(name) + QStringLiteral(": ") + QString::number(value); }
@@ -50,7 +81,8 @@ QString Separator() { return QString(37, QLatin1Char('-')); }
 
 QString StatusByteText(int n, int32_t value)
 {
-    return R("Байт состояния") + QStringLiteral(" %1: %2 = 0x%3h").arg(n).arg(value).arg(QString::number(uint32_t(value), 16));
+    return R("Байт состояния") +
+           QStringLiteral(" %1: %2 = 0x%3h").arg(n).arg(value).arg(QString::number(uint32_t(value), 16));
 }
 
 QString BitText(int32_t value, int n, int bit, const QString& text)
@@ -63,7 +95,10 @@ QString BitText2(int32_t value, int bit, const QString& text)
     return QStringLiteral("[%1] %2").arg(mark(value, bit), text);
 }
 
-QString ValueLine(const QString& value, const QString& name) { return value.leftJustified(10) + QLatin1Char(' ') + name; }
+QString ValueLine(const QString& value, const QString& name)
+{
+    return value.leftJustified(10) + QLatin1Char(' ') + name;
+}
 
 const BitList* BitNames(int n)
 {

@@ -38,10 +38,10 @@ public:
     // previous worker, zeroes the counts and the result, runs.
     void start(int totalCount, bool stopOnError);
 
-    qint64 repCount() const { return repCount_.load(); } // cycles started
-    qint64 errCount() const { return errCount_.load(); } // failed operations
+    qint64 repCount() const { return repCount_.load(); }      // cycles started
+    qint64 errCount() const { return errCount_.load(); }      // failed operations
     int32_t resultCode() const { return resultCode_.load(); } // the last operation's code
-    QString resultDescription() const;                 // the last failure's description
+    QString resultDescription() const;                        // the last failure's description
     // The error line once the run has ended: "Ошибка: <code>, <description>" when the run kept
     // a non-zero code and stops on errors; empty otherwise.
     QString errorText() const;

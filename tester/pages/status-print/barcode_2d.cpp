@@ -16,11 +16,14 @@ std::vector<Symbology> Symbologies()
     const std::array<QString, 5> qr = {R("Версия, 0=авто:"), R("Маска, 0=авто:"), R("Размер точки, 3-8:"),
                                        R("Не используется"), R("Ур. коррекц. ошибок, 0-3:")};
     return {
-        {QStringLiteral("PDF 417"), 0,
+        {QStringLiteral("PDF 417"),
+         0,
          {R("Количество столбцов:"), R("Количество рядов:"), R("Ширина:"), R("Высота:"), R("Ур. коррекц. ошибок:")}},
-        {QStringLiteral("DATAMATRIX"), 1,
+        {QStringLiteral("DATAMATRIX"),
+         1,
          {R("Схема кодирования:"), R("Поворот:"), R("Размер точки:"), R("Размер символа:"), R("Не используется")}},
-        {QStringLiteral("AZTEC"), 2,
+        {QStringLiteral("AZTEC"),
+         2,
          {R("Схема кодирования:"), R("Не используется"), R("Размер точки:"), R("Размер символа:"),
           R("Ур. коррекц. ошибок:")}},
         {QStringLiteral("QR Code"), 3, qr},

@@ -57,7 +57,7 @@ struct Barcode2DSettings {
     int32_t barcodeType = 0; // the code of the selected item
     int32_t startBlockNumber = 0;
     std::array<int32_t, 5> parameters{{0, 0, 6, 0, 2}};
-    int32_t alignment = 0;   // 0 centre, 1 left, 2 right
+    int32_t alignment = 0; // 0 centre, 1 left, 2 right
     bool delayedPrint = false;
 };
 // BarcodeType, BarcodeStartBlockNumber, BarcodeParameter1..5, BarcodeAlignment, DelayedPrint.
@@ -78,7 +78,7 @@ struct Pdf417Settings {
     int moduleWidthIndex = 1;  // cbModuleWidth ("3")
     int symbolHeightIndex = 1; // cbSymbolHeight ("3")
     int32_t errorCorrectionLevel = 0;
-    int alignment = 0;         // cbBarcodeAlignment
+    int alignment = 0; // cbBarcodeAlignment
 };
 
 // "Напечатать": BarcodeType 0; BlockDataHex the whole data as spaced hex (empty without data);

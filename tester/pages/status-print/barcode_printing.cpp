@@ -91,12 +91,18 @@ namespace fmuPrintBarcode {
 
 QStringList BarcodeTypeItems()
 {
-    return {QStringLiteral("0. Code128A (только линии)"), QStringLiteral("1. Code128B (только линии)"),
-            QStringLiteral("2. Code128C (только линии)"), QStringLiteral("3. QR Code (только графика)"),
-            QStringLiteral("4. Code128 auto"),            QStringLiteral("5. Code39"),
-            QStringLiteral("6. Code93"),                  QStringLiteral("7. ITF14"),
-            QStringLiteral("8. UPCA"),                    QStringLiteral("9. UPCE"),
-            QStringLiteral("10. PDF417 (только графика)"), QStringLiteral("11. AZTEC (только графика)"),
+    return {QStringLiteral("0. Code128A (только линии)"),
+            QStringLiteral("1. Code128B (только линии)"),
+            QStringLiteral("2. Code128C (только линии)"),
+            QStringLiteral("3. QR Code (только графика)"),
+            QStringLiteral("4. Code128 auto"),
+            QStringLiteral("5. Code39"),
+            QStringLiteral("6. Code93"),
+            QStringLiteral("7. ITF14"),
+            QStringLiteral("8. UPCA"),
+            QStringLiteral("9. UPCE"),
+            QStringLiteral("10. PDF417 (только графика)"),
+            QStringLiteral("11. AZTEC (только графика)"),
             QStringLiteral("12. ITF 2 of 5 Interleaved")};
 }
 

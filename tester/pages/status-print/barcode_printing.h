@@ -92,7 +92,7 @@ struct PrinterBarcodeSettings {
     int32_t lineNumber = 100; // the barcode's height in dots
     int32_t barWidth = 2;
     int32_t hriPosition = 0;
-    int32_t fontType = 0;     // the font of the human-readable text
+    int32_t fontType = 0; // the font of the human-readable text
 };
 // LineNumber, BarWidth, HRIPosition, FontType, in this order.
 void SetPrinterBarcodeSettings(TDriver& d, const PrinterBarcodeSettings& settings);

@@ -22,27 +22,31 @@ Tfm2DBarcode::Tfm2DBarcode(QWidget* parent) : TPage(parent), m_symbologies(Symbo
     const std::array<int, 5> defaults{0, 0, 6, 0, 2};
     f.group("Параметры", [&] {
         f.row([&] {
-            f.column([&] {
-                f.form([&] {
-                    cbBarcodeType = f.combo("cbBarcodeType", "Тип штрихкода:", QStringList(), -1);
-                    seBarcodeDataLength = f.spin("seBarcodeDataLength", "Длина данных:", 0, 0, kMaxDataLength);
-                    seStartBlockNumber = f.spin("seStartBlockNumber", "Начальный блок:", 0, 0, 255);
-                    cbBarcodeAlignment =
-                        f.combo("cbBarcodeAlignment", "Выравнивание:", {"по центру", "влево", "вправо"}, 0);
-                });
-                chbCutPaper = f.check("chbCutPaper", "Выполнять отрезку");
-                chkDelayedPrint = f.check("chkDelayedPrint", "Отложенная печать");
-                f.stretch();
-            }, 1);
-            f.form([&] {
-                for (int i = 0; i < 5; ++i) {
-                    const QString n = QString::number(i + 1);
-                    seBarcodeParameter[size_t(i)] =
-                        f.spin(QStringLiteral("seBarcodeParameter") + n, QStringLiteral("Параметр %1:").arg(n),
-                               defaults[size_t(i)], 0, 255);
-                }
-                f.stretch();
-            }, 1);
+            f.column(
+                [&] {
+                    f.form([&] {
+                        cbBarcodeType = f.combo("cbBarcodeType", "Тип штрихкода:", QStringList(), -1);
+                        seBarcodeDataLength = f.spin("seBarcodeDataLength", "Длина данных:", 0, 0, kMaxDataLength);
+                        seStartBlockNumber = f.spin("seStartBlockNumber", "Начальный блок:", 0, 0, 255);
+                        cbBarcodeAlignment =
+                            f.combo("cbBarcodeAlignment", "Выравнивание:", {"по центру", "влево", "вправо"}, 0);
+                    });
+                    chbCutPaper = f.check("chbCutPaper", "Выполнять отрезку");
+                    chkDelayedPrint = f.check("chkDelayedPrint", "Отложенная печать");
+                    f.stretch();
+                },
+                1);
+            f.form(
+                [&] {
+                    for (int i = 0; i < 5; ++i) {
+                        const QString n = QString::number(i + 1);
+                        seBarcodeParameter[size_t(i)] =
+                            f.spin(QStringLiteral("seBarcodeParameter") + n, QStringLiteral("Параметр %1:").arg(n),
+                                   defaults[size_t(i)], 0, 255);
+                    }
+                    f.stretch();
+                },
+                1);
         });
     });
     f.row([&] {
@@ -53,15 +57,15 @@ Tfm2DBarcode::Tfm2DBarcode(QWidget* parent) : TPage(parent), m_symbologies(Symbo
             });
             f.buttonRow([&] {
                 btnLoadData = f.button("btnLoadData", "Загрузить данные", "LoadBlockData", &T::btnLoadBlockDataClick);
-                btnPrint2DBarcode = f.button("btnPrint2DBarcode", "Распечатать ШК", "Print2DBarcode",
-                                             &T::btnPrint2DBarcodeClick);
+                btnPrint2DBarcode =
+                    f.button("btnPrint2DBarcode", "Распечатать ШК", "Print2DBarcode", &T::btnPrint2DBarcodeClick);
             });
         });
         f.group("Печать штрихкода из строки", [&] {
             f.form([&] { edtBarcode = f.edit("edtBarcode", "Штрихкод:"); });
             f.buttonRow([&] {
-                btnLoadAndPrint = f.button("btnLoadAndPrint", "Распечатать ШК", "LoadAndPrint2DBarcode",
-                                           &T::btnLoadAndPrintClick);
+                btnLoadAndPrint =
+                    f.button("btnLoadAndPrint", "Распечатать ШК", "LoadAndPrint2DBarcode", &T::btnLoadAndPrintClick);
             });
         });
     });

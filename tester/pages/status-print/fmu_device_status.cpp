@@ -2,9 +2,9 @@
 
 #include "common/fn_errors.h"
 #include "common/format_settings.h"
+#include "common/guard.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
-#include "common/guard.h"
 #include "tester/page_form.h"
 
 #include <QPlainTextEdit>
@@ -138,8 +138,8 @@ void TfmDeviceStatus::btnEcrStatusClick()
         L.AddLine(R("Дата ПО ФП"), dateText(d.FMSoftDate()));
     }
     L.AddSeparator();
-    L.AddLine(R("Подрежим"), QString::number(d.ECRAdvancedMode()) + QStringLiteral(", ") +
-                                 d.ECRAdvancedModeDescription());
+    L.AddLine(R("Подрежим"),
+              QString::number(d.ECRAdvancedMode()) + QStringLiteral(", ") + d.ECRAdvancedModeDescription());
     L.AddLine(R("Статус режима"), d.ECRModeStatus());
     L.AddLine(R("Номер ККМ в зале"), d.LogicalNumber());
     L.AddLine(R("Номер документа"), d.OpenDocumentNumber());
@@ -222,8 +222,8 @@ void TfmDeviceStatus::btnShortEcrStatusClick()
     L.AddText(R(" Режим: "));
     L.AddText(QStringLiteral(" ") + QString::number(d.ECRMode()) + QStringLiteral(", ") + d.ECRModeDescription());
     L.AddSeparator();
-    L.AddLine(R("Подрежим"), QString::number(d.ECRAdvancedMode()) + QStringLiteral(", ") +
-                                 d.ECRAdvancedModeDescription());
+    L.AddLine(R("Подрежим"),
+              QString::number(d.ECRAdvancedMode()) + QStringLiteral(", ") + d.ECRAdvancedModeDescription());
     L.AddLine(R("Статус режима"), d.ECRModeStatus());
     L.AddLine(R("Количество операций в чеке"), d.QuantityOfOperations());
     L.AddLine(R("Напряжение батареи, В"), fixedText(d.BatteryVoltage(), 2));
@@ -255,8 +255,7 @@ void TfmDeviceStatus::btnDeviceMetricsClick()
     if (d.GetDeviceMetrics() != 0)
         return;
     AddOpening(R(" Параметры принтера:"));
-    L.AddText(R(" Кодовая страница    : ") + QString::number(d.UCodePage()) + QStringLiteral(", ") +
-              d.UCodePageText());
+    L.AddText(R(" Кодовая страница    : ") + QString::number(d.UCodePage()) + QStringLiteral(", ") + d.UCodePageText());
     L.AddText(R(" Описание устройства : ") + d.UDescription());
     L.AddText(R(" Версия протокола    : ") + QString::number(d.UMajorProtocolVersion()));
     L.AddText(R(" Подверсия протокола : ") + QString::number(d.UMinorProtocolVersion()));

@@ -16,10 +16,12 @@ TfmPrintBarcode::TfmPrintBarcode(QWidget* parent) : TPage(parent)
     using T = TfmPrintBarcode;
     PageForm f(this, "fmPrintBarcode", "Штрихкод", Texts::Resource);
     f.form([&] {
-        edtBarcode = f.edit("edtBarcode", "Данные штрихкода:", QStringLiteral("12345678901234567890"), {.maxLength = 4096});
+        edtBarcode =
+            f.edit("edtBarcode", "Данные штрихкода:", QStringLiteral("12345678901234567890"), {.maxLength = 4096});
         cbBarcodeType = f.combo("cbBarcodeType", "Тип штрихкода:", fmuPrintBarcode::BarcodeTypeItems(), 0);
         cbBarcodeAlignment = f.combo("cbBarcodeAlignment", "Выравнивание:", fmuPrintBarcode::AlignmentItems(), 0);
-        cbPrintBarcodeText = f.combo("cbPrintBarcodeText", "Печать текста:", fmuPrintBarcode::PrintBarcodeTextItems(), 0);
+        cbPrintBarcodeText =
+            f.combo("cbPrintBarcodeText", "Печать текста:", fmuPrintBarcode::PrintBarcodeTextItems(), 0);
         seBarWidth = f.spin("seBarWidth", "Ширина полосы, точек:", 2);
         seLineNumber = f.spin("seLineNumber", "Высота штрихкода, точек:", 100, 0, 1199);
         seFirstLineNumber = f.spin("seFirstLineNumber", "Номер первой линии:", 1, 0, 1199);

@@ -17,7 +17,8 @@ TfmPrintBarcodePrinter::TfmPrintBarcodePrinter(QWidget* parent) : TPage(parent)
     using T = TfmPrintBarcodePrinter;
     PageForm f(this, "fmPrintBarcodePrinter", "Штрихкод 2", Texts::Resource);
     f.form([&] {
-        edtBarcode = f.edit("edtBarcode", "Данные штрихкода:", QStringLiteral("12345678901234567890"), {.maxLength = 4096});
+        edtBarcode =
+            f.edit("edtBarcode", "Данные штрихкода:", QStringLiteral("12345678901234567890"), {.maxLength = 4096});
         cbBarcodeType = f.combo("cbBarcodeType", "Тип штрихкода:", QStringList(), -1);
         seBarWidth = f.spin("seBarWidth", "Ширина полосы, точек:", 2);
         seLineNumber = f.spin("seLineNumber", "Высота штрихкода, точек:", 100, 0, 1199);
@@ -27,9 +28,8 @@ TfmPrintBarcodePrinter::TfmPrintBarcodePrinter(QWidget* parent) : TPage(parent)
     chbCutPaper = f.check("chbCutPaper", "Выполнять отрезку");
     chbPrintMaxWidth = f.check("chbPrintMaxWidth", "Печатать максимальную ширину");
     f.buttonRow([&] {
-        btnPrintBarcodeUsingPrinter =
-            f.button("btnPrintBarcodeUsingPrinter", "Печать штрихкода средствами принтера",
-                     "PrintBarcodeUsingPrinter", &T::btnPrintBarcodeUsingPrinterClick);
+        btnPrintBarcodeUsingPrinter = f.button("btnPrintBarcodeUsingPrinter", "Печать штрихкода средствами принтера",
+                                               "PrintBarcodeUsingPrinter", &T::btnPrintBarcodeUsingPrinterClick);
         btnPrintAllBarcodes =
             f.button("btnPrintAllBarcodes", "Печатать все штрих-коды", {}, &T::btnPrintAllBarcodesClick);
     });

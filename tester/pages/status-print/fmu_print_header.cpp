@@ -16,16 +16,15 @@ TfmPrintHeader::TfmPrintHeader(QWidget* parent) : TPage(parent)
     PageForm f(this, "fmPrintHeader", "Клише", Texts::Resource);
     f.group("Заголовок документа", [&] {
         f.form([&] {
-            edtDocumentName =
-                f.edit("edtDocumentName", "Заголовок:", R("Заголовок документа"), {.maxLength = 4096});
+            edtDocumentName = f.edit("edtDocumentName", "Заголовок:", R("Заголовок документа"), {.maxLength = 4096});
             seDocumentNumber = f.spin("seDocumentNumber", "Номер документа:", 0);
             edtOpenDocumentNumber = f.edit("edtOpenDocumentNumber", "Сквозной номер:", {}, {.readOnly = true});
         });
         f.buttonRow([&] {
             btnPrintDocumentTitle = f.button("btnPrintDocumentTitle", "Печать заголовка", "PrintDocumentTitle",
                                              &T::btnPrintDocumentTitleClick);
-            btnPrintDocumentTitle2 = f.button("btnPrintDocumentTitle2", "Печать заголовка 2", {},
-                                              &T::btnPrintDocumentTitle2Click);
+            btnPrintDocumentTitle2 =
+                f.button("btnPrintDocumentTitle2", "Печать заголовка 2", {}, &T::btnPrintDocumentTitle2Click);
         });
     });
     f.group("Клише и рекламный текст", [&] {

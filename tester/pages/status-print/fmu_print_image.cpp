@@ -27,46 +27,52 @@ TfmPrintImage::TfmPrintImage(QWidget* parent) : TPage(parent)
 {
     using T = TfmPrintImage;
     PageForm f(this, "fmPrintImage", "Изображение", Texts::Resource);
-    f.row([&] {
-        f.column([&] {
-            Image = picturePages::AddPictureView(f);
-            f.row([&] {
-                f.label("lblImageSizeCaption", "Размер изображения:");
-                lblImageSize = f.label("lblImageSize", QString());
+    f.row(
+        [&] {
+            f.column(
+                [&] {
+                    Image = picturePages::AddPictureView(f);
+                    f.row([&] {
+                        f.label("lblImageSizeCaption", "Размер изображения:");
+                        lblImageSize = f.label("lblImageSize", QString());
+                        f.stretch();
+                    });
+                    ProgressBar = f.widget("ProgressBar", new QProgressBar);
+                },
+                1);
+            f.column([&] {
+                f.form([&] {
+                    cbGraphBufferType = f.combo(
+                        "cbGraphBufferType", "Графический буфер:", {"Буфер расшир. графики", "Буфер графики 512"}, 0);
+                    seFirstLineNumber = f.spin("seFirstLineNumber", "№ первой строки:", 1);
+                    seLastLineNumber = f.spin("seLastLineNumber", "№ посл. строки:", 200);
+                    edtVertScale = f.spin("edtVertScale", "Коэф. верт. масшт.:", 1, 1, 255);
+                    edtHorizScale = f.spin("edtHorizScale", "Коэф. гориз. масшт.:", 1, 1, 255);
+                });
+                boxes.add(f);
+                f.grid(2, [&] {
+                    btnOpenPicture = f.button("btnOpenPicture", "Открыть файл", {}, &T::btnOpenPictureClick);
+                    btnMonochrome1 = f.button("btnMonochrome1", "Монохромизировать1", {}, &T::btnMonochrome1Click);
+                    btnMonochrome2 = f.button("btnMonochrome2", "Монохромизировать2", {}, &T::btnMonochrome2Click);
+                    btnLoadImage =
+                        f.button("btnLoadImage", "Загрузка изображения", "LoadLineData", &T::btnLoadImageClick);
+                    btnLoadLineDataEx = f.button("btnLoadLineDataEx", "Расширенная загрузка", "LoadLineDataEx",
+                                                 &T::btnLoadLineDataExClick);
+                    btnWideLoadLineData = f.button("btnWideLoadLineData", "Загрузка одной командой", "WideLoadLineData",
+                                                   &T::btnWideLoadLineDataClick);
+                    btnLoadGraphics512 = f.button("btnLoadGraphics512", "Загрузка графики 512", "LoadGraphics512",
+                                                  &T::btnLoadGraphics512Click);
+                    btnDraw = f.button("btnDraw", "Печать изображения", "Draw", &T::btnDrawClick);
+                    btnDrawEx = f.button("btnDrawEx", "Расширенная печать", "DrawEx", &T::btnDrawExClick);
+                    btnPrintScale =
+                        f.button("btnPrintScale", "Печать с масштабир.", "DrawScale", &T::btnPrintScaleClick);
+                    btnPrintGraphics512 = f.button("btnPrintGraphics512", "Печать графики 512", "PrintGraphics512",
+                                                   &T::btnPrintGraphics512Click);
+                });
                 f.stretch();
             });
-            ProgressBar = f.widget("ProgressBar", new QProgressBar);
-        }, 1);
-        f.column([&] {
-            f.form([&] {
-                cbGraphBufferType = f.combo("cbGraphBufferType", "Графический буфер:",
-                                            {"Буфер расшир. графики", "Буфер графики 512"}, 0);
-                seFirstLineNumber = f.spin("seFirstLineNumber", "№ первой строки:", 1);
-                seLastLineNumber = f.spin("seLastLineNumber", "№ посл. строки:", 200);
-                edtVertScale = f.spin("edtVertScale", "Коэф. верт. масшт.:", 1, 1, 255);
-                edtHorizScale = f.spin("edtHorizScale", "Коэф. гориз. масшт.:", 1, 1, 255);
-            });
-            boxes.add(f);
-            f.grid(2, [&] {
-                btnOpenPicture = f.button("btnOpenPicture", "Открыть файл", {}, &T::btnOpenPictureClick);
-                btnMonochrome1 = f.button("btnMonochrome1", "Монохромизировать1", {}, &T::btnMonochrome1Click);
-                btnMonochrome2 = f.button("btnMonochrome2", "Монохромизировать2", {}, &T::btnMonochrome2Click);
-                btnLoadImage = f.button("btnLoadImage", "Загрузка изображения", "LoadLineData", &T::btnLoadImageClick);
-                btnLoadLineDataEx = f.button("btnLoadLineDataEx", "Расширенная загрузка", "LoadLineDataEx",
-                                             &T::btnLoadLineDataExClick);
-                btnWideLoadLineData = f.button("btnWideLoadLineData", "Загрузка одной командой", "WideLoadLineData",
-                                               &T::btnWideLoadLineDataClick);
-                btnLoadGraphics512 = f.button("btnLoadGraphics512", "Загрузка графики 512", "LoadGraphics512",
-                                              &T::btnLoadGraphics512Click);
-                btnDraw = f.button("btnDraw", "Печать изображения", "Draw", &T::btnDrawClick);
-                btnDrawEx = f.button("btnDrawEx", "Расширенная печать", "DrawEx", &T::btnDrawExClick);
-                btnPrintScale = f.button("btnPrintScale", "Печать с масштабир.", "DrawScale", &T::btnPrintScaleClick);
-                btnPrintGraphics512 = f.button("btnPrintGraphics512", "Печать графики 512", "PrintGraphics512",
-                                               &T::btnPrintGraphics512Click);
-            });
-            f.stretch();
-        });
-    }, 1);
+        },
+        1);
     ProgressBar->setMaximum(200);
     ProgressBar->hide();
 }
@@ -83,9 +89,8 @@ Progress TfmPrintImage::progress()
 
 LoadHooks TfmPrintImage::hooks()
 {
-    return LoadHooks{progress(), [this](int32_t code, const QString& description) {
-                         return ContinueExecution(code, description);
-                     }};
+    return LoadHooks{progress(),
+                     [this](int32_t code, const QString& description) { return ContinueExecution(code, description); }};
 }
 
 bool TfmPrintImage::ContinueExecution(int32_t code, const QString& description)

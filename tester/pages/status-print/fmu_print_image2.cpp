@@ -19,24 +19,26 @@ TfmPrintImage2::TfmPrintImage2(QWidget* parent) : TPage(parent)
         edtFileName = f.edit("edtFileName", "Файл:", {}, {.maxLength = 4096});
         btnOpen = f.button("btnOpen", "Открыть", {}, &T::btnOpenClick);
     });
-    f.row([&] {
-        Image = picturePages::AddPictureView(f);
-        f.column([&] {
-            chbCenterImage = f.check("chbCenterImage", "Центрировать");
-            chbShowProgress = f.check("chbShowProgress", "Прогресс");
-            f.form([&] {
-                seFirstLineNumber = f.spin("seFirstLineNumber", "Номер первой строки:", 1);
-                seLastLineNumber = f.spin("seLastLineNumber", "Номер последней строки:", 200);
+    f.row(
+        [&] {
+            Image = picturePages::AddPictureView(f);
+            f.column([&] {
+                chbCenterImage = f.check("chbCenterImage", "Центрировать");
+                chbShowProgress = f.check("chbShowProgress", "Прогресс");
+                f.form([&] {
+                    seFirstLineNumber = f.spin("seFirstLineNumber", "Номер первой строки:", 1);
+                    seLastLineNumber = f.spin("seLastLineNumber", "Номер последней строки:", 200);
+                });
+                boxes.add(f);
+                f.buttonRow([&] {
+                    btnLoad = f.button("btnLoad", "Загрузить из файла", "LoadImage", &T::btnLoadClick);
+                    btnDraw = f.button("btnDraw", "Печать", "Draw", &T::btnDrawClick);
+                    btnDrawEx = f.button("btnDrawEx", "Расширенная печать", "DrawEx", &T::btnDrawExClick);
+                });
+                f.stretch();
             });
-            boxes.add(f);
-            f.buttonRow([&] {
-                btnLoad = f.button("btnLoad", "Загрузить из файла", "LoadImage", &T::btnLoadClick);
-                btnDraw = f.button("btnDraw", "Печать", "Draw", &T::btnDrawClick);
-                btnDrawEx = f.button("btnDrawEx", "Расширенная печать", "DrawEx", &T::btnDrawExClick);
-            });
-            f.stretch();
-        });
-    }, 1);
+        },
+        1);
     chbCenterImage->setChecked(true);
 }
 

@@ -17,12 +17,14 @@ TfmPrintLine::TfmPrintLine(QWidget* parent) : TPage(parent)
     PageForm f(this, "fmPrintLine", "Линия", Texts::Resource);
     f.group("Печать произвольной линии", [&] {
         f.form([&] {
-            edtLineData = f.edit("edtLineData", "Данные, Hex:", QStringLiteral("FF ").repeated(12), {.maxLength = 4096});
+            edtLineData =
+                f.edit("edtLineData", "Данные, Hex:", QStringLiteral("FF ").repeated(12), {.maxLength = 4096});
             seLineNumber = f.spin("seLineNumber", "Количество, 0..65535:", 10, 1, 65535);
         });
         chbLineSwapBytes = f.check("chbLineSwapBytes", "Переворачивать байты");
         boxes.add(f);
-        f.buttonRow([&] { btnPrintLine = f.button("btnPrintLine", "Печать линии", "PrintLine", &T::btnPrintLineClick); });
+        f.buttonRow(
+            [&] { btnPrintLine = f.button("btnPrintLine", "Печать линии", "PrintLine", &T::btnPrintLineClick); });
     });
     f.group("Печать черной линии", [&] {
         f.form([&] {
@@ -30,7 +32,8 @@ TfmPrintLine::TfmPrintLine(QWidget* parent) : TPage(parent)
             // Not below 0: a negative length would pass the width check.
             seByteCount = f.spin("seByteCount", "Длина линии, байт:", 0, 0, INT_MAX);
         });
-        f.buttonRow([&] { btnBlackLine = f.button("btnBlackLine", "Печать линии", "PrintLine", &T::btnBlackLineClick); });
+        f.buttonRow(
+            [&] { btnBlackLine = f.button("btnBlackLine", "Печать линии", "PrintLine", &T::btnBlackLineClick); });
     });
     f.stretch();
 }

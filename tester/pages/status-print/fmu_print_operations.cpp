@@ -36,8 +36,8 @@ TfmPrintOperations::TfmPrintOperations(QWidget* parent) : TPage(parent)
             cbCutType = f.combo("cbCutType", "Тип отрезки:", {"полная", "неполная"}, 0);
             btnCutCheck = f.button("btnCutCheck", "Отрезать чек", "CutCheck", &T::btnCutCheckClick);
             cbJrnOperationType = f.combo("cbJrnOperationType", "Тип операции:", {"Печать", "Очистка"}, 0);
-            btnJournalOperation = f.button("btnJournalOperation", "Операция с контрольной лентой",
-                                           "JournalOperation", &T::btnJournalOperationClick);
+            btnJournalOperation = f.button("btnJournalOperation", "Операция с контрольной лентой", "JournalOperation",
+                                           &T::btnJournalOperationClick);
         });
     });
     f.stretch();

@@ -1,8 +1,8 @@
 #include "tester/pages/status-print/fmu_print_test.h"
 
+#include "common/guard.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
-#include "common/guard.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
 
@@ -75,31 +75,38 @@ TfmPrintTest::TfmPrintTest(QWidget* parent) : TPage(parent)
     PageForm f(this, "fmPrintTest", "Тесты", Texts::Resource);
     f.group("Печать с блокировкой", [&] {
         f.row([&] {
-            f.form([&] {
-                f.field("Количество повторов:", "lblRepCountCaption", [&] { lblRepCount = f.label("lblRepCount", "0"); });
-                f.field("Количество ошибок:", "lblErrCountCaption", [&] { lblErrCount = f.label("lblErrCount", "0"); });
-                f.field("Скорость, команд/c:", "lblTxSpeedCaption", [&] { lblTxSpeed = f.label("lblTxSpeed", "0"); });
-                f.field("Процент ошибок:", "lblErrRateCaption", [&] { lblErrRate = f.label("lblErrRate", "0"); });
-                f.field("Время теста, секунд:", "lblTimeLeftCaption", [&] { lblTimeLeft = f.label("lblTimeLeft", "0"); });
-                f.field("Время команды, мс.:", "lblCommandTimeCaption",
-                        [&] { lblCommandTime = f.label("lblCommandTime", "0"); });
-                f.newRow();
-                chbStopOnError = f.check("chbStopOnError", "Остановка при ошибке");
-            }, 1);
+            f.form(
+                [&] {
+                    f.field("Количество повторов:", "lblRepCountCaption",
+                            [&] { lblRepCount = f.label("lblRepCount", "0"); });
+                    f.field("Количество ошибок:", "lblErrCountCaption",
+                            [&] { lblErrCount = f.label("lblErrCount", "0"); });
+                    f.field("Скорость, команд/c:", "lblTxSpeedCaption",
+                            [&] { lblTxSpeed = f.label("lblTxSpeed", "0"); });
+                    f.field("Процент ошибок:", "lblErrRateCaption", [&] { lblErrRate = f.label("lblErrRate", "0"); });
+                    f.field("Время теста, секунд:", "lblTimeLeftCaption",
+                            [&] { lblTimeLeft = f.label("lblTimeLeft", "0"); });
+                    f.field("Время команды, мс.:", "lblCommandTimeCaption",
+                            [&] { lblCommandTime = f.label("lblCommandTime", "0"); });
+                    f.newRow();
+                    chbStopOnError = f.check("chbStopOnError", "Остановка при ошибке");
+                },
+                1);
             f.buttonColumn([&] {
-                btnStartPrintWithLock =
-                    f.button("btnStartPrintWithLock", "Начать", {}, &T::btnStartPrintWithLockClick);
+                btnStartPrintWithLock = f.button("btnStartPrintWithLock", "Начать", {}, &T::btnStartPrintWithLockClick);
                 btnStopPrintWithLock = f.button("btnStopPrintWithLock", "Прервать", {}, &T::btnStopPrintWithLockClick);
             });
         });
     });
     f.group("Скорость печати", [&] {
         f.row([&] {
-            f.form([&] {
-                sePrintCount = f.spin("sePrintCount", "Количество строк:", 1);
-                f.field("Скорость печати, строк/сек:", "lblSpeedPrintingCaption",
-                        [&] { lblSpeedPrinting = f.label("lblSpeedPrinting", {}); });
-            }, 1);
+            f.form(
+                [&] {
+                    sePrintCount = f.spin("sePrintCount", "Количество строк:", 1);
+                    f.field("Скорость печати, строк/сек:", "lblSpeedPrintingCaption",
+                            [&] { lblSpeedPrinting = f.label("lblSpeedPrinting", {}); });
+                },
+                1);
             f.buttonColumn([&] {
                 btnStartSpeedPrintTest =
                     f.button("btnStartSpeedPrintTest", "Тест скорости печати", {}, &T::btnStartSpeedPrintTestClick);
@@ -157,7 +164,8 @@ void TfmPrintTest::PrintWithLock()
                     res = d.PrintString();
                     d.WaitForPrinting();
                     for (int line = 1; line <= 10; ++line) {
-                        d.setStringForPrinting(FormatRes(R("%d: Строка для печати(ID:%d)"), {QString::number(line), pid}));
+                        d.setStringForPrinting(
+                            FormatRes(R("%d: Строка для печати(ID:%d)"), {QString::number(line), pid}));
                         res = d.PrintString();
                         d.WaitForPrinting();
                         if (res != 0)

@@ -43,8 +43,8 @@ TfmPrintText::TfmPrintText(QWidget* parent) : TPage(parent)
     PageForm f(this, "fmPrintText", "Текст", Texts::Resource);
     f.group("Печать строк", [&] {
         f.form([&] {
-            edtStringForPrinting = f.edit("edtStringForPrinting", "Строка:", R("Строка для печати"),
-                                          {.maxLength = 4096});
+            edtStringForPrinting =
+                f.edit("edtStringForPrinting", "Строка:", R("Строка для печати"), {.maxLength = 4096});
             seFontType = f.spin("seFontType", "Шрифт:", 1, 1, 9);
         });
         boxes.add(f, true);
@@ -59,15 +59,17 @@ TfmPrintText::TfmPrintText(QWidget* parent) : TPage(parent)
         });
     });
     f.group("Печать текста", [&] {
-        f.row([&] {
-            Memo = f.listing("Memo", ScrollBars::Both);
-            f.buttonColumn([&] {
-                btnPrint = f.button("btnPrint", "Печать", "PrintString", &T::btnPrintClick);
-                btnOpenFile = f.button("btnOpenFile", "Открыть файл", {}, &T::btnOpenFileClick);
-                btnSaveToFile = f.button("btnSaveToFile", "Сохранить в файл", {}, &T::btnSaveToFileClick);
-                btnStop = f.button("btnStop", "Прервать", {}, &T::btnStopClick);
-            });
-        }, 1);
+        f.row(
+            [&] {
+                Memo = f.listing("Memo", ScrollBars::Both);
+                f.buttonColumn([&] {
+                    btnPrint = f.button("btnPrint", "Печать", "PrintString", &T::btnPrintClick);
+                    btnOpenFile = f.button("btnOpenFile", "Открыть файл", {}, &T::btnOpenFileClick);
+                    btnSaveToFile = f.button("btnSaveToFile", "Сохранить в файл", {}, &T::btnSaveToFileClick);
+                    btnStop = f.button("btnStop", "Прервать", {}, &T::btnStopClick);
+                });
+            },
+            1);
         f.row([&] {
             f.label("lblStrCountCaption", "Количество строк:");
             lblStrCount = f.label("lblStrCount", QStringLiteral("0"));

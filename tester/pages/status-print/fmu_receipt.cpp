@@ -1,9 +1,9 @@
 #include "tester/pages/status-print/fmu_receipt.h"
 
+#include "common/guard.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
 #include "tester/ex_payments.h"
-#include "common/guard.h"
 #include "tester/page_form.h"
 
 #include <QCheckBox>
@@ -45,46 +45,48 @@ TfmReceipt::TfmReceipt(QWidget* parent) : TPage(parent)
     PageForm f(this, "fmReceipt", "Регистрация (устаревш.)", Texts::Resource);
     QScrollArea* inputs = nullptr;
     f.row([&] {
-        inputs = f.scroll(QStringLiteral("qt_inputs"), [&] {
-            f.form([&] {
-                edtName = f.edit("edtName", "Название:", QStringLiteral("Булка"), {.maxLength = 4096});
-                edtPrice = f.edit("edtPrice", "Цена:", QStringLiteral("100"), {.maxLength = 16});
-                edtQuantity = f.edit("edtQuantity", "Кол-во:", QStringLiteral("1"), {.maxLength = 25});
-                seDepartment = f.spin("seDepartment", "Отдел:", 1);
-                static const char* const taxLabels[4] = {"Налог1:", "Налог2:", "Налог3:", "Налог4:"};
-                for (int n = 1; n <= 4; ++n)
-                    cbTax[size_t(n - 1)] = f.combo(QStringLiteral("cbTax%1").arg(n), taxLabels[n - 1],
-                                                   {"нет", "1 группа", "2 группа", "3 группа", "4 группа", "5 группа",
-                                                    "6 группа"},
-                                                   0);
-                f.newRow();
-                cbUseWareCode = f.check("cbUseWareCode", "Исп. код товара");
-                f.newRow();
-                edtWareCode = f.edit("edtWareCode", "Код товара:", QStringLiteral("1"));
-                static const char* const summLabels[4] = {"Сумма1:", "Сумма2:", "Сумма3:", "Сумма4:"};
-                for (int n = 1; n <= 4; ++n)
-                    edtSumm[size_t(n - 1)] = f.edit(QStringLiteral("edtSumm%1").arg(n), summLabels[n - 1],
-                                                    QStringLiteral("0"), {.maxLength = 16});
-                edtDiscountOnCheck =
-                    f.edit("edtDiscountOnCheck", "Скидка на чек,%", QStringLiteral("0"), {.maxLength = 100});
-                edtStringForPrint =
-                    f.edit("edtStringForPrint", "Строка:", QStringLiteral("Строка для печати"), {.maxLength = 4096});
-                edtDiscountValue =
-                    f.edit("edtDiscountValue", "Абс. скидка (Бел.):", QStringLiteral("0"), {.maxLength = 25});
-                edtChargeValue =
-                    f.edit("edtChargeValue", "Абс. надбавка (Бел.):", QStringLiteral("0"), {.maxLength = 25});
-                cbCheckType = f.combo("cbCheckType", "Тип:", QStringList{}, -1);
-                cbOperationType = f.combo("cbOperationType", "Операция:", QStringList{}, -1);
-                seExciseCode = f.spin("seExciseCode", "Акциз:", 1);
-                edtBarcode = f.edit("edtBarcode", "Штрихкод:", QStringLiteral("0"));
-                cbNumber = f.combo("cbNumber", "Номер:", {"без номера", "№ ТРК", "№ счета"}, 0);
-                seNumber = f.spin("seNumber", "Исп. номер:", 1);
-                edtCheckSubTotal = f.edit("edtCheckSubTotal", "Подытог:", {}, {.readOnly = true});
-                edtChange = f.edit("edtChange", "Сдача", {}, {.readOnly = true});
-                edtKPKStr = f.edit("edtKPKStr", "КПК:", {}, {.readOnly = true});
-                f.stretch();
-            });
-        }, 1);
+        inputs = f.scroll(
+            QStringLiteral("qt_inputs"),
+            [&] {
+                f.form([&] {
+                    edtName = f.edit("edtName", "Название:", QStringLiteral("Булка"), {.maxLength = 4096});
+                    edtPrice = f.edit("edtPrice", "Цена:", QStringLiteral("100"), {.maxLength = 16});
+                    edtQuantity = f.edit("edtQuantity", "Кол-во:", QStringLiteral("1"), {.maxLength = 25});
+                    seDepartment = f.spin("seDepartment", "Отдел:", 1);
+                    static const char* const taxLabels[4] = {"Налог1:", "Налог2:", "Налог3:", "Налог4:"};
+                    for (int n = 1; n <= 4; ++n)
+                        cbTax[size_t(n - 1)] =
+                            f.combo(QStringLiteral("cbTax%1").arg(n), taxLabels[n - 1],
+                                    {"нет", "1 группа", "2 группа", "3 группа", "4 группа", "5 группа", "6 группа"}, 0);
+                    f.newRow();
+                    cbUseWareCode = f.check("cbUseWareCode", "Исп. код товара");
+                    f.newRow();
+                    edtWareCode = f.edit("edtWareCode", "Код товара:", QStringLiteral("1"));
+                    static const char* const summLabels[4] = {"Сумма1:", "Сумма2:", "Сумма3:", "Сумма4:"};
+                    for (int n = 1; n <= 4; ++n)
+                        edtSumm[size_t(n - 1)] = f.edit(QStringLiteral("edtSumm%1").arg(n), summLabels[n - 1],
+                                                        QStringLiteral("0"), {.maxLength = 16});
+                    edtDiscountOnCheck =
+                        f.edit("edtDiscountOnCheck", "Скидка на чек,%", QStringLiteral("0"), {.maxLength = 100});
+                    edtStringForPrint = f.edit("edtStringForPrint", "Строка:", QStringLiteral("Строка для печати"),
+                                               {.maxLength = 4096});
+                    edtDiscountValue =
+                        f.edit("edtDiscountValue", "Абс. скидка (Бел.):", QStringLiteral("0"), {.maxLength = 25});
+                    edtChargeValue =
+                        f.edit("edtChargeValue", "Абс. надбавка (Бел.):", QStringLiteral("0"), {.maxLength = 25});
+                    cbCheckType = f.combo("cbCheckType", "Тип:", QStringList{}, -1);
+                    cbOperationType = f.combo("cbOperationType", "Операция:", QStringList{}, -1);
+                    seExciseCode = f.spin("seExciseCode", "Акциз:", 1);
+                    edtBarcode = f.edit("edtBarcode", "Штрихкод:", QStringLiteral("0"));
+                    cbNumber = f.combo("cbNumber", "Номер:", {"без номера", "№ ТРК", "№ счета"}, 0);
+                    seNumber = f.spin("seNumber", "Исп. номер:", 1);
+                    edtCheckSubTotal = f.edit("edtCheckSubTotal", "Подытог:", {}, {.readOnly = true});
+                    edtChange = f.edit("edtChange", "Сдача", {}, {.readOnly = true});
+                    edtKPKStr = f.edit("edtKPKStr", "КПК:", {}, {.readOnly = true});
+                    f.stretch();
+                });
+            },
+            1);
         f.column([&] {
             f.grid(2, [&] {
                 btnSale = f.button("btnSale", "Продажа", "Sale", &T::btnSaleClick);
@@ -107,7 +109,8 @@ TfmReceipt::TfmReceipt(QWidget* parent) : TPage(parent)
                 btnCloseCheck = f.button("btnCloseCheck", "Закрыть чек", "CloseCheck", &T::btnCloseCheckClick);
                 btnCloseCheckKPK =
                     f.button("btnCloseCheckKPK", "Закр. чека c КПК", "CloseCheckWithKPK", &T::btnCloseCheckKPKClick);
-                btnCloseCheckEx = f.button("btnCloseCheckEx", "Закрыть чек расш.", "CloseCheck", &T::btnCloseCheckExClick);
+                btnCloseCheckEx =
+                    f.button("btnCloseCheckEx", "Закрыть чек расш.", "CloseCheck", &T::btnCloseCheckExClick);
                 btnCloseCheckBel =
                     f.button("btnCloseCheckBel", "Закрыть чек Бел.", "CloseCheckBel", &T::btnCloseCheckBelClick);
                 btnSysAdminCancelCheck = f.button("btnSysAdminCancelCheck", "Адм. отмена чека", "SysAdminCancelCheck",

@@ -23,7 +23,7 @@ class TDriver;
 
 namespace fmuReceipt {
 
-const CodeList& CheckTypes();     // Продажа 0, Покупка 1, Возврат продажи 2, Возврат покупки 3
+const CodeList& CheckTypes(); // Продажа 0, Покупка 1, Возврат продажи 2, Возврат покупки 3
 const CodeList& OperationTypes(); // the four, then their stornos 16 to 19
 
 } // namespace fmuReceipt

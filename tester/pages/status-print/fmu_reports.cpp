@@ -2,10 +2,10 @@
 
 #include "common/fn_errors.h"
 #include "common/format_settings.h"
+#include "common/guard.h"
 #include "common/lang_utils.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
-#include "common/guard.h"
 #include "tester/page_form.h"
 #include "tester/pages/status-print/fmu_device_status.h"
 
@@ -59,28 +59,27 @@ TfmReports::TfmReports(QWidget* parent) : TPage(parent)
                                                 "PrintDepartmentReport", &T::btnPrintDepartmentReportClick);
             btnPrintReportWithCleaning = f.button("btnPrintReportWithCleaning", "Закрыть смену",
                                                   "PrintReportWithCleaning", &T::btnPrintReportWithCleaningClick);
-            btnPrintTaxReport = f.button("btnPrintTaxReport", "Снять отчет по налогам", "PrintTaxReport",
-                                         &T::btnPrintTaxReportClick);
+            btnPrintTaxReport =
+                f.button("btnPrintTaxReport", "Снять отчет по налогам", "PrintTaxReport", &T::btnPrintTaxReportClick);
             btnPrintOperationReg = f.button("btnPrintOperationReg", "Печать операционных регистров",
                                             "PrintOperationReg", &T::btnPrintOperationRegClick);
-            btnPrintReportWithoutCleaning = f.button("btnPrintReportWithoutCleaning", "Снять отчёт без гашения",
-                                                     "PrintReportWithoutCleaning",
-                                                     &T::btnPrintReportWithoutCleaningClick);
+            btnPrintReportWithoutCleaning =
+                f.button("btnPrintReportWithoutCleaning", "Снять отчёт без гашения", "PrintReportWithoutCleaning",
+                         &T::btnPrintReportWithoutCleaningClick);
             btnOpenSession = f.button("btnOpenSession", "Открыть смену", "OpenSession", &T::btnOpenSessionClick);
             btnPrintZReportInBuffer = f.button("btnPrintZReportInBuffer", "Снять отчёт с гашением в буфер",
                                                "PrintZReportInBuffer", &T::btnPrintZReportInBufferClick);
-            btnPrintZReportFromBuffer = f.button("btnPrintZReportFromBuffer",
-                                                 "Распечатать отчёт с гашением из буфера", "PrintZReportFromBuffer",
-                                                 &T::btnPrintZReportFromBufferClick);
-            btnPrintCashierReport = f.button("btnPrintCashierReport", "Снять отчёт по кассирам",
-                                             "PrintCashierReport", &T::btnPrintCashierReportClick);
+            btnPrintZReportFromBuffer = f.button("btnPrintZReportFromBuffer", "Распечатать отчёт с гашением из буфера",
+                                                 "PrintZReportFromBuffer", &T::btnPrintZReportFromBufferClick);
+            btnPrintCashierReport = f.button("btnPrintCashierReport", "Снять отчёт по кассирам", "PrintCashierReport",
+                                             &T::btnPrintCashierReportClick);
             btnPrintHourlyReport = f.button("btnPrintHourlyReport", "Снять отчёт почасовой", "PrintHourlyReport",
                                             &T::btnPrintHourlyReportClick);
             btnPrintWareReport = f.button("btnPrintWareReport", "Снять отчёт по товарам", "PrintWareReport",
                                           &T::btnPrintWareReportClick);
             btnBuildCalculationStateReport =
-                f.button("btnBuildCalculationStateReport", "Отчет о состоянии расчетов",
-                         "BuildCalculationStateReport", &T::btnBuildCalculationStateReportClick);
+                f.button("btnBuildCalculationStateReport", "Отчет о состоянии расчетов", "BuildCalculationStateReport",
+                         &T::btnBuildCalculationStateReportClick);
         });
     });
 }
@@ -115,7 +114,7 @@ void TfmReports::btnOpenSessionClick()
     listing_.AddText(GetRes("Состояние обновления ключей:"));
     // The memo takes the CR LF of the text as one line break.
     listing_.AddText(GetUpdateKeysResult(d.UpdateKeysResultCode(), d.UpdateKeysStatus())
-                          .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+                         .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void TfmReports::btnBuildCalculationStateReportClick()
@@ -128,6 +127,5 @@ void TfmReports::btnBuildCalculationStateReportClick()
     L.AddLine(GetRes("Номер ФД"), unsignedText(d.DocumentNumber()));
     L.AddLine(GetRes("Фискальный признак"), unsignedText(d.FiscalSign()));
     L.AddLine(GetRes("Кол-во неподтвержденных документов"), unsignedText(d.DocumentCount()));
-    L.AddLine(GetRes("Дата первого неподтвержденного документа"),
-              DateTimeToStr(sum(d.Date(), d.Time()).toQDateTime()));
+    L.AddLine(GetRes("Дата первого неподтвержденного документа"), DateTimeToStr(sum(d.Date(), d.Time()).toQDateTime()));
 }

@@ -3,8 +3,8 @@
 #include "common/code_pages.h"
 #include "common/dialogs.h"
 #include "common/file_utils.h"
-#include "driver/untdriver.h"
 #include "common/guard.h"
+#include "driver/untdriver.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
 
@@ -109,15 +109,18 @@ TfmTestEncoding::TfmTestEncoding(QWidget* parent) : TPage(parent)
     using T = TfmTestEncoding;
     PageForm f(this, "fmTestEncoding", "Кодировки", Texts::Resource);
     f.row([&] {
-        f.column([&] {
-            f.label("lblText", "Текст:");
-            Memo = f.listing("Memo", ScrollBars::Vertical);
-            Memo->setReadOnly(false);
-            f.form([&] {
-                f.field("Количество строк:", "lblStrCountCaption", [&] { lblStrCount = f.label("lblStrCount", "0"); });
-                seFontType = f.spin("seFontType", "Шрифт:", 1, 1, 10);
-            });
-        }, 1);
+        f.column(
+            [&] {
+                f.label("lblText", "Текст:");
+                Memo = f.listing("Memo", ScrollBars::Vertical);
+                Memo->setReadOnly(false);
+                f.form([&] {
+                    f.field("Количество строк:", "lblStrCountCaption",
+                            [&] { lblStrCount = f.label("lblStrCount", "0"); });
+                    seFontType = f.spin("seFontType", "Шрифт:", 1, 1, 10);
+                });
+            },
+            1);
         f.buttonColumn([&] {
             btnPrint = f.button("btnPrint", "Печать", {}, &T::btnPrintClick);
             btnStop = f.button("btnStop", "Прервать", {}, &T::btnStopClick);

@@ -19,7 +19,7 @@ class QSpinBox;
 namespace fmuTestEncoding {
 
 // The tables as the memo holds them, line by line.
-QStringList CodePageLines();   // 16 lines "0xNN " and sixteen characters (the first cut at U+0000)
+QStringList CodePageLines();    // 16 lines "0xNN " and sixteen characters (the first cut at U+0000)
 QStringList EcrCodePageLines(); // 32 lines "0xNN " and eight references "&#n;"
 QStringList ArmenianLines();    // 12 lines "0xNNNN: " and eight characters of U+0530..U+058F
 

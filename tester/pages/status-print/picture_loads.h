@@ -56,8 +56,7 @@ void WideLoadLineData(TDriver& d, const QImage& picture, int firstLineNumber);
 // firstLineNumber + first row - 1, LineLength L, LineNumber the block's line count, GraphBufferType
 // the buffer type. LineData is read back and an empty one ends the load. A failure asked Yes sends
 // the same block again, except the last block, after which the load ends.
-void LoadGraphics512(TDriver& d, const QImage& picture, int firstLineNumber, int bufferType,
-                     const LoadHooks& hooks);
+void LoadGraphics512(TDriver& d, const QImage& picture, int firstLineNumber, int bufferType, const LoadHooks& hooks);
 
 // Opening a picture: model parameter 27 (the first line that may be drawn) read directly; on 0
 // the first and last line numbers for a picture of this height, F and F + height - 1. A failed

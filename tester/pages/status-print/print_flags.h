@@ -6,12 +6,12 @@
 class TDriver;
 
 struct PrintFlags {
-    bool useReceiptRibbon = true;  // "Чековая лента"
-    bool useJournalRibbon = true;  // "Контрольная лента"
-    bool useSlipDocument = true;   // "ПД"
+    bool useReceiptRibbon = true;     // "Чековая лента"
+    bool useJournalRibbon = true;     // "Контрольная лента"
+    bool useSlipDocument = true;      // "ПД"
     std::optional<bool> carryStrings; // "Переносить строки": only the text page has it
-    bool delayedPrint = false;     // "Отложенная печать"
-    bool useSlipCheck = false;     // "Слип-чек"
+    bool delayedPrint = false;        // "Отложенная печать"
+    bool useSlipCheck = false;        // "Слип-чек"
 };
 
 // UseReceiptRibbon, UseJournalRibbon, UseSlipDocument, CarryStrings (when the page has it),

@@ -90,8 +90,8 @@ inline __m128i squares4(__m128i px)
 {
     const __m128i rgb = _mm_and_si128(px, _mm_set1_epi32(0x00FFFFFF));
     const __m128i zero = _mm_setzero_si128();
-    const __m128i lo = _mm_unpacklo_epi8(rgb, zero); // b g r 0 of pixels 0 and 1, 16 bits each
-    const __m128i hi = _mm_unpackhi_epi8(rgb, zero); // of pixels 2 and 3
+    const __m128i lo = _mm_unpacklo_epi8(rgb, zero);             // b g r 0 of pixels 0 and 1, 16 bits each
+    const __m128i hi = _mm_unpackhi_epi8(rgb, zero);             // of pixels 2 and 3
     const __m128 mlo = _mm_castsi128_ps(_mm_madd_epi16(lo, lo)); // b²+g², r² per pixel
     const __m128 mhi = _mm_castsi128_ps(_mm_madd_epi16(hi, hi));
     const __m128i first = _mm_castps_si128(_mm_shuffle_ps(mlo, mhi, _MM_SHUFFLE(2, 0, 2, 0)));
@@ -203,8 +203,8 @@ QImage LoadPicture(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw UserError(QStringLiteral("Cannot open file \"%1\". %2")
-                            .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+        throw UserError(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
     QImageReader reader(&file, "bmp");
     reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();

@@ -53,8 +53,7 @@ QByteArray GetAllLines(const QImage& picture);
 // 1 here), joined. When firstRow + rowCount - 1 is below the picture's height, E is that row and
 // isLast is false; otherwise E is the last row and isLast is true. count = E - firstRow + 1; the
 // result is empty when count <= 0 (a row count of 0 or less).
-QByteArray GetBlockData(const QImage& picture, int bufferType, int firstRow, int rowCount, bool& isLast,
-                        int& count);
+QByteArray GetBlockData(const QImage& picture, int bufferType, int firstRow, int rowCount, bool& isLast, int& count);
 
 // Black and white by the mean (in place): A is the mean of red² + green² + blue² over the picture;
 // a pixel darker than A (A > P) becomes black, every other one white (a pixel exactly at the mean
