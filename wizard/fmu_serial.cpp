@@ -15,6 +15,11 @@
 
 namespace wizard {
 
+namespace {
+// The edit takes a whole scanner line; the serial is cut out of it on Enter or on "Далее".
+constexpr int kScannerLineLength = 255;
+} // namespace
+
 bool SerialEntered(const QString& serial)
 {
     for (const QChar c : serial)
@@ -91,7 +96,7 @@ TfmEnterSerial::TfmEnterSerial(QWidget* parent) : TParamPage(parent)
     row->addWidget(new QLabel(QStringLiteral("Заводской номер:"), this));
     edtSerial = new QLineEdit(this);
     edtSerial->setObjectName(QStringLiteral("edtSerial"));
-    edtSerial->setMaxLength(20);
+    edtSerial->setMaxLength(kScannerLineLength);
     edtSerial->setFixedWidth(240);
     edtSerial->installEventFilter(this);
     row->addWidget(edtSerial);
@@ -147,7 +152,7 @@ void TfmEnterSerial::FormShow()
         lblSerialEntered->hide();
         edtSerial->setEnabled(true);
         p.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
-        edtSerial->setMaxLength(20);
+        edtSerial->setMaxLength(kScannerLineLength);
     }
     edtSerial->setPalette(p);
 }

@@ -98,6 +98,7 @@ TfmTCPParams::~TfmTCPParams() { FSearch->Stop(); }
 void TfmTCPParams::FormShow()
 {
     Controller().EnableNext(false);
+    lblInfo->clear(); // a register found on an earlier visit is not connected now
     auto& d = WizardDriver();
     edtIP->setText(d.ComputerName());
     edtTCPPort->setText(QString::number(d.TCPPort()));

@@ -588,15 +588,67 @@ TEST_F(FiscalizationPageTest, CheckedOperationsEndSilently)
                    {&Page::btnFNGetFiscalizationResultByNumber, Method::FNGetFiscalizationResultByNumber}},
                   {.before = [](Page* p, const auto&) { p->Memo->setPlainText("прежний текст"); },
                    .after = [&](Page*, const auto& line) { EXPECT_EQ(memo(), memos.at(line.method)); }});
-    // A failing time-zone write ends the registration before the bracket.
+    // A failing time-zone write ends the registration inside the bracket: the result panel
+    // shows its code, where it kept the earlier success before.
+    page()->btnFNGetFiscalizationResult->click();
+    ASSERT_EQ(panel(), panelText(0));
+    setInn(0, "123456789012");
     page()->cbTimeZone->setCurrentIndex(0);
     page()->Memo->setPlainText("прежний текст");
     EmulatorControl::clearJournal();
     EmulatorControl::forceResult(Method::WriteTable, 115);
     page()->btnFNBuildRegistrationReport->click();
+    EXPECT_EQ(panel(), panelText(115));
     EXPECT_EQ(memo(), QStringList({"прежний текст"}));
     EXPECT_EQ(EmulatorControl::calledMethods(), QStringList({"WriteTable"}));
-    EXPECT_EQ(dialogs_.messageCount(), 0);
+    EXPECT_EQ(dialogs_.messageCount(), 0)
+        << dialogs_.texts(testsupport::ScriptedDialogs::Kind::Error).join('|').toStdString();
+    EXPECT_TRUE(allEnabled(page()));
+}
+
+TEST_F(FiscalizationPageTest, ReasonCodeOutside32BitsIsRefused)
+{
+    const QString message = "Некорректное значение в поле\r\n\"Коды причин изм. сведений о ККТ (ФФД 1.2)\"";
+    notModelType2();
+    EmulatorControl::presetTableValue(17, 1, 17, int32_t(4)); // FFD 1.2: field 22 is written
+    setInn(0, "123456789012");
+    page()->btnFNBeginRegistrationReport->click();
+    ASSERT_EQ(panel(), panelText(0));
+    auto* dlg = new TfmReasonCodes(window_.get());
+    ASSERT_EQ(fmReasonCodes, dlg);
+    dlg->SetCode(5);
+    int opened = 0;
+    for (const char* text : {"4294967296", "-1", "8589934593"}) {
+        SCOPED_TRACE(text);
+        page()->edtReasonCodeEx->setText(text);
+        // The dialog is refused before it opens.
+        dialogs_.clear();
+        EmulatorControl::clearJournal();
+        QTimer::singleShot(0, dlg, [dlg, &opened] {
+            if (dlg->isVisible()) {
+                ++opened;
+                dlg->reject();
+            }
+        });
+        run(&Page::btn1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs_.texts(testsupport::ScriptedDialogs::Kind::Error), QStringList({message}));
+        EXPECT_EQ(opened, 0);
+        EXPECT_EQ(dlg->GetCode(), 5u); // no truncated mask reached the dialog
+        EXPECT_EQ(page()->edtReasonCodeEx->text(), text);
+        // The report writes no truncated mask and is not built.
+        dialogs_.clear();
+        run(&Page::btnFNBuildRegistrationReport);
+        EXPECT_EQ(dialogs_.texts(testsupport::ScriptedDialogs::Kind::Error), QStringList({message}));
+        EXPECT_FALSE(cell(18, 1, 22).has_value());
+        EXPECT_TRUE(calls(Method::FNBuildRegistrationReport).empty());
+        EXPECT_TRUE(allEnabled(page()));
+    }
+    // The largest mask passes whole.
+    page()->edtReasonCodeEx->setText("4294967295");
+    run(&Page::btnFNBuildRegistrationReport);
+    EXPECT_EQ(panel(), panelText(0));
+    EXPECT_EQ(cell(18, 1, 22), DriverVariant(int32_t(-1)));
 }
 
 TEST_F(FiscalizationPageTest, NonNumericInputsRaiseTheConversionError)

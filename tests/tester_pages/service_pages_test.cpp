@@ -113,6 +113,23 @@ TEST_F(ServicePagesTest, CurrentDateTimeSetsTheSameDateTwiceThenTheTime)
     EXPECT_LE(std::abs(deviceNow().secsTo(QDateTime::currentDateTime())), 2);
 }
 
+// Across midnight: the date and the time come from one reading of the clock, never the date
+// of one day with the time of the next.
+TEST_F(ServicePagesTest, CurrentDateTimeTakesOneReadingOfTheClock)
+{
+    TfmDateTime* page = dateTime();
+    const QDateTime beforeMidnight(QDate(2026, 12, 31), QTime(23, 59, 59, 900));
+    int readings = 0;
+    page->setClock([&] { return ++readings == 1 ? beforeMidnight : beforeMidnight.addSecs(2); });
+    page->btnSetCurrentDateTime->click();
+    EXPECT_EQ(readings, 1);
+    EXPECT_EQ(called(), QStringList({"SetDate", "ConfirmDate", "SetTime"}));
+    EXPECT_EQ(written(0, Prop::Date), DriverVariant(OleDateTime::fromDate(beforeMidnight.date())));
+    EXPECT_EQ(written(1, Prop::Date), DriverVariant(OleDateTime::fromDate(beforeMidnight.date())));
+    EXPECT_EQ(written(2, Prop::Time), DriverVariant(OleDateTime::fromTime(beforeMidnight.time())));
+    EXPECT_EQ(panel(), panelText(0));
+}
+
 TEST_F(ServicePagesTest, CurrentDateTimeStopsAtTheFirstRefusal)
 {
     struct Case {

@@ -389,6 +389,22 @@ TEST_F(TcpPageTest, AnnouncedRegisterFillsTheAddressAndAMismatchedSerialWarns)
     EXPECT_EQ(tcp->ListView->topLevelItem(0)->text(1), profile.ipAddress);
 }
 
+TEST_F(TcpPageTest, ReturningToThePageClearsTheFoundDeviceText)
+{
+    const auto profile = EmulatorControl::profile();
+    tcp->edtIP->setText(profile.ipAddress);
+    tcp->edtTCPPort->setText(QString::number(profile.tcpPort));
+    tcp->btnCheckConnection->click();
+    ASSERT_TRUE(tcp->lblInfo->text().startsWith(QStringLiteral("Найдено устройство")));
+    back();
+    ASSERT_EQ(shownClass(), QByteArray(pc::TfmSelectPortType));
+    page<TfmSelectPortType>()->listBox->setCurrentRow(1);
+    next();
+    ASSERT_EQ(shownClass(), QByteArray(pc::TfmTCPParams));
+    EXPECT_FALSE(window->btnNext->isEnabled());
+    EXPECT_TRUE(tcp->lblInfo->text().isEmpty()) << tcp->lblInfo->text().toStdString();
+}
+
 TEST_F(TcpPageTest, BadPortTextIsRefusedAndLeavesNextAsItWas)
 {
     tcp->edtTCPPort->setText(QString());

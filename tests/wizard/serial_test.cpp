@@ -184,6 +184,47 @@ TEST_F(EnterSerialTest, EmptyScannedSerialIsSentAndTheRegisterRefusesIt)
     EXPECT_EQ(EmulatorControl::calledMethods().last(), QStringLiteral("Disconnect"));
 }
 
+// The edit takes a whole scanner line; the serial cut from it goes to the register unchanged,
+// and the register refuses one longer than 20 characters.
+struct ScannerLineCase {
+    QString line;
+    QString serial;
+    bool accepted;
+};
+
+TEST_F(EnterSerialTest, WholeScannerLineGivesTheSerialAsItIs)
+{
+    const QString longSerial = QStringLiteral("0012345678901234567890"); // 22 characters
+    const QString filler(240, QLatin1Char('x'));
+    for (const ScannerLineCase& c :
+         {ScannerLineCase{QStringLiteral("aaa;bbb;0012345678900000;ddd"), QStringLiteral("0012345678900000"), true},
+          ScannerLineCase{QStringLiteral("aaa;bbb;") + longSerial + QStringLiteral(";ddd"), longSerial, false},
+          ScannerLineCase{QStringLiteral("a;b;SN1;") + filler.left(247), QStringLiteral("SN1"), true}}) {
+        SCOPED_TRACE(c.line.toStdString());
+        ASSERT_LE(c.line.size(), 255);
+        EmulatorControl::withDevice(
+            [](emu::EmulatedDevice& d) { d.state<emu::FiscalStatusState>().serialNumber.clear(); });
+        show();
+        serial->edtSerial->setText(c.line);
+        EXPECT_EQ(serial->edtSerial->text(), c.line); // held whole
+        EmulatorControl::clearJournal();
+        if (c.accepted)
+            EXPECT_NO_THROW(serial->Next());
+        else
+            EXPECT_THROW(serial->Next(), std::exception);
+        ASSERT_EQ(wizardtest::callCount(Method::SetSerialNumber), 1);
+        EXPECT_EQ(wizardtest::writtenBefore(Method::SetSerialNumber, kelvane::Prop::SerialNumber),
+                  kelvane::DriverVariant(c.serial));
+        EmulatorControl::withDevice([&c](emu::EmulatedDevice& d) {
+            EXPECT_EQ(emu::effectiveSerialNumber(d), c.accepted ? c.serial : QStringLiteral("000000"));
+        });
+    }
+    EmulatorControl::withDevice([](emu::EmulatedDevice& d) { d.state<emu::FiscalStatusState>().serialNumber.clear(); });
+    show();
+    serial->edtSerial->setText(QString(300, QLatin1Char('7')));
+    EXPECT_EQ(serial->edtSerial->text().size(), 255);
+}
+
 TEST_F(EnterSerialTest, RefusedWriteKeepsTheWizardOnThePage)
 {
     show();

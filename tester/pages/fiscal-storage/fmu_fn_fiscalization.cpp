@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <limits>
+
 namespace {
 
 const char* const kOsuHint = "Требуется ФФД 1.2 и ФН с поддержкой ОСУ";
@@ -346,11 +348,12 @@ void TfmFNFiscalization::BuildReport(bool reregistration)
     if (edtINN->text().size() != innLength)
         throw UserError(innLength == 12 ? R("Длина ИНН должна быть 12 символов")
                                         : R("Длина ИНН должна быть 10 символов"));
+    // The bracket covers the zone write, so a failing write shows its code in the result panel.
+    OperationScope scope(this);
     TDriver& d = Driver();
     if (!reregistration && cbTimeZone->currentIndex() >= 0)
         d.WriteTableInt(17, 1, 66, uint32_t(cbTimeZone->currentIndex() + 1));
 
-    OperationScope scope(this);
     const MemoListing& L = listing_;
     memoClear(Memo);
     L.AddMemoLine(reregistration ? R("Сформировать отчет о перерегистрации")
@@ -374,7 +377,7 @@ void TfmFNFiscalization::BuildReport(bool reregistration)
     if (!d.IsModelType2()) {
         d.WriteTableInt(uint32_t(fsTable), 1, 21, WorkModeExByte());
         if (d.ReadTableInt(17, 1, 17) > 2)
-            d.WriteTableInt(uint32_t(fsTable), 1, 22, uint32_t(StrToInt64(edtReasonCodeEx->text())));
+            d.WriteTableInt(uint32_t(fsTable), 1, 22, ReasonCodeExValue());
     }
     int32_t code = 0;
     {
@@ -509,12 +512,21 @@ void TfmFNFiscalization::btnFNRequestRegistrationTLVClick()
     Memo->setPlainText(BinUtils::BytesToHex(cp1251::fromUnicode(d.TLVData())));
 }
 
-void TfmFNFiscalization::btn1Click()
+uint32_t TfmFNFiscalization::ReasonCodeExValue() const
 {
     const int64_t value = StrToInt64(edtReasonCodeEx->text());
+    if (value < 0 || value > int64_t(std::numeric_limits<uint32_t>::max()))
+        throw UserError(R("Некорректное значение в поле") + QStringLiteral("\r\n\"") +
+                        R("Коды причин изм. сведений о ККТ (ФФД 1.2)") + QLatin1Char('"'));
+    return uint32_t(value);
+}
+
+void TfmFNFiscalization::btn1Click()
+{
+    const uint32_t value = ReasonCodeExValue();
     if (!fmReasonCodes)
         new TfmReasonCodes(window());
-    fmReasonCodes->SetCode(uint32_t(uint64_t(value)));
+    fmReasonCodes->SetCode(value);
     if (fmReasonCodes->exec() == QDialog::Accepted)
         edtReasonCodeEx->setText(QString::number(fmReasonCodes->GetCode()));
 }

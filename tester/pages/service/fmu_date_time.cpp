@@ -10,6 +10,8 @@
 #include <QTimeEdit>
 #include <QTimer>
 
+#include <utility>
+
 namespace fmuDateTime {
 
 QString ClockText(const QDateTime& now) { return DateToStr(now.date()) + QStringLiteral("  ") + TimeToStr(now.time()); }
@@ -109,12 +111,16 @@ void TfmDateTime::btnSetCurrentDateTimeClick()
 {
     OperationScope scope(this);
     TDriver& d = Driver();
-    // Today is taken once: the confirmation repeats the date that was set.
-    const kelvane::OleDateTime today = kelvane::OleDateTime::fromDate(QDate::currentDate());
+    // One reading of the clock gives both the date and the time, so that a run across midnight
+    // never sends a date with the next day's time; the confirmation repeats the date that was set.
+    const QDateTime now = clock_();
+    const kelvane::OleDateTime today = kelvane::OleDateTime::fromDate(now.date());
     d.setDate(today);
     Check(d.SetDate());
     d.setDate(today);
     Check(d.ConfirmDate());
-    d.setTime(kelvane::OleDateTime::fromTime(QTime::currentTime()));
+    d.setTime(kelvane::OleDateTime::fromTime(now.time()));
     Check(d.SetTime());
 }
+
+void TfmDateTime::setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 class QDateEdit;
 class QHideEvent;
 class QLabel;
@@ -37,6 +39,8 @@ public:
     void btnSetCurrentDateTimeClick();
     // One tick of the clock: lblDateTime shows the computer's date and time.
     void TimerTimer();
+    // The computer's clock as "Установить текущие дату и время" reads it (tests set their own).
+    void setClock(std::function<QDateTime()> clock);
 
     QDateEdit* dtpDate = nullptr;
     QTimeEdit* dtpTime = nullptr;
@@ -51,6 +55,7 @@ public:
     QTimer* Timer = nullptr;
 
 protected:
+    std::function<QDateTime()> clock_ = [] { return QDateTime::currentDateTime(); };
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 };
