@@ -107,22 +107,6 @@ TEST_F(MainWindowTest, StartUpBuildsEveryPageAndTheDialogsAndClosesCleanly)
     for (const QString& n : names)
         EXPECT_FALSE(n.contains(QLatin1Char('/')) || n.contains(QLatin1Char('\\'))) << n.toStdString();
 
-    // Optional screenshot for a look at the window.
-    if (const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR"); !dir.isEmpty()) {
-        w->show();
-        w->ListBox->setCurrentRow(0);
-        QCoreApplication::processEvents();
-        const QString base = QString::fromLocal8Bit(dir);
-        w->grab().save(base + QStringLiteral("/main_window.png"));
-        fmExPayments->grab().save(base + QStringLiteral("/ex_payments.png"));
-        fmExPayments2->grab().save(base + QStringLiteral("/ex_payments2.png"));
-        std::unique_ptr<TfmAbout> about(CreateAboutBox(w.get()));
-        about->grab().save(base + QStringLiteral("/about.png"));
-        emu::PropertiesDialog props(
-            emu::ConnectionSettings{6, 1, 6, {}, QStringLiteral("192.168.137.111"), 7778, 150, 30});
-        props.grab().save(base + QStringLiteral("/properties.png"));
-    }
-
     w->close();
     w.reset();
     EXPECT_EQ(fmExPayments, nullptr);
