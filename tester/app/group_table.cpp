@@ -10,16 +10,20 @@
 #include "tester/pages/fiscal-storage/fmu_rnm.h"
 #include "tester/pages/payments/fmu_tallimar.h"
 #include "tester/pages/service/fmu_auth_key.h"
+#include "tester/pages/service/fmu_cash_core.h"
 #include "tester/pages/service/fmu_cash_drawer.h"
 #include "tester/pages/service/fmu_cash_totalizer.h"
+#include "tester/pages/service/fmu_command.h"
 #include "tester/pages/service/fmu_date_time.h"
 #include "tester/pages/service/fmu_db.h"
 #include "tester/pages/service/fmu_db_session.h"
 #include "tester/pages/service/fmu_firmware_update.h"
 #include "tester/pages/service/fmu_font.h"
+#include "tester/pages/service/fmu_ibm_printer.h"
 #include "tester/pages/service/fmu_loader.h"
 #include "tester/pages/service/fmu_minimize_ef.h"
 #include "tester/pages/service/fmu_non_clearable_summ.h"
+#include "tester/pages/service/fmu_presenter.h"
 #include "tester/pages/service/fmu_print_check_attribute_params.h"
 #include "tester/pages/service/fmu_reboot.h"
 #include "tester/pages/service/fmu_reset_settings.h"
@@ -117,6 +121,10 @@ const std::vector<TGroupLine>& GroupLines()
         {9, GetRes("Перезагрузка"), pageClass<TfmReboot>()},
         {10, GetRes("БД чеков"), pageClass<TfmDB>()},
         {10, GetRes("Контрольная лента"), pageClass<TfmDBSession>()},
+        {11, GetRes("Презентер"), pageClass<TfmPresenter>()},
+        {11, GetRes("Принтер IBM"), pageClass<TfmIBMPrinter>()},
+        {11, GetRes("Команда"), pageClass<TfmCommand>()},
+        {11, QStringLiteral("CashCore"), pageClass<TfmCashCore>()},
         {12, QStringLiteral("Tallimar"), pageClass<TfmTallimar>()},
     };
     return lines;

@@ -306,6 +306,10 @@ fmMain.pnlMain.pnlSite.fmTabbedPage_9.PageControl..fmDBSession.edtDBFilePath
 fmMain.pnlMain.pnlSite.fmTabbedPage_9.PageControl..fmDB.edtSerialNumber
 fmMain.pnlMain.pnlSite.fmTabbedPage_9.PageControl..fmDB.edtDBFilePath
 fmMain.pnlMain.pnlSite.fmTabbedPage_9.PageControl..fmDB.edtDocumentNumber
+fmMain.pnlMain.pnlSite.fmTabbedPage_10.PageControl..fmCashCore.edtErrorCode
+fmMain.pnlMain.pnlSite.fmTabbedPage_10.PageControl..fmCommand.edtTxData
+fmMain.pnlMain.pnlSite.fmTabbedPage_10.PageControl..fmCommand.edtRxData
+fmMain.pnlMain.pnlSite.fmTabbedPage_10.PageControl..fmCommand.edtURL
 fmMain.pnlMain.pnlSite.fmTabbedPage_11.PageControl..fmTallimar.edtSum
 fmMain.pnlMain.pnlSite.fmTabbedPage_11.PageControl..fmTallimar.edtServerPaymentID
 fmMain.pnlMain.pnlSite.fmTabbedPage_11.PageControl..fmTallimar.edtClientPaymentID
