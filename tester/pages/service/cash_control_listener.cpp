@@ -2,6 +2,7 @@
 
 #include "common/code_pages.h"
 #include "common/errors.h"
+#include "common/memo_text_file.h"
 #include "common/util.h"
 
 #include <QNetworkDatagram>
@@ -13,24 +14,7 @@ namespace fmuCashControl {
 
 QString BlockText(const QByteArray& data, bool cp866) { return cp1251::toUnicode(cp866 ? Str866To1251(data) : data); }
 
-QStringList SplitLines(const QString& text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        lines << text.mid(start, i - start);
-        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines << text.mid(start);
-    return lines;
-}
+QStringList SplitLines(const QString& text) { return memofile::splitLines(text); }
 
 QString DisplayLine(const QString& line)
 {
