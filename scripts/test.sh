@@ -13,12 +13,12 @@ cmake --build --preset ci -j "$jobs"
 
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
-ctest --preset asan
+ctest --preset asan --no-tests=error
 
 # ThreadSanitizer (clang): only the test programs of the threaded parts are built and run.
 cmake --preset tsan
 cmake --build --preset tsan -j "$jobs" --target test_driver test_emulator test_common
-ctest --preset tsan
+ctest --preset tsan --no-tests=error
 
 # Fuzz targets (clang, libFuzzer): a fixed number of runs with a fixed seed from the seed corpus,
 # so that the same tree gives the same verdict. Longer runs: QV_FUZZ_RUNS and QV_FUZZ_SEED.
@@ -45,4 +45,4 @@ done
 echo "fuzz: ${#targets[@]} targets ran clean"
 
 # The ordinary build's tests last, so that their summary closes the output.
-ctest --preset ci
+ctest --preset ci --no-tests=error
