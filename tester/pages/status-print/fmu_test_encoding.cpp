@@ -28,14 +28,6 @@ QString memoLine(const QString& line)
     return nul < 0 ? line : line.left(nul);
 }
 
-bool ansiHolds(const QString& text)
-{
-    for (QChar c : text)
-        if (cp1251::fromChar(c.unicode()) < 0)
-            return false;
-    return true;
-}
-
 } // namespace
 
 QStringList CodePageLines()
@@ -71,33 +63,6 @@ QStringList ArmenianLines()
     for (qsizetype i = 0; i < block.size(); i += 8)
         lines << QStringLiteral("0x") + hex(block.at(i).unicode(), 4) + QStringLiteral(": ") + block.mid(i, 8);
     return lines;
-}
-
-FileEncoding EncodingOfFile(const QByteArray& data)
-{
-    if (data.startsWith("\xEF\xBB\xBF"))
-        return FileEncoding::Utf8;
-    if (data.startsWith("\xFF\xFE"))
-        return FileEncoding::Utf16LE;
-    if (data.startsWith("\xFE\xFF"))
-        return FileEncoding::Utf16BE;
-    return FileEncoding::Ansi;
-}
-
-QByteArray EncodeLines(const QStringList& lines, FileEncoding& encoding)
-{
-    QString text;
-    for (const QString& line : lines)
-        text += line + QStringLiteral("\r\n");
-    if (encoding == FileEncoding::Ansi && ansiHolds(text))
-        return cp1251::fromUnicode(text);
-    if (encoding == FileEncoding::Ansi)
-        encoding = FileEncoding::Utf8;
-    const QStringConverter::Encoding unicode = encoding == FileEncoding::Utf8      ? QStringConverter::Utf8
-                                               : encoding == FileEncoding::Utf16LE ? QStringConverter::Utf16LE
-                                                                                   : QStringConverter::Utf16BE;
-    QStringEncoder encoder(unicode, QStringConverter::Flag::WriteBom);
-    return encoder.encode(text);
 }
 
 } // namespace fmuTestEncoding
@@ -180,11 +145,9 @@ void TfmTestEncoding::btnLoadClick()
     const QString name = dialogs::current().openFileName(this, {QString(), QString(), kFilter, QString()});
     if (name.isEmpty())
         return;
-    const QByteArray data = ReadFileData(name);
-    QString text = TextFromFileData(data);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    Memo->setPlainText(text);
-    encoding_ = EncodingOfFile(data);
+    const memofile::TextFileContent content = memofile::loadTextFile(name);
+    Memo->setPlainText(content.lines.join(QLatin1Char('\n')));
+    encoding_ = content.encoding;
 }
 
 void TfmTestEncoding::btnSaveClick()
@@ -192,9 +155,7 @@ void TfmTestEncoding::btnSaveClick()
     const QString name = dialogs::current().saveFileName(this, {QString(), QString(), kFilter, QString()});
     if (name.isEmpty())
         return;
-    FileEncoding encoding = encoding_;
-    SaveFileData(name, EncodeLines(memoLines(Memo), encoding));
-    encoding_ = encoding;
+    encoding_ = memofile::saveTextFile(name, memoLines(Memo), encoding_);
 }
 
 void TfmTestEncoding::btnFontClick()

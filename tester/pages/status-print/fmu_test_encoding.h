@@ -4,6 +4,7 @@
 // line by line in a chosen font, exactly as the memo holds them; the memo can be loaded from and
 // saved to a text file and shown in another font.
 
+#include "common/memo_text_file.h"
 #include "tester/long_run.h"
 #include "tester/pages.h"
 
@@ -22,15 +23,6 @@ namespace fmuTestEncoding {
 QStringList CodePageLines();    // 16 lines "0xNN " and sixteen characters (the first cut at U+0000)
 QStringList EcrCodePageLines(); // 32 lines "0xNN " and eight references "&#n;"
 QStringList ArmenianLines();    // 12 lines "0xNNNN: " and eight characters of U+0530..U+058F
-
-// The encodings of a memo's text file: the byte-order mark it begins with, or none (the ANSI
-// code page, Windows-1251).
-enum class FileEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
-FileEncoding EncodingOfFile(const QByteArray& data);
-// The memo's lines as a file in the encoding, each ended by CR LF, with the encoding's byte-order
-// mark. Text that the ANSI code page cannot hold whole goes out as UTF-8 with its mark instead, so
-// that nothing is lost (the file's encoding then becomes UTF-8).
-QByteArray EncodeLines(const QStringList& lines, FileEncoding& encoding);
 
 } // namespace fmuTestEncoding
 
@@ -70,5 +62,5 @@ private:
 
     LongRun run_{this};
     // The encoding of the file last loaded into the memo.
-    fmuTestEncoding::FileEncoding encoding_ = fmuTestEncoding::FileEncoding::Ansi;
+    memofile::TextEncoding encoding_ = memofile::TextEncoding::Ansi; // of the file last loaded
 };
