@@ -37,6 +37,7 @@ TfmReasonCodes::TfmReasonCodes(QWidget* parent) : QDialog(parent, Qt::Tool), TBa
         btnOk->setDefault(true);
     });
 
+    scrlbx->viewport()->installEventFilter(this);
     resize(900, 560);
     settings::LoadParams(objectName(), this);
     fmReasonCodes = this;
@@ -83,4 +84,13 @@ void TfmReasonCodes::wheelEvent(QWheelEvent* event)
     const int amount = delta.y() != 0 ? delta.y() : delta.x();
     bar->setValue(bar->value() - amount);
     event->accept();
+}
+
+bool TfmReasonCodes::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel && watched == scrlbx->viewport()) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }

@@ -34,8 +34,11 @@ public:
     QPushButton* btnOk = nullptr;
 
 protected:
-    // The wheel scrolls the box list: the horizontal bar with Shift held, else the vertical one.
+    // The wheel scrolls the box list: the horizontal bar with Shift held, else the vertical one,
+    // the bar's position moved back by the wheel's delta.
     void wheelEvent(QWheelEvent* event) override;
+    // A wheel over the box list scrolls it in the same way (the list would take it otherwise).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::vector<QCheckBox*> boxes_;

@@ -545,6 +545,33 @@ TEST_F(FiscalizationPageTest, ResultsClearTheTimeZoneOnlyWhenTheWorkModeBoxesCha
     }
 }
 
+TEST_F(FiscalizationPageTest, ResultsTaxTypeKeepsBit3OnlyWhenNoTaxBoxChanges)
+{
+    // Bit 3 ("ЕНВД") has no box: the listing writes the whole byte into the edit, and a box that
+    // changes as the listing sets it recomputes the edit from the boxes, without bit 3.
+    EmulatorControl::script(Method::FNGetFiscalizationResult, [](emu::CallContext& ctx) {
+        const int32_t r = ctx.runDefault();
+        ctx.setInt(Prop::TaxType, 9); // ОСН and ЕНВД
+        return r;
+    });
+    struct Case {
+        bool osnChecked; // the box of bit 0 before the listing
+        const char* taxType;
+    };
+    const Case cases[] = {{false, "1"}, {true, "9"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.osnChecked);
+        Page* p = page();
+        for (QCheckBox* box : {p->chbTax0, p->chbTax1, p->chbTax2, p->chbTax4, p->chbTax5})
+            box->setChecked(box == p->chbTax0 && c.osnChecked);
+        const QStringList m = run(&Page::btnFNGetFiscalizationResult);
+        EXPECT_TRUE(m.contains(" Код сист. налогообложения: 9"));
+        EXPECT_TRUE(m.contains("   ЕНВД                                  : [да]"));
+        EXPECT_EQ(p->edtTaxType->text(), c.taxType);
+        EXPECT_TRUE(p->chbTax0->isChecked());
+    }
+}
+
 TEST_F(FiscalizationPageTest, RegistrationDocumentAsTextAndAsTag)
 {
     Page* p = page();
@@ -562,9 +589,12 @@ TEST_F(FiscalizationPageTest, RegistrationDocumentAsTextAndAsTag)
     EXPECT_EQ(tlv.written(Prop::TagNumber), DriverVariant(int32_t(1018)));
     EXPECT_EQ(panel(), panelText(0));
 
-    // A failure leaves what the driver holds; the panel shows the code.
+    // A failure shows what the driver still holds; the panel shows the code.
     p->edtTagNumber->setText("9999");
-    run(&Page::btnFNRequestRegistrationTLV);
+    EXPECT_EQ(run(&Page::btnFNRequestRegistrationTLV), QStringList({"FA 03 0A 00 37 37 30 31 32 33 34 35 36 37"}));
+    EXPECT_TRUE(panel().startsWith("(8) "));
+    p->edtRegistrationNumber->setText("9");
+    EXPECT_EQ(run(&Page::btnFNGetDocumentAsString), text);
     EXPECT_TRUE(panel().startsWith("(8) "));
     EXPECT_EQ(dialogs_.messageCount(), 0);
     EXPECT_TRUE(allEnabled(p));
@@ -758,17 +788,25 @@ TEST_F(FiscalizationPageTest, WheelOverTheDialogScrollsTheBoxList)
     QScrollBar* horizontal = dlg.scrlbx->horizontalScrollBar();
     ASSERT_GT(vertical->maximum(), 60);
     ASSERT_GT(horizontal->maximum(), 60);
-    const QPointF at(5, 5);
-    QWheelEvent down(at, dlg.mapToGlobal(at), QPoint(), QPoint(0, -60), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                     false);
-    QApplication::sendEvent(&dlg, &down);
-    EXPECT_EQ(vertical->value(), 60);
-    EXPECT_EQ(horizontal->value(), 0);
-    QWheelEvent right(at, dlg.mapToGlobal(at), QPoint(), QPoint(0, -40), Qt::NoButton, Qt::ShiftModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&dlg, &right);
-    EXPECT_EQ(horizontal->value(), 40);
-    EXPECT_EQ(vertical->value(), 60);
+    // Over the dialog's frame and over the list alike (a wheel over a box of the list reaches the
+    // list's viewport, which would scroll by steps of its own).
+    QWidget* targets[] = {&dlg, dlg.scrlbx->viewport()};
+    for (QWidget* target : targets) {
+        SCOPED_TRACE(target == &dlg ? "dialog" : "list");
+        vertical->setValue(0);
+        horizontal->setValue(0);
+        const QPointF at(5, 5);
+        QWheelEvent down(at, target->mapToGlobal(at), QPoint(), QPoint(0, -60), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &down);
+        EXPECT_EQ(vertical->value(), 60);
+        EXPECT_EQ(horizontal->value(), 0);
+        QWheelEvent right(at, target->mapToGlobal(at), QPoint(), QPoint(0, -40), Qt::NoButton, Qt::ShiftModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &right);
+        EXPECT_EQ(horizontal->value(), 40);
+        EXPECT_EQ(vertical->value(), 60);
+    }
 }
 
 } // namespace

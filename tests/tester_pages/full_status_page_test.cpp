@@ -431,6 +431,48 @@ TEST_F(FullStatusPageTest, StopDuringTablesEndsBeforeTheNextField)
     EXPECT_EQ(count("GetCashReg"), 0);
 }
 
+TEST_F(FullStatusPageTest, AnotherPagesOperationDuringTheTableWalkLeavesTheListingWhole)
+{
+    // A button of another page pressed while the walk processes messages runs its operation in
+    // the middle of a table; it leaves its own table and row in the driver. The fields after it
+    // still come from the table and row being listed.
+    struct Case {
+        const char* name;
+        int table, row;           // the field 1 after whose reading the other operation runs
+        int otherTable, otherRow; // what that operation reads
+    };
+    const Case cases[] = {
+        {"another table", 1, 1, 2, 7},
+        {"another row", 2, 1, 2, 5},
+    };
+    const QStringList whole = run();
+    ASSERT_EQ(whole.last(), kSep);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool queued = false;
+        EmulatorControl::script(Method::ReadTable, [c, &queued](emu::CallContext& ctx) {
+            if (!queued && ctx.getInt(Prop::TableNumber) == c.table && ctx.getInt(Prop::RowNumber) == c.row &&
+                ctx.getInt(Prop::FieldNumber) == 1) {
+                queued = true;
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [c] {
+                        TDriver& d = Driver();
+                        d.setTableNumber(c.otherTable);
+                        d.setRowNumber(c.otherRow);
+                        d.setFieldNumber(1);
+                        d.ReadTable();
+                    },
+                    Qt::QueuedConnection);
+            }
+            return ctx.runDefault();
+        });
+        EXPECT_EQ(run(), whole);
+        EXPECT_TRUE(queued);
+        EmulatorControl::clearScript(Method::ReadTable);
+    }
+}
+
 TEST_F(FullStatusPageTest, StopInTheCheckedSectionsEndsWithTheUserMarker)
 {
     // "Прервать" pressed inside a driver call: the check after that call ends the run with the

@@ -332,9 +332,11 @@ TEST_F(ReportsPageTest, UpdateKeysTextKeepsTheCrLf)
 TEST_F(ReportsPageTest, OpeningFailuresEndSilently)
 {
     // On the key-update model the status is asked after the opening; on another model it is not.
+    // A model identifier that cannot be read ends the handler after a successful opening.
     for (const bool keyModel : {true, false}) {
         SCOPED_TRACE(keyModel);
-        testsupport::FailureTable<TfmReports> table = {{&TfmReports::btnOpenSession, Method::OpenSession}};
+        testsupport::FailureTable<TfmReports> table = {{&TfmReports::btnOpenSession, Method::OpenSession},
+                                                       {&TfmReports::btnOpenSession, Method::ReadModelParamValue}};
         if (keyModel)
             table.push_back({&TfmReports::btnOpenSession, Method::GetShortECRStatus});
         checkFailures(page(), table,

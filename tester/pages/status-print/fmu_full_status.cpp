@@ -249,9 +249,12 @@ int32_t TfmFullStatus::AddTable(int32_t number)
     const int32_t rows = d.RowNumber();
     const int32_t fields = d.FieldNumber();
     for (int32_t row = 1; row <= rows; ++row) {
-        d.setRowNumber(row);
         for (int32_t field = 1; field <= fields; ++field) {
             Check2(0);
+            // The messages Check2 processes may run another page's operation, which leaves its own
+            // table and row in the driver: the whole address is set again before each field.
+            d.setTableNumber(number);
+            d.setRowNumber(row);
             d.setFieldNumber(field);
             if (const int32_t r = d.GetFieldStruct(); r != 0)
                 return r;

@@ -1,7 +1,6 @@
 #include "tester/pages/status-print/fmu_reports.h"
 
 #include "common/fn_errors.h"
-#include "common/format_settings.h"
 #include "common/guard.h"
 #include "common/lang_utils.h"
 #include "common/util.h"
@@ -38,15 +37,6 @@ QString GetUpdateKeysResult(int32_t code, int32_t status)
 } // namespace fmuReports
 
 using namespace fmuReports;
-
-namespace {
-
-kelvane::OleDateTime sum(kelvane::OleDateTime date, kelvane::OleDateTime time)
-{
-    return kelvane::OleDateTime{date.days + time.days};
-}
-
-} // namespace
 
 TfmReports::TfmReports(QWidget* parent) : TPage(parent)
 {
@@ -127,5 +117,5 @@ void TfmReports::btnBuildCalculationStateReportClick()
     L.AddLine(GetRes("Номер ФД"), unsignedText(d.DocumentNumber()));
     L.AddLine(GetRes("Фискальный признак"), unsignedText(d.FiscalSign()));
     L.AddLine(GetRes("Кол-во неподтвержденных документов"), unsignedText(d.DocumentCount()));
-    L.AddLine(GetRes("Дата первого неподтвержденного документа"), DateTimeToStr(sum(d.Date(), d.Time()).toQDateTime()));
+    L.AddLine(GetRes("Дата первого неподтвержденного документа"), dateTimeText(driverDateTime(d.Date(), d.Time())));
 }
