@@ -323,11 +323,13 @@ TEST_F(FiscalizationPageTest, ExtendedModeAndReasonsGoToTheStorageTableByModelAn
         int ffd; // table 17, field 17; 0 keeps the default (2)
         bool field21;
         bool field22;
+        int fsTable = 18; // model parameter 72
     };
     const Case cases[] = {
         {"second family", true, 4, false, false},
         {"FFD 1.05", false, 0, true, false},
         {"FFD 1.2", false, 4, true, true},
+        {"storage table of another number", false, 4, true, true, 60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -336,6 +338,11 @@ TEST_F(FiscalizationPageTest, ExtendedModeAndReasonsGoToTheStorageTableByModelAn
             notModelType2();
         if (c.ffd)
             EmulatorControl::presetTableValue(17, 1, 17, int32_t(c.ffd));
+        if (c.fsTable != 18) {
+            EmulatorControl::presetModelParam(72, int32_t(c.fsTable));
+            for (int field : {21, 22})
+                EmulatorControl::presetTableValue(c.fsTable, 1, field, int32_t(0));
+        }
         Page* p = page();
         for (QCheckBox* b : p->chkWorkModeEx)
             b->setChecked(false);
@@ -345,13 +352,17 @@ TEST_F(FiscalizationPageTest, ExtendedModeAndReasonsGoToTheStorageTableByModelAn
         p->btnFNBeginRegistrationReport->click();
         p->btnFNBuildReregistrationReport->click();
         EXPECT_EQ(panel(), panelText(0));
-        EXPECT_EQ(cell(18, 1, 21).has_value(), c.field21);
+        EXPECT_EQ(cell(c.fsTable, 1, 21).has_value(), c.field21);
         if (c.field21) {
-            EXPECT_EQ(cell(18, 1, 21), DriverVariant(int32_t(17)));
+            EXPECT_EQ(cell(c.fsTable, 1, 21), DriverVariant(int32_t(17)));
         }
-        EXPECT_EQ(cell(18, 1, 22).has_value(), c.field22);
+        EXPECT_EQ(cell(c.fsTable, 1, 22).has_value(), c.field22);
         if (c.field22) {
-            EXPECT_EQ(cell(18, 1, 22), DriverVariant(int32_t(0x80000001u)));
+            EXPECT_EQ(cell(c.fsTable, 1, 22), DriverVariant(int32_t(0x80000001u)));
+        }
+        if (c.fsTable != 18) {
+            EXPECT_FALSE(cell(18, 1, 21).has_value());
+            EXPECT_FALSE(cell(18, 1, 22).has_value());
         }
         // The report keeps them: the results show the extended mode and the reasons.
         const QStringList r = run(&Page::btnFNGetFiscalizationResult);
@@ -468,12 +479,22 @@ TEST_F(FiscalizationPageTest, ResultsListingOfTheLastReregistration)
 
 TEST_F(FiscalizationPageTest, ResultsFallBackToTheStorageTableOnlyOutsideTheSecondFamily)
 {
-    for (bool type2 : {false, true}) {
-        SCOPED_TRACE(type2);
+    struct Case {
+        bool type2;
+        int fsTable; // model parameter 72
+        const char* innOfd;
+    };
+    for (const Case& c : {Case{false, 18, "7709364346"}, Case{true, 18, ""}, Case{false, 60, "7812014560"}}) {
+        const bool type2 = c.type2;
+        SCOPED_TRACE(testing::Message() << type2 << " " << c.fsTable);
         EmulatorControl::reset();
         if (!type2)
             notModelType2();
-        EmulatorControl::presetTableValue(18, 1, 21, int32_t(6));
+        if (c.fsTable != 18) {
+            EmulatorControl::presetModelParam(72, int32_t(c.fsTable));
+            EmulatorControl::presetTableValue(c.fsTable, 1, 12, QString::fromLatin1(c.innOfd));
+        }
+        EmulatorControl::presetTableValue(c.fsTable, 1, 21, int32_t(6));
         EmulatorControl::script(Method::FNGetFiscalizationResult, [](emu::CallContext& ctx) {
             const int32_t r = ctx.runDefault();
             ctx.setString(Prop::INNOFD, QString());
@@ -481,7 +502,7 @@ TEST_F(FiscalizationPageTest, ResultsFallBackToTheStorageTableOnlyOutsideTheSeco
             return r;
         });
         const QStringList m = run(&Page::btnFNGetFiscalizationResult);
-        EXPECT_TRUE(m.contains(type2 ? " ИНН ОФД                 : " : " ИНН ОФД                 : 7709364346"));
+        EXPECT_TRUE(m.contains(" ИНН ОФД                 : " + QString::fromLatin1(c.innOfd)));
         EXPECT_TRUE(m.contains(type2 ? " Расширенные признаки работы ККТ: 0" : " Расширенные признаки работы ККТ: 6"));
         EXPECT_EQ(calls(Method::ReadTable).size(), type2 ? 0u : 2u);
     }
