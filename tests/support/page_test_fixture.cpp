@@ -3,6 +3,8 @@
 #include "common/lang_utils.h"
 #include "platform/emulator/emulator_codes.h"
 
+#include <QCoreApplication>
+
 namespace testsupport {
 
 namespace {
@@ -52,6 +54,20 @@ TfmMain* PageTest::openAll()
     window_ = std::make_unique<TfmMain>(GroupTable());
     emu::EmulatorControl::clearJournal();
     return window_.get();
+}
+
+std::shared_ptr<bool> PageTest::otherOperationAfter(kelvane::Method m, std::function<bool(emu::CallContext&)> at,
+                                                    std::function<void()> other)
+{
+    auto queued = std::make_shared<bool>(false);
+    emu::EmulatorControl::script(m, [queued, at, other](emu::CallContext& ctx) {
+        if (!*queued && at(ctx)) {
+            *queued = true;
+            QMetaObject::invokeMethod(qApp, other, Qt::QueuedConnection);
+        }
+        return ctx.runDefault();
+    });
+    return queued;
 }
 
 QStringList PageTest::press(QPushButton* button, const QPlainTextEdit* memo)

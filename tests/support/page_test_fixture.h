@@ -134,6 +134,12 @@ protected:
     // Every push button of the page is enabled (the bracket gave them back), but the stop buttons
     // of its long runs, which are off.
     static bool allEnabled(QWidget* page, const QList<QPushButton*>& stopButtons = {});
+    // Another page's operation in the middle of a long run, as a button of another page pressed
+    // while the run processes messages: `other` runs once, from the first processing of messages
+    // after a call of the method for which `at` holds. Replaces the method's script; the flag
+    // tells whether the moment came.
+    static std::shared_ptr<bool> otherOperationAfter(kelvane::Method m, std::function<bool(emu::CallContext&)> at,
+                                                     std::function<void()> other);
     // Runs fn on the emulated register.
     static void device(const std::function<void(emu::EmulatedDevice&)>& fn) { emu::EmulatorControl::withDevice(fn); }
 

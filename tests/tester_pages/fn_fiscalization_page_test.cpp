@@ -208,9 +208,15 @@ TEST_F(FiscalizationPageTest, ReregistrationSendsTheReasonAndSkipsTheTimeZone)
     p->cbReasonCode->setCurrentIndex(3);
     p->cbTimeZone->setCurrentIndex(1);
     p->btnFNBeginRegistrationReport->click();
+    EmulatorControl::script(Method::FNBuildReregistrationReport, [](emu::CallContext& ctx) {
+        const int32_t r = ctx.runDefault();
+        ctx.setInt(Prop::FiscalSign, int32_t(0xF0000001u)); // shown unsigned
+        return r;
+    });
     const QStringList m = run(&Page::btnFNBuildReregistrationReport);
     EXPECT_EQ(m.value(0), " Сформировать отчет о перерегистрации");
     EXPECT_EQ(m.value(2), " Номер ФД                : 8");
+    EXPECT_EQ(m.value(3), " Фискальный признак      : 4026531841");
     EXPECT_EQ(calls(Method::FNBeginRegistrationReport)[0].written(Prop::ReportTypeInt), DriverVariant(int32_t(2)));
     EXPECT_TRUE(calls(Method::WriteTable).empty());
     ASSERT_EQ(calls(Method::FNBuildReregistrationReport).size(), 1u);

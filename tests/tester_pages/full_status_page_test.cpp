@@ -431,45 +431,51 @@ TEST_F(FullStatusPageTest, StopDuringTablesEndsBeforeTheNextField)
     EXPECT_EQ(count("GetCashReg"), 0);
 }
 
-TEST_F(FullStatusPageTest, AnotherPagesOperationDuringTheTableWalkLeavesTheListingWhole)
+TEST_F(FullStatusPageTest, AnotherPagesOperationDuringTheRunLeavesTheListingWhole)
 {
-    // A button of another page pressed while the walk processes messages runs its operation in
-    // the middle of a table; it leaves its own table and row in the driver. The fields after it
-    // still come from the table and row being listed.
+    // A button of another page pressed while the run processes messages runs its operation in the
+    // middle of a table or of the operation registers; it leaves its own table, row, register and
+    // answers in the driver. The listing still shows what it lists.
     struct Case {
         const char* name;
-        int table, row;           // the field 1 after whose reading the other operation runs
-        int otherTable, otherRow; // what that operation reads
+        Method method;
+        std::function<bool(emu::CallContext&)> at;
+        std::function<void(TDriver&)> other;
+    };
+    const auto field1Of = [](int table, int row) {
+        return [table, row](emu::CallContext& ctx) {
+            return ctx.getInt(Prop::TableNumber) == table && ctx.getInt(Prop::RowNumber) == row &&
+                   ctx.getInt(Prop::FieldNumber) == 1;
+        };
+    };
+    const auto readCell = [](int table, int row) {
+        return [table, row](TDriver& d) {
+            d.setTableNumber(table);
+            d.setRowNumber(row);
+            d.setFieldNumber(1);
+            d.ReadTable();
+        };
     };
     const Case cases[] = {
-        {"another table", 1, 1, 2, 7},
-        {"another row", 2, 1, 2, 5},
+        {"another table", Method::ReadTable, field1Of(1, 1), readCell(2, 7)},
+        {"another row", Method::ReadTable, field1Of(2, 1), readCell(2, 5)},
+        {"another operation register", Method::GetOperationReg,
+         [](emu::CallContext& ctx) { return ctx.getInt(Prop::RegisterNumber) == 7; },
+         [](TDriver& d) {
+             d.setRegisterNumber(200);
+             d.GetOperationReg();
+         }},
     };
+    device([](emu::EmulatedDevice& d) { d.state<emu::RegistersState>().operations[200] = 9; });
     const QStringList whole = run();
     ASSERT_EQ(whole.last(), kSep);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        bool queued = false;
-        EmulatorControl::script(Method::ReadTable, [c, &queued](emu::CallContext& ctx) {
-            if (!queued && ctx.getInt(Prop::TableNumber) == c.table && ctx.getInt(Prop::RowNumber) == c.row &&
-                ctx.getInt(Prop::FieldNumber) == 1) {
-                queued = true;
-                QMetaObject::invokeMethod(
-                    qApp,
-                    [c] {
-                        TDriver& d = Driver();
-                        d.setTableNumber(c.otherTable);
-                        d.setRowNumber(c.otherRow);
-                        d.setFieldNumber(1);
-                        d.ReadTable();
-                    },
-                    Qt::QueuedConnection);
-            }
-            return ctx.runDefault();
-        });
+        const auto other = c.other;
+        const auto queued = otherOperationAfter(c.method, c.at, [other] { other(Driver()); });
         EXPECT_EQ(run(), whole);
-        EXPECT_TRUE(queued);
-        EmulatorControl::clearScript(Method::ReadTable);
+        EXPECT_TRUE(*queued);
+        EmulatorControl::clearScript(c.method);
     }
 }
 

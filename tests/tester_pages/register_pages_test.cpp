@@ -403,6 +403,29 @@ TEST_F(RegisterPagesTest, CapabilityFailureEndsOperationListingSilently)
     EXPECT_EQ(dialogs_.messageCount(), 0);
 }
 
+TEST_F(RegisterPagesTest, AnotherPagesOperationDuringTheOperationListingLeavesItsLinesWhole)
+{
+    // A button of another page pressed while the listing processes messages reads another
+    // register: the line of the register listed still shows its own name and contents.
+    device([](emu::EmulatedDevice& d) {
+        regs(d).operations[7] = 3;
+        regs(d).operations[200] = 9;
+    });
+    auto* page = work();
+    page->btnReadAll->click();
+    const QStringList whole = lines(page->Memo);
+    const auto queued = otherOperationAfter(
+        Method::GetOperationReg, [](emu::CallContext& ctx) { return ctx.getInt(Prop::RegisterNumber) == 7; },
+        [] {
+            TDriver& d = Driver();
+            d.setRegisterNumber(200);
+            d.GetOperationReg();
+        });
+    page->btnReadAll->click();
+    EXPECT_TRUE(*queued);
+    EXPECT_EQ(lines(page->Memo), whole);
+}
+
 TEST_F(RegisterPagesTest, StopEndsOperationListing)
 {
     auto* page = work();

@@ -96,11 +96,13 @@ void TfmWorkTotalizer::AddAllRegisters()
                 return;
             AbortWithError(code, d.ResultCodeDescription());
         }
+        // The answer is taken before messages are processed: another page's operation run from
+        // them would leave its own.
+        const QString name = d.NameOperationReg();
+        const int32_t value = d.ContentsOfOperationRegister();
         run_.processEvents();
         // Asked anew before each register's line.
         const bool withFN = d.CapFN();
-        const QString name = d.NameOperationReg();
-        const int32_t value = d.ContentsOfOperationRegister();
         switch (PairPart(n, withFN)) {
         case 1:
             firstOfPair = value & 0xFFFF;

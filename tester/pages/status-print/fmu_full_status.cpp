@@ -288,10 +288,14 @@ void TfmFullStatus::AddOperationRegisters()
     L.AddSeparator();
     for (int32_t i = 0; i <= 255; ++i) {
         d.setRegisterNumber(i);
-        Check2(d.GetOperationReg());
+        const int32_t code = d.GetOperationReg();
+        // The answer is taken before Check2 processes messages: another page's operation run from
+        // them would leave its own.
+        const QString name = d.NameOperationReg();
+        const int32_t count = d.ContentsOfOperationRegister();
+        Check2(code);
         // The count shown as an amount of that many whole units.
-        const QString value = d.AmountToStr(kelvane::Currency::fromUnits(d.ContentsOfOperationRegister()));
-        memoAdd(Memo, RegisterLine(i, d.NameOperationReg(), 44, value));
+        memoAdd(Memo, RegisterLine(i, name, 44, d.AmountToStr(kelvane::Currency::fromUnits(count))));
     }
 }
 
