@@ -434,8 +434,8 @@ TEST_F(FullStatusPageTest, StopDuringTablesEndsBeforeTheNextField)
 TEST_F(FullStatusPageTest, AnotherPagesOperationDuringTheRunLeavesTheListingWhole)
 {
     // A button of another page pressed while the run processes messages runs its operation in the
-    // middle of a table or of the operation registers; it leaves its own table, row, register and
-    // answers in the driver. The listing still shows what it lists.
+    // middle of the status, a table or the operation registers; it leaves its own parameter,
+    // table, row, register and answers in the driver. The listing still shows what it lists.
     struct Case {
         const char* name;
         Method method;
@@ -457,6 +457,12 @@ TEST_F(FullStatusPageTest, AnotherPagesOperationDuringTheRunLeavesTheListingWhol
         };
     };
     const Case cases[] = {
+        {"another model parameter", Method::ReadModelParamValue,
+         [](emu::CallContext& ctx) { return ctx.getInt(Prop::ModelParamNumber) == 28; },
+         [](TDriver& d) {
+             d.setModelParamNumber(32); // the model identifier: not 0, as CashCore would be
+             d.ReadModelParamValue();
+         }},
         {"another table", Method::ReadTable, field1Of(1, 1), readCell(2, 7)},
         {"another row", Method::ReadTable, field1Of(2, 1), readCell(2, 5)},
         {"another operation register", Method::GetOperationReg,

@@ -99,8 +99,10 @@ void TfmFullStatus::AddFullStatus()
     Check2(d.GetDeviceMetrics());
     Check2(d.GetECRStatus());
     d.setModelParamNumber(28);
-    Check2(d.ReadModelParamValue());
+    const int32_t code = d.ReadModelParamValue();
+    // Taken before Check2 processes messages (another page's operation would leave its own value).
     const bool cashCore = variantAsBool(d.ModelParamValue());
+    Check2(code);
 
     L.AddText(QString());
     L.AddSeparator();
