@@ -58,6 +58,7 @@ inline constexpr int kOpenSessionReport = 0x02;
 inline constexpr int kReceipt = 0x04; // a receipt open on the register
 inline constexpr int kCloseSessionReport = 0x08;
 inline constexpr int kCloseArchiveReport = 0x10;
+inline constexpr int kCorrectionReceipt = 0x14;
 inline constexpr int kCalculationReport = 0x17;
 } // namespace fncurrent
 
@@ -123,6 +124,8 @@ struct FiscalDocument {
     kelvane::Currency change;
     int rounding = 0;
     bool vat20 = false; // opened as a receipt "with VAT 20"
+    // Correction receipts (31): 0 made on the user's own account, 1 by order of the tax authority.
+    int correctionType = 0;
     // Calculation-state report (21).
     int documentCount = 0;
     QDateTime firstUnconfirmedAt;

@@ -3,10 +3,13 @@
 #include "common/lang_utils.h"
 #include "tester/pages/fiscal-storage/fmu_fn.h"
 #include "tester/pages/fiscal-storage/fmu_fn_agent.h"
+#include "tester/pages/fiscal-storage/fmu_fn_check_attributes.h"
 #include "tester/pages/fiscal-storage/fmu_fn_data.h"
 #include "tester/pages/fiscal-storage/fmu_fn_fiscalization.h"
 #include "tester/pages/fiscal-storage/fmu_fn_ofd.h"
 #include "tester/pages/fiscal-storage/fmu_fn_operation.h"
+#include "tester/pages/fiscal-storage/fmu_fn_operation2.h"
+#include "tester/pages/fiscal-storage/fmu_fn_tag.h"
 #include "tester/pages/fiscal-storage/fmu_rnm.h"
 #include "tester/pages/payments/fmu_tallimar.h"
 #include "tester/pages/service/fmu_auth_key.h"
@@ -82,6 +85,9 @@ const std::vector<TGroupLine>& GroupLines()
         {2, GetRes("ОФД"), pageClass<TfmFNOFD>()},
         {2, GetRes("РНМ"), pageClass<TfmRNM>()},
         {3, GetRes("Операции ФН"), pageClass<TfmFNOperation>()},
+        {3, GetRes("Атрибуты чека"), pageClass<TfmFNCheckAttributes>()},
+        {3, GetRes("Теги ОФД"), pageClass<TfmFNTag>()},
+        {3, GetRes("Чек коррекции (ФФД 1.05)"), pageClass<TfmFNOperation2>()},
         {3, GetRes("Агент"), pageClass<TfmFNAgent>()},
         {4, GetRes("Регистрация (устаревш.)"), pageClass<TfmReceipt>()},
         {5, GetRes("Отчеты"), pageClass<TfmReports>()},

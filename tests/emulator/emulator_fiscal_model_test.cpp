@@ -125,6 +125,18 @@ void fnReceipt(Kelvane& k, int32_t (Kelvane::*open)())
     ASSERT_EQ(k.FNOperation(), 0);
 }
 void saleReceipt(Kelvane& k) { fnReceipt(k, &Kelvane::OpenCheck); }
+
+// A correction receipt begun in the storage in an open session, in the full form's inputs.
+void beginCorrection(Kelvane& k)
+{
+    openSession(k);
+    ASSERT_EQ(k.FNBeginCorrectionReceipt(), 0);
+    k.setCorrectionType(0);
+    k.setCalculationSign(1);
+    k.setTaxType(1);
+    k.setSumm1(kelvane::Currency::fromUnits(10));
+    k.setCheckType(1);
+}
 void correctionReceipt(Kelvane& k) { fnReceipt(k, &Kelvane::FNOpenCheckCorrection); }
 
 int32_t closeWithCash(Kelvane& k, int64_t units, int32_t (Kelvane::*close)())
@@ -231,6 +243,13 @@ const Case kCases[] = {
     {"correction receipt closed", correctionReceipt,
      [](Kelvane& k) { return closeWithCash(k, 10, &Kelvane::FNCloseCheckEx); }, Makes::Fiscal,
      doctype::kCorrectionReceipt, true},
+    {"correction receipt built in the storage", beginCorrection,
+     [](Kelvane& k) { return k.FNBuildCorrectionReceipt2(); }, Makes::Fiscal, doctype::kCorrectionReceipt, true},
+    {"correction receipt built in the storage in the old form", beginCorrection,
+     [](Kelvane& k) { return k.FNBuildCorrectionReceipt(); }, Makes::Fiscal, doctype::kCorrectionReceipt, true},
+    {"correction begun", openSession, [](Kelvane& k) { return k.FNBeginCorrectionReceipt(); }, Makes::Nothing},
+    {"correction built without its begin step", openSession, [](Kelvane& k) { return k.FNBuildCorrectionReceipt2(); },
+     Makes::Nothing, 0, false, codes::kFnWrongState},
     {"older receipt closed", legacySale, [](Kelvane& k) { return closeWithCash(k, 10, &Kelvane::CloseCheck); },
      Makes::Fiscal, doctype::kReceipt, true},
     {"older receipt closed with the journal's check value", legacySale,
