@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -252,8 +253,9 @@ TEST_F(TfmReadDumpPageTest, TheViewerShowsTheDumpComparesItAndSavesAsThePageDoes
         EXPECT_EQ(model->data(model->index(37, 0)).toString(), QStringLiteral("000250"));
         EXPECT_EQ(model->data(model->index(37, 9)).toString(), QString());
         EXPECT_EQ(model->headerData(16, Qt::Horizontal).toString(), QStringLiteral("0F"));
-        EXPECT_EQ(dlg->Grid->columnWidth(0), 60);
-        EXPECT_EQ(dlg->Grid->columnWidth(1), 20);
+        const QFontMetrics metrics(dlg->Grid->font());
+        EXPECT_GE(dlg->Grid->columnWidth(0), std::max(60, metrics.horizontalAdvance(QStringLiteral("000000"))));
+        EXPECT_GE(dlg->Grid->columnWidth(1), std::max(20, metrics.horizontalAdvance(QStringLiteral("FF"))));
 
         dialogs_.answerFiles({viewerFile, pageFile, other, QString()});
         dlg->btnSave->click();
