@@ -7,6 +7,7 @@
 #include "common/util.h"
 #include "driver/untdriver.h"
 #include "tester/long_run.h"
+#include "tester/page_form.h"
 
 #include <algorithm>
 
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -266,4 +268,15 @@ void memoSaveAsText(QWidget* parent, const QPlainTextEdit* memo)
     request.filter = QStringLiteral("*.txt (*.txt);;*.* (*)");
     request.defaultSuffix = QStringLiteral("txt");
     memoSaveAs(parent, memo, request);
+}
+
+void AddRunCounters(PageForm& f, QLabel*& repCount, QLabel*& errCount, QLabel*& txSpeed, QLabel*& errRate,
+                    QLabel*& timeLeft, QLabel*& commandTime)
+{
+    f.field("Количество повторов:", "lblRepCountCaption", [&] { repCount = f.label("lblRepCount", "0"); });
+    f.field("Количество ошибок:", "lblErrCountCaption", [&] { errCount = f.label("lblErrCount", "0"); });
+    f.field("Скорость, команд/c:", "lblTxSpeedCaption", [&] { txSpeed = f.label("lblTxSpeed", "0"); });
+    f.field("Процент ошибок:", "lblErrRateCaption", [&] { errRate = f.label("lblErrRate", "0"); });
+    f.field("Время теста, секунд:", "lblTimeLeftCaption", [&] { timeLeft = f.label("lblTimeLeft", "0"); });
+    f.field("Время команды, мс.:", "lblCommandTimeCaption", [&] { commandTime = f.label("lblCommandTime", "0"); });
 }

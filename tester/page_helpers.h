@@ -19,6 +19,8 @@
 #include <vector>
 
 class LongRun;
+class PageForm;
+class QLabel;
 class TDriver;
 class QComboBox;
 class QPlainTextEdit;
@@ -191,3 +193,9 @@ QString RegisterLine(int number, const QString& name, int nameWidth, const QStri
 // valueText gives it, else through AmountToStr.
 void AddCashRegisters(const LongRun& run, QPlainTextEdit* memo, int first, int last, int nameWidth, bool extended,
                       const std::function<QString(int number, kelvane::Currency value)>& valueText = {});
+
+// The counters of a run that repeats one request, each a label "0" on a labelled line of the
+// current form: repetitions, errors, commands per second, error percentage, test time in seconds
+// and milliseconds per command.
+void AddRunCounters(PageForm& f, QLabel*& repCount, QLabel*& errCount, QLabel*& txSpeed, QLabel*& errRate,
+                    QLabel*& timeLeft, QLabel*& commandTime);

@@ -13,13 +13,16 @@
 #include "tester/pages/fiscal-storage/fmu_rnm.h"
 #include "tester/pages/payments/fmu_tallimar.h"
 #include "tester/pages/service/fmu_auth_key.h"
+#include "tester/pages/service/fmu_cash_control.h"
 #include "tester/pages/service/fmu_cash_core.h"
 #include "tester/pages/service/fmu_cash_drawer.h"
 #include "tester/pages/service/fmu_cash_totalizer.h"
 #include "tester/pages/service/fmu_command.h"
+#include "tester/pages/service/fmu_connection_test.h"
 #include "tester/pages/service/fmu_date_time.h"
 #include "tester/pages/service/fmu_db.h"
 #include "tester/pages/service/fmu_db_session.h"
+#include "tester/pages/service/fmu_extended_service.h"
 #include "tester/pages/service/fmu_firmware_update.h"
 #include "tester/pages/service/fmu_font.h"
 #include "tester/pages/service/fmu_ibm_printer.h"
@@ -28,12 +31,14 @@
 #include "tester/pages/service/fmu_non_clearable_summ.h"
 #include "tester/pages/service/fmu_presenter.h"
 #include "tester/pages/service/fmu_print_check_attribute_params.h"
+#include "tester/pages/service/fmu_read_dump.h"
 #include "tester/pages/service/fmu_reboot.h"
 #include "tester/pages/service/fmu_reset_settings.h"
 #include "tester/pages/service/fmu_sd_card.h"
 #include "tester/pages/service/fmu_table.h"
 #include "tester/pages/service/fmu_tax_officer.h"
 #include "tester/pages/service/fmu_tax_officer_2.h"
+#include "tester/pages/service/fmu_test.h"
 #include "tester/pages/service/fmu_totalizers.h"
 #include "tester/pages/service/fmu_wares.h"
 #include "tester/pages/service/fmu_work_totalizer.h"
@@ -119,6 +124,7 @@ const std::vector<TGroupLine>& GroupLines()
         {9, GetRes("Дата и время"), pageClass<TfmDateTime>()},
         {9, GetRes("Программирование"), pageClass<TfmWriteSerial>()},
         {9, GetRes("Обнуление"), pageClass<TfmResetSettings>()},
+        {9, GetRes("Дамп"), pageClass<TfmReadDump>()},
         {9, GetRes("Денежный ящик"), pageClass<TfmCashDrawer>()},
         {9, GetRes("SD-карта"), pageClass<TfmSDCard>()},
         {9, GetRes("НИ"), pageClass<TfmTaxOfficer>()},
@@ -127,10 +133,14 @@ const std::vector<TGroupLine>& GroupLines()
         {9, GetRes("Перезагрузка"), pageClass<TfmReboot>()},
         {10, GetRes("БД чеков"), pageClass<TfmDB>()},
         {10, GetRes("Контрольная лента"), pageClass<TfmDBSession>()},
+        {11, GetRes("Расширенное"), pageClass<TfmExtendedService>()},
+        {11, GetRes("Проверка связи"), pageClass<TfmConnectionTest>()},
+        {11, QStringLiteral("CashControl"), pageClass<TfmCashControl>()},
         {11, GetRes("Презентер"), pageClass<TfmPresenter>()},
         {11, GetRes("Принтер IBM"), pageClass<TfmIBMPrinter>()},
         {11, GetRes("Команда"), pageClass<TfmCommand>()},
         {11, QStringLiteral("CashCore"), pageClass<TfmCashCore>()},
+        {11, GetRes("Тест"), pageClass<TfmTest>()},
         {12, QStringLiteral("Tallimar"), pageClass<TfmTallimar>()},
     };
     return lines;

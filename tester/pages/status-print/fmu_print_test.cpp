@@ -77,17 +77,7 @@ TfmPrintTest::TfmPrintTest(QWidget* parent) : TPage(parent)
         f.row([&] {
             f.form(
                 [&] {
-                    f.field("Количество повторов:", "lblRepCountCaption",
-                            [&] { lblRepCount = f.label("lblRepCount", "0"); });
-                    f.field("Количество ошибок:", "lblErrCountCaption",
-                            [&] { lblErrCount = f.label("lblErrCount", "0"); });
-                    f.field("Скорость, команд/c:", "lblTxSpeedCaption",
-                            [&] { lblTxSpeed = f.label("lblTxSpeed", "0"); });
-                    f.field("Процент ошибок:", "lblErrRateCaption", [&] { lblErrRate = f.label("lblErrRate", "0"); });
-                    f.field("Время теста, секунд:", "lblTimeLeftCaption",
-                            [&] { lblTimeLeft = f.label("lblTimeLeft", "0"); });
-                    f.field("Время команды, мс.:", "lblCommandTimeCaption",
-                            [&] { lblCommandTime = f.label("lblCommandTime", "0"); });
+                    AddRunCounters(f, lblRepCount, lblErrCount, lblTxSpeed, lblErrRate, lblTimeLeft, lblCommandTime);
                     f.newRow();
                     chbStopOnError = f.check("chbStopOnError", "Остановка при ошибке");
                 },

@@ -1,0 +1,195 @@
+// The CashControl page over loopback: what TCP clients and UDP senders send is shown block by
+// block and its lines counted (also when not shown), the code page switch, a socket error as a
+// memo line, opening refused for a bad or busy port with the buttons unchanged, closing dropping
+// the clients, the memo kept out of the settings and saved as the text file it shows.
+#include "tests/support/page_test_fixture.h"
+
+#include "common/code_pages.h"
+#include "tester/pages/service/cash_control_listener.h"
+#include "tester/pages/service/fmu_cash_control.h"
+#include "tester/settings_persistence.h"
+#include "tests/support/event_wait.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUdpSocket>
+
+#include <memory>
+
+namespace {
+
+using testsupport::processEventsUntil;
+using Kind = testsupport::ScriptedDialogs::Kind;
+using Page = TfmCashControl;
+using Protocol = CashControlListener::Protocol;
+
+// A port free on every local address just now.
+quint16 freePort()
+{
+    QTcpServer probe;
+    EXPECT_TRUE(probe.listen(QHostAddress::AnyIPv4, 0));
+    return probe.serverPort();
+}
+
+class TfmCashControlPageTest : public PageTest {
+protected:
+    Page* openPort(Protocol protocol)
+    {
+        Page* p = open<Page>();
+        port_ = freePort();
+        (protocol == Protocol::Tcp ? p->rbTCP : p->rbUDP)->setChecked(true);
+        p->edtPort->setText(QString::number(port_));
+        p->btnOpenPort->click();
+        EXPECT_TRUE(p->Listener()->isOpen(protocol));
+        return p;
+    }
+
+    std::unique_ptr<QTcpSocket> connectClient(Page* p)
+    {
+        auto c = std::make_unique<QTcpSocket>();
+        const int before = p->Listener()->clientCount();
+        c->connectToHost(QHostAddress::LocalHost, port_);
+        EXPECT_TRUE(processEventsUntil([&] { return p->Listener()->clientCount() > before; }));
+        return c;
+    }
+
+    static bool waitCount(Page* p, const char* count)
+    {
+        return processEventsUntil([&] { return p->lblLineCount->text() == QLatin1String(count); });
+    }
+
+    quint16 port_ = 0;
+};
+
+TEST_F(TfmCashControlPageTest, TcpBlocksAreShownOnNewLinesAndTheirLinesCounted)
+{
+    Page* p = open<Page>();
+    EXPECT_TRUE(p->rbTCP->isChecked());
+    EXPECT_EQ(p->edtPort->text(), QStringLiteral("4000"));
+    EXPECT_TRUE(p->chbShowData->isChecked());
+    EXPECT_TRUE(p->chbCP866->isChecked());
+    EXPECT_EQ(p->lblLineCount->text(), QStringLiteral("0"));
+    EXPECT_TRUE(p->btnOpenPort->isEnabled());
+    EXPECT_FALSE(p->btnClosePort->isEnabled());
+
+    p = openPort(Protocol::Tcp);
+    EXPECT_FALSE(p->btnOpenPort->isEnabled());
+    EXPECT_TRUE(p->btnClosePort->isEnabled());
+    auto a = connectClient(p);
+    auto b = connectClient(p);
+
+    a->write("A\r\nB\r\n");
+    ASSERT_TRUE(waitCount(p, "2"));
+    b->write("from b\x80");
+    ASSERT_TRUE(waitCount(p, "3"));
+    EXPECT_EQ(lines(p->Memo), QStringList({"A", "B", "from bА"})) << "CP866 by default";
+
+    p->chbCP866->setChecked(false);
+    a->write(QByteArray("\x80N\0L", 4));
+    ASSERT_TRUE(waitCount(p, "4"));
+    EXPECT_EQ(lines(p->Memo).last(), QStringLiteral("ЂN<0x00>L"));
+
+    p->chbShowData->setChecked(false);
+    b->write("hidden\nlines");
+    ASSERT_TRUE(waitCount(p, "6"));
+    EXPECT_EQ(lines(p->Memo).size(), 4) << "counted, not shown";
+
+    p->btnClear->click();
+    EXPECT_TRUE(lines(p->Memo).isEmpty());
+    EXPECT_EQ(p->lblLineCount->text(), QStringLiteral("6")) << "the count stays";
+
+    emit p->Listener()->errorLine(QStringLiteral("127.0.0.1:5 сбой"));
+    EXPECT_EQ(lines(p->Memo), QStringList{"127.0.0.1:5 сбой"});
+    EXPECT_EQ(dialogs_.messageCount(), 0);
+    EXPECT_TRUE(called().isEmpty()) << "the page never calls the driver";
+}
+
+TEST_F(TfmCashControlPageTest, UdpDatagramsAreShownAsTheyArrive)
+{
+    Page* p = openPort(Protocol::Udp);
+    QUdpSocket sender;
+    sender.writeDatagram(QByteArray("0123456789"), QHostAddress::LocalHost, port_);
+    ASSERT_TRUE(waitCount(p, "1"));
+    sender.writeDatagram(QByteArray(3000, 'x'), QHostAddress::LocalHost, port_);
+    ASSERT_TRUE(waitCount(p, "3")) << "a long datagram in blocks of 2048 bytes";
+    EXPECT_EQ(lines(p->Memo), QStringList({"0123456789", QString(2048, 'x'), QString(952, 'x')}));
+}
+
+TEST_F(TfmCashControlPageTest, ABadOrBusyPortIsRefusedAndTheButtonsStay)
+{
+    Page* p = open<Page>();
+    for (const char* text : {"0", "65536", "порт"}) {
+        SCOPED_TRACE(text);
+        p->edtPort->setText(QString::fromUtf8(text));
+        p->btnOpenPort->click();
+        EXPECT_TRUE(p->btnOpenPort->isEnabled());
+        EXPECT_FALSE(p->btnClosePort->isEnabled());
+    }
+    EXPECT_EQ(errors().size(), 3);
+    EXPECT_EQ(errors()[0], QStringLiteral("Номер порта должен быть от 1 до 65535"));
+
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress::AnyIPv4, 0));
+    p->edtPort->setText(QString::number(other.serverPort()));
+    p->btnOpenPort->click();
+    EXPECT_EQ(errors().size(), 4);
+    EXPECT_FALSE(p->Listener()->isOpen(Protocol::Tcp));
+    EXPECT_TRUE(p->btnOpenPort->isEnabled());
+    EXPECT_FALSE(p->btnClosePort->isEnabled());
+}
+
+TEST_F(TfmCashControlPageTest, ClosingDropsTheClientsAndReopeningCountsAfresh)
+{
+    Page* p = openPort(Protocol::Tcp);
+    auto a = connectClient(p);
+    a->write("one\r\n");
+    ASSERT_TRUE(waitCount(p, "1"));
+
+    p->btnClosePort->click();
+    EXPECT_TRUE(p->btnOpenPort->isEnabled());
+    EXPECT_FALSE(p->btnClosePort->isEnabled());
+    EXPECT_EQ(p->Listener()->clientCount(), 0);
+    EXPECT_FALSE(p->Listener()->isOpen(Protocol::Tcp));
+    ASSERT_TRUE(processEventsUntil([&] { return a->state() == QAbstractSocket::UnconnectedState; }));
+
+    p->btnOpenPort->click();
+    auto b = connectClient(p);
+    b->write("two");
+    ASSERT_TRUE(processEventsUntil([&] { return lines(p->Memo).size() == 2; }));
+    EXPECT_EQ(lines(p->Memo), QStringList({"one", "two"}));
+    EXPECT_EQ(p->lblLineCount->text(), QStringLiteral("1")) << "counted afresh";
+}
+
+TEST_F(TfmCashControlPageTest, TheMemoIsSavedAsShownAndKeptOutOfTheSettings)
+{
+    Page* p = openPort(Protocol::Tcp);
+    auto a = connectClient(p);
+    a->write("строка\r\n\xC0\xE1");
+    ASSERT_TRUE(waitCount(p, "2"));
+    const QStringList shown = lines(p->Memo);
+
+    const QString name = dir_.filePath(QStringLiteral("CashControl.txt"));
+    dialogs_.answerFiles({name});
+    p->btnSaveData->click();
+    const auto& request = dialogs_.shown().last().request;
+    EXPECT_EQ(request.directory, QStringLiteral("CashControl"));
+    EXPECT_EQ(request.filter, QStringLiteral("Текстовый файл (*.txt)"));
+    EXPECT_EQ(request.defaultSuffix, QStringLiteral("txt"));
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(cp1251::toUnicode(f.readAll()), shown.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+
+    EXPECT_FALSE(p->Memo->isReadOnly());
+    // What a peer sent never reaches the settings store.
+    const QStringList stored = settings::ControlParamNames(QStringLiteral("fm"), p);
+    EXPECT_TRUE(stored.contains(QStringLiteral("fm.edtPort"))) << stored.join(' ').toStdString();
+    for (const QString& name : stored)
+        EXPECT_FALSE(name.endsWith(QStringLiteral(".Memo"))) << name.toStdString();
+}
+
+} // namespace
