@@ -74,7 +74,7 @@ void registerConnectionArea(MethodTable& t)
           {.sharedCommand = "checks the link with the short status query (GetShortECRStatus)"});
     t.add(Method::Disconnect, disconnect, 0, kDriverOnly);
     t.add(Method::LockPort, lockPort, 0, kDriverOnly);
-    t.add(Method::UnlockPort, unlockPort, 0, kDriverOnly);
+    t.add(Method::UnlockPort, unlockPort, 0, {.needsDevice = false, .sendsPassword = false, .keepsResult = true});
     t.add(Method::MethodSupported, methodSupported, 0, kDriverOnly);
     t.add(Method::PropertySupported, propertySupported, 0, kDriverOnly);
     t.add(Method::GetPortNames, getPortNames, 0, kDriverOnly);

@@ -1,6 +1,7 @@
 #include "platform/emulator/emulated_kelvane.h"
 
 #include "platform/emulator/area_firmware.h"
+#include "platform/emulator/area_receipt_runs.h"
 #include "platform/emulator/component_settings.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/emulator_core.h"
@@ -292,7 +293,7 @@ int32_t EmulatedKelvane::runDefault(CallContext& ctx)
         if (e.options.sendsPassword && ctx.operatorNumber == 0)
             return codes::kWrongPassword;
     }
-    return e.handler(ctx);
+    return runUnderLoad(ctx, e.handler);
 }
 
 int32_t EmulatedKelvane::dispatch(Method m, CallContext& ctx)
@@ -342,6 +343,8 @@ int32_t EmulatedKelvane::dispatch(Method m, CallContext& ctx)
 
 void EmulatedKelvane::finish(CallContext& ctx, int32_t code)
 {
+    if (code == codes::kOk && ctx.entry().options.keepsResult)
+        return;
     props_.setInteger(Prop::ResultCode, code);
     props_.setString(Prop::ResultCodeDescription,
                      ctx.description().isEmpty() ? codes::describe(code) : ctx.description());

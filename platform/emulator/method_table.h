@@ -34,6 +34,9 @@ struct MethodOptions {
     // Why the method sends the command of another method (each method sends its own command
     // otherwise): a poll with the short status query, one command for two forms of a tag.
     const char* sharedCommand = nullptr;
+    // A driver-side release (the port lock) that leaves the last call's result, its bytes and
+    // its operator as they stand when it succeeds, so that the failure that ended a run stays shown.
+    bool keepsResult = false;
 };
 
 struct MethodEntry {

@@ -61,6 +61,8 @@
 #include "tester/pages/status-print/fmu_receipt.h"
 #include "tester/pages/status-print/fmu_reports.h"
 #include "tester/pages/status-print/fmu_test_encoding.h"
+#include "tester/pages/status-print/fmu_test_multi_receipt.h"
+#include "tester/pages/status-print/fmu_test_receipt.h"
 
 QStringList GroupNames()
 {
@@ -95,6 +97,8 @@ const std::vector<TGroupLine>& GroupLines()
         {3, GetRes("Чек коррекции (ФФД 1.05)"), pageClass<TfmFNOperation2>()},
         {3, GetRes("Агент"), pageClass<TfmFNAgent>()},
         {4, GetRes("Регистрация (устаревш.)"), pageClass<TfmReceipt>()},
+        {4, GetRes("Тестовый чек"), pageClass<TfmTestReceipt>()},
+        {4, GetRes("Тестовые чеки"), pageClass<TfmTestMultiReceipt>()},
         {5, GetRes("Отчеты"), pageClass<TfmReports>()},
         {6, GetRes("Текст"), pageClass<TfmPrintText>()},
         {6, GetRes("Клише"), pageClass<TfmPrintHeader>()},

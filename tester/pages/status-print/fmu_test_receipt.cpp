@@ -1,0 +1,60 @@
+#include "tester/pages/status-print/fmu_test_receipt.h"
+
+#include "driver/untdriver.h"
+#include "tester/page_form.h"
+#include "tester/page_helpers.h"
+#include "tester/pages/status-print/receipt_runs.h"
+
+#include <QPushButton>
+#include <QSpinBox>
+
+using namespace receiptruns;
+
+TfmTestReceipt::TfmTestReceipt(QWidget* parent) : TPage(parent)
+{
+    using T = TfmTestReceipt;
+    PageForm f(this, "fmTestReceipt", "Тестовый чек", Texts::Resource);
+    f.form([&] {
+        seSaleCount = f.spin("seSaleCount", "Количество продаж:", 3);
+        seLineCount = f.spin("seLineCount", "Количество строк:", 5);
+    });
+    f.buttonRow([&] { btnTestReceipt = f.button("btnTestReceipt", "Тестовый чек", {}, &T::btnTestReceiptClick); });
+    f.stretch();
+    run_.setStyle({});
+}
+
+void TfmTestReceipt::btnTestReceiptClick()
+{
+    run_.run([this] {
+        TDriver& d = Driver();
+        const auto stopCheck = [this] { run_.checkStop(); };
+        PortLock lock(d);
+        Check(d.GetECRStatus());
+        if (d.ECRMode() == 8)
+            Check(d.SysAdminCancelCheck());
+        const int sales = seSaleCount->value();
+        const int lines = seLineCount->value();
+        for (int i = 1; i <= sales; ++i) {
+            Check(d.WaitForPrinting());
+            d.setPrice(kelvane::Currency::fromRaw(100)); // 0.01
+            d.setQuantity(0.001);
+            d.setDepartment(1);
+            d.setTax1(0);
+            d.setTax2(0);
+            d.setTax3(0);
+            d.setTax4(0);
+            d.setStringForPrinting(QStringLiteral("%1 № %2").arg(R("Продажа"), QString::number(i)));
+            Check(CallWhileBusy([&d] { return d.Sale(); }, kPrinterBusy, stopCheck));
+            d.setUseJournalRibbon(false);
+            d.setUseReceiptRibbon(true);
+            for (int j = 1; j <= lines; ++j) {
+                d.setStringForPrinting(QStringLiteral("%1 № %2, %3 %4")
+                                           .arg(R("Продажа"), QString::number(i), R("строка"), QString::number(j)));
+                Check(d.PrintString());
+            }
+        }
+        d.setSumm1(kelvane::Currency{});
+        d.setStringForPrinting(QString());
+        Check(CallWhileBusy([&d] { return d.CloseCheck(); }, kPrinterBusy, stopCheck));
+    });
+}
