@@ -3,8 +3,11 @@
 #include "common/lang_utils.h"
 #include "tester/pages/fiscal-storage/fmu_fn.h"
 #include "tester/pages/fiscal-storage/fmu_fn_agent.h"
+#include "tester/pages/fiscal-storage/fmu_fn_archive.h"
 #include "tester/pages/fiscal-storage/fmu_fn_data.h"
 #include "tester/pages/fiscal-storage/fmu_fn_fiscalization.h"
+#include "tester/pages/fiscal-storage/fmu_fn_ktn.h"
+#include "tester/pages/fiscal-storage/fmu_fn_ktn2.h"
 #include "tester/pages/fiscal-storage/fmu_fn_ofd.h"
 #include "tester/pages/fiscal-storage/fmu_fn_operation.h"
 #include "tester/pages/fiscal-storage/fmu_rnm.h"
@@ -80,8 +83,11 @@ const std::vector<TGroupLine>& GroupLines()
         {2, GetRes("Фискализация ФН"), pageClass<TfmFNFiscalization>()},
         {2, GetRes("Данные"), pageClass<TfmFNData>()},
         {2, GetRes("ОФД"), pageClass<TfmFNOFD>()},
+        {2, GetRes("Архив ФН"), pageClass<TfmFNArchive>()},
         {2, GetRes("РНМ"), pageClass<TfmRNM>()},
         {3, GetRes("Операции ФН"), pageClass<TfmFNOperation>()},
+        {3, GetRes("КТ"), pageClass<TfmFNKTN>()},
+        {3, GetRes("КТ 2"), pageClass<TfmFNKTN2>()},
         {3, GetRes("Агент"), pageClass<TfmFNAgent>()},
         {4, GetRes("Регистрация (устаревш.)"), pageClass<TfmReceipt>()},
         {5, GetRes("Отчеты"), pageClass<TfmReports>()},
