@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
@@ -99,14 +100,20 @@ QStringList QtDialogs::openFileNames(QWidget* parent, const FileRequest& request
 
 QString QtDialogs::saveFileName(QWidget* parent, const FileRequest& request)
 {
+    return saveFile(parent, request).fileName;
+}
+
+SaveChoice QtDialogs::saveFile(QWidget* parent, const FileRequest& request)
+{
     QFileDialog dialog(parent, request.caption, request.directory, request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     if (!request.defaultSuffix.isEmpty())
         dialog.setDefaultSuffix(request.defaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().first();
+    return {dialog.selectedFiles().first(), int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1};
 }
 
 Dialogs& current()
@@ -160,5 +167,12 @@ QStringList openFileNames(const FileRequest& request, QWidget* parent)
 }
 
 QString saveFileName(const FileRequest& request, QWidget* parent) { return current().saveFileName(parent, request); }
+
+bool confirmReplace(const QString& fileName, QWidget* parent, const QString& title)
+{
+    const QString text = QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+                             .arg(QFileInfo(fileName).fileName());
+    return current().question(parent, MessageKind::WarningYesNoDefaultNo, title, text);
+}
 
 } // namespace dialogs

@@ -32,6 +32,16 @@ struct FileRequest {
     QString directory;     // start folder or a proposed file name
     QString filter;        // Qt filter text, e.g. "Текстовые файлы (*.txt);;Все файлы (*)"
     QString defaultSuffix; // appended to a typed name without a suffix (save only)
+    // Save only: the dialog asks before replacing an existing file. Off where the caller ends
+    // the name itself, and asks about the name it writes (confirmReplace).
+    bool confirmOverwrite = true;
+};
+
+// What a save dialog gives: the file (empty when cancelled) and the 1-based index of the filter
+// chosen (0 when cancelled).
+struct SaveChoice {
+    QString fileName;
+    int filterIndex = 0;
 };
 
 class Dialogs {
@@ -45,6 +55,12 @@ public:
     virtual QString openFileName(QWidget* parent, const FileRequest& request) = 0;
     virtual QStringList openFileNames(QWidget* parent, const FileRequest& request) = 0;
     virtual QString saveFileName(QWidget* parent, const FileRequest& request) = 0;
+    // The file to save with the filter chosen; by default the first filter.
+    virtual SaveChoice saveFile(QWidget* parent, const FileRequest& request)
+    {
+        const QString name = saveFileName(parent, request);
+        return {name, name.isEmpty() ? 0 : 1};
+    }
 };
 
 // QMessageBox and QFileDialog.
@@ -55,6 +71,7 @@ public:
     QString openFileName(QWidget* parent, const FileRequest& request) override;
     QStringList openFileNames(QWidget* parent, const FileRequest& request) override;
     QString saveFileName(QWidget* parent, const FileRequest& request) override;
+    SaveChoice saveFile(QWidget* parent, const FileRequest& request) override;
 };
 
 // The width a window needs for its title to stand whole in the window manager's title bar: the
@@ -97,5 +114,8 @@ bool askPlainYesNo(const QString& text, QWidget* parent = nullptr, const QString
 QString openFileName(const FileRequest& request, QWidget* parent = nullptr);
 QStringList openFileNames(const FileRequest& request, QWidget* parent = nullptr);
 QString saveFileName(const FileRequest& request, QWidget* parent = nullptr);
+// The question a save dialog asks before replacing an existing file, in the file dialog's own
+// words: true to replace it.
+bool confirmReplace(const QString& fileName, QWidget* parent = nullptr, const QString& title = {});
 
 } // namespace dialogs

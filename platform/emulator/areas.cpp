@@ -42,6 +42,7 @@ void registerAllAreas(MethodTable& table)
     registerTaxOfficerArea(table);
     registerReceiptDbArea(table);
     registerCorrectionsArea(table);
+    registerMarkingArea(table);
 }
 
 } // namespace emu

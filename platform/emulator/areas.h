@@ -44,6 +44,7 @@ void registerSdCardArea(MethodTable& table);         // loader and firmware file
 void registerTaxOfficerArea(MethodTable& table);     // fiscalisation, fiscal and short reports of the tax inspector
 void registerReceiptDbArea(MethodTable& table);      // the component's receipt database; ClearResult
 void registerCorrectionsArea(MethodTable& table);    // correction receipts begun and built in the fiscal storage
+void registerMarkingArea(MethodTable& table); // marking notifications, marking-code checks, tag TLV, archive export
 
 // Every area, in the order above; called once when the table is built.
 void registerAllAreas(MethodTable& table);

@@ -2,6 +2,7 @@
 
 #include "platform/emulator/area_firmware.h"
 #include "platform/emulator/area_receipt_runs.h"
+#include "platform/emulator/area_marking.h"
 #include "platform/emulator/component_settings.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/emulator_core.h"
@@ -240,12 +241,28 @@ void EmulatedKelvane::recordWrite(Prop p, const T& v)
     }
 
 EMU_ACCESSORS(getInteger, setInteger, int32_t, int32_t, Integer, integer, setInteger)
-EMU_ACCESSORS(getString, setString, QString, const QString&, WideString, string, setString)
 EMU_ACCESSORS(getCurrency, setCurrency, kelvane::Currency, kelvane::Currency, Currency, currency, setCurrency)
 EMU_ACCESSORS(getDate, setDate, kelvane::OleDateTime, kelvane::OleDateTime, DateTime, date, setDate)
 EMU_ACCESSORS(getDouble, setDouble, double, double, Double, dbl, setDbl)
 EMU_ACCESSORS(getEnum, setEnum, int32_t, int32_t, OleEnum, enumeration, setEnumeration)
 #undef EMU_ACCESSORS
+
+QString EmulatedKelvane::getString(Prop p)
+{
+    std::lock_guard lock(core().mutex);
+    beforeAccess(p, PropType::WideString, false);
+    liveRead(p);
+    return props_.string(p);
+}
+
+void EmulatedKelvane::setString(Prop p, const QString& v)
+{
+    std::lock_guard lock(core().mutex);
+    beforeAccess(p, PropType::WideString, true);
+    props_.setString(p, v);
+    recordWrite(p, v);
+    barcodeViewWritten(props_, p);
+}
 
 bool EmulatedKelvane::getBool(Prop p)
 {

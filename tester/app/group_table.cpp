@@ -4,8 +4,11 @@
 #include "tester/pages/fiscal-storage/fmu_fn.h"
 #include "tester/pages/fiscal-storage/fmu_fn_agent.h"
 #include "tester/pages/fiscal-storage/fmu_fn_check_attributes.h"
+#include "tester/pages/fiscal-storage/fmu_fn_archive.h"
 #include "tester/pages/fiscal-storage/fmu_fn_data.h"
 #include "tester/pages/fiscal-storage/fmu_fn_fiscalization.h"
+#include "tester/pages/fiscal-storage/fmu_fn_ktn.h"
+#include "tester/pages/fiscal-storage/fmu_fn_ktn2.h"
 #include "tester/pages/fiscal-storage/fmu_fn_ofd.h"
 #include "tester/pages/fiscal-storage/fmu_fn_operation.h"
 #include "tester/pages/fiscal-storage/fmu_fn_operation2.h"
@@ -90,11 +93,14 @@ const std::vector<TGroupLine>& GroupLines()
         {2, GetRes("Фискализация ФН"), pageClass<TfmFNFiscalization>()},
         {2, GetRes("Данные"), pageClass<TfmFNData>()},
         {2, GetRes("ОФД"), pageClass<TfmFNOFD>()},
+        {2, GetRes("Архив ФН"), pageClass<TfmFNArchive>()},
         {2, GetRes("РНМ"), pageClass<TfmRNM>()},
         {3, GetRes("Операции ФН"), pageClass<TfmFNOperation>()},
         {3, GetRes("Атрибуты чека"), pageClass<TfmFNCheckAttributes>()},
         {3, GetRes("Теги ОФД"), pageClass<TfmFNTag>()},
         {3, GetRes("Чек коррекции (ФФД 1.05)"), pageClass<TfmFNOperation2>()},
+        {3, GetRes("КТ"), pageClass<TfmFNKTN>()},
+        {3, GetRes("КТ 2"), pageClass<TfmFNKTN2>()},
         {3, GetRes("Агент"), pageClass<TfmFNAgent>()},
         {4, GetRes("Регистрация (устаревш.)"), pageClass<TfmReceipt>()},
         {4, GetRes("Тестовый чек"), pageClass<TfmTestReceipt>()},

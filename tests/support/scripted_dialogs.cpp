@@ -16,6 +16,11 @@ void ScriptedDialogs::answerFiles(std::initializer_list<QString> names)
     files_.insert(files_.end(), names.begin(), names.end());
 }
 
+void ScriptedDialogs::answerFilters(std::initializer_list<int> indexes)
+{
+    filters_.insert(filters_.end(), indexes.begin(), indexes.end());
+}
+
 int ScriptedDialogs::count(Kind kind) const
 {
     int n = 0;
@@ -97,6 +102,17 @@ QString ScriptedDialogs::saveFileName(QWidget*, const dialogs::FileRequest& requ
 {
     shown_.append({Kind::Save, {}, request.caption, request});
     return nextFile();
+}
+
+dialogs::SaveChoice ScriptedDialogs::saveFile(QWidget* parent, const dialogs::FileRequest& request)
+{
+    const QString name = saveFileName(parent, request);
+    int filter = 1;
+    if (!filters_.empty()) {
+        filter = filters_.front();
+        filters_.pop_front();
+    }
+    return {name, name.isEmpty() ? 0 : filter};
 }
 
 } // namespace testsupport

@@ -45,6 +45,8 @@ public:
     // Answers, used in order; when a queue is empty the default answer is used.
     void answerQuestions(std::initializer_list<bool> answers);
     void answerFiles(std::initializer_list<QString> names); // "" = cancelled
+    // The 1-based filter chosen in the next save dialogs (then the first).
+    void answerFilters(std::initializer_list<int> indexes);
     bool defaultQuestionAnswer = true;
     QString defaultFileName;
 
@@ -59,6 +61,7 @@ public:
     QString openFileName(QWidget* parent, const dialogs::FileRequest& request) override;
     QStringList openFileNames(QWidget* parent, const dialogs::FileRequest& request) override;
     QString saveFileName(QWidget* parent, const dialogs::FileRequest& request) override;
+    dialogs::SaveChoice saveFile(QWidget* parent, const dialogs::FileRequest& request) override;
 
 private:
     QString nextFile();
@@ -66,6 +69,7 @@ private:
     QList<Shown> shown_;
     std::deque<bool> questions_;
     std::deque<QString> files_;
+    std::deque<int> filters_;
     dialogs::Dialogs* previous_;
 };
 

@@ -44,6 +44,18 @@ QString NotificationStateText(int32_t state)
     }
 }
 
+QStringList NotificationExchangeLines(TDriver& d)
+{
+    const int32_t state = d.MessageState();
+    const kelvane::OleDateTime at = driverDateTime(d.Date(), d.Time());
+    return {QStringLiteral("Состояние передачи уведомлений   : %1, %2").arg(state).arg(NotificationStateText(state)),
+            QStringLiteral("Количество уведомлений в очереди : %1").arg(d.MessageCount()),
+            QStringLiteral("Номер текущего уведомления       : %1").arg(d.MessageNumber()),
+            QStringLiteral("Дата и время текущего уведомления: ") +
+                (at.days != 0 ? dateTimeText(at) : QStringLiteral("на все уведомления получена квитанция")),
+            QStringLiteral("Заполн. обл. хранения уведомлений  : %1%").arg(d.FreeMemorySize())};
+}
+
 QString ServiceStateText(const QString& service)
 {
     if (!ServiceManager::ServiceInstalled(service))
@@ -207,17 +219,8 @@ void TfmFNOFD::btnGetKMServerExchangeStatusClick()
     TDriver& d = Driver();
     memoClear(Memo);
     Check(d.FNGetKMServerExchangeStatus());
-    const MemoListing& L = listing_;
-    const int32_t state = d.MessageState();
-    L.AddText(QStringLiteral("Состояние передачи уведомлений   : %1, %2")
-                  .arg(state)
-                  .arg(fmuFNOFD::NotificationStateText(state)));
-    L.AddText(QStringLiteral("Количество уведомлений в очереди : %1").arg(d.MessageCount()));
-    L.AddText(QStringLiteral("Номер текущего уведомления       : %1").arg(d.MessageNumber()));
-    const kelvane::OleDateTime at = driverDateTime(d.Date(), d.Time());
-    L.AddText(QStringLiteral("Дата и время текущего уведомления: ") +
-              (at.days != 0 ? dateTimeText(at) : QStringLiteral("на все уведомления получена квитанция")));
-    L.AddText(QStringLiteral("Заполн. обл. хранения уведомлений  : %1%").arg(d.FreeMemorySize()));
+    for (const QString& line : fmuFNOFD::NotificationExchangeLines(d))
+        listing_.AddText(line);
 }
 
 void TfmFNOFD::btnPrintOperatorConfirmClick()

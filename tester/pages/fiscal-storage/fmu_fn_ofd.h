@@ -7,8 +7,10 @@
 #include "tester/pages.h"
 
 #include <QString>
+#include <QStringList>
 
 class QLineEdit;
+class TDriver;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -17,6 +19,8 @@ namespace fmuFNOFD {
 QString OFDErrorText(int32_t flag, int32_t code);
 // The marking notifications' exchange state: "нет активного обмена", ...
 QString NotificationStateText(int32_t state);
+// The lines of the marking notifications' exchange (FNGetKMServerExchangeStatus's answers).
+QStringList NotificationExchangeLines(TDriver& d);
 // The exchange service's state line text: "Служба не установлена", "Служба запущена", ...
 QString ServiceStateText(const QString& service);
 } // namespace fmuFNOFD
