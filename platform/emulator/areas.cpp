@@ -41,6 +41,7 @@ void registerAllAreas(MethodTable& table)
     registerSdCardArea(table);
     registerTaxOfficerArea(table);
     registerReceiptDbArea(table);
+    registerLinkSettingsArea(table);
 }
 
 } // namespace emu

@@ -43,6 +43,7 @@ void registerFirmwareArea(MethodTable& table);       // firmware update and its 
 void registerSdCardArea(MethodTable& table);         // loader and firmware files copied to the SD card
 void registerTaxOfficerArea(MethodTable& table);     // fiscalisation, fiscal and short reports of the tax inspector
 void registerReceiptDbArea(MethodTable& table);      // the component's receipt database; ClearResult
+void registerLinkSettingsArea(MethodTable& table); // exchange parameters, waits, logical devices, search, print server
 
 // Every area, in the order above; called once when the table is built.
 void registerAllAreas(MethodTable& table);
