@@ -4,10 +4,13 @@
 // long run, the print server, the port locks and the driver object's life.
 #include "tests/support/page_test_fixture.h"
 
+#include "tests/support/event_wait.h"
+
 #include "common/util.h"
 #include "platform/comp_name.h"
 #include "platform/emulator/area_link_settings.h"
 #include "tester/long_run.h"
+#include "tester/pages/service/connection_test.h"
 #include "tester/pages/service/fmu_connection.h"
 #include "tester/pages/service/fmu_find_device.h"
 #include "tester/pages/service/fmu_logic_device.h"
@@ -622,6 +625,20 @@ TEST_F(PrintServerPageTest, DriverObjectLife)
     run.run([&] { p->btnFreeDriver->click(); });
     EXPECT_TRUE(DriverExists());
     EXPECT_EQ(errors().last(), "Драйвер занят: дождитесь окончания операции");
+
+    // Nor while a worker thread uses it; once the worker has ended, it may go.
+    {
+        ConnectionTestWorker worker(Driver());
+        worker.start(false, true, false);
+        p->btnFreeDriver->click();
+        EXPECT_TRUE(DriverExists());
+        EXPECT_EQ(errors().size(), 2);
+        worker.stop();
+        ASSERT_TRUE(testsupport::processEventsUntil([&] { return !worker.isRunning(); }));
+    }
+    p->btnFreeDriver->click();
+    EXPECT_FALSE(DriverExists());
+    EXPECT_EQ(errors().size(), 2);
 }
 
 TEST_F(PrintServerPageTest, FailuresGoToTheResultPanel)
