@@ -43,6 +43,7 @@ void registerAllAreas(MethodTable& table)
     registerReceiptDbArea(table);
     registerCorrectionsArea(table);
     registerMarkingArea(table);
+    registerLinkSettingsArea(table);
 }
 
 } // namespace emu

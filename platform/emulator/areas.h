@@ -45,6 +45,7 @@ void registerTaxOfficerArea(MethodTable& table);     // fiscalisation, fiscal an
 void registerReceiptDbArea(MethodTable& table);      // the component's receipt database; ClearResult
 void registerCorrectionsArea(MethodTable& table);    // correction receipts begun and built in the fiscal storage
 void registerMarkingArea(MethodTable& table); // marking notifications, marking-code checks, tag TLV, archive export
+void registerLinkSettingsArea(MethodTable& table); // exchange parameters, waits, logical devices, search, print server
 
 // Every area, in the order above; called once when the table is built.
 void registerAllAreas(MethodTable& table);

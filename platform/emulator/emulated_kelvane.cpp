@@ -1,8 +1,9 @@
 #include "platform/emulator/emulated_kelvane.h"
 
 #include "platform/emulator/area_firmware.h"
-#include "platform/emulator/area_receipt_runs.h"
+#include "platform/emulator/area_link_settings.h"
 #include "platform/emulator/area_marking.h"
+#include "platform/emulator/area_receipt_runs.h"
 #include "platform/emulator/component_settings.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/emulator_core.h"
@@ -81,6 +82,7 @@ EmulatedKelvane::EmulatedKelvane()
     id_ = core().nextInstanceId++;
     applyDefaults(props_, core().profile);
     applyStoredSettings(props_); // the connection kept from the last run, when the program keeps it
+    applyLogicalDevices(props_); // the active logical device's connection, when one is active
 }
 
 EmulatedKelvane::~EmulatedKelvane()

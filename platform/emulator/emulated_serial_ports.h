@@ -4,7 +4,12 @@
 
 #include "platform/serial_ports.h"
 
+#include <set>
+
 namespace emu {
+
+// The numbers of those ports, ascending.
+std::set<int> emulatedPortNumbers();
 
 class EmulatedPortEnumerator : public SerialPorts::PortEnumerator {
 public:

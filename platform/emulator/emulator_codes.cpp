@@ -11,6 +11,8 @@ QString describe(int32_t code)
     case kBadParameter: return QStringLiteral("Неверное значение параметра");
     case kNotSupported: return QStringLiteral("Метод не поддерживается");
     case kPortLocked: return QStringLiteral("Порт заблокирован");
+    case kWaitTimedOut: return QStringLiteral("Истек таймаут ожидания");
+    case kNoLogicalDevice: return QStringLiteral("Логическое устройство не найдено");
     case kFileError: return QStringLiteral("Ошибка работы с файлом");
     case kFileFormat: return QStringLiteral("Неверный формат файла");
     case kPaymentShort: return QStringLiteral("Сумма всех типов оплаты меньше итога чека");

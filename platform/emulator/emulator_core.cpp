@@ -27,6 +27,7 @@ void EmulatorCore::resetTo(const EmulatorProfile& p)
     failProps.clear();
     failMethods.clear();
     latency = std::chrono::microseconds{0};
+    componentStates.clear();
 }
 
 std::shared_ptr<EmulatedDevice> EmulatorCore::deviceOnSerial(int comNumber) const

@@ -12,6 +12,8 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace emu {
@@ -35,6 +37,19 @@ struct EmulatorCore {
 
     std::chrono::microseconds latency{0};
     uint64_t nextInstanceId = 1;
+
+    // State of the component itself, kept by the computer rather than by a register (the logical
+    // devices, the print-server links): created on first use, dropped on reset. T must be
+    // default-constructible; one object per type.
+    template <typename T>
+    T& componentState()
+    {
+        auto& slot = componentStates[std::type_index(typeid(T))];
+        if (!slot)
+            slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+    std::unordered_map<std::type_index, std::shared_ptr<void>> componentStates;
 
     void resetTo(const EmulatorProfile& p);
     std::shared_ptr<EmulatedDevice> deviceOnSerial(int comNumber) const;

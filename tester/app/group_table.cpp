@@ -21,19 +21,23 @@
 #include "tester/pages/service/fmu_cash_drawer.h"
 #include "tester/pages/service/fmu_cash_totalizer.h"
 #include "tester/pages/service/fmu_command.h"
+#include "tester/pages/service/fmu_connection.h"
 #include "tester/pages/service/fmu_connection_test.h"
 #include "tester/pages/service/fmu_date_time.h"
 #include "tester/pages/service/fmu_db.h"
 #include "tester/pages/service/fmu_db_session.h"
 #include "tester/pages/service/fmu_extended_service.h"
+#include "tester/pages/service/fmu_find_device.h"
 #include "tester/pages/service/fmu_firmware_update.h"
 #include "tester/pages/service/fmu_font.h"
 #include "tester/pages/service/fmu_ibm_printer.h"
 #include "tester/pages/service/fmu_loader.h"
+#include "tester/pages/service/fmu_logic_device.h"
 #include "tester/pages/service/fmu_minimize_ef.h"
 #include "tester/pages/service/fmu_non_clearable_summ.h"
 #include "tester/pages/service/fmu_presenter.h"
 #include "tester/pages/service/fmu_print_check_attribute_params.h"
+#include "tester/pages/service/fmu_print_server.h"
 #include "tester/pages/service/fmu_read_dump.h"
 #include "tester/pages/service/fmu_reboot.h"
 #include "tester/pages/service/fmu_reset_settings.h"
@@ -145,12 +149,16 @@ const std::vector<TGroupLine>& GroupLines()
         {10, GetRes("Контрольная лента"), pageClass<TfmDBSession>()},
         {11, GetRes("Расширенное"), pageClass<TfmExtendedService>()},
         {11, GetRes("Проверка связи"), pageClass<TfmConnectionTest>()},
+        {11, GetRes("ЛУ"), pageClass<TfmLogicDevice>()},
+        {11, GetRes("Поиск устройства"), pageClass<TfmFindDevice>()},
+        {11, GetRes("Сервер печати"), pageClass<TfmPrintServer>()},
         {11, QStringLiteral("CashControl"), pageClass<TfmCashControl>()},
         {11, GetRes("Презентер"), pageClass<TfmPresenter>()},
         {11, GetRes("Принтер IBM"), pageClass<TfmIBMPrinter>()},
         {11, GetRes("Команда"), pageClass<TfmCommand>()},
         {11, QStringLiteral("CashCore"), pageClass<TfmCashCore>()},
         {11, GetRes("Тест"), pageClass<TfmTest>()},
+        {11, GetRes("Связь"), pageClass<TfmConnection>()},
         {12, QStringLiteral("Tallimar"), pageClass<TfmTallimar>()},
     };
     return lines;

@@ -48,7 +48,7 @@ TEST_F(EmulatorControlTest, ScriptsAnswerInPlaceOfTheHandlerAndCanFallBack)
         ctx.setString(Prop::ECRModeDescription, QStringLiteral("scripted"));
         return r;
     });
-    EmulatorControl::script(Method::AddLD, [](emu::CallContext& ctx) {
+    EmulatorControl::script(Method::DozeOilCheck, [](emu::CallContext& ctx) {
         ctx.setInt(Prop::LDNumber, 7);
         return ctx.fail(115, QStringLiteral("своя ошибка"));
     });
@@ -56,12 +56,12 @@ TEST_F(EmulatorControlTest, ScriptsAnswerInPlaceOfTheHandlerAndCanFallBack)
     EXPECT_EQ(k.ECRMode(), 5);
     EXPECT_EQ(k.ECRModeDescription(), QStringLiteral("scripted"));
     EXPECT_EQ(k.SerialNumber(), EmulatorControl::profile().serialNumber); // the default part ran
-    EXPECT_EQ(k.AddLD(), 115);
+    EXPECT_EQ(k.DozeOilCheck(), 115);
     EXPECT_EQ(k.LDNumber(), 7);
     EXPECT_EQ(k.ResultCodeDescription(), QStringLiteral("своя ошибка"));
 
-    EmulatorControl::clearScript(Method::AddLD);
-    EXPECT_EQ(k.AddLD(), codes::kNotSupported);
+    EmulatorControl::clearScript(Method::DozeOilCheck);
+    EXPECT_EQ(k.DozeOilCheck(), codes::kNotSupported);
 }
 
 TEST_F(EmulatorControlTest, CreationFailureHitsOnlyTheNextCreation)
@@ -167,7 +167,7 @@ TEST_F(EmulatorControlTest, ResetGivesAFreshRegister)
         d.state<AreaCounter>().n = 5;
     });
     EmulatorControl::forceResult(Method::Beep, 115);
-    EmulatorControl::script(Method::AddLD, [](emu::CallContext&) { return 0; });
+    EmulatorControl::script(Method::DozeOilCheck, [](emu::CallContext&) { return 0; });
     EmulatorControl::presetModelParam(1, int32_t(1));
     EmulatorControl::failNextCall(Method::Connect);
     Kelvane k;
@@ -178,7 +178,7 @@ TEST_F(EmulatorControlTest, ResetGivesAFreshRegister)
     EXPECT_TRUE(EmulatorControl::journal().empty());
     EXPECT_TRUE(EmulatorControl::paper().empty());
     EXPECT_EQ(k.Beep(), 0);
-    EXPECT_EQ(k.AddLD(), codes::kNotSupported);
+    EXPECT_EQ(k.DozeOilCheck(), codes::kNotSupported);
     EXPECT_NO_THROW(k.Connect());
     EmulatorControl::withDevice([](emu::EmulatedDevice& d) {
         EXPECT_FALSE(d.sessionOpen);

@@ -90,7 +90,8 @@ TEST_F(EmulatorFinish, DriverSideMethodKeepsTheBytesOfTheLastExchange)
 TEST_F(EmulatorFinish, UnmodelledMethodAnswersNotSupported)
 {
     ASSERT_EQ(k.GetECRStatus(), 0);
-    for (Method m : {Method::AddLD, Method::EKLZDepartmentReportInDatesRange, Method::EKLZJournalOnSessionNumber}) {
+    for (Method m :
+         {Method::DozeOilCheck, Method::EKLZDepartmentReportInDatesRange, Method::EKLZJournalOnSessionNumber}) {
         EXPECT_EQ(k.backend().call(m), codes::kNotSupported) << kelvane::info(m).name;
         EXPECT_EQ(k.ResultCode(), codes::kNotSupported);
         EXPECT_EQ(k.ResultCodeDescription(), QStringLiteral("Метод не поддерживается"));
@@ -136,7 +137,7 @@ TEST_F(EmulatorFinish, SupportQueriesAnswerFromTheTables)
         bool method, property;
     };
     const Case cases[] = {
-        {"GetECRStatus", true, false}, {"getecrstatus", true, false}, {"AddLD", false, false},
+        {"GetECRStatus", true, false}, {"getecrstatus", true, false}, {"DozeOilCheck", false, false},
         {"ResultCode", false, true},   {"NoSuchThing", false, false}, {"MethodSupported", true, false},
     };
     for (const Case& c : cases) {

@@ -4,7 +4,21 @@
 #include "common/notify_thread.h"
 #include "driver/kelvane_backend.h"
 
+namespace {
+// Workers on the main thread's books: started and not yet reported ended.
+int g_running = 0;
+} // namespace
+
 DriverWorker::DriverWorker(QObject* parent) : QObject(parent) {}
+
+bool DriverWorker::anyRunning() { return g_running > 0; }
+
+void DriverWorker::setRunning(bool running)
+{
+    if (running != running_)
+        g_running += running ? 1 : -1;
+    running_ = running;
+}
 
 DriverWorker::~DriverWorker() { shutdown(); }
 
@@ -17,7 +31,7 @@ void DriverWorker::shutdown()
     thread_->setOnTerminate({});
     stopFlag_.store(true);
     thread_.reset();
-    running_ = false;
+    setRunning(false);
 }
 
 void DriverWorker::wait()
@@ -41,7 +55,7 @@ void DriverWorker::launch(std::function<void()> body)
     joinPrevious();
     stopFlag_.store(false);
     fatal_ = nullptr;
-    running_ = true;
+    setRunning(true);
     const quint64 run = ++run_;
     thread_ = std::make_unique<TNotifyThread>([body = std::move(body)](TNotifyThread*) {
         // The component's threading is set up for the worker before its first call.
@@ -61,7 +75,7 @@ void DriverWorker::complete(quint64 run)
 {
     if (!running_ || run != run_)
         return;
-    running_ = false;
+    setRunning(false);
     fatal_ = thread_->fatalException();
     runGuarded([this] { finish(); });
     emit completed();

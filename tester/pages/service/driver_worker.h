@@ -27,6 +27,8 @@ public:
 
     // From the start of a run until its end has been reported.
     bool isRunning() const { return running_; }
+    // True while any worker of the program is running (the driver object must stay).
+    static bool anyRunning();
     // Asks the worker to stop after the driver call in progress.
     void stop() { stopFlag_.store(true); }
     bool stopRequested() const { return stopFlag_.load(); }
@@ -57,6 +59,7 @@ protected:
 
 private:
     void complete(quint64 run);
+    void setRunning(bool running);
 
     std::unique_ptr<TNotifyThread> thread_;
     quint64 run_ = 0; // numbers the runs, so that a late end of an earlier one is ignored
