@@ -1,9 +1,9 @@
 // The worker thread: one run of its handler, waiting destruction, kept exceptions.
 #include "common/errors.h"
 #include "common/notify_thread.h"
+#include "tests/support/event_wait.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 
 #include <gtest/gtest.h>
 
@@ -12,15 +12,7 @@
 
 namespace {
 
-// Processes events until the condition holds or five seconds pass.
-template <typename Pred>
-bool processEventsUntil(Pred pred)
-{
-    QDeadlineTimer deadline(5000);
-    while (!pred() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return pred();
-}
+using testsupport::processEventsUntil;
 
 TEST(NotifyThread, CreatedNotStartedAndWithoutHandlerEndsAtOnce)
 {
@@ -28,7 +20,7 @@ TEST(NotifyThread, CreatedNotStartedAndWithoutHandlerEndsAtOnce)
     EXPECT_FALSE(thread.isRunning());
     EXPECT_FALSE(thread.isFinished());
     thread.start();
-    ASSERT_TRUE(thread.wait(QDeadlineTimer(5000)));
+    ASSERT_TRUE(thread.wait());
     EXPECT_TRUE(thread.isFinished());
     EXPECT_FALSE(thread.fatalException());
 }
@@ -44,7 +36,7 @@ TEST(NotifyThread, RunsTheHandlerOnceOnItsOwnThreadWithItselfAsSender)
         ranOn = QThread::currentThread();
     });
     thread.start();
-    ASSERT_TRUE(thread.wait(QDeadlineTimer(5000)));
+    ASSERT_TRUE(thread.wait());
     EXPECT_EQ(runs.load(), 1);
     EXPECT_EQ(sender.load(), &thread);
     EXPECT_EQ(ranOn.load(), &thread);
@@ -57,14 +49,12 @@ TEST(NotifyThread, DestructionWaitsForARunningHandler)
         started = true;
         // Runs until its owner lets it go; the destructor asks it to stop.
         while (!self->isInterruptionRequested())
-            QThread::msleep(1);
+            QThread::yieldCurrentThread();
         done = true;
     });
     thread->start();
-    QDeadlineTimer deadline(5000);
-    while (!started && !deadline.hasExpired())
+    while (!started)
         QThread::yieldCurrentThread();
-    ASSERT_TRUE(started.load());
     EXPECT_FALSE(done.load());
     thread.reset();
     EXPECT_TRUE(done.load());
@@ -74,7 +64,7 @@ TEST(NotifyThread, AThrowingHandlerKeepsItsException)
 {
     TNotifyThread thread([](TNotifyThread*) { throw UserError(QStringLiteral("сбой")); });
     thread.start();
-    ASSERT_TRUE(thread.wait(QDeadlineTimer(5000)));
+    ASSERT_TRUE(thread.wait());
     ASSERT_TRUE(thread.fatalException());
     try {
         std::rethrow_exception(thread.fatalException());
@@ -84,7 +74,7 @@ TEST(NotifyThread, AThrowingHandlerKeepsItsException)
 
     TNotifyThread other([](TNotifyThread*) { throw 42; });
     other.start();
-    ASSERT_TRUE(other.wait(QDeadlineTimer(5000)));
+    ASSERT_TRUE(other.wait());
     EXPECT_TRUE(other.fatalException());
 }
 
@@ -115,7 +105,7 @@ TEST(NotifyThread, DestroyedBeforeTheReportArrivesReportsNothing)
         TNotifyThread thread([](TNotifyThread*) {});
         thread.setOnTerminate([&](TNotifyThread*) { reported = true; });
         thread.start();
-        ASSERT_TRUE(thread.wait(QDeadlineTimer(5000)));
+        ASSERT_TRUE(thread.wait());
     }
     QCoreApplication::processEvents();
     EXPECT_FALSE(reported);

@@ -1,15 +1,16 @@
 // Announcements of registers on the local network: the field parser, the acceptance rules and
 // the listener over loopback.
+#include "tests/support/event_wait.h"
 #include "wizard/tcp_device_search.h"
 #include "wizard/wizard_config.h"
 
-#include <QTest>
 #include <QTimer>
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
 
 using namespace wizard;
+using testsupport::processEventsUntil;
 
 namespace {
 
@@ -135,7 +136,7 @@ protected:
     bool drain(const QString& marker)
     {
         send(QStringLiteral("SN:%1;IP:127.0.0.1;port:1").arg(marker).toLatin1());
-        return QTest::qWaitFor([&] { return search.Items().FindBySerial(marker) != nullptr; }, 5000);
+        return processEventsUntil([&] { return search.Items().FindBySerial(marker) != nullptr; });
     }
 
     TTCPDeviceSearch search{0};
@@ -167,7 +168,7 @@ TEST_F(ListenerTest, AnAddressWithALineBreakIsDropped)
 {
     send("SN:BAD;IP:127.0.0.1\n;port:7778");
     send("SN:GOOD;IP:127.0.0.1;port:7778");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return search.Items().FindBySerial(QStringLiteral("GOOD")) != nullptr; }, 5000));
+    ASSERT_TRUE(processEventsUntil([&] { return search.Items().FindBySerial(QStringLiteral("GOOD")) != nullptr; }));
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].Serial, QStringLiteral("GOOD"));
 }
@@ -193,8 +194,7 @@ TEST_F(ListenerTest, FloodIsCapped)
     for (int i = 0; i < 300; ++i) {
         send(QStringLiteral("SN:F%1;IP:127.0.0.1;port:7778").arg(i).toLatin1());
         if (i % 50 == 49) { // keep the socket's buffer from overflowing
-            ASSERT_TRUE(
-                QTest::qWaitFor([&] { return search.Items().FindBySerial(QStringLiteral("F%1").arg(i)); }, 5000));
+            ASSERT_TRUE(processEventsUntil([&] { return search.Items().FindBySerial(QStringLiteral("F%1").arg(i)); }));
         }
     }
     EXPECT_EQ(search.Items().Count(), 1);
@@ -227,7 +227,7 @@ TEST_F(ListenerTest, OneTurnReadsAtMostTheBound)
         before = found.size();
     });
     turn.start(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return int(found.size()) == sent; }, 5000)) << found.size();
+    ASSERT_TRUE(processEventsUntil([&] { return int(found.size()) == sent; })) << found.size();
     EXPECT_LE(mostInOneTurn, size_t(bound));
     EXPECT_EQ(search.Items().Items(0).Serial, QStringLiteral("B%1").arg(sent - 1));
 }

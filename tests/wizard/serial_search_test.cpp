@@ -357,22 +357,35 @@ private:
     bool open_ = false;
 };
 
+// Holds the given method at the gate (by default the metrics request).
 class GatedBackend : public kelvane::RecordingBackend {
 public:
-    GatedBackend(std::unique_ptr<kelvane::KelvaneBackend> inner, std::shared_ptr<Gate> gate)
-        : RecordingBackend(std::move(inner), std::make_shared<kelvane::Recording>()), gate_(std::move(gate))
+    GatedBackend(std::unique_ptr<kelvane::KelvaneBackend> inner, std::shared_ptr<Gate> gate,
+                 Method gated = Method::GetDeviceMetrics)
+        : RecordingBackend(std::move(inner), std::make_shared<kelvane::Recording>()), gate_(std::move(gate)),
+          gated_(gated)
     {
     }
     int32_t call(Method m) override
     {
-        if (m == Method::GetDeviceMetrics)
+        if (m == gated_)
             gate_->arrive(getInteger(Prop::ComNumber));
         return RecordingBackend::call(m);
     }
 
 private:
     std::shared_ptr<Gate> gate_;
+    Method gated_;
 };
+
+// Driver instances created in its scope hold the gated method at the gate.
+kelvane::KelvaneFactory gatedFactory(std::shared_ptr<Gate> gate, Method gated = Method::GetDeviceMetrics)
+{
+    return [gate = std::move(gate), gated] {
+        return std::unique_ptr<kelvane::KelvaneBackend>(
+            std::make_unique<GatedBackend>(EmulatorControl::factory()(), gate, gated));
+    };
+}
 
 class SearchStopTest : public SearchPageTest {
 protected:
@@ -389,10 +402,7 @@ TEST_F(SearchStopTest, StopEndsEverySearchWithinOneTryAndKeepsTheRowsFound)
     emu::EmulatorProfile profile;
     profile.portNames = {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3")};
     open(false, profile);
-    kelvane::ScopedKelvaneFactory gated([gate = gate] {
-        return std::unique_ptr<kelvane::KelvaneBackend>(
-            std::make_unique<GatedBackend>(EmulatorControl::factory()(), gate));
-    });
+    kelvane::ScopedKelvaneFactory gated(gatedFactory(gate));
     auto* p = goToSearch();
     gate->waitArrived(2);   // COM2 and COM3 are inside their first try
     searchOf(p, 1)->Wait(); // COM1 has found its register
@@ -415,10 +425,15 @@ TEST_F(SearchStopTest, StopEndsEverySearchWithinOneTryAndKeepsTheRowsFound)
     expectNoPortLeftLocked();
 }
 
+// The worker may start before or after the Stop; either way it is held inside its first try
+// until the Stop has been made, so a Stop that is kept ends the search before a second try
+// however the threads are scheduled, and one that is lost lets it try every rate.
 TEST(SearchDeviceTest, StopRightAfterSearchIsNeverLost)
 {
     emu::EmulatorScope scope;
     for (int round = 0; round < 20; ++round) {
+        const auto gate = std::make_shared<Gate>(std::set<int>{2});
+        kelvane::ScopedKelvaneFactory gated(gatedFactory(gate, Method::LockPort));
         TKelvaneSearchDevice search;
         TSearchParamsRec params;
         params.PortNumber = 2; // an existing port without a register: every try fails
@@ -427,6 +442,7 @@ TEST(SearchDeviceTest, StopRightAfterSearchIsNeverLost)
         EmulatorControl::clearJournal();
         search.Search();
         search.Stop();
+        gate->open();
         search.Wait();
         EXPECT_EQ(search.GetState().Text, QStringLiteral("Поиск отменен"));
         EXPECT_LE(callCount(Method::LockPort), 1);
