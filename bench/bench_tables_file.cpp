@@ -1,5 +1,7 @@
 // Loading a tables file of 4 MiB of short records into the emulated register: the time, and the
-// growth of the process's peak resident memory over the load (VmHWM).
+// growth of the process's peak resident memory over the load (VmHWM). Exporting the tables when
+// one table exists only through preset cells, at 400 and 1,600 rows: the time should grow with
+// the rows (about 4 times from the one to the other).
 #include "driver/kelvane.h"
 #include "platform/emulator/emulator_control.h"
 
@@ -7,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 namespace {
 
@@ -45,6 +49,29 @@ void BM_ImportShortRecords(benchmark::State& state)
     state.counters["code"] = code;
 }
 BENCHMARK(BM_ImportShortRecords)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ExportPresetTable(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    QTemporaryDir dir;
+    emu::EmulatorScope scope;
+    // Table 100 is no table of the register: its rows and fields come from the presets alone.
+    for (int row = 1; row <= rows; ++row) {
+        emu::EmulatorControl::presetTableValue(100, row, 1, int32_t(row));
+        emu::EmulatorControl::presetTableValue(100, row, 2, QStringLiteral("Строка %1").arg(row));
+        emu::EmulatorControl::presetTableValue(100, row, 3, int32_t(-row));
+    }
+    kelvane::Kelvane k;
+    k.setFileName(dir.filePath(QStringLiteral("tables.csv")));
+    for (auto _ : state) {
+        if (const int32_t code = k.ExportTables(); code != 0) {
+            state.SkipWithError(("result code " + std::to_string(code)).c_str());
+            break;
+        }
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ExportPresetTable)->Arg(400)->Arg(1600)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -11,11 +11,18 @@
 #include <QPushButton>
 
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace {
 // The run on the main thread, if any.
 const LongRun* activeRun = nullptr;
+
+LongRun::Clock paceClock;
+// When processEvents last processed the window messages (none: at the next call).
+std::optional<std::chrono::steady_clock::time_point> lastProcessed;
+
+std::chrono::steady_clock::time_point paceNow() { return paceClock ? paceClock() : std::chrono::steady_clock::now(); }
 } // namespace
 
 // Sets the stop flag when one of the watched widgets is closed.
@@ -79,7 +86,20 @@ void LongRun::setStyle(const Style& style)
 
 bool LongRun::anyRunning() { return activeRun != nullptr; }
 
-void LongRun::processEvents() { QCoreApplication::processEvents(); }
+void LongRun::processEvents()
+{
+    if (lastProcessed && paceNow() - *lastProcessed < kPace)
+        return;
+    QCoreApplication::processEvents();
+    // Measured from the end of the processing: the run gets its time between two of them.
+    lastProcessed = paceNow();
+}
+
+void LongRun::setClock(Clock clock)
+{
+    paceClock = std::move(clock);
+    lastProcessed.reset();
+}
 
 void LongRun::checkStop() const
 {
@@ -115,6 +135,7 @@ bool LongRun::run(const std::function<void()>& body)
     if (style_.stopButton)
         style_.stopButton->setEnabled(true);
     stopFlag_ = false;
+    lastProcessed.reset();
     try {
         body();
         if (style_.memo)

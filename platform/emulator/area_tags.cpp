@@ -110,7 +110,7 @@ QByteArray fiscalTagBytes(const FiscalTag& t)
         }
     } else if (const auto* d = std::get_if<kelvane::OleDateTime>(&t.value)) {
         // Unix time of the local date and time, as the fiscal storage keeps it.
-        const QDateTime utc(d->toQDateTime().date(), d->toQDateTime().time(), Qt::UTC);
+        const QDateTime utc = d->toQDateTime();
         value = le32(uint32_t(utc.toSecsSinceEpoch()));
     } else if (const auto* f = std::get_if<double>(&t.value)) {
         const int64_t hundredths = int64_t(*f * 100.0 + (*f < 0 ? -0.5 : 0.5));
