@@ -4,11 +4,13 @@
 #include "tester/page_helpers.h"
 #include "tester/pages.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include <initializer_list>
 #include <optional>
@@ -23,6 +25,46 @@ LongRun::Clock paceClock;
 std::optional<std::chrono::steady_clock::time_point> lastProcessed;
 
 std::chrono::steady_clock::time_point paceNow() { return paceClock ? paceClock() : std::chrono::steady_clock::now(); }
+
+// The run's memo follows its text at the run's pace: between two processings of the window
+// messages its layout tells the view nothing, since a shown view would measure its last lines
+// and ask for a repaint on every line added; at each processing, and at the end, the view is
+// told once.
+class MemoPace {
+public:
+    explicit MemoPace(QPlainTextEdit* memo) : layout_(memo ? memo->document()->documentLayout() : nullptr)
+    {
+        active = this;
+        hold();
+    }
+    ~MemoPace()
+    {
+        active = nullptr;
+        release();
+    }
+    MemoPace(const MemoPace&) = delete;
+    MemoPace& operator=(const MemoPace&) = delete;
+
+    void hold()
+    {
+        if (layout_)
+            layout_->blockSignals(true);
+    }
+    void release()
+    {
+        if (!layout_ || !layout_->signalsBlocked())
+            return;
+        layout_->blockSignals(false);
+        emit layout_->documentSizeChanged(layout_->documentSize());
+        emit layout_->update();
+    }
+
+    // The pace of the run on, if any.
+    static inline MemoPace* active = nullptr;
+
+private:
+    QPointer<QAbstractTextDocumentLayout> layout_;
+};
 } // namespace
 
 // Sets the stop flag when one of the watched widgets is closed.
@@ -90,7 +132,11 @@ void LongRun::processEvents()
 {
     if (lastProcessed && paceNow() - *lastProcessed < kPace)
         return;
+    if (MemoPace::active)
+        MemoPace::active->release();
     QCoreApplication::processEvents();
+    if (MemoPace::active)
+        MemoPace::active->hold();
     // Measured from the end of the processing: the run gets its time between two of them.
     lastProcessed = paceNow();
 }
@@ -135,9 +181,13 @@ bool LongRun::run(const std::function<void()>& body)
     if (style_.stopButton)
         style_.stopButton->setEnabled(true);
     stopFlag_ = false;
-    lastProcessed.reset();
+    // The loop that started the run has just processed the window messages.
+    lastProcessed = paceNow();
     try {
-        body();
+        {
+            MemoPace pace(style_.memo);
+            body();
+        }
         if (style_.memo)
             memoToTop(style_.memo);
     } catch (const SilentAbort& e) {

@@ -69,7 +69,8 @@ public:
     // Processes pending window messages (the stop button and the window stay alive), unless they
     // were processed less than kPace ago: painting a window costs far more than a step of a run,
     // so a run shown on screen keeps its pace, and a stop acts within kPace plus the call in
-    // progress. The first call of each run always processes them.
+    // progress. A run starts its pace when it starts (the loop that started it has just
+    // processed them).
     static void processEvents();
     static constexpr std::chrono::milliseconds kPace{30};
     // The clock the pace is measured on; an empty one restores the steady clock (tests drive

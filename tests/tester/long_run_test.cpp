@@ -113,9 +113,9 @@ TEST_F(LongRunTest, StopEndsTheRunWithItsLineAndTheNextRunStartsAfresh)
     EXPECT_EQ(memoLines(page.Memo).size(), 5);
 }
 
-// The page shown, on a clock of the test's own: the first step processes the window messages, a
-// click of "Прервать" then waits among them while the run is within its pace, and stops the run
-// at the first stop check after they are processed.
+// The page shown, on a clock of the test's own: a click of "Прервать" waits among the window
+// messages while the run is within its pace, and stops the run at the first stop check after
+// they are processed.
 TEST_F(LongRunTest, TheStopButtonStopsARunShownOnScreenAtThePace)
 {
     std::chrono::steady_clock::time_point now{};
