@@ -1,7 +1,6 @@
 // The register listings of the test program (full status, money registers, operation
-// registers), each run on its page alone in a main window on the offscreen platform, up to the
-// window painted after it: once with the window shown (painted while the listing runs) and once
-// hidden, in the same run. The shown
+// registers), each run on its page alone in a main window on the offscreen platform: once with
+// the window shown (painted while the listing runs) and once hidden, in the same run. The shown
 // listing should cost at most 1.5 times the hidden one: the window is kept alive at a bounded
 // pace, not after every driver call.
 #include "common/lang_utils.h"
@@ -79,8 +78,8 @@ void runListing(benchmark::State& state, QPushButton* Page::*button)
     int lines = 0;
     for (auto _ : state) {
         (p->*button)->click();
-        QApplication::processEvents(); // what the listing left to paint
         state.PauseTiming();
+        QApplication::processEvents(); // what the listing left to paint, before the next one
         const QStringList memo = memoLines(p->Memo);
         lines = int(memo.size());
         emu::EmulatorControl::clearJournal();

@@ -3,10 +3,11 @@
 //   closing it; and the resident memory once it stands.
 // - BM_PageConstruction: what one page adds to the main window's creation: the window with every
 //   page less the window with none, divided by the number of pages (manual time, per page).
-// - BM_ProcessMainWindow beside BM_ProcessBareWindow: the whole process, from its start to its
-//   main window shown and painted to its exit, against a process that shows a bare Qt window of
-//   the same size. Both are this program started again in a child mode (see childMain), so they
-//   load the same libraries; the child with the main window starts as the test program does.
+// - BM_ProcessMainWindow beside BM_ProcessBareWindow (real time): the whole process, from its
+//   start to its main window shown and painted to its exit, against a process that shows a bare
+//   Qt window of the same size. Both are this program started again in a child mode (see
+//   childMain), so they load the same libraries; the child with the main window starts as the
+//   test program does.
 #include "common/lang_utils.h"
 #include "common/qt_translations.h"
 #include "platform/emulator/emulator_control.h"
@@ -187,7 +188,7 @@ void BM_ProcessMainWindow(benchmark::State& state)
     mainWindowSize(); // the settings file exists from now on, as on every start but the first
     timeChild(state, {kChildMain, childFolder().path()});
 }
-BENCHMARK(BM_ProcessMainWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessMainWindow)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_ProcessBareWindow(benchmark::State& state)
 {
@@ -199,7 +200,7 @@ void BM_ProcessBareWindow(benchmark::State& state)
     timeChild(state, {kChildBare, QString::number(size.width()), QString::number(size.height())});
     state.SetLabel(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
 }
-BENCHMARK(BM_ProcessBareWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessBareWindow)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
