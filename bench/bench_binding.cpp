@@ -1,9 +1,14 @@
-// Speed of the binding on the emulated component: one property write, one property read and one
-// method call through kelvane::Kelvane, in nanoseconds per operation.
+// Speed of the binding on the emulated component through kelvane::Kelvane: one property write,
+// one property read, the empty call (Beep), the status calls, a table cell, a money register and
+// the calls of a whole receipt. Each call checks its result code: a failed call ends its
+// benchmark with an error rather than timing a refusal.
 #include "driver/kelvane.h"
 #include "platform/emulator/emulator_control.h"
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -53,15 +58,27 @@ void BM_PropertyReadString(benchmark::State& state)
 }
 BENCHMARK(BM_PropertyReadString);
 
+// Times one call of the method, checking its code; the journal is emptied now and then so that
+// it does not dominate memory.
+template <class Call>
+void timeCall(benchmark::State& state, Call call)
+{
+    for (auto _ : state) {
+        if (const int32_t code = call(); code != 0) {
+            state.SkipWithError(("result code " + std::to_string(code)).c_str());
+            break;
+        }
+        if (state.iterations() % 10000 == 0)
+            emu::EmulatorControl::clearJournal();
+    }
+}
+
+// The empty call: what every call costs.
 void BM_MethodCallBeep(benchmark::State& state)
 {
     Fixture f;
     kelvane::Kelvane k;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(k.Beep());
-        if (state.iterations() % 10000 == 0)
-            emu::EmulatorControl::clearJournal(); // keep the journal from dominating memory
-    }
+    timeCall(state, [&k] { return k.Beep(); });
 }
 BENCHMARK(BM_MethodCallBeep);
 
@@ -69,10 +86,95 @@ void BM_MethodCallGetECRStatus(benchmark::State& state)
 {
     Fixture f;
     kelvane::Kelvane k;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(k.GetECRStatus());
+    timeCall(state, [&k] { return k.GetECRStatus(); });
 }
 BENCHMARK(BM_MethodCallGetECRStatus);
+
+void BM_MethodCallGetShortECRStatus(benchmark::State& state)
+{
+    Fixture f;
+    kelvane::Kelvane k;
+    timeCall(state, [&k] { return k.GetShortECRStatus(); });
+}
+BENCHMARK(BM_MethodCallGetShortECRStatus);
+
+// A text cell (the name of cashier 1) and a number cell (the automatic cash clearing).
+void BM_MethodCallReadTable(benchmark::State& state)
+{
+    Fixture f;
+    kelvane::Kelvane k;
+    k.setPassword(30);
+    int n = 0;
+    timeCall(state, [&k, &n] {
+        const bool text = (++n & 1) != 0;
+        k.setTableNumber(text ? 2 : 1);
+        k.setRowNumber(1);
+        k.setFieldNumber(text ? 2 : 1);
+        return k.ReadTable();
+    });
+}
+BENCHMARK(BM_MethodCallReadTable);
+
+void BM_MethodCallGetCashReg(benchmark::State& state)
+{
+    Fixture f;
+    kelvane::Kelvane k;
+    k.setPassword(30);
+    int n = 0;
+    timeCall(state, [&k, &n] {
+        k.setRegisterNumber(++n & 0xFF);
+        return k.GetCashReg();
+    });
+}
+BENCHMARK(BM_MethodCallGetCashReg);
+
+// A receipt of five items as a cash-register program makes it: the status first, five sales, the
+// subtotal, the closing with cash, and the status again: nine calls. The register is made anew
+// (outside the timing) every 500 receipts so that its archive and paper stay small.
+void BM_ReceiptSequence(benchmark::State& state)
+{
+    Fixture f;
+    auto k = std::make_unique<kelvane::Kelvane>();
+    const auto setUp = [&k] {
+        emu::EmulatorControl::reset();
+        emu::EmulatorControl::install();
+        k = std::make_unique<kelvane::Kelvane>();
+        k->setPassword(30);
+        k->setQuantity(1);
+        k->setDepartment(1);
+        k->setTax1(1);
+    };
+    setUp();
+    int64_t receipts = 0;
+    for (auto _ : state) {
+        if (receipts > 0 && receipts % 500 == 0) {
+            state.PauseTiming();
+            setUp();
+            state.ResumeTiming();
+        }
+        ++receipts;
+        int32_t code = k->GetECRStatus();
+        for (int item = 1; item <= 5 && code == 0; ++item) {
+            k->setPrice(kelvane::Currency::fromUnits(10 * item));
+            k->setStringForPrinting(QStringLiteral("Товар %1").arg(item));
+            code = k->Sale();
+        }
+        if (code == 0)
+            code = k->CheckSubTotal();
+        if (code == 0) {
+            k->setSumm1(kelvane::Currency::fromUnits(200));
+            code = k->CloseCheck();
+        }
+        if (code == 0)
+            code = k->GetShortECRStatus();
+        if (code != 0) {
+            state.SkipWithError(("result code " + std::to_string(code)).c_str());
+            break;
+        }
+    }
+    state.counters["calls"] = 9;
+}
+BENCHMARK(BM_ReceiptSequence);
 
 } // namespace
 

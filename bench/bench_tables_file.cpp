@@ -1,5 +1,7 @@
 // Loading a tables file of 4 MiB of short records into the emulated register: the time, and the
-// growth of the process's peak resident memory over the load (VmHWM).
+// growth of the process's peak resident memory over the load (VmHWM). Exporting the tables when
+// one table exists only through preset cells, at 400 and 1,600 rows: the time should grow with
+// the rows (about 4 times from the one to the other once the rows outweigh the rest).
 #include "driver/kelvane.h"
 #include "platform/emulator/emulator_control.h"
 
@@ -7,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 namespace {
 
@@ -45,6 +49,39 @@ void BM_ImportShortRecords(benchmark::State& state)
     state.counters["code"] = code;
 }
 BENCHMARK(BM_ImportShortRecords)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ExportPresetTable(benchmark::State& state)
+{
+    const int rows = int(state.range(0)), fields = int(state.range(1));
+    QTemporaryDir dir;
+    emu::EmulatorScope scope;
+    // Table 100 is no table of the register: its rows and fields come from the presets alone,
+    // numbers and texts by turns.
+    for (int row = 1; row <= rows; ++row)
+        for (int field = 1; field <= fields; ++field)
+            emu::EmulatorControl::presetTableValue(100, row, field,
+                                                   field % 2
+                                                       ? kelvane::DriverVariant(int32_t(row * field))
+                                                       : kelvane::DriverVariant(QStringLiteral("Строка %1").arg(row)));
+    kelvane::Kelvane k;
+    k.setFileName(dir.filePath(QStringLiteral("tables.csv")));
+    for (auto _ : state) {
+        if (const int32_t code = k.ExportTables(); code != 0) {
+            state.SkipWithError(("result code " + std::to_string(code)).c_str());
+            break;
+        }
+    }
+    state.counters["rows"] = rows;
+}
+// Three fields a row; then sixteen, where the rows outweigh what every export does besides
+// (the register's own tables, the file written whole).
+BENCHMARK(BM_ExportPresetTable)
+    ->ArgNames({"rows", "fields"})
+    ->Args({400, 3})
+    ->Args({1600, 3})
+    ->Args({400, 16})
+    ->Args({1600, 16})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

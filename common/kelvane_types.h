@@ -9,6 +9,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <variant>
 
 namespace kelvane {
@@ -119,40 +120,46 @@ struct OleDateTime {
 
     static OleDateTime fromMSecs(int64_t msecs)
     {
-        // Split into a day number and a non-negative time of day.
-        int64_t d = msecs / 86400000LL;
-        int64_t ms = msecs % 86400000LL;
-        if (ms < 0) { // a time on a day before the epoch
-            ms += 86400000LL;
-            d -= 1;
-        }
+        // A time on a day before the epoch still counts forward from that day's midnight.
+        const auto [d, ms] = splitMSecs(msecs);
         const double frac = double(ms) / 86400000.0;
         return OleDateTime{d >= 0 ? double(d) + frac : double(d) - frac};
     }
 
-    // No date (an invalid QDateTime) outside the range.
+    // The day and the time of day of a millisecond count (the time never negative).
+    static constexpr int64_t kMSecsPerDay = 86400000;
+    static std::pair<int64_t, int> splitMSecs(int64_t msecs)
+    {
+        int64_t d = msecs / kMSecsPerDay, t = msecs % kMSecsPerDay;
+        if (t < 0) {
+            t += kMSecsPerDay;
+            d -= 1;
+        }
+        return {d, int(t)};
+    }
+
+    // The date and the time as they stand, by arithmetic on days and milliseconds: an OLE date
+    // has no time zone, so none is looked up (and no local time in a daylight-saving gap is
+    // lost). No date (an invalid one) outside the range.
+    QDate date() const { return inRange() ? epoch().addDays(splitMSecs(toMSecs()).first) : QDate(); }
+    QTime time() const { return inRange() ? QTime::fromMSecsSinceStartOfDay(splitMSecs(toMSecs()).second) : QTime(); }
+    // Both in a QDateTime of UTC: a date-time without a zone, whose parts are the ones above.
     QDateTime toQDateTime() const
     {
         if (!inRange())
             return {};
-        const int64_t ms = toMSecs();
-        int64_t d = ms / 86400000LL, t = ms % 86400000LL;
-        if (t < 0) {
-            t += 86400000LL;
-            d -= 1;
-        }
-        return QDateTime(epoch().addDays(d), QTime::fromMSecsSinceStartOfDay(int(t)));
+        const auto [d, t] = splitMSecs(toMSecs());
+        return QDateTime(epoch().addDays(d), QTime::fromMSecsSinceStartOfDay(t), Qt::UTC);
     }
 
-    static OleDateTime fromQDateTime(const QDateTime& dt)
+    static OleDateTime fromDateTime(const QDate& date, const QTime& time)
     {
-        const int64_t d = epoch().daysTo(dt.date());
-        return fromMSecs(d * 86400000LL + dt.time().msecsSinceStartOfDay());
+        return fromMSecs(epoch().daysTo(date) * kMSecsPerDay + time.msecsSinceStartOfDay());
     }
-    static OleDateTime fromDate(const QDate& date) { return fromQDateTime(QDateTime(date, QTime(0, 0))); }
-    static OleDateTime fromTime(const QTime& time) { return fromQDateTime(QDateTime(epoch(), time)); }
-    QDate date() const { return toQDateTime().date(); }
-    QTime time() const { return toQDateTime().time(); }
+    // The date-time's own date and time, whatever its time zone.
+    static OleDateTime fromQDateTime(const QDateTime& dt) { return fromDateTime(dt.date(), dt.time()); }
+    static OleDateTime fromDate(const QDate& date) { return fromDateTime(date, QTime(0, 0)); }
+    static OleDateTime fromTime(const QTime& time) { return fromDateTime(epoch(), time); }
 };
 
 // The value of a variant property (only ModelParamValue) and of the generic get/set.

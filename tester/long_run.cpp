@@ -4,18 +4,67 @@
 #include "tester/page_helpers.h"
 #include "tester/pages.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace {
 // The run on the main thread, if any.
 const LongRun* activeRun = nullptr;
+
+LongRun::Clock paceClock;
+// When processEvents last processed the window messages (none: at the next call).
+std::optional<std::chrono::steady_clock::time_point> lastProcessed;
+
+std::chrono::steady_clock::time_point paceNow() { return paceClock ? paceClock() : std::chrono::steady_clock::now(); }
+
+// The run's memo follows its text at the run's pace: between two processings of the window
+// messages its layout tells the view nothing, since a shown view would measure its last lines
+// and ask for a repaint on every line added; at each processing, and at the end, the view is
+// told once.
+class MemoPace {
+public:
+    explicit MemoPace(QPlainTextEdit* memo) : layout_(memo ? memo->document()->documentLayout() : nullptr)
+    {
+        active = this;
+        hold();
+    }
+    ~MemoPace()
+    {
+        active = nullptr;
+        release();
+    }
+    MemoPace(const MemoPace&) = delete;
+    MemoPace& operator=(const MemoPace&) = delete;
+
+    void hold()
+    {
+        if (layout_)
+            layout_->blockSignals(true);
+    }
+    void release()
+    {
+        if (!layout_ || !layout_->signalsBlocked())
+            return;
+        layout_->blockSignals(false);
+        emit layout_->documentSizeChanged(layout_->documentSize());
+        emit layout_->update();
+    }
+
+    // The pace of the run on, if any.
+    static inline MemoPace* active = nullptr;
+
+private:
+    QPointer<QAbstractTextDocumentLayout> layout_;
+};
 } // namespace
 
 // Sets the stop flag when one of the watched widgets is closed.
@@ -79,7 +128,24 @@ void LongRun::setStyle(const Style& style)
 
 bool LongRun::anyRunning() { return activeRun != nullptr; }
 
-void LongRun::processEvents() { QCoreApplication::processEvents(); }
+void LongRun::processEvents()
+{
+    if (lastProcessed && paceNow() - *lastProcessed < kPace)
+        return;
+    if (MemoPace::active)
+        MemoPace::active->release();
+    QCoreApplication::processEvents();
+    if (MemoPace::active)
+        MemoPace::active->hold();
+    // Measured from the end of the processing: the run gets its time between two of them.
+    lastProcessed = paceNow();
+}
+
+void LongRun::setClock(Clock clock)
+{
+    paceClock = std::move(clock);
+    lastProcessed.reset();
+}
 
 void LongRun::checkStop() const
 {
@@ -115,8 +181,13 @@ bool LongRun::run(const std::function<void()>& body)
     if (style_.stopButton)
         style_.stopButton->setEnabled(true);
     stopFlag_ = false;
+    // The loop that started the run has just processed the window messages.
+    lastProcessed = paceNow();
     try {
-        body();
+        {
+            MemoPace pace(style_.memo);
+            body();
+        }
         if (style_.memo)
             memoToTop(style_.memo);
     } catch (const SilentAbort& e) {

@@ -1,7 +1,7 @@
 #pragma once
 // LongRun: one long run of a page on the main thread (a listing over hundreds of driver calls, a
 // print run, a generator, an export). The run keeps the window alive by processing window
-// messages after every step, and can be stopped:
+// messages between its steps, at a bounded pace (see processEvents), and can be stopped:
 //
 //     LongRun run_{this};                                  // a member of the page
 //     run_.setStyle({Memo, btnStop});                      // once the controls exist
@@ -21,6 +21,7 @@
 
 #include <QPointer>
 
+#include <chrono>
 #include <functional>
 
 class QPlainTextEdit;
@@ -65,8 +66,17 @@ public:
     // Between the steps of a run: ends it with "<Прервано пользователем>" when the stop flag is
     // set.
     void checkStop() const;
-    // Processes pending window messages (the stop button and the window stay alive).
+    // Processes pending window messages (the stop button and the window stay alive), unless they
+    // were processed less than kPace ago: painting a window costs far more than a step of a run,
+    // so a run shown on screen keeps its pace, and a stop acts within kPace plus the call in
+    // progress. A run starts its pace when it starts (the loop that started it has just
+    // processed them).
     static void processEvents();
+    static constexpr std::chrono::milliseconds kPace{30};
+    // The clock the pace is measured on; an empty one restores the steady clock (tests drive
+    // the pace with a clock of their own).
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    static void setClock(Clock clock);
     // processEvents, then checkStop.
     void step() const;
 

@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -36,6 +37,19 @@ QString labelName(const QString& controlName)
     return QStringLiteral("lbl") + (i < controlName.size() ? controlName.mid(i) : controlName);
 }
 
+// The width of a text in the widget's font, measured once per font, resolution and text: the
+// pages' spin boxes and date edits are fitted with the same few texts.
+int textWidth(const QWidget* w, const QString& text)
+{
+    static QHash<QString, int> widths; // pages are made on the main thread
+    const QString key =
+        w->font().key() + QLatin1Char('|') + QString::number(w->logicalDpiY()) + QLatin1Char('|') + text;
+    auto it = widths.constFind(key);
+    if (it == widths.cend())
+        it = widths.insert(key, w->fontMetrics().horizontalAdvance(text));
+    return *it;
+}
+
 // Wide enough for the longest number of the range, with room for the arrows.
 void fitSpinWidth(QSpinBox* spin)
 {
@@ -43,14 +57,11 @@ void fitSpinWidth(QSpinBox* spin)
                                       QString::number(qint64(spin->maximum())).remove(QLatin1Char('-')).size());
     const QString widest =
         (spin->minimum() < 0 ? QStringLiteral("-") : QString()) + QString(digits + 1, QLatin1Char('0'));
-    spin->setMinimumWidth(spin->fontMetrics().horizontalAdvance(widest) + 32);
+    spin->setMinimumWidth(textWidth(spin, widest) + 32);
 }
 
 // Wide enough for a date or a time with the picker's button.
-void fitDateTimeWidth(QWidget* edit)
-{
-    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 48);
-}
+void fitDateTimeWidth(QWidget* edit) { edit->setMinimumWidth(textWidth(edit, QStringLiteral("00.00.00000")) + 48); }
 
 } // namespace
 

@@ -49,9 +49,14 @@ QString amountText(kelvane::Currency amount)
 
 QFont listingFont()
 {
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::Monospace);
-    return font;
+    // Made once and shared by every listing, so that the family is looked up once. Never
+    // destroyed: a font must not outlive the application's font database at exit.
+    static const QFont* const font = [] {
+        auto* f = new QFont(QStringLiteral("Courier New"));
+        f->setStyleHint(QFont::Monospace);
+        return f;
+    }();
+    return *font;
 }
 
 void FillCodeList(QComboBox* box, const CodeList& items)

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace settings {
 
@@ -134,7 +135,7 @@ std::optional<QString> readText(const QVariant& v)
 void saveOne(const QString& name, QWidget* w, QSettings& reg)
 {
     if (auto* e = qobject_cast<QDateTimeEdit*>(w)) {
-        reg.setValue(name, kelvane::OleDateTime::fromQDateTime(e->dateTime()).days);
+        reg.setValue(name, kelvane::OleDateTime::fromDateTime(e->date(), e->time()).days);
     } else if (auto* s = qobject_cast<QSpinBox*>(w)) {
         reg.setValue(name, s->value());
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
@@ -158,17 +159,36 @@ void saveOne(const QString& name, QWidget* w, QSettings& reg)
     }
 }
 
+// A stored date and time within the edit's range: a date edit takes its date, a time edit its
+// time, each as it stands. Never through a local date-time: one in a daylight-saving gap (in
+// Europe/Berlin 31.03.2024 02:30) is no date-time at all, and the value would be lost.
+void restoreDateTime(QDateTimeEdit* e, kelvane::OleDateTime value)
+{
+    const QDate date = value.date();
+    const QTime time = value.time();
+    const auto at = [](const QDate& d, const QTime& t) { return std::pair(d.toJulianDay(), t.msecsSinceStartOfDay()); };
+    if (at(date, time) < at(e->minimumDate(), e->minimumTime()) ||
+        at(date, time) > at(e->maximumDate(), e->maximumTime()))
+        return;
+    const QDateTimeEdit::Sections shown = e->displayedSections();
+    const bool showsDate = shown & QDateTimeEdit::DateSections_Mask;
+    const bool showsTime = shown & QDateTimeEdit::TimeSections_Mask;
+    if (showsDate && showsTime)
+        e->setDateTime(QDateTime(date, time, e->timeSpec()));
+    else if (showsDate)
+        e->setDate(date);
+    else
+        e->setTime(time);
+}
+
 void loadOne(const QString& name, QWidget* w, QSettings& reg)
 {
     if (!reg.contains(name))
         return;
     const QVariant v = reg.value(name);
     if (auto* e = qobject_cast<QDateTimeEdit*>(w)) {
-        if (const auto d = readDate(v)) {
-            const QDateTime dt = d->toQDateTime();
-            if (dt >= e->minimumDateTime() && dt <= e->maximumDateTime())
-                e->setDateTime(dt);
-        }
+        if (const auto d = readDate(v))
+            restoreDateTime(e, *d);
     } else if (auto* s = qobject_cast<QSpinBox*>(w)) {
         if (const auto i = readInt(v))
             s->setValue(*i);

@@ -45,7 +45,7 @@ int32_t confirmDate(CallContext& ctx)
         return ctx.fail(codes::kNotInThisMode, QStringLiteral("Дата не была установлена"));
     if (date != *d.pendingDate)
         return ctx.fail(codes::kInvalidValue, QStringLiteral("Дата не совпадает с установленной"));
-    d.setNow(QDateTime(date, d.now().time()));
+    d.setNow(QDateTime(date, d.now().time(), Qt::UTC));
     d.pendingDate.reset();
     return codes::kOk;
 }
@@ -59,7 +59,7 @@ int32_t setTime(CallContext& ctx)
     ctx.addRequest({uint8_t(time.hour()), uint8_t(time.minute()), uint8_t(time.second())});
     if (d.document.isOpen() || d.pendingDate)
         return codes::kNotInThisMode;
-    d.setNow(QDateTime(d.now().date(), time));
+    d.setNow(QDateTime(d.now().date(), time, Qt::UTC));
     return codes::kOk;
 }
 

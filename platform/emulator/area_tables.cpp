@@ -366,22 +366,53 @@ bool isText(const DriverVariant& v) { return std::holds_alternative<QString>(v);
 // The shape of a cell that only a preset defines.
 FieldDef presetFieldDef(const DriverVariant& v) { return isText(v) ? txt("", 255) : num("", 4, INT32_MIN, INT32_MAX); }
 
-// The structure of a table that only presets define: rows and fields up to the highest preset.
-std::optional<TableDef> presetTable(const EmulatedDevice& d, int number)
+// The structure of a table that only presets define: rows and fields up to the highest preset;
+// from the table's own cells.
+std::optional<TableDef> presetShape(const EmulatedDevice& d, int number)
 {
     std::optional<TableDef> t;
-    for (const auto& [key, value] : d.tablePresets) {
-        const auto [table, row, field] = key;
-        if (table != number)
-            continue;
+    const TableCells& cells = d.tablePresets;
+    for (auto it = cells.lower_bound({number, INT_MIN, INT_MIN}); it != cells.end() && std::get<0>(it->first) == number;
+         ++it) {
+        const auto [table, row, field] = it->first;
         if (!t)
             t = TableDef{number, nullptr, 0, {}};
         t->rows = std::max(t->rows, row);
+        if (field < 1)
+            continue;
         while (int(t->fields.size()) < field)
             t->fields.push_back(num("", 4, INT32_MIN, INT32_MAX));
-        t->fields[size_t(field - 1)] = presetFieldDef(value);
+        t->fields[size_t(field - 1)] = presetFieldDef(it->second);
     }
     return t;
+}
+
+// The shapes of the tables only presets define, found once per change of the cells: a table is
+// read and exported cell by cell.
+struct PresetShapes {
+    uint64_t changes = UINT64_MAX;
+    std::map<int, std::optional<TableDef>> tables;
+};
+
+// The table's shape, or nullptr when no preset defines the table; valid until the cells change.
+const TableDef* presetTable(EmulatedDevice& d, int number)
+{
+    PresetShapes& shapes = d.state<PresetShapes>();
+    if (shapes.changes != d.tablePresets.changes()) {
+        shapes.tables.clear();
+        shapes.changes = d.tablePresets.changes();
+    }
+    auto [it, added] = shapes.tables.try_emplace(number);
+    if (added)
+        it->second = presetShape(d, number);
+    return it->second ? &*it->second : nullptr;
+}
+
+// The table of this number on the register, or the one its presets define; nullptr for none.
+const TableDef* tableOf(EmulatedDevice& d, int number)
+{
+    const TableDef* t = findTable(d, number);
+    return t ? t : presetTable(d, number);
 }
 
 QString tableName(const TableDef& t)
@@ -392,14 +423,9 @@ QString tableName(const TableDef& t)
 // Resolves a table address; the failure code when the table, row or field does not exist.
 int32_t resolve(EmulatedDevice& d, int table, int row, int field, Cell& cell)
 {
-    const TableDef* def = findTable(d, table);
-    std::optional<TableDef> preset;
-    if (!def) {
-        preset = presetTable(d, table);
-        if (!preset)
-            return kTableNotDefined;
-        def = &*preset;
-    }
+    const TableDef* def = tableOf(d, table);
+    if (!def)
+        return kTableNotDefined;
     const bool inStructure = row >= 1 && row <= def->rows && field >= 1 && field <= int(def->fields.size());
     const auto presetIt = d.tablePresets.find({table, row, field});
     if (!inStructure && presetIt == d.tablePresets.end())
@@ -567,14 +593,9 @@ int32_t getTableStruct(CallContext& ctx)
 {
     const int table = ctx.getInt(Prop::TableNumber);
     ctx.addRequest({uint8_t(table)});
-    const TableDef* def = findTable(ctx.device(), table);
-    std::optional<TableDef> preset;
-    if (!def) {
-        preset = presetTable(ctx.device(), table);
-        if (!preset)
-            return kTableNotDefined;
-        def = &*preset;
-    }
+    const TableDef* def = tableOf(ctx.device(), table);
+    if (!def)
+        return kTableNotDefined;
     ctx.setString(Prop::TableName, tableName(*def));
     ctx.setInt(Prop::RowNumber, def->rows);
     ctx.setInt(Prop::FieldNumber, int(def->fields.size()));
@@ -591,14 +612,9 @@ int32_t getFieldStruct(CallContext& ctx)
 {
     const int table = ctx.getInt(Prop::TableNumber), field = ctx.getInt(Prop::FieldNumber);
     ctx.addRequest({uint8_t(table), uint8_t(field)});
-    const TableDef* def = findTable(ctx.device(), table);
-    std::optional<TableDef> preset;
-    if (!def) {
-        preset = presetTable(ctx.device(), table);
-        if (!preset)
-            return kTableNotDefined;
-        def = &*preset;
-    }
+    const TableDef* def = tableOf(ctx.device(), table);
+    if (!def)
+        return kTableNotDefined;
     // A field past the structure exists where a preset defines a cell of it.
     std::optional<FieldDef> presetField;
     if (field < 1 || field > int(def->fields.size())) {
@@ -680,10 +696,8 @@ std::vector<TableDef> allTables(EmulatedDevice& d)
 {
     std::vector<TableDef> out;
     for (int number = 1; number <= 255; ++number) {
-        if (const TableDef* t = findTable(d, number))
+        if (const TableDef* t = tableOf(d, number))
             out.push_back(*t);
-        else if (std::optional<TableDef> p = presetTable(d, number))
-            out.push_back(*p);
     }
     return out;
 }

@@ -1,5 +1,7 @@
 #include "platform/emulator/emulated_device.h"
 
+#include <optional>
+
 namespace emu {
 
 EmulatedDevice::EmulatedDevice(const EmulatorProfile& profile)
@@ -50,9 +52,50 @@ bool EmulatedDevice::answersTcp(const QString& address, int port) const
     return port == profile_.tcpPort && address.trimmed().compare(profile_.ipAddress, Qt::CaseInsensitive) == 0;
 }
 
-QDateTime EmulatedDevice::now() const { return QDateTime::currentDateTime().addMSecs(clockOffsetMs_); }
+namespace {
 
-void EmulatedDevice::setNow(const QDateTime& t) { clockOffsetMs_ = QDateTime::currentDateTime().msecsTo(t); }
+// The local time read during the current driver call, if one is on and has read it.
+struct CallClockState {
+    int depth = 0;
+    std::optional<QDateTime> read;
+};
+
+CallClockState& callClock()
+{
+    static CallClockState state;
+    return state;
+}
+
+// The computer's local date and time as they stand, in a QDateTime of UTC: the one time-zone
+// look-up; everything after it is arithmetic.
+QDateTime localClock()
+{
+    CallClockState& c = callClock();
+    if (c.depth > 0 && c.read)
+        return *c.read;
+    const QDateTime local = QDateTime::currentDateTime();
+    QDateTime wall(local.date(), local.time(), Qt::UTC);
+    if (c.depth > 0)
+        c.read = wall;
+    return wall;
+}
+
+} // namespace
+
+CallClock::CallClock() { ++callClock().depth; }
+
+CallClock::~CallClock()
+{
+    if (--callClock().depth == 0)
+        callClock().read.reset();
+}
+
+QDateTime EmulatedDevice::now() const { return localClock().addMSecs(clockOffsetMs_); }
+
+void EmulatedDevice::setNow(const QDateTime& t)
+{
+    clockOffsetMs_ = localClock().msecsTo(QDateTime(t.date(), t.time(), Qt::UTC));
+}
 
 int EmulatedDevice::ecrMode() const
 {

@@ -8,6 +8,7 @@
 #include "platform/emulator/area_registers.h"
 #include "platform/emulator/emulator_profile.h"
 #include "platform/emulator/fiscal_model.h"
+#include "platform/emulator/table_cells.h"
 
 #include <QDateTime>
 #include <QString>
@@ -56,6 +57,17 @@ struct DeviceSensors {
     bool hasSlipStation = false;    // nor a slip-document station
 };
 
+// One driver call: while it lasts, the registers' clocks read the computer's local time once
+// (the first read is kept), so that a call looks up the time zone at most once. Every access
+// happens under the emulator's lock, as for the devices.
+class CallClock {
+public:
+    CallClock();
+    ~CallClock();
+    CallClock(const CallClock&) = delete;
+    CallClock& operator=(const CallClock&) = delete;
+};
+
 class EmulatedDevice {
     // Declared first: the document counter below lives in one of these states.
     std::unordered_map<std::type_index, std::shared_ptr<void>> areaStates_;
@@ -72,8 +84,12 @@ public:
     bool sitsOnSerialPort(int comNumber) const { return comNumber == profile_.comNumber; }
     bool answersTcp(const QString& address, int port) const;
 
-    // --- Clock: one read gives date and time; SetDate/SetTime move the offset.
+    // --- Clock: the register's date and time as they stand, in a QDateTime of UTC (the clock
+    // keeps no time zone, so its arithmetic looks none up): the computer's local time moved by
+    // what SetDate/SetTime set. One read gives date and time; during a driver call (CallClock)
+    // the computer's local time is read once.
     QDateTime now() const;
+    // Sets the clock to the date and time of t, whatever its time zone.
     void setNow(const QDateTime& t);
 
     // --- Modes. Mode and sub-mode follow from the state below unless an override is set.
@@ -136,7 +152,7 @@ public:
 
     // --- Presets for the tables and model-parameter areas.
     std::map<int, kelvane::DriverVariant> modelParams;
-    std::map<std::tuple<int, int, int>, kelvane::DriverVariant> tablePresets; // (table, row, field)
+    TableCells tablePresets; // (table, row, field)
     // The cells a new register holds outside its tables' structure: table 1 keeps the print-form
     // settings in fields 16 and 29, which its structure does not list.
     static std::map<std::tuple<int, int, int>, kelvane::DriverVariant> defaultTableCells();

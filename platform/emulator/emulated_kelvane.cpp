@@ -317,6 +317,7 @@ int32_t EmulatedKelvane::runDefault(CallContext& ctx)
 
 int32_t EmulatedKelvane::dispatch(Method m, CallContext& ctx)
 {
+    const CallClock clock;
     EmulatorCore& c = core();
     if (c.failAny) {
         c.failAny = false;

@@ -159,7 +159,7 @@ void FiscalArchive::seedOnce()
     if (!storageInFiscalMode(d_))
         return;
     const EmulatorProfile& p = d_.profile();
-    const QDateTime registered(QDate(2025, 1, 15), QTime(10, 0));
+    const QDateTime registered(QDate(2025, 1, 15), QTime(10, 0), Qt::UTC);
     FiscalDocument reg;
     reg.type = doctype::kRegistration;
     reg.number = 1;

@@ -1,5 +1,6 @@
 // Value conversions of the binding: money exact to four decimals, OLE dates, the variant.
 #include "common/kelvane_types.h"
+#include "tests/support/time_zone_scope.h"
 
 #include <climits>
 
@@ -69,9 +70,12 @@ TEST(OleDateTime, DaysAndFractionsOnBothSidesOfTheEpoch)
         QDateTime when;
     };
     const Case cases[] = {
-        {0.0, QDateTime(QDate(1899, 12, 30), QTime(0, 0))},   {2.75, QDateTime(QDate(1900, 1, 1), QTime(18, 0))},
-        {-1.25, QDateTime(QDate(1899, 12, 29), QTime(6, 0))}, {-2.5, QDateTime(QDate(1899, 12, 28), QTime(12, 0))},
-        {1.0, QDateTime(QDate(1899, 12, 31), QTime(0, 0))},   {45000.5, QDateTime(QDate(2023, 3, 15), QTime(12, 0))},
+        {0.0, QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC)},
+        {2.75, QDateTime(QDate(1900, 1, 1), QTime(18, 0), Qt::UTC)},
+        {-1.25, QDateTime(QDate(1899, 12, 29), QTime(6, 0), Qt::UTC)},
+        {-2.5, QDateTime(QDate(1899, 12, 28), QTime(12, 0), Qt::UTC)},
+        {1.0, QDateTime(QDate(1899, 12, 31), QTime(0, 0), Qt::UTC)},
+        {45000.5, QDateTime(QDate(2023, 3, 15), QTime(12, 0), Qt::UTC)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(OleDateTime{c.days}.toQDateTime(), c.when) << c.days;
@@ -82,7 +86,7 @@ TEST(OleDateTime, DaysAndFractionsOnBothSidesOfTheEpoch)
 TEST(OleDateTime, LastMillisecondOfADayRoundTrips)
 {
     for (const QDate& d : {QDate(2024, 5, 1), QDate(1899, 12, 29), QDate(1899, 12, 30), QDate(1850, 6, 1)}) {
-        const QDateTime t(d, QTime(23, 59, 59, 999));
+        const QDateTime t(d, QTime(23, 59, 59, 999), Qt::UTC);
         EXPECT_EQ(OleDateTime::fromQDateTime(t).toQDateTime(), t) << d.toString(Qt::ISODate).toStdString();
     }
     EXPECT_EQ(OleDateTime::fromTime(QTime(23, 59, 59, 999)).time(), QTime(23, 59, 59, 999));
@@ -95,10 +99,25 @@ TEST(OleDateTime, RoundsToWholeMilliseconds)
     EXPECT_EQ(OleDateTime{0.5 + 0.4 * ms}.time(), QTime(12, 0, 0, 0));
     EXPECT_EQ(OleDateTime{0.5 + 0.6 * ms}.time(), QTime(12, 0, 0, 1));
     // Rounding up at the end of a day moves to the next midnight.
-    EXPECT_EQ(OleDateTime{1.0 - 0.2 * ms}.toQDateTime(), QDateTime(QDate(1899, 12, 31), QTime(0, 0)));
+    EXPECT_EQ(OleDateTime{1.0 - 0.2 * ms}.toQDateTime(), QDateTime(QDate(1899, 12, 31), QTime(0, 0), Qt::UTC));
     // Before the epoch the time still counts forward: the end of 1899-12-29 rounds to 1899-12-30.
-    EXPECT_EQ(OleDateTime{-2.0 + 0.2 * ms}.toQDateTime(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
-    EXPECT_EQ(OleDateTime{-(1.0 - 0.2 * ms)}.toQDateTime(), QDateTime(QDate(1899, 12, 31), QTime(0, 0)));
+    EXPECT_EQ(OleDateTime{-2.0 + 0.2 * ms}.toQDateTime(), QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(OleDateTime{-(1.0 - 0.2 * ms)}.toQDateTime(), QDateTime(QDate(1899, 12, 31), QTime(0, 0), Qt::UTC));
+}
+
+// Dates and times are days and milliseconds, without a time zone: a local time that a
+// daylight-saving change skips is kept and printed as it stands.
+TEST(OleDateTime, ATimeInADaylightSavingGapIsKeptAndPrinted)
+{
+    testsupport::TimeZoneScope berlin;
+    ASSERT_FALSE(QDateTime(QDate(2024, 3, 31), QTime(2, 30)).isValid()) << "the zone has no gap there";
+    const OleDateTime gap = OleDateTime::fromDateTime(QDate(2024, 3, 31), QTime(2, 30));
+    EXPECT_DOUBLE_EQ(gap.days, 45382.0 + 2.5 / 24.0);
+    EXPECT_EQ(gap.date(), QDate(2024, 3, 31));
+    EXPECT_EQ(gap.time(), QTime(2, 30));
+    EXPECT_EQ(variantText(DriverVariant(gap)), QStringLiteral("31.03.2024 02:30:00"));
+    EXPECT_EQ(OleDateTime::fromQDateTime(gap.toQDateTime()), gap);
+    EXPECT_EQ(OleDateTime::fromQDateTime(QDateTime(QDate(2024, 3, 31), QTime(2, 30), Qt::UTC)), gap);
 }
 
 TEST(DriverVariant, OnlyABooleanTrueIsTrue)

@@ -1,5 +1,6 @@
 // The long-run helper: the buttons during and after a run, the stop button and the stop flag,
-// the end line in the memo, one run at a time, the window's closing, and failures.
+// the end line in the memo, one run at a time, the window's closing, failures, and the pace at
+// which a run shown on screen processes its window messages.
 
 #include "tester/long_run.h"
 
@@ -11,11 +12,14 @@
 #include "tests/support/page_fixture.h"
 #include "tests/support/scripted_dialogs.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -107,6 +111,38 @@ TEST_F(LongRunTest, StopEndsTheRunWithItsLineAndTheNextRunStartsAfresh)
     page.atStep = {};
     page.btnRun->click();
     EXPECT_EQ(memoLines(page.Memo).size(), 5);
+}
+
+// The page shown, on a clock of the test's own: a click of "Прервать" waits among the window
+// messages while the run is within its pace, and stops the run at the first stop check after
+// they are processed.
+TEST_F(LongRunTest, TheStopButtonStopsARunShownOnScreenAtThePace)
+{
+    std::chrono::steady_clock::time_point now{};
+    LongRun::setClock([&now] { return now; });
+    page.steps = 6;
+    page.show();
+    QApplication::processEvents();
+    page.atStep = [&](int n) {
+        if (n == 1) {
+            const QPointF at = QRectF(page.btnStop->rect()).center();
+            const QPointF global = page.btnStop->mapToGlobal(at);
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(
+                    page.btnStop,
+                    new QMouseEvent(type, at, global, Qt::LeftButton,
+                                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+        }
+        if (n == 2)
+            now += LongRun::kPace / 3;
+        if (n == 3)
+            now += LongRun::kPace;
+    };
+    page.btnRun->click();
+    LongRun::setClock({});
+    EXPECT_EQ(memoLines(page.Memo), (QStringList{"0", "1", "2", "3", "<Прервано пользователем>"}));
+    EXPECT_FALSE(page.btnStop->isEnabled());
+    EXPECT_TRUE(page.btnRun->isEnabled());
 }
 
 TEST_F(LongRunTest, TheStopButtonCanComeBackWithTheOthers)

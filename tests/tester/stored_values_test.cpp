@@ -5,9 +5,12 @@
 
 #include "common/kelvane_types.h"
 #include "tester/settings_persistence.h"
+#include "tests/support/time_zone_scope.h"
 
+#include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QSettings>
+#include <QTimeEdit>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +57,29 @@ TEST(StoredValues, DatesOutsideTheEditsRangeAreSkipped)
     }
 }
 
+// A stored date whose time a daylight-saving change skips in the local zone comes back: a date
+// edit takes the date, a time edit the time.
+TEST(StoredValues, ADateInADaylightSavingGapIsRestored)
+{
+    testsupport::TimeZoneScope berlin;
+    ASSERT_FALSE(QDateTime(QDate(2024, 3, 31), QTime(2, 30)).isValid()) << "the zone has no gap there";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QWidget form;
+    form.setObjectName(QStringLiteral("fmTest"));
+    auto* date = new QDateEdit(QDate(2020, 1, 1), &form);
+    date->setObjectName(QStringLiteral("dtpDate"));
+    auto* time = new QTimeEdit(QTime(1, 0), &form);
+    time->setObjectName(QStringLiteral("dtpTime"));
+    QSettings reg(dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
+    reg.setValue(QStringLiteral("fmTest.dtpDate"),
+                 kelvane::OleDateTime::fromDateTime(QDate(2024, 3, 31), QTime(2, 30)).days);
+    reg.setValue(QStringLiteral("fmTest.dtpTime"), kelvane::OleDateTime::fromDateTime(time->date(), QTime(2, 30)).days);
+    settings::LoadControlParams(QStringLiteral("fmTest"), &form, reg);
+    EXPECT_EQ(date->date(), QDate(2024, 3, 31));
+    EXPECT_EQ(time->time(), QTime(2, 30));
+}
+
 // The conversion itself holds for any day count: out of range it gives no date, never an overflow.
 TEST(StoredValues, OleDateConversionOfHugeDayCounts)
 {
@@ -66,7 +92,7 @@ TEST(StoredValues, OleDateConversionOfHugeDayCounts)
     }
     EXPECT_TRUE(kelvane::OleDateTime{2958465.99}.inRange());
     EXPECT_TRUE(kelvane::OleDateTime{-657434.0}.inRange());
-    EXPECT_EQ(kelvane::OleDateTime{1.25}.toQDateTime(), QDateTime(QDate(1899, 12, 31), QTime(6, 0)));
+    EXPECT_EQ(kelvane::OleDateTime{1.25}.toQDateTime(), QDateTime(QDate(1899, 12, 31), QTime(6, 0), Qt::UTC));
 }
 
 class StoredGeometry : public MainWindowTest {};
