@@ -16,6 +16,7 @@
 namespace {
 
 using sweep::Trouble;
+using Kind = testsupport::ScriptedDialogs::Kind;
 
 // Buttons the sweep cannot sensibly press: {page object name, button object name, reason}.
 struct Skip {
@@ -116,16 +117,23 @@ TEST_P(PageSweep, EveryButtonUnderEveryTrouble)
                                      trouble.name + ", dialogs " + sweep::answerName(answer);
             sweep::setCurrentPress(what);
             const qsizetype shownBefore = dialogs_.shown().size();
+            const int messagesBefore = dialogs_.messageCount();
             QStringList findings = sweep::press({.page = page,
                                                  .button = button,
                                                  .dialogs = &dialogs_,
                                                  .trouble = &trouble,
                                                  .settingsFile = settingsFile,
                                                  .expectNoCallsOnUserError = trouble.kind == Trouble::Kind::BadText});
-            // A device failure is a result code shown in the panel: every call answered it.
-            if (trouble.kind == Trouble::Kind::DeviceCode && dialogs_.shown().size() == shownBefore &&
+            // A device failure is a result code shown in the panel (every call answered it)...
+            if (trouble.kind == Trouble::Kind::DeviceCode && dialogs_.messageCount() == messagesBefore &&
                 !called().isEmpty() && panel() != panelText(trouble.code))
                 findings << QStringLiteral("the panel shows \"%1\" after %2").arg(panel(), called().join(' '));
+            // and never a message box.
+            if (trouble.kind == Trouble::Kind::DeviceCode && !called().isEmpty())
+                for (qsizetype i = shownBefore; i < dialogs_.shown().size(); ++i)
+                    if (const auto& box = dialogs_.shown()[i];
+                        box.kind == Kind::Information || box.kind == Kind::Warning || box.kind == Kind::Error)
+                        findings << QStringLiteral("a message box after %1: %2").arg(called().join(' '), box.text);
             for (const QString& f : findings)
                 ADD_FAILURE() << what << ": " << f.toStdString();
             ++presses;

@@ -1,8 +1,8 @@
 // Every wizard page, reached on the emulated register's roads (or, where only the user's data
-// leads there, shown from the first page): its push buttons, then Next, Back and Home, under
-// every trouble of the sweep; the frame stays consistent (one page shown with its
-// caption, Back off only on the first page, a Next that refuses keeps its page). One test case
-// per page of the wizard's page list, so that a page added there is swept as it lands.
+// leads there, shown from the first page): its push buttons, the driver settings, then Next,
+// Back and Home, under every trouble of the sweep; the frame stays consistent (one page shown
+// with its caption, Back off only on the first page, a Next that refuses keeps its page). One
+// test case per page of the wizard's page list, so that a page added there is swept as it lands.
 #include "tests/sweep/sweep_support.h"
 
 #include "common/guard.h"
@@ -323,8 +323,10 @@ TEST_P(WizardSweep, ButtonsNextBackAndHomeUnderEveryTrouble)
         }
         if (trouble.kind == Trouble::Kind::BadText && shown())
             runGuarded([&] { sweep::giveBadText(shown(), trouble.text); });
-        const std::vector<std::pair<const char*, QAbstractButton*>> frame = {
-            {"Next", window_->btnNext}, {"Back", window_->btnPrev}, {"Home", window_->btnHome}};
+        const std::vector<std::pair<const char*, QAbstractButton*>> frame = {{"Driver settings", window_->btnMenu},
+                                                                             {"Next", window_->btnNext},
+                                                                             {"Back", window_->btnPrev},
+                                                                             {"Home", window_->btnHome}};
         for (const auto& [name, button] : frame) {
             const std::string what = where + ", " + name;
             sweep::setCurrentPress(what);
