@@ -223,7 +223,8 @@ QStringList press(const PressContext& ctx)
                     if (!before.contains(b))
                         stops.insert(b);
             for (QPushButton* b : stops)
-                click(b, findings);
+                if (!restored()) // not ended in the meantime: a second press would start it again
+                    click(b, findings);
             processEventsUntil(restored, kStopRounds);
         }
     } catch (...) {
@@ -255,12 +256,6 @@ QStringList press(const PressContext& ctx)
                             .arg(calls.join(QLatin1Char(' ')), messages.join(QStringLiteral(" | ")));
     }
 
-    try {
-        if (ctx.afterPress)
-            ctx.afterPress();
-    } catch (...) {
-        findings << QStringLiteral("saving the settings: ") + exceptionText(std::current_exception());
-    }
     QString why;
     if (!ctx.settingsFile.isEmpty() && !settingsReadable(ctx.settingsFile, &why))
         findings << QStringLiteral("settings file unreadable: ") + why;

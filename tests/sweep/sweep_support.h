@@ -82,7 +82,6 @@ struct PressContext {
     testsupport::ScriptedDialogs* dialogs = nullptr;
     const Trouble* trouble = nullptr;      // put on just before the press, lifted after it
     QString settingsFile = {};             // must stay readable
-    std::function<void()> afterPress = {}; // runs after the button's handler (saving settings)
     bool expectNoCallsOnUserError = false; // bad text: a refused input calls no driver method
 };
 

@@ -38,13 +38,13 @@ using sweep::Trouble;
 using wizard::TParamPage;
 
 // Pages the sweep cannot sensibly show: {page class, reason}.
-struct Unreached {
+struct SkippedPage {
     const char* page;
     const char* reason;
 };
-const std::vector<Unreached>& unreached()
+const std::vector<SkippedPage>& skippedPages()
 {
-    static const std::vector<Unreached> list = {};
+    static const std::vector<SkippedPage> list = {};
     return list;
 }
 
@@ -288,9 +288,9 @@ std::vector<std::string> wizardPages()
 TEST_P(WizardSweep, ButtonsNextBackAndHomeUnderEveryTrouble)
 {
     const QByteArray target = QByteArray::fromStdString(GetParam());
-    for (const Unreached& u : unreached())
-        if (target == u.page)
-            GTEST_SKIP() << u.reason;
+    for (const SkippedPage& skip : skippedPages())
+        if (target == skip.page)
+            GTEST_SKIP() << skip.reason;
     sweep::ModalCloser closer;
     std::optional<Road> road = roadTo(target);
     if (!road)
