@@ -154,7 +154,7 @@ namespace {
 
 // Rounds of waiting for a worker to end by itself, then after it was asked to stop.
 constexpr int kWorkerRounds = 40;
-constexpr int kStopRounds = 600;
+constexpr int kStopRounds = 200;
 
 QString exceptionText(const std::exception_ptr& e)
 {
