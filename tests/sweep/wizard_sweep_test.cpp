@@ -116,7 +116,8 @@ protected:
             return false;
         if (s.row >= 0) {
             QListWidget* list = choiceList(page);
-            if (!list || s.row >= list->count())
+            // A search may still be filling the list.
+            if (!list || !sweep::processEventsUntil([&] { return s.row < list->count(); }, 400))
                 return false;
             list->setCurrentRow(s.row);
         }
