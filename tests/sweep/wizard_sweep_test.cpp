@@ -185,24 +185,35 @@ protected:
             if (!follow(base))
                 continue;
             QListWidget* list = choiceList(shown());
+            if (list) // a search may still be filling it
+                sweep::processEventsUntil([list] { return list->count() > 0; }, 100);
             const int rows = list ? list->count() : 0;
             QStringList buttons;
             for (QPushButton* b : shown()->findChildren<QPushButton*>())
                 if (b->isEnabled() && !b->objectName().isEmpty())
                     buttons << b->objectName();
+            bool atBase = true; // on the page as the road left it: no new road to follow
             for (int row = -1; row < rows; ++row) {
                 for (const QString& button : QStringList{QString()} + buttons) {
-                    Road road = base;
-                    road.steps.push_back({row, button});
-                    if (!follow(road) || !shown())
+                    if (!atBase && !follow(base))
+                        break;
+                    atBase = false;
+                    const Step step{row, button};
+                    if (!take(step) || !shown())
                         continue;
                     const Node node{base.x5, shownClass()};
                     if (node == queue[i])
                         continue; // stayed: try a button first
                     if (!found.count(node)) {
+                        Road road = base;
+                        road.steps.push_back(step);
                         found[node] = road;
                         queue.push_back(node);
                     }
+                    // Back to the page, as the user goes back to choose again.
+                    window_->btnPrevClick();
+                    settle();
+                    atBase = shownClass() == queue[i].second;
                     break; // moved on: the other buttons lead the same way
                 }
             }
@@ -294,8 +305,13 @@ TEST_P(WizardSweep, ButtonsNextBackAndHomeUnderEveryTrouble)
             GTEST_SKIP() << skip.reason;
     sweep::ModalCloser closer;
     std::optional<Road> road = roadTo(target);
-    if (!road)
+    // A road found by going back and choosing again may not lead there from the start.
+    if (road && (!follow(*road) || shownClass() != target))
+        road.reset();
+    if (!road) {
+        sweep::setCurrentPress(GetParam() + ": on no road, shown from the first page");
         road = Road{false, {}, target};
+    }
     const QString file = dataDir_.filePath(QStringLiteral("sweep-input.txt"));
     int presses = 0;
     for (const Trouble& trouble : sweep::troubles()) {
