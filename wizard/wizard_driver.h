@@ -62,11 +62,18 @@ void RegisterKKT(const TRegParams& p);
 // Disconnects the instance (result not examined); does nothing without an instance.
 void DisconnectDriver();
 
-// Disconnects the driver when the scope ends, also on an exception.
+// Disconnects the driver when the scope ends, also on an exception. A failure of the component
+// there is let go: a destructor must not throw (it would end the program).
 class DisconnectGuard {
 public:
     DisconnectGuard() = default;
-    ~DisconnectGuard() { DisconnectDriver(); }
+    ~DisconnectGuard()
+    {
+        try {
+            DisconnectDriver();
+        } catch (...) {
+        }
+    }
     DisconnectGuard(const DisconnectGuard&) = delete;
     DisconnectGuard& operator=(const DisconnectGuard&) = delete;
 };

@@ -196,7 +196,7 @@ int EmulatedKelvane::operatorForPassword(int32_t password) const
 void EmulatedKelvane::beforeAccess(Prop p, PropType expected, bool write)
 {
     EmulatorCore& c = core();
-    if (c.failAny) {
+    if (c.failAny || c.failAlways) {
         c.failAny = false;
         throwComFailure(kelvane::info(p).name);
     }
@@ -319,7 +319,7 @@ int32_t EmulatedKelvane::dispatch(Method m, CallContext& ctx)
 {
     const CallClock clock;
     EmulatorCore& c = core();
-    if (c.failAny) {
+    if (c.failAny || c.failAlways) {
         c.failAny = false;
         throwComFailure(kelvane::info(m).name);
     }
@@ -343,6 +343,9 @@ int32_t EmulatedKelvane::dispatch(Method m, CallContext& ctx)
     if (!forced.empty()) {
         code = forced.front();
         forced.pop_front();
+        ctx.sent = ctx.entry().command != 0;
+    } else if (c.forcedAll) {
+        code = *c.forcedAll;
         ctx.sent = ctx.entry().command != 0;
     } else if (c.scripts[size_t(m)]) {
         const Script script = c.scripts[size_t(m)];

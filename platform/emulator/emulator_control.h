@@ -52,6 +52,10 @@ public:
     // The next call(s) of m answer these codes, one per call, without running the handler.
     static void forceResult(kelvane::Method m, int32_t code, int times = 1);
     static void forceResults(kelvane::Method m, std::initializer_list<int32_t> codes);
+    // Every call of every method answers the code without running its handler (after the
+    // method's own forced codes), until clearForceAll() or reset().
+    static void forceAll(int32_t code);
+    static void clearForceAll();
     // Calls of m run the script in place of the modelled handler until cleared.
     static void script(kelvane::Method m, Script s);
     static void clearScript(kelvane::Method m);
@@ -63,6 +67,9 @@ public:
     static void failNextAccess(kelvane::Prop p);
     static void failNextCall(kelvane::Method m);
     static void failNextAccess();
+    // Every access and every call on any instance throws kelvane::DriverComError while on
+    // (until failAll(false) or reset()).
+    static void failAll(bool on = true);
 
     // Presets of the first register.
     static void presetModelParam(int number, const kelvane::DriverVariant& value);

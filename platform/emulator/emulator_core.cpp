@@ -21,9 +21,11 @@ void EmulatorCore::resetTo(const EmulatorProfile& p)
         q.clear();
     for (auto& s : scripts)
         s = nullptr;
+    forcedAll.reset();
     failCreation = false;
     creationFailureText.clear();
     failAny = false;
+    failAlways = false;
     failProps.clear();
     failMethods.clear();
     latency = std::chrono::microseconds{0};
@@ -135,6 +137,18 @@ void EmulatorControl::forceResults(Method m, std::initializer_list<int32_t> code
         core().forced[size_t(m)].push_back(c);
 }
 
+void EmulatorControl::forceAll(int32_t code)
+{
+    std::lock_guard lock(core().mutex);
+    core().forcedAll = code;
+}
+
+void EmulatorControl::clearForceAll()
+{
+    std::lock_guard lock(core().mutex);
+    core().forcedAll.reset();
+}
+
 void EmulatorControl::script(Method m, Script s)
 {
     std::lock_guard lock(core().mutex);
@@ -170,6 +184,12 @@ void EmulatorControl::failNextAccess()
 {
     std::lock_guard lock(core().mutex);
     core().failAny = true;
+}
+
+void EmulatorControl::failAll(bool on)
+{
+    std::lock_guard lock(core().mutex);
+    core().failAlways = on;
 }
 
 void EmulatorControl::presetModelParam(int number, const kelvane::DriverVariant& value)

@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <typeindex>
 #include <unordered_map>
@@ -28,10 +29,12 @@ struct EmulatorCore {
 
     std::array<std::deque<int32_t>, kelvane::kMethodCount> forced;
     std::array<Script, kelvane::kMethodCount> scripts;
+    std::optional<int32_t> forcedAll;
 
     bool failCreation = false;
     QString creationFailureText;
     bool failAny = false;
+    bool failAlways = false;
     std::set<kelvane::Prop> failProps;
     std::set<kelvane::Method> failMethods;
 

@@ -96,6 +96,36 @@ TEST_F(EmulatorControlTest, ComFailureIsAnExceptionDeviceFailureIsACode)
     EXPECT_EQ(k.ResultCode(), 115);
 }
 
+TEST_F(EmulatorControlTest, EveryMethodAtOnceAnswersTheForcedCodeOrFails)
+{
+    Kelvane k;
+    EmulatorControl::forceResult(Method::Beep, 80);
+    EmulatorControl::forceAll(-6);
+    EXPECT_EQ(k.Beep(), 80) << "a method's own forced code comes first";
+    EXPECT_EQ(k.Beep(), -6);
+    EXPECT_EQ(k.GetECRStatus(), -6);
+    EXPECT_EQ(k.ResultCodeDescription(), codes::describe(-6));
+    k.setStringForPrinting(QStringLiteral("line"));
+    EXPECT_EQ(k.PrintString(), -6);
+    EXPECT_TRUE(EmulatorControl::paperLines().isEmpty()) << "no handler ran";
+    EmulatorControl::clearForceAll();
+    EXPECT_EQ(k.GetECRStatus(), 0);
+
+    EmulatorControl::failAll();
+    EXPECT_THROW(k.Beep(), kelvane::DriverComError);
+    EXPECT_THROW(k.ResultCode(), kelvane::DriverComError);
+    EXPECT_THROW(k.setPassword(1), kelvane::DriverComError);
+    EXPECT_THROW(k.Beep(), kelvane::DriverComError) << "every access, not only the next";
+    EmulatorControl::failAll(false);
+    EXPECT_EQ(k.Beep(), 0);
+
+    EmulatorControl::forceAll(93);
+    EmulatorControl::failAll();
+    EmulatorControl::reset();
+    Kelvane fresh;
+    EXPECT_EQ(fresh.GetECRStatus(), 0) << "a reset ends both";
+}
+
 TEST_F(EmulatorControlTest, JournalKeepsEachCallWithTheWritesBeforeIt)
 {
     Kelvane a, b;

@@ -1,10 +1,12 @@
 #include "tester/pages/service/fmu_tax_officer.h"
 
 #include "common/dialogs.h"
+#include "common/errors.h"
 #include "common/format_settings.h"
 #include "common/guard.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
+#include "tester/base_form.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
 
@@ -16,10 +18,28 @@
 
 namespace fmuTaxOfficer {
 
+namespace {
+
+// Whether the register locks on a wrong inspector's password, asked before the questions: a
+// failed read shows its code in the result panel, as an operation's failure does.
+bool TaxPasswordLocks(QWidget* page)
+{
+    try {
+        return Driver().CapTaxPasswordLock();
+    } catch (const SilentAbort&) {
+        if (auto* form = dynamic_cast<TBaseForm*>(page)) {
+            OperationScope scope(form);
+        }
+        throw;
+    }
+}
+
+} // namespace
+
 bool ConfirmNI(QWidget* page, bool onlyWhenLocking)
 {
     TDriver& d = Driver();
-    if (onlyWhenLocking && !d.CapTaxPasswordLock())
+    if (onlyWhenLocking && !TaxPasswordLocks(page))
         return true;
     const int32_t password = d.Password();
     if (d.EnteredTaxPassword() == password)
@@ -104,7 +124,7 @@ void TfmTaxOfficer::ShowRange()
 // password question; both before anything is sent.
 void TfmTaxOfficer::btnFiscalizationClick()
 {
-    if (Driver().CapTaxPasswordLock() &&
+    if (fmuTaxOfficer::TaxPasswordLocks(this) &&
         !dialogs::current().question(this, dialogs::MessageKind::WarningYesNoDefaultNo, R("Внимание!"),
                                      R("Фискализацию аппарата нельзя отменить.\nВы хотите продолжить?")))
         return;

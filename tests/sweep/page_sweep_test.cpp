@@ -1,0 +1,154 @@
+// Every page of the test program's group table, every enabled push button, under every trouble:
+// the register answering normally, every method failing with a device code, every call and
+// property access failing in the component, and bad text in every input. One test case per
+// page, named after its class, so that a page added to the group table is swept as it lands.
+#include "tests/sweep/sweep_support.h"
+
+#include "common/guard.h"
+#include "tests/support/page_test_fixture.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using sweep::Trouble;
+using Kind = testsupport::ScriptedDialogs::Kind;
+
+// Buttons the sweep cannot sensibly press: {page object name, button object name, reason}.
+struct Skip {
+    const char* page;
+    const char* button;
+    const char* reason;
+};
+const std::vector<Skip>& skips()
+{
+    static const std::vector<Skip> list = {};
+    return list;
+}
+
+bool skipped(const QString& page, const QString& button)
+{
+    for (const Skip& s : skips())
+        if (page == QLatin1String(s.page) && button == QLatin1String(s.button))
+            return true;
+    return false;
+}
+
+std::vector<std::string> pageClasses()
+{
+    std::vector<std::string> out;
+    for (const TGroupLine& line : GroupLines())
+        out.push_back(line.cls.name.toStdString());
+    return out;
+}
+
+class PageSweep : public PageTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    // A file name typed into a page (bad text included) lands in the test's own folder.
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        previousDir_ = QDir::currentPath();
+        QDir::setCurrent(dir_.path());
+    }
+    void TearDown() override
+    {
+        PageTest::TearDown();
+        QDir::setCurrent(previousDir_);
+    }
+
+    // The page of the class alone in a new main window, shown as the program shows it.
+    TPage* openPage(const QString& className)
+    {
+        window_.reset(); // saves its settings first, as the program does when it ends
+        FreeDriver();
+        emu::EmulatorControl::reset();
+        place_ = FindPage(className);
+        if (!place_.found())
+            return nullptr;
+        window_ = std::make_unique<TfmMain>(
+            GroupTable([&className](const TGroupLine& line) { return line.cls.name == className; }));
+        window_->ListBox->setCurrentRow(place_.group);
+        window_->show();
+        TfmTabbedPage* group = window_->GroupPage(place_.group);
+        return group ? group->SubPage(0) : nullptr;
+    }
+
+    // A file for the open dialogs to give: text a page cannot take for a picture, a font or a
+    // table file.
+    QString inputFile()
+    {
+        const QString name = dir_.filePath(QStringLiteral("sweep-input.txt"));
+        QFile f(name);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QByteArray("not what the page expects\r\n\x01\x02\xff\xfe", 31));
+        return name;
+    }
+
+    QString previousDir_;
+};
+
+TEST_P(PageSweep, EveryButtonUnderEveryTrouble)
+{
+    const QString className = QString::fromStdString(GetParam());
+    const QString settingsFile = dir_.filePath(QStringLiteral("params.ini"));
+    const QString file = inputFile();
+    sweep::ModalCloser closer;
+    int presses = 0;
+    for (const Trouble& trouble : sweep::troubles()) {
+        TPage* page = openPage(className);
+        ASSERT_NE(page, nullptr) << GetParam();
+        const QString pageName = page->objectName();
+        QList<QPointer<QPushButton>> buttons;
+        for (QPushButton* b : testsupport::pushButtons(page))
+            buttons << b;
+        for (const QPointer<QPushButton>& button : buttons) {
+            if (!button || !button->isEnabled() || skipped(pageName, button->objectName()))
+                continue;
+            if (trouble.kind == Trouble::Kind::BadText)
+                runGuarded([&] { sweep::giveBadText(page, trouble.text); });
+            const auto answer = sweep::Answer(presses % 3);
+            sweep::setAnswers(dialogs_, answer, file);
+            const std::string what = pageName.toStdString() + ", " + button->objectName().toStdString() + ", " +
+                                     trouble.name + ", dialogs " + sweep::answerName(answer);
+            sweep::setCurrentPress(what);
+            const qsizetype shownBefore = dialogs_.shown().size();
+            const int messagesBefore = dialogs_.messageCount();
+            QStringList findings = sweep::press({.page = page,
+                                                 .button = button,
+                                                 .dialogs = &dialogs_,
+                                                 .trouble = &trouble,
+                                                 .settingsFile = settingsFile,
+                                                 .expectNoCallsOnUserError = trouble.kind == Trouble::Kind::BadText});
+            // A device failure is a result code shown in the panel (every call answered it)...
+            if (trouble.kind == Trouble::Kind::DeviceCode && dialogs_.messageCount() == messagesBefore &&
+                !called().isEmpty() && panel() != panelText(trouble.code))
+                findings << QStringLiteral("the panel shows \"%1\" after %2").arg(panel(), called().join(' '));
+            // and never a message box.
+            if (trouble.kind == Trouble::Kind::DeviceCode && !called().isEmpty())
+                for (qsizetype i = shownBefore; i < dialogs_.shown().size(); ++i)
+                    if (const auto& box = dialogs_.shown()[i];
+                        box.kind == Kind::Information || box.kind == Kind::Warning || box.kind == Kind::Error)
+                        findings << QStringLiteral("a message box after %1: %2").arg(called().join(' '), box.text);
+            for (const QString& f : findings)
+                ADD_FAILURE() << what << ": " << f.toStdString();
+            ++presses;
+        }
+    }
+    EXPECT_GT(presses, 0) << "no enabled push button found on the page";
+    sweep::setCurrentPress("closing " + GetParam());
+    window_.reset();
+    QString why;
+    EXPECT_TRUE(sweep::settingsReadable(settingsFile, &why)) << why.toStdString();
+    // The window's settings, bad texts and all, are read back by a new window.
+    ASSERT_NE(openPage(className), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(GroupTable, PageSweep, ::testing::ValuesIn(pageClasses()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+} // namespace
