@@ -9,6 +9,7 @@
 #include "platform/emulator/emulator_core.h"
 #include "platform/emulator/network_link.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 namespace emu {
@@ -329,6 +330,7 @@ int32_t EmulatedKelvane::dispatch(Method m, CallContext& ctx)
     JournalEntry je;
     je.instance = id_;
     je.method = m;
+    je.mainThread = !QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread();
     je.writes = std::move(pendingWrites_);
     pendingWrites_.clear();
     ctx.writes = &je.writes;

@@ -28,6 +28,8 @@ struct JournalEntry {
     std::vector<std::pair<kelvane::Prop, kelvane::DriverVariant>> writes;
     std::optional<kelvane::DriverVariant> argument;
     int32_t result = 0;
+    // Made on the application's main thread (false: a worker thread's call).
+    bool mainThread = true;
 
     const char* name() const { return kelvane::info(method).name; }
     QStringList writtenNames() const;

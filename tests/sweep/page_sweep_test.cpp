@@ -10,11 +10,14 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
 namespace {
 
+using emu::EmulatorControl;
 using sweep::Trouble;
 using Kind = testsupport::ScriptedDialogs::Kind;
 
@@ -124,9 +127,12 @@ TEST_P(PageSweep, EveryButtonUnderEveryTrouble)
                                                  .trouble = &trouble,
                                                  .settingsFile = settingsFile,
                                                  .expectNoCallsOnUserError = trouble.kind == Trouble::Kind::BadText});
-            // A device failure is a result code shown in the panel (every call answered it)...
+            // A device failure is a result code shown in the panel (every call answered it); a
+            // worker's failures are counted on its page instead...
+            const bool workerCalled = std::ranges::any_of(EmulatorControl::journal(),
+                                                          [](const emu::JournalEntry& e) { return !e.mainThread; });
             if (trouble.kind == Trouble::Kind::DeviceCode && dialogs_.messageCount() == messagesBefore &&
-                !called().isEmpty() && panel() != panelText(trouble.code))
+                !called().isEmpty() && !workerCalled && panel() != panelText(trouble.code))
                 findings << QStringLiteral("the panel shows \"%1\" after %2").arg(panel(), called().join(' '));
             // and never a message box.
             if (trouble.kind == Trouble::Kind::DeviceCode && !called().isEmpty())

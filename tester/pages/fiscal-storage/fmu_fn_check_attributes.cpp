@@ -274,11 +274,15 @@ void TfmFNCheckAttributes::btnSendCustomerDataClick()
 void TfmFNCheckAttributes::btnSendOperationRequisiteClick()
 {
     OperationScope scope(this);
+    // The inputs are read before the composite is begun, so a refused one sends nothing.
+    const int operationID =
+        chkOperationID->isChecked()
+            ? fieldValues::ByteValue(edtOperationID->text(), fieldValues::FieldName(this, "lblOperationID"))
+            : 0;
     TDriver& d = Driver();
     d.BeginSTLVTag(1270);
     if (chkOperationID->isChecked())
-        d.AddTagByte(1271,
-                     fieldValues::ByteValue(edtOperationID->text(), fieldValues::FieldName(this, "lblOperationID")));
+        d.AddTagByte(1271, operationID);
     if (chkOperationData->isChecked())
         d.AddTagStr(1272, edtOperationData->text());
     if (chkOperationDateTime->isChecked())
@@ -329,17 +333,19 @@ void TfmFNCheckAttributes::btnSendIndustryRequisiteOperationClick()
 void TfmFNCheckAttributes::btnSendCashlessPaymentInfoClick()
 {
     OperationScope scope(this);
-    TDriver& d = Driver();
-    d.BeginSTLVTag(1235);
+    // The inputs are read before the composite is begun, so a refused one sends nothing.
     const int64_t kopecks =
         fieldValues::KopecksValue(edtCashlessSumm->text(), fieldValues::FieldName(this, "lblCashlessSumm"));
+    const int paymentSign =
+        fieldValues::ByteValue(edtCashlessPaymentSign->text(), fieldValues::FieldName(this, "lblCashlessPaymentSign"));
+    TDriver& d = Driver();
+    d.BeginSTLVTag(1235);
     d.setTagNumber(1082);
     d.setTagType(kTagTypeVLN);
     d.setTagValueLength(kCashlessSummLength);
     d.setTagValueVLN(QString::number(kopecks));
     Check(d.FNAddTag()); // an amount the driver refuses ends here, the composite unsent
-    d.AddTagByte(1236, fieldValues::ByteValue(edtCashlessPaymentSign->text(),
-                                              fieldValues::FieldName(this, "lblCashlessPaymentSign")));
+    d.AddTagByte(1236, paymentSign);
     d.AddTagStr(1237, edtCashlessID->text());
     if (chCashlessDet->isChecked())
         d.AddTagStr(1238, edtCashlessDet->text());

@@ -77,6 +77,12 @@ void DriverWorker::complete(quint64 run)
         return;
     setRunning(false);
     fatal_ = thread_->fatalException();
-    runGuarded([this] { finish(); });
+    // One failure per run reaches the user: the end call's own is kept only when the run had none.
+    try {
+        finish();
+    } catch (...) {
+        if (!fatal_)
+            fatal_ = std::current_exception();
+    }
     emit completed();
 }

@@ -34,8 +34,8 @@ public:
     bool stopRequested() const { return stopFlag_.load(); }
     // Blocks until the worker thread has ended; its end is still reported through the event loop.
     void wait();
-    // What the last run's body threw (a component failure), kept silently; null when it returned.
-    // Valid once completed() has come.
+    // What the last run's body threw (a component failure), or else what its finish() threw, kept
+    // silently; null when both returned. Valid once completed() has come.
     std::exception_ptr fatalException() const { return fatal_; }
 
 signals:
@@ -51,8 +51,8 @@ protected:
     // Stops and joins the worker without reporting its end. Every subclass calls it first thing
     // in its destructor, since the body uses the subclass's members.
     void shutdown();
-    // On the owner's thread when the worker has ended, before completed(); exceptions are shown
-    // by the application's default handler.
+    // On the owner's thread when the worker has ended, before completed(); what it throws is kept
+    // as the run's failure when the body had none.
     virtual void finish() {}
 
     std::atomic<bool> stopFlag_{false};

@@ -66,8 +66,9 @@ void TfmConnectionTest::btnStartClick()
         worker_ = std::make_unique<ConnectionTestWorker>(d);
         connect(worker_.get(), &DriverWorker::completed, this, guarded(this, &TfmConnectionTest::ThreadFinished));
     }
-    buttons_->started();
+    // Started first: a start that fails (its settings written to the driver) leaves the buttons on.
     worker_->start(chkCheckFM->isChecked(), chkUseShortStatus->isChecked(), chbStopOnError->isChecked());
+    buttons_->started();
     Timer->start();
 }
 

@@ -53,8 +53,9 @@ void TfmTest::btnStartClick()
         connect(worker_.get(), &DriverWorker::completed, this, guarded(this, &TfmTest::ThreadFinished));
     }
     lblError->clear();
-    buttons_->started();
+    // Started first: a start that fails (its settings written to the driver) leaves the buttons on.
     worker_->start(count, chkStopOnError->isChecked());
+    buttons_->started();
     Timer->start();
 }
 

@@ -2,7 +2,7 @@
 // TfmFullStatus ("Полное состояние"): writes into a read-only memo a complete dump of the
 // register: the long and the short status, the printer parameters, every device table with every
 // field of every row, the 256 money registers and the 256 operation registers. The run stays on
-// the main thread: it processes window messages after every driver call, can be stopped with
+// the main thread: it lets window messages through at the long-run pace, can be stopped with
 // "Прервать" (or by closing the window) and ends with a marker line when it is stopped or fails.
 // The memo can be saved as a text file in the ANSI code page.
 
