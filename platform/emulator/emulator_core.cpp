@@ -21,6 +21,7 @@ void EmulatorCore::resetTo(const EmulatorProfile& p)
         q.clear();
     for (auto& s : scripts)
         s = nullptr;
+    afterWrite.clear();
     failCreation = false;
     creationFailureText.clear();
     failAny = false;
@@ -145,6 +146,24 @@ void EmulatorControl::clearScript(Method m)
 {
     std::lock_guard lock(core().mutex);
     core().scripts[size_t(m)] = nullptr;
+}
+
+void EmulatorControl::afterNextWrite(kelvane::Prop p, std::function<void()> fn)
+{
+    std::lock_guard lock(core().mutex);
+    core().afterWrite[p] = std::move(fn);
+}
+
+std::function<void()> EmulatorCore::takeAfterWrite(kelvane::Prop p)
+{
+    if (afterWrite.empty())
+        return {};
+    const auto it = afterWrite.find(p);
+    if (it == afterWrite.end())
+        return {};
+    std::function<void()> fn = std::move(it->second);
+    afterWrite.erase(it);
+    return fn;
 }
 
 void EmulatorControl::failNextCreation(const QString& text)
