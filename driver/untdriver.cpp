@@ -7,7 +7,9 @@
 
 #include <QThread>
 
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
 using kelvane::Currency;
 using kelvane::DriverComError;
@@ -404,10 +406,82 @@ void FreeDriver()
     // Destroyed outside the lock: the component may take its time to let go.
 }
 
-std::unique_lock<std::recursive_mutex> HoldDriver()
+namespace {
+
+// The hold on the driver object: a recursive lock whose owner and depth are known, so that a
+// thread can let go of all its levels around a join and take them back.
+struct DriverLock {
+    std::mutex mutex;
+    std::condition_variable released;
+    std::thread::id owner;
+    int depth = 0;
+    DriverWaitHook waitHook;
+
+    void take(int levels)
+    {
+        std::unique_lock lock(mutex);
+        const std::thread::id self = std::this_thread::get_id();
+        if (depth > 0 && owner != self) {
+            if (const DriverWaitHook hook = waitHook) {
+                lock.unlock();
+                hook();
+                lock.lock();
+            }
+            released.wait(lock, [this] { return depth == 0; });
+        }
+        owner = self;
+        depth += levels;
+    }
+
+    void give(int levels)
+    {
+        std::lock_guard lock(mutex);
+        depth -= levels;
+        if (depth == 0) {
+            owner = {};
+            released.notify_all();
+        }
+    }
+
+    // The levels the calling thread holds.
+    int heldHere()
+    {
+        std::lock_guard lock(mutex);
+        return depth > 0 && owner == std::this_thread::get_id() ? depth : 0;
+    }
+};
+
+DriverLock& driverLock()
 {
-    static std::recursive_mutex m;
-    return std::unique_lock(m);
+    static DriverLock lock;
+    return lock;
+}
+
+} // namespace
+
+DriverHold::DriverHold() { driverLock().take(1); }
+
+DriverHold::~DriverHold() { driverLock().give(1); }
+
+DriverHoldRelease::DriverHoldRelease() : depth_(driverLock().heldHere())
+{
+    if (depth_ > 0)
+        driverLock().give(depth_);
+}
+
+DriverHoldRelease::~DriverHoldRelease()
+{
+    if (depth_ > 0)
+        driverLock().take(depth_);
+}
+
+DriverWaitHook setDriverWaitHook(DriverWaitHook hook)
+{
+    DriverLock& l = driverLock();
+    std::lock_guard lock(l.mutex);
+    DriverWaitHook previous = std::move(l.waitHook);
+    l.waitHook = std::move(hook);
+    return previous;
 }
 
 bool DriverExists()

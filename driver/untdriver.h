@@ -5,6 +5,7 @@
 // and raw command exchange.
 
 #include "common/errors.h"
+#include "driver/driver_hold.h"
 #include "driver/kelvane.h"
 
 #include <QByteArray>
@@ -13,7 +14,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 class TDriver : public kelvane::Kelvane {
 public:
@@ -160,7 +160,3 @@ TDriver& Driver();
 void FreeDriver();
 // Whether the driver object exists (without creating it).
 bool DriverExists();
-// Holds the driver object for a whole sequence of property writes, a call and reads: a page
-// operation (its bracket) and each step of a worker thread take it, so that the steps of two
-// threads never interleave. Recursive on one thread.
-std::unique_lock<std::recursive_mutex> HoldDriver();

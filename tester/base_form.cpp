@@ -57,8 +57,7 @@ void EnableControlsFocused(QWidget* control, bool value, QPointer<QWidget>& reme
 
 void TBaseForm::EnableButtons(bool value) { EnableControlsFocused(form_, value, FActiveControl); }
 
-OperationScope::OperationScope(TBaseForm& form)
-    : hold_(HoldDriver()), form_(form), uncaught_(std::uncaught_exceptions())
+OperationScope::OperationScope(TBaseForm& form) : form_(form), uncaught_(std::uncaught_exceptions())
 {
     try {
         form_.EnableButtons(false);

@@ -5,10 +5,10 @@
 // exactly the marked ones and gives the focus back to the button that had it, when that button
 // can take the focus.
 
+#include "driver/driver_hold.h"
+
 #include <QPointer>
 #include <QWidget>
-
-#include <mutex>
 
 class QPushButton;
 
@@ -52,8 +52,9 @@ private:
 
 // The handler bracket: EnableButtons(false) now, EnableButtons(true) at the end of the scope
 // whatever the outcome; the driver object is held for the whole scope (HoldDriver), so that a
-// worker thread's step never falls between the operation's property writes and its call. The destructor never throws: an exception from the closing call is
-// shown by the default handler unless another exception is already on its way.
+// worker thread's step never falls between the operation's property writes and its call. The
+// destructor never throws: an exception from the closing call is shown by the default handler
+// unless another exception is already on its way.
 //
 //     void TfmStatus::btnBeepClick()
 //     {
@@ -69,7 +70,7 @@ public:
     OperationScope& operator=(const OperationScope&) = delete;
 
 private:
-    std::unique_lock<std::recursive_mutex> hold_;
+    DriverHold hold_;
     TBaseForm& form_;
     int uncaught_;
 };

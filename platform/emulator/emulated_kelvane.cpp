@@ -237,10 +237,16 @@ void EmulatedKelvane::recordWrite(Prop p, const T& v)
     }                                                                                                                  \
     void EmulatedKelvane::SetName(Prop p, ArgType v)                                                                   \
     {                                                                                                                  \
-        std::lock_guard lock(core().mutex);                                                                            \
-        beforeAccess(p, PropType::TypeTag, true);                                                                      \
-        props_.StoreSet(p, v);                                                                                         \
-        recordWrite(p, v);                                                                                             \
+        std::function<void()> after;                                                                                   \
+        {                                                                                                              \
+            std::lock_guard lock(core().mutex);                                                                        \
+            beforeAccess(p, PropType::TypeTag, true);                                                                  \
+            props_.StoreSet(p, v);                                                                                     \
+            recordWrite(p, v);                                                                                         \
+            after = core().takeAfterWrite(p);                                                                          \
+        }                                                                                                              \
+        if (after)                                                                                                     \
+            after();                                                                                                   \
     }
 
 EMU_ACCESSORS(getInteger, setInteger, int32_t, int32_t, Integer, integer, setInteger)
@@ -260,11 +266,17 @@ QString EmulatedKelvane::getString(Prop p)
 
 void EmulatedKelvane::setString(Prop p, const QString& v)
 {
-    std::lock_guard lock(core().mutex);
-    beforeAccess(p, PropType::WideString, true);
-    props_.setString(p, v);
-    recordWrite(p, v);
-    barcodeViewWritten(props_, p);
+    std::function<void()> after;
+    {
+        std::lock_guard lock(core().mutex);
+        beforeAccess(p, PropType::WideString, true);
+        props_.setString(p, v);
+        recordWrite(p, v);
+        barcodeViewWritten(props_, p);
+        after = core().takeAfterWrite(p);
+    }
+    if (after)
+        after();
 }
 
 bool EmulatedKelvane::getBool(Prop p)
@@ -278,18 +290,24 @@ bool EmulatedKelvane::getBool(Prop p)
 
 void EmulatedKelvane::setBool(Prop p, bool v)
 {
-    std::lock_guard lock(core().mutex);
-    beforeAccess(p, PropType::WordBool, true);
-    recordWrite(p, v);
-    if (p == Prop::Connected) {
-        // Opening or closing the link through the property; the result properties stay as they are.
-        if (v)
-            link();
-        else
-            unlink();
-        return;
+    std::function<void()> after;
+    {
+        std::lock_guard lock(core().mutex);
+        beforeAccess(p, PropType::WordBool, true);
+        recordWrite(p, v);
+        if (p == Prop::Connected) {
+            // Opening or closing the link through the property; the result properties stay as they are.
+            if (v)
+                link();
+            else
+                unlink();
+        } else {
+            props_.setBoolean(p, v);
+        }
+        after = core().takeAfterWrite(p);
     }
-    props_.setBoolean(p, v);
+    if (after)
+        after();
 }
 
 kelvane::DriverVariant EmulatedKelvane::getVariant(Prop p)

@@ -62,6 +62,11 @@ public:
     static void script(kelvane::Method m, Script s);
     static void clearScript(kelvane::Method m);
 
+    // The next write of p on any instance runs fn on the writing thread once the value is
+    // stored, outside the emulator's lock (a test holds the writer there while another thread
+    // acts).
+    static void afterNextWrite(kelvane::Prop p, std::function<void()> fn);
+
     // The next creation of an instance fails with DriverCreationError.
     static void failNextCreation(const QString& text = QStringLiteral("Класс не зарегистрирован"));
     // The next access of p (read or write), or the next call of m, on any instance throws

@@ -22,6 +22,7 @@ void EmulatorCore::resetTo(const EmulatorProfile& p)
     for (auto& s : scripts)
         s = nullptr;
     forcedAll.reset();
+    afterWrite.clear();
     failCreation = false;
     creationFailureText.clear();
     failAny = false;
@@ -159,6 +160,24 @@ void EmulatorControl::clearScript(Method m)
 {
     std::lock_guard lock(core().mutex);
     core().scripts[size_t(m)] = nullptr;
+}
+
+void EmulatorControl::afterNextWrite(kelvane::Prop p, std::function<void()> fn)
+{
+    std::lock_guard lock(core().mutex);
+    core().afterWrite[p] = std::move(fn);
+}
+
+std::function<void()> EmulatorCore::takeAfterWrite(kelvane::Prop p)
+{
+    if (afterWrite.empty())
+        return {};
+    const auto it = afterWrite.find(p);
+    if (it == afterWrite.end())
+        return {};
+    std::function<void()> fn = std::move(it->second);
+    afterWrite.erase(it);
+    return fn;
 }
 
 void EmulatorControl::failNextCreation(const QString& text)

@@ -9,6 +9,8 @@
 #include <array>
 #include <chrono>
 #include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -30,6 +32,9 @@ struct EmulatorCore {
     std::array<std::deque<int32_t>, kelvane::kMethodCount> forced;
     std::array<Script, kelvane::kMethodCount> scripts;
     std::optional<int32_t> forcedAll;
+    std::map<kelvane::Prop, std::function<void()>> afterWrite;
+    // The after-write hook of p, taken out (empty when none).
+    std::function<void()> takeAfterWrite(kelvane::Prop p);
 
     bool failCreation = false;
     QString creationFailureText;

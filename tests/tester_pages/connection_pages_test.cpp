@@ -476,7 +476,7 @@ TEST_F(FindDevicePageTest, FoundOnItsPortAtTheRateItSitsOn)
         EXPECT_EQ(press(p->btnFind, p->Memo), c.lines);
         EXPECT_EQ(called(), QStringList{"FindDevice"});
         EXPECT_EQ(panel(), panelText(c.lines.size() == 2 ? 0 : -1));
-        EXPECT_TRUE(allEnabled(p, {p->btnStop}));
+        EXPECT_TRUE(allEnabled(p, p->btnStop));
         EXPECT_FALSE(p->btnStop->isEnabled());
     }
 

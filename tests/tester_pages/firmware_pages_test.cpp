@@ -330,7 +330,7 @@ TEST_F(FirmwarePagesTest, LoaderSizesDecideTheBlocksAndTheEndBlock)
         EXPECT_EQ(p->lblLoading->text(), QStringLiteral("Загрузка: 100%"));
         EXPECT_EQ(p->Progress->value(), 100);
         EXPECT_FALSE(p->btnStop->isEnabled());
-        EXPECT_TRUE(allEnabled(p, {p->btnStop}));
+        EXPECT_TRUE(allEnabled(p, p->btnStop));
     }
 }
 
@@ -343,7 +343,7 @@ TEST_F(FirmwarePagesTest, TooSmallAFileIsRefusedBeforeAnyBlock)
     EXPECT_EQ(dialogs_.texts(Kind::Error), (QStringList{"Invalid file size", "Invalid file size"}));
     EXPECT_FALSE(called().contains(QStringLiteral("LoadBlockOnSDCard")));
     EXPECT_FALSE(p->lblSuccess->isVisibleTo(p));
-    EXPECT_TRUE(allEnabled(p, {p->btnStop}));
+    EXPECT_TRUE(allEnabled(p, p->btnStop));
 
     // A cancelled dialog sends nothing.
     EmulatorControl::clearJournal();
@@ -408,7 +408,7 @@ TEST_F(FirmwarePagesTest, StopOrFailureInTheMiddleOfTheCopy)
     EXPECT_TRUE(p->lblSuccess->isVisibleTo(p));
     EXPECT_EQ(p->lblSuccess->text(), QStringLiteral("Ошибка: ") + emu::codes::describe(emu::codes::kNotInThisMode));
     EXPECT_EQ(panel(), panelText(emu::codes::kNotInThisMode));
-    EXPECT_TRUE(allEnabled(p, {p->btnStop}));
+    EXPECT_TRUE(allEnabled(p, p->btnStop));
 }
 
 TEST_F(FirmwarePagesTest, FormattingTheCardSendsFE04AndEmptiesIt)

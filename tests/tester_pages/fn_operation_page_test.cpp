@@ -463,8 +463,8 @@ TEST_F(FnOperationPageTest, FailuresGoToThePanelOnly)
                    {&TfmFNOperation::btnRepeatDocument, Method::RepeatDocument}},
                   {.before = [](TfmFNOperation* page,
                                 const auto&) { page->memResult->setPlainText(QStringLiteral("прежний текст")); },
-                   .after = [this](TfmFNOperation* page,
-                                   const auto&) { EXPECT_EQ(lines(page->memResult), QStringList{"прежний текст"}); }});
+                   .after = [](TfmFNOperation* page,
+                               const auto&) { EXPECT_EQ(lines(page->memResult), QStringList{"прежний текст"}); }});
 }
 
 } // namespace

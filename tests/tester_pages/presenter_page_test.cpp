@@ -28,7 +28,8 @@ TEST_F(TfmPresenterPageTest, OutputTypesShutterAndSensors)
         EXPECT_EQ(called(), QStringList({"OutputReceipt"}));
         EXPECT_EQ(written(0, Prop::ReceiptOutputType), DriverVariant(int32_t(type)));
         EXPECT_EQ(panel(), panelText(0));
-        device([&](emu::EmulatedDevice& d) { EXPECT_EQ(d.state<emu::PresenterState>().lastOutputType, type); });
+        device(
+            [type = type](emu::EmulatedDevice& d) { EXPECT_EQ(d.state<emu::PresenterState>().lastOutputType, type); });
     }
     EmulatorControl::clearJournal();
     p->btnOpenScreen->click();

@@ -129,7 +129,7 @@ TEST_F(TestEncodingPageTest, PrintingStopsInTheMiddleOrAtAFailure)
     EmulatorControl::clearScript(Method::PrintStringWithFont);
 
     checkFailures(p, {{&TfmTestEncoding::btnPrint, Method::PrintStringWithFont}},
-                  {.after = [this](TfmTestEncoding*, const auto&) { EXPECT_EQ(printed().size(), 1); },
+                  {.after = [](TfmTestEncoding*, const auto&) { EXPECT_EQ(printed().size(), 1); },
                    .stopButtons = {&TfmTestEncoding::btnStop}});
 
     EmulatorControl::clearJournal();

@@ -132,7 +132,7 @@ TfmFNData::~TfmFNData()
 {
     // The worker first: asked to stop and waited for; its end handler then never runs.
     FStopFlag = true;
-    FThread.reset();
+    JoinReadingThread();
     EventBus::instance().unsubscribe(this);
 }
 
@@ -164,7 +164,7 @@ void TfmFNData::btnUpdateDocumentsClick()
     FInReadingState = true;
     UpdateReadingState({});
 
-    FThread.reset();
+    JoinReadingThread();
     FStopFlag = false;
     const auto firstNumber = uint32_t(first);
     const auto lastNumber = uint32_t(last);
@@ -176,6 +176,13 @@ void TfmFNData::btnUpdateDocumentsClick()
     FThread->setOnTerminate([this](TNotifyThread*) { runGuarded([this] { FinishReadingDocumentsProc(); }); });
     FThread->start();
     btnUpdateDocuments->setEnabled(true);
+}
+
+// The worker may be waiting for the driver: the caller lets go of it while waiting.
+void TfmFNData::JoinReadingThread()
+{
+    const DriverHoldRelease release;
+    FThread.reset();
 }
 
 // On the worker: no controls, no exceptions; a failed search ends the reading.

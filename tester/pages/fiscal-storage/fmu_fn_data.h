@@ -91,6 +91,7 @@ private:
     void OnReadEvent(const QString& text);
     void UpdateReadingState(const QString& text);
     void ThreadReadingDocumentsProc(uint32_t first, uint32_t last);
+    void JoinReadingThread();
     void FinishReadingDocumentsProc();
     void UpdateDocumentsView();
 

@@ -71,8 +71,10 @@ void ConnectionTestWorker::start(bool checkFM, bool useShortStatus, bool stopOnE
     errCount_.store(0);
     stopOnError_ = stopOnError;
     request_ = RequestChoice(checkFM, useShortStatus);
-    driver_.setCheckFMConnection(checkFM);
-    driver_.setStatusCommand(useShortStatus ? 1 : 2);
+    step([&] {
+        driver_.setCheckFMConnection(checkFM);
+        driver_.setStatusCommand(useShortStatus ? 1 : 2);
+    });
     startTime_ = clock_();
     launch([this] { run(); });
 }
@@ -93,12 +95,14 @@ void ConnectionTestWorker::run()
 {
     while (!stopRequested()) {
         const qint64 reps = ++repCount_;
-        int32_t code = 0;
-        switch (request_) {
-        case Request::FNStatus: code = driver_.FNGetStatus(); break;
-        case Request::ShortStatus: code = driver_.GetShortECRStatus(); break;
-        case Request::DeviceMetrics: code = driver_.GetDeviceMetrics(); break;
-        }
+        const int32_t code = step([this] {
+            switch (request_) {
+            case Request::FNStatus: return driver_.FNGetStatus();
+            case Request::ShortStatus: return driver_.GetShortECRStatus();
+            case Request::DeviceMetrics: break;
+            }
+            return driver_.GetDeviceMetrics();
+        });
         resultCode_.store(code);
         const qint64 errors = code != 0 ? ++errCount_ : errCount_.load();
         const qint64 elapsed = clock_() - startTime_;
@@ -112,4 +116,7 @@ void ConnectionTestWorker::run()
     }
 }
 
-void ConnectionTestWorker::finish() { driver_.Disconnect(); }
+void ConnectionTestWorker::finish()
+{
+    step([this] { driver_.Disconnect(); });
+}

@@ -2,6 +2,7 @@
 
 #include "common/guard.h"
 #include "common/notify_thread.h"
+#include "driver/driver_hold.h"
 #include "driver/kelvane_backend.h"
 
 namespace {
@@ -30,14 +31,19 @@ void DriverWorker::shutdown()
     // joined (the thread object's destructor waits).
     thread_->setOnTerminate({});
     stopFlag_.store(true);
-    thread_.reset();
+    {
+        const DriverHoldRelease release; // the worker may be waiting for the driver
+        thread_.reset();
+    }
     setRunning(false);
 }
 
 void DriverWorker::wait()
 {
-    if (thread_)
-        thread_->wait();
+    if (!thread_)
+        return;
+    const DriverHoldRelease release;
+    thread_->wait();
 }
 
 void DriverWorker::joinPrevious()
@@ -45,7 +51,10 @@ void DriverWorker::joinPrevious()
     if (!thread_)
         return;
     stopFlag_.store(true);
-    thread_->wait();
+    {
+        const DriverHoldRelease release;
+        thread_->wait();
+    }
     complete(run_);
     thread_.reset();
 }

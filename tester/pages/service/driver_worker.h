@@ -9,6 +9,13 @@
 //   the end is reported, so a page keeps its driver buttons disabled until completed().
 // - destruction: the end is no longer reported, the flag is set and the worker is joined
 //   (shutdown(), which each subclass's destructor calls before its members go).
+// - steps: each sequence of the body's property writes, its call and the reads of its answer is
+//   one step, run with the driver object held (step()), so that no page operation on the main
+//   thread falls between them; the body holds nothing between steps. The joins (start, wait,
+//   destruction) let go of any hold of the joining thread while they wait, so a worker waiting
+//   for the driver is never waited for by its holder.
+
+#include "driver/driver_hold.h"
 
 #include <QObject>
 
@@ -16,6 +23,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class TNotifyThread;
 
@@ -51,6 +59,14 @@ protected:
     // Stops and joins the worker without reporting its end. Every subclass calls it first thing
     // in its destructor, since the body uses the subclass's members.
     void shutdown();
+    // One step of the body: fn's property writes, call and reads with the driver object held; its
+    // result is fn's. Nothing inside waits for another thread.
+    template <class Fn>
+    static decltype(auto) step(Fn&& fn)
+    {
+        const DriverHold hold;
+        return std::forward<Fn>(fn)();
+    }
     // On the owner's thread when the worker has ended, before completed(); what it throws is kept
     // as the run's failure when the body had none.
     virtual void finish() {}

@@ -68,17 +68,22 @@ void DumpReadWorker::start(int count)
 void DumpReadWorker::run()
 {
     for (int i = 1; i <= count_ && !stopRequested(); ++i) {
-        const int32_t code = driver_.GetData();
-        if (code != 0) {
-            resultCode_ = code;
-            resultCodeDescription_ = driver_.ResultCodeDescription();
+        const bool read = step([&] {
+            const int32_t code = driver_.GetData();
+            if (code != 0) {
+                resultCode_ = code;
+                resultCodeDescription_ = driver_.ResultCodeDescription();
+                return false;
+            }
+            dump_ += textToBytes(driver_.DataBlock());
+            return true;
+        });
+        if (!read)
             break;
-        }
-        dump_ += textToBytes(driver_.DataBlock());
         blockNumber_.store(i);
     }
     if (resultCode_ == 0)
-        driver_.InterruptDataStream();
+        step([&] { driver_.InterruptDataStream(); });
 }
 
 namespace fmuDump {

@@ -69,42 +69,59 @@ bool StressTestWorker::ok(int32_t code)
 
 void StressTestWorker::run()
 {
+    // Each operation is one step: its property writes, the call and, on a failure, the
+    // description read back.
+    const auto call = [this](auto&& operation) { return step([&] { return ok(operation()); }); };
     while (!stopRequested()) {
         const qint64 cycle = ++repCount_;
 
         for (int line = 1; line <= 10 && !stopRequested(); ++line) {
-            driver_.setStringForPrinting(fmuTest::GetRandomStr());
-            if (!ok(driver_.PrintString()) && stopOnError_)
+            const bool printed = call([this] {
+                driver_.setStringForPrinting(fmuTest::GetRandomStr());
+                return driver_.PrintString();
+            });
+            if (!printed && stopOnError_)
                 break;
-            ok(driver_.WaitForPrinting());
+            call([this] { return driver_.WaitForPrinting(); });
         }
 
-        driver_.setCutType(true);
-        if (!ok(driver_.CutCheck()) && stopOnError_)
+        const bool cut = call([this] {
+            driver_.setCutType(true);
+            return driver_.CutCheck();
+        });
+        if (!cut && stopOnError_)
             return;
-        ok(driver_.WaitForPrinting());
+        call([this] { return driver_.WaitForPrinting(); });
 
         for (int reg = 193; reg <= 208 && !stopRequested(); ++reg) {
-            driver_.setRegisterNumber(reg);
-            if (!ok(driver_.GetCashReg()) && stopOnError_)
+            const bool read = call([this, reg] {
+                driver_.setRegisterNumber(reg);
+                return driver_.GetCashReg();
+            });
+            if (!read && stopOnError_)
                 break;
         }
 
-        driver_.setCheckType(0);
-        const bool opened = ok(driver_.OpenCheck());
+        const bool opened = call([this] {
+            driver_.setCheckType(0);
+            return driver_.OpenCheck();
+        });
         if (!opened && stopOnError_)
             return;
         if (stopRequested()) {
             // Stopped with a receipt of this cycle open: it is not left open on the register.
             if (opened)
-                ok(driver_.CancelCheck());
+                call([this] { return driver_.CancelCheck(); });
             return;
         }
-        if (!ok(driver_.CancelCheck()) && stopOnError_)
+        if (!call([this] { return driver_.CancelCheck(); }) && stopOnError_)
             return;
         if (cycle == totalCount_)
             return;
     }
 }
 
-void StressTestWorker::finish() { driver_.Disconnect(); }
+void StressTestWorker::finish()
+{
+    step([this] { driver_.Disconnect(); });
+}
