@@ -337,7 +337,7 @@ TEST_F(FnCheckAttributesPageTest, RefusedAmountsAndByteValues)
         (p->*c.button)->click();
         ASSERT_EQ(errors().size(), shown + 1);
         EXPECT_EQ(errors().last(), c.message);
-        EXPECT_FALSE(called().contains(QStringLiteral("FNSendSTLVTag")));
+        EXPECT_TRUE(called().isEmpty()); // refused before the composite is begun
         EXPECT_TRUE(allEnabled(p));
     }
     // Infinite and undefined amounts never reach the driver either.
@@ -347,7 +347,7 @@ TEST_F(FnCheckAttributesPageTest, RefusedAmountsAndByteValues)
         p->edtCashlessPaymentSign->setText(QStringLiteral("1"));
         p->edtCashlessSumm->setText(QString::fromLatin1(text));
         p->btnSendCashlessPaymentInfo->click();
-        EXPECT_EQ(called(), QStringList{"FNBeginSTLVTag"});
+        EXPECT_TRUE(called().isEmpty()); // refused before the composite is begun
     }
 }
 
