@@ -1,19 +1,21 @@
 // The CashControl listener over loopback: the line rules of a block and the code pages, TCP with
 // several clients, a peer that resets or fails, closing and reopening, whole UDP datagrams cut
-// into blocks, the bound per turn of the event loop, refused and busy ports.
+// into blocks, the bound per turn of the event loop, no proxy in the way, refused and busy ports.
 #include "tester/pages/service/cash_control_listener.h"
 
 #include "common/errors.h"
+#include "tests/support/event_wait.h"
 #include "tests/tester_pages/service_groundwork_support.h"
 
-#include <QDeadlineTimer>
-
 #include <QNetworkDatagram>
+#include <QNetworkProxy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
 
 #include <sys/socket.h>
+
+#include <algorithm>
 
 using testsupport::processEventsUntil;
 using namespace fmuCashControl;
@@ -63,6 +65,7 @@ quint16 freeTcpPort()
 quint16 freeUdpPort()
 {
     QUdpSocket probe;
+    probe.setProxy(QNetworkProxy::NoProxy); // a local port: no look-up of the system's proxy
     EXPECT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
     return probe.localPort();
 }
@@ -221,6 +224,7 @@ TEST_F(CashControlListenerTest, UdpDatagramsAreReadWholeAndCutIntoBlocks)
     listener_.open(Protocol::Udp, port);
     ASSERT_TRUE(listener_.isOpen(Protocol::Udp));
     QUdpSocket sender;
+    sender.setProxy(QNetworkProxy::NoProxy); // a loopback peer: no look-up of the system's proxy
     sender.writeDatagram(QByteArray("0123456789"), QHostAddress::LocalHost, port);
     ASSERT_TRUE(waitLines(1));
     EXPECT_EQ(blocks_.back(), QStringList{"0123456789"});
@@ -252,24 +256,60 @@ TEST_F(CashControlListenerTest, AFloodOfDatagramsIsReadABoundedNumberPerTurn)
     const quint16 port = freeUdpPort();
     listener_.open(Protocol::Udp, port);
     QUdpSocket sender;
+    sender.setProxy(QNetworkProxy::NoProxy); // a loopback peer: no look-up of the system's proxy
     constexpr int kCount = 2 * kMaxDatagramsPerTurn + 22;
     for (int i = 0; i < kCount; ++i)
         ASSERT_EQ(sender.writeDatagram(QByteArray::number(i), QHostAddress::LocalHost, port),
                   qint64(QByteArray::number(i).size()));
-    // One turn at a time: no turn takes more than the bound.
+    // The condition is looked at after every turn of the event loop: no turn takes more than the
+    // bound, so the flood is read over several turns.
     size_t before = 0;
+    size_t mostInOneTurn = 0;
     int turns = 0;
-    QDeadlineTimer deadline(5000);
-    while (blocks_.size() < size_t(kCount) && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        EXPECT_LE(blocks_.size() - before, size_t(kMaxDatagramsPerTurn));
-        turns += blocks_.size() > before ? 1 : 0;
-        before = blocks_.size();
-    }
+    ASSERT_TRUE(processEventsUntil([&] {
+        const size_t now = blocks_.size();
+        mostInOneTurn = std::max(mostInOneTurn, now - before);
+        turns += now > before ? 1 : 0;
+        before = now;
+        return now >= size_t(kCount);
+    }));
     ASSERT_EQ(blocks_.size(), size_t(kCount));
+    EXPECT_LE(mostInOneTurn, size_t(kMaxDatagramsPerTurn));
     EXPECT_GE(turns, 3);
     EXPECT_EQ(allLines().first(), QStringLiteral("0"));
     EXPECT_EQ(allLines().last(), QString::number(kCount - 1));
+}
+
+TEST_F(CashControlListenerTest, APortIsOpenedHereEvenWithAProxyConfigured)
+{
+    // A SOCKS proxy nobody answers on: a listener that went through it could not open at all.
+    const bool systemProxies = QNetworkProxyFactory::usesSystemConfiguration();
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("127.0.0.1"), 1));
+    struct Restore {
+        bool systemProxies;
+        ~Restore()
+        {
+            QNetworkProxy::setApplicationProxy(QNetworkProxy::DefaultProxy);
+            QNetworkProxyFactory::setUseSystemConfiguration(systemProxies);
+        }
+    } restore{systemProxies};
+
+    const quint16 tcpPort = freeTcpPort();
+    const quint16 udpPort = freeUdpPort();
+    listener_.open(Protocol::Tcp, tcpPort);
+    listener_.open(Protocol::Udp, udpPort);
+    EXPECT_EQ(listener_.port(Protocol::Tcp), tcpPort);
+    EXPECT_EQ(listener_.port(Protocol::Udp), udpPort);
+    QUdpSocket sender;
+    sender.setProxy(QNetworkProxy::NoProxy);
+    sender.writeDatagram(QByteArray("udp\n"), QHostAddress::LocalHost, udpPort);
+    ASSERT_TRUE(waitLines(1));
+    auto c = std::make_unique<QTcpSocket>();
+    c->setProxy(QNetworkProxy::NoProxy);
+    c->connectToHost(QHostAddress::LocalHost, tcpPort);
+    c->write("tcp\n");
+    ASSERT_TRUE(waitLines(2));
+    EXPECT_EQ(allLines(), QStringList({"udp", "tcp"}));
 }
 
 TEST_F(CashControlListenerTest, RefusedAndBusyPortsLeaveTheListenerClosed)
@@ -290,6 +330,7 @@ TEST_F(CashControlListenerTest, RefusedAndBusyPortsLeaveTheListenerClosed)
     EXPECT_FALSE(listener_.isOpen(Protocol::Tcp));
 
     QUdpSocket otherUdp;
+    otherUdp.setProxy(QNetworkProxy::NoProxy);
     ASSERT_TRUE(otherUdp.bind(QHostAddress::LocalHost, 0));
     EXPECT_THROW(listener_.open(Protocol::Udp, otherUdp.localPort()), UserError);
     EXPECT_FALSE(listener_.isOpen(Protocol::Udp));

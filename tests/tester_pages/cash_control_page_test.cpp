@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkProxy>
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -32,6 +33,7 @@ using Protocol = CashControlListener::Protocol;
 quint16 freePort()
 {
     QTcpServer probe;
+    probe.setProxy(QNetworkProxy::NoProxy); // a local port: no look-up of the system's proxy
     EXPECT_TRUE(probe.listen(QHostAddress::AnyIPv4, 0));
     return probe.serverPort();
 }
@@ -113,6 +115,7 @@ TEST_F(TfmCashControlPageTest, UdpDatagramsAreShownAsTheyArrive)
 {
     Page* p = openPort(Protocol::Udp);
     QUdpSocket sender;
+    sender.setProxy(QNetworkProxy::NoProxy); // a loopback peer: no look-up of the system's proxy
     sender.writeDatagram(QByteArray("0123456789"), QHostAddress::LocalHost, port_);
     ASSERT_TRUE(waitCount(p, "1"));
     sender.writeDatagram(QByteArray(3000, 'x'), QHostAddress::LocalHost, port_);
@@ -134,6 +137,7 @@ TEST_F(TfmCashControlPageTest, ABadOrBusyPortIsRefusedAndTheButtonsStay)
     EXPECT_EQ(errors()[0], QStringLiteral("Номер порта должен быть от 1 до 65535"));
 
     QTcpServer other;
+    other.setProxy(QNetworkProxy::NoProxy);
     ASSERT_TRUE(other.listen(QHostAddress::AnyIPv4, 0));
     p->edtPort->setText(QString::number(other.serverPort()));
     p->btnOpenPort->click();

@@ -6,6 +6,7 @@
 #include "common/util.h"
 
 #include <QNetworkDatagram>
+#include <QNetworkProxy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
@@ -48,6 +49,10 @@ QString peerText(const QAbstractSocket* s, const QHostAddress& address, quint16 
 CashControlListener::CashControlListener(QObject* parent, const QHostAddress& address)
     : QObject(parent), address_(address), tcp_(new QTcpServer(this)), udp_(new QUdpSocket(this))
 {
+    // The ports are opened on this computer's own addresses: never through a proxy of the system
+    // settings (a SOCKS server would listen in its place), and with no proxy look-up on opening.
+    tcp_->setProxy(QNetworkProxy::NoProxy);
+    udp_->setProxy(QNetworkProxy::NoProxy);
     connect(tcp_, &QTcpServer::newConnection, this, &CashControlListener::acceptClients);
     connect(udp_, &QUdpSocket::readyRead, this, &CashControlListener::readDatagrams);
     connect(udp_, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {

@@ -1,7 +1,8 @@
 #pragma once
 // The receiving side of CashControl: a TCP or UDP listener on all local IPv4 addresses that takes
 // whatever arrives as text, in blocks of at most 2048 bytes, and counts its lines. It never
-// answers a sender and never calls the driver; every event comes on the owner's thread.
+// answers a sender and never calls the driver; every event comes on the owner's thread. The ports
+// are opened here, never through a proxy of the system settings.
 //
 // - TCP: every client is accepted (backlog 5 for those not accepted yet); each read takes at most
 //   2048 bytes, each read one block. A client's close or reset drops it silently; any other
