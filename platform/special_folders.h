@@ -1,21 +1,20 @@
 #pragma once
-// Where the programs keep their files: the shared data folder is the user's generic data location
-// (QStandardPaths::GenericDataLocation) and the program's folder is the folder of the executable.
-// Tests point both at folders of their own.
+// Folder look-ups for the two programs. The data folder comes from
+// QStandardPaths::GenericDataLocation, the executable's folder from QCoreApplication; tests swap
+// in temporary folders through the setters below.
 
 #include <QString>
 
 namespace SpecialFolders {
 
-// The shared data folder, without a trailing "/".
+// The data folder; the path never ends in "/".
 QString GetCommonAppDataFolder();
-// The folder "TestKelvane" in the shared data folder, created when missing; without a trailing
-// "/".
+// <data folder>/TestKelvane, made if it does not exist yet; the path never ends in "/".
 QString GetCommonTestFolder();
-// The folder of the program file, with a trailing "/".
+// The executable's folder; the path always ends in "/".
 QString GetProgramFolder();
 
-// Point the folders elsewhere (tests); an empty text goes back to the usual folder.
+// Test hooks: use another folder; an empty string drops the override.
 void SetCommonAppDataFolder(const QString& folder);
 void SetProgramFolder(const QString& folder);
 
