@@ -18,11 +18,6 @@ using kelvane::OleDateTime;
 
 namespace {
 
-constexpr int32_t kTagTypeByte = 0;
-constexpr int32_t kTagTypeVLN = 3;
-constexpr int32_t kTagTypeUnixTime = 6;
-constexpr int32_t kTagTypeString = 7;
-
 constexpr int32_t kCodePrinterBusy = 80;
 constexpr int32_t kCodeWaitPrinting = 75;
 constexpr int kPrintAttempts = 5;
@@ -241,6 +236,20 @@ void TDriver::AddTagVLN(int32_t tag, const QString& value)
     writeTag(tag, kTagTypeVLN);
     setTagValueVLN(value);
     Check(FNAddTag());
+}
+
+void TDriver::SendTagByte(int32_t tag, uint8_t value)
+{
+    writeTag(tag, kTagTypeByte);
+    setTagValueInt(value);
+    Check(FNSendTag());
+}
+
+void TDriver::SendTagByteOperation(int32_t tag, uint8_t value)
+{
+    writeTag(tag, kTagTypeByte);
+    setTagValueInt(value);
+    Check(FNSendTagOperation());
 }
 
 void TDriver::SendTagStr(int32_t tag, const QString& value)

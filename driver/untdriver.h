@@ -15,6 +15,14 @@
 #include <functional>
 #include <memory>
 
+// Value types of fiscal tags (TagType).
+inline constexpr int32_t kTagTypeByte = 0;
+inline constexpr int32_t kTagTypeVLN = 3;
+inline constexpr int32_t kTagTypeUnixTime = 6;
+inline constexpr int32_t kTagTypeString = 7;
+inline constexpr int32_t kTagTypeSTLV = 8;
+inline constexpr int32_t kTagTypeFVLN = 11;
+
 class TDriver : public kelvane::Kelvane {
 public:
     // Creates the component through the installed factory; throws DriverCreationError.
@@ -109,6 +117,8 @@ public:
     void AddTagStr(int32_t tag, const QString& value);
     void AddTagUnixTime(int32_t tag, kelvane::OleDateTime value);
     void AddTagVLN(int32_t tag, const QString& value);
+    void SendTagByte(int32_t tag, uint8_t value);
+    void SendTagByteOperation(int32_t tag, uint8_t value);
     void SendTagStr(int32_t tag, const QString& value);
     void SendTagStrOperation(int32_t tag, const QString& value);
     void SendTagUnixTime(int32_t tag, kelvane::OleDateTime value);

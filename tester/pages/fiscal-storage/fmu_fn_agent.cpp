@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int32_t kTagTypeByte = 0;
-constexpr int32_t kTagTypeString = 7;
-
 bool blankOrControl(QChar c) { return c.unicode() >= 1 && c.unicode() <= 0x20; }
 
 } // namespace
@@ -165,57 +162,21 @@ uint8_t TfmFNAgent::GetAgentSign() const
     return sign;
 }
 
-int32_t TfmFNAgent::AddStrTag(int32_t tag, const QString& value)
-{
-    TDriver& d = Driver();
-    d.setTagNumber(tag);
-    d.setTagType(kTagTypeString);
-    d.setTagValueStr(value);
-    const int32_t code = d.FNAddTag();
-    Check(code);
-    return code;
-}
-
-int32_t TfmFNAgent::SendStrTag(int32_t tag, const QString& value)
-{
-    TDriver& d = Driver();
-    d.setTagNumber(tag);
-    d.setTagType(kTagTypeString);
-    d.setTagValueStr(value);
-    const int32_t code = d.FNSendTag();
-    Check(code);
-    return code;
-}
-
 void TfmFNAgent::AddStrMultiTag(int32_t tag, const QString& value)
 {
     for (const QString& entry : splitDelimited(value))
-        AddStrTag(tag, entry.trimmed());
+        Driver().AddTagStr(tag, entry.trimmed());
 }
 
 void TfmFNAgent::SendStrMultiTag(int32_t tag, const QString& value)
 {
     for (const QString& entry : splitDelimited(value))
-        SendStrTag(tag, entry.trimmed());
+        Driver().SendTagStr(tag, entry.trimmed());
 }
 
-void TfmFNAgent::SendAgentSignPosition()
-{
-    TDriver& d = Driver();
-    d.setTagNumber(1222);
-    d.setTagType(kTagTypeByte);
-    d.setTagValueInt(GetAgentSign());
-    Check(d.FNSendTagOperation());
-}
+void TfmFNAgent::SendAgentSignPosition() { Driver().SendTagByteOperation(1222, GetAgentSign()); }
 
-void TfmFNAgent::SendAgentSignDocument()
-{
-    TDriver& d = Driver();
-    d.setTagNumber(1057);
-    d.setTagType(kTagTypeByte);
-    d.setTagValueInt(GetAgentSign());
-    Check(d.FNSendTag());
-}
+void TfmFNAgent::SendAgentSignDocument() { Driver().SendTagByte(1057, GetAgentSign()); }
 
 void TfmFNAgent::sendContainer(int32_t tag, const std::vector<Field>& fields)
 {
@@ -233,7 +194,7 @@ void TfmFNAgent::sendContainer(int32_t tag, const std::vector<Field>& fields)
         if (f.phones)
             AddStrMultiTag(f.tag, f.edit->text());
         else
-            AddStrTag(f.tag, f.edit->text());
+            d.AddTagStr(f.tag, f.edit->text());
     }
     // The composite goes under the number it was begun with; TagNumber is not written again.
     Check(d.FNSendSTLVTagOperation());
@@ -252,7 +213,7 @@ void TfmFNAgent::SendAgentDataDocument()
         if (f.phones)
             SendStrMultiTag(f.tag, f.edit->text());
         else
-            SendStrTag(f.tag, f.edit->text());
+            Driver().SendTagStr(f.tag, f.edit->text());
     }
 }
 
@@ -260,11 +221,7 @@ void TfmFNAgent::SendSupplierINN()
 {
     if (!chkUse1226->isChecked())
         return;
-    TDriver& d = Driver();
-    d.setTagNumber(1226);
-    d.setTagType(kTagTypeString);
-    d.setTagValueStr(edtSupplierINN->text());
-    Check(d.FNSendTagOperation());
+    Driver().SendTagStrOperation(1226, edtSupplierINN->text());
 }
 
 void TfmFNAgent::SendSupplierDataPosition()

@@ -49,8 +49,6 @@ public:
     uint8_t GetAgentSign() const;
     // One text tag (type 7) into the open composite (FNAddTag), resp. into the document
     // (FNSendTag), checked; the result is returned.
-    int32_t AddStrTag(int32_t tag, const QString& value);
-    int32_t SendStrTag(int32_t tag, const QString& value);
     // A phone list: one tag per entry of the list, each trimmed, in list order.
     void AddStrMultiTag(int32_t tag, const QString& value);
     void SendStrMultiTag(int32_t tag, const QString& value);

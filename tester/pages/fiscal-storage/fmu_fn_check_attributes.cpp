@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int32_t kTagTypeByte = 0;
-constexpr int32_t kTagTypeVLN = 3;
 constexpr int32_t kCashlessSummLength = 6;
 
 QString dateText(const QDateEdit* edit) { return edit->date().toString(QStringLiteral("dd.MM.yyyy")); }
@@ -240,10 +238,7 @@ void TfmFNCheckAttributes::btnSendCorrectionDataClick()
     OperationScope scope(this);
     TDriver& d = Driver();
     const int type = cbCorrectionType->currentIndex();
-    d.setTagNumber(1173);
-    d.setTagType(kTagTypeByte);
-    d.setTagValueInt(type);
-    Check(d.FNSendTag());
+    d.SendTagByte(1173, uint8_t(type));
     if (type == 1)
         d.SendTagStr(1179, edtDocNumber->text());
     d.SendTagUnixTime(1178, kelvane::OleDateTime::fromDate(dtpDate->date())); // at midnight

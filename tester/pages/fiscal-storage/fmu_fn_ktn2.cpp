@@ -388,28 +388,28 @@ QString TfmFNKTN2::QuantityTLV(TDriver& d)
     };
     const bool divisional = chkDivisionalQuantity->isChecked();
     d.setTagNumber(2108);
-    d.setTagType(0);
+    d.setTagType(kTagTypeByte);
     d.setTagValueInt(ItemCode(cbMeasureUnit));
     tagTLV();
     d.setTagNumber(1023);
-    d.setTagType(11);
+    d.setTagType(kTagTypeFVLN);
     d.setTagValueFVLND(divisional ? 1.0 : StrToFloat(edtQuantity->text()));
     tagTLV();
     if (divisional) {
         // Each step is checked: a failed member would leave the composite short.
         d.setTagNumber(1291);
-        d.setTagType(8);
+        d.setTagType(kTagTypeSTLV);
         Check(d.FNBeginSTLVTag());
         d.setTagNumber(1293);
-        d.setTagType(3);
+        d.setTagType(kTagTypeVLN);
         d.setTagValueVLN(edtNumerator->text());
         Check(d.FNAddTag());
         d.setTagNumber(1294);
-        d.setTagType(3);
+        d.setTagType(kTagTypeVLN);
         d.setTagValueVLN(edtDenominator->text());
         Check(d.FNAddTag());
         d.setTagNumber(1291);
-        d.setTagType(8);
+        d.setTagType(kTagTypeSTLV);
         tagTLV();
     }
     return tlv;

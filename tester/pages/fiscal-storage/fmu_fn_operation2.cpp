@@ -17,13 +17,6 @@
 
 #include <utility>
 
-namespace {
-
-constexpr int32_t kTagTypeUnixTime = 6;
-constexpr int32_t kTagTypeString = 7;
-
-} // namespace
-
 namespace fmuFNOperation2 {
 
 int32_t CalculationSign(int index) { return index == 1 ? 3 : 1; }
@@ -108,14 +101,8 @@ void TfmFNOperation2::BeginCorrection() { Check(Driver().FNBeginCorrectionReceip
 void TfmFNOperation2::SendTags()
 {
     TDriver& d = Driver();
-    d.setTagNumber(1179);
-    d.setTagType(kTagTypeString);
-    d.setTagValueStr(edtDocNumber->text());
-    Check(d.FNSendTag());
-    d.setTagNumber(1178);
-    d.setTagType(kTagTypeUnixTime);
-    d.setTagValueDateTime(kelvane::OleDateTime::fromDate(dtpDate->date())); // at midnight
-    Check(d.FNSendTag());
+    d.SendTagStr(1179, edtDocNumber->text());
+    d.SendTagUnixTime(1178, kelvane::OleDateTime::fromDate(dtpDate->date())); // at midnight
 }
 
 void TfmFNOperation2::BuildCorrection2()
