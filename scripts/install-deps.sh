@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those that are missing.
 set -euo pipefail
-pkgs=(cmake ninja-build g++ clang libclang-rt-14-dev
+# llvm brings llvm-symbolizer, which the sanitizer runs need to name the frames of a report (the
+# thread-sanitizer suppressions match by function name).
+pkgs=(cmake ninja-build g++ clang libclang-rt-14-dev llvm
       qt6-base-dev qt6-serialport-dev libqt6serialport6 libgl-dev
       libzxing-dev zlib1g-dev
       libgtest-dev libgmock-dev libbenchmark-dev

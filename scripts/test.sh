@@ -15,7 +15,11 @@ cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan --no-tests=error
 
-# ThreadSanitizer (clang): only the test programs of the threaded parts are built and run.
+# ThreadSanitizer (clang): only the test programs of the threaded parts are built and run. Its
+# suppressions name frames inside Qt and the C library by function, so the reports must be
+# symbolised: without llvm-symbolizer every frame reads <null> and no suppression matches.
+command -v llvm-symbolizer >/dev/null \
+  || { echo "llvm-symbolizer is missing (Debian package llvm): the thread-sanitizer reports cannot be read"; exit 1; }
 cmake --preset tsan
 cmake --build --preset tsan -j "$jobs" --target test_driver test_emulator test_common
 ctest --preset tsan --no-tests=error
