@@ -108,6 +108,12 @@ void TfmExPaymentsBase::btnOkClick()
     accept();
 }
 
+void TfmExPaymentsBase::reject()
+{
+    if (runGuarded([this] { UpdateObject(); }, this))
+        QDialog::reject();
+}
+
 TfmExPayments::TfmExPayments(QWidget* parent)
     : TfmExPaymentsBase(
           QStringLiteral("fmExPayments"), 3, 13, numberedNames(QStringLiteral("edtSumm"), 3, 13),

@@ -1,7 +1,8 @@
 #pragma once
 // The two extra-payment dialogs ("Доп. типы оплаты"): the sums of payment types 3 to 13 for the
 // FFD receipt page (TfmExPayments) and of types 5 to 16 for the legacy receipt page
-// (TfmExPayments2). Each exists once for the run; the pages read Summ directly after showing it.
+// (TfmExPayments2). Each exists once for the run; the pages read Summ directly after showing it,
+// however it was closed.
 // The texts are kept between runs under the dialog's own name.
 
 #include "common/kelvane_types.h"
@@ -36,6 +37,9 @@ public:
     void LoadParams();
     void SaveParams();
     void btnOkClick();
+    // The close box (and Escape) read the edit boxes as OK does, so that the receipt uses the
+    // sums the dialog shows; a text that is no amount keeps the dialog open with its message.
+    void reject() override;
 
     // The message of a reading that failed while the dialog was created (shown once the event
     // loop runs); empty when there was none.

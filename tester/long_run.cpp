@@ -1,6 +1,8 @@
 #include "tester/long_run.h"
 
+#include "common/dialogs.h"
 #include "common/guard.h"
+#include "common/util.h"
 #include "tester/page_helpers.h"
 #include "tester/pages.h"
 
@@ -159,10 +161,23 @@ void LongRun::step() const
     checkStop();
 }
 
+QString LongRun::busyText() const
+{
+    const QString caption = page_ ? page_->windowTitle() : QString();
+    QString text = FormatRes(R("Выполняется операция на странице \"%s\". Новая операция не начата: "), {caption});
+    if (style_.stopButton)
+        return text + FormatRes(R("остановите ее кнопкой \"%s\" или дождитесь ее окончания."),
+                                {style_.stopButton->text().remove(QLatin1Char('&'))});
+    return text + R("дождитесь ее окончания.");
+}
+
 bool LongRun::run(const std::function<void()>& body)
 {
-    if (activeRun)
+    if (activeRun) {
+        // Never silent: a start that does nothing would look like a run that found nothing.
+        dialogs::warning(activeRun->busyText(), page_);
         return false;
+    }
     // Destroyed after the bracket, so that the stop button ends as the style says.
     struct End {
         LongRun* run;

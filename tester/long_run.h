@@ -14,8 +14,8 @@
 // stop button on, the stop flag cleared; then the body. A silent abort ends the body: its message
 // becomes the memo's last line ("<Прервано пользователем>", an error line, "Operation aborted");
 // any other exception passes on to the slot's guard. A body that ran to its end leaves the memo's
-// caret at the start. One run at a time in the whole program: a start while any run is on does
-// nothing. Closing the page or the window that holds it sets the stop flag. (A page outlives its
+// caret at the start. One run at a time in the whole program: a start while any run is on starts
+// nothing and tells the user which run is on and how to end it (busyText). Closing the page or the window that holds it sets the stop flag. (A page outlives its
 // runs: pages are destroyed with the main window after the event loop, and processing messages
 // deletes nothing, since deferred deletes wait for the loop that posted them.)
 
@@ -52,8 +52,13 @@ public:
     // off whatever else turns the page's buttons on (another handler's bracket) until a run.
     void setStyle(const Style& style);
 
-    // Runs the body as described above; false, doing nothing, while any run is on.
+    // Runs the body as described above; false while any run is on, with busyText of that run
+    // in a warning.
     bool run(const std::function<void()>& body);
+    // The run's page and how to end it: "Выполняется операция на странице "<caption>". Новая
+    // операция не начата: остановите ее кнопкой "<stop button>" или дождитесь ее окончания."
+    // (without a stop button: "... Новая операция не начата: дождитесь ее окончания.").
+    QString busyText() const;
     // The stop button's handler: the run ends at its next stop check.
     void stop() { stopFlag_ = true; }
     // Whether the stop button (or a close) asked the run to end: for runs that end in their own

@@ -689,7 +689,7 @@ void TfmMain::ListBoxClick()
 
 // ---- The result panel ----
 
-void TfmMain::PagesChanged(TPageNotifier* /*sender*/, TChangeType change)
+void TfmMain::PagesChanged(TPageNotifier* sender, TChangeType change)
 {
     try {
         if (change == ctStart) {
@@ -703,10 +703,12 @@ void TfmMain::PagesChanged(TPageNotifier* /*sender*/, TChangeType change)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         } else {
             TDriver& d = Driver();
-            const int code = d.ResultCode();
-            const QString description = d.ResultCodeDescription();
-            const QString input = d.ECRInput();
-            const QString output = d.ECROutput();
+            // The answer the operation kept for the panel, else the driver's last one.
+            const std::optional<TCallResult> kept = sender ? sender->TakeKeptResult() : std::nullopt;
+            const int code = kept ? kept->code : d.ResultCode();
+            const QString description = kept ? kept->description : d.ResultCodeDescription();
+            const QString input = kept ? kept->input : d.ECRInput();
+            const QString output = kept ? kept->output : d.ECROutput();
             edtInput->setText(input);
             edtOutput->setText(output);
             edtResult->setText(QStringLiteral("(%1) %2").arg(code).arg(description));

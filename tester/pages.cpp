@@ -123,6 +123,8 @@ void TPages::RemoveItem(TPage* page)
 
 void TPageNotifier::DoChange(TChangeType value)
 {
+    if (value == ctStart)
+        FKept.reset();
     if (FOnChange)
         FOnChange(this, value);
 }

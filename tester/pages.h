@@ -18,10 +18,13 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 class TPages;
@@ -136,17 +139,32 @@ enum TChangeType { ctStart = 0, ctStop = 1 };
 class TPageNotifier;
 using TPageNotifyEvent = std::function<void(TPageNotifier* sender, TChangeType changeType)>;
 
+// A driver call's answer as the result panel shows it.
+struct TCallResult {
+    int32_t code = 0;
+    QString description;
+    QString input;  // ECRInput
+    QString output; // ECROutput
+};
+
 class TPageNotifier {
 public:
-    // Calls the subscriber, if any, synchronously.
+    // Calls the subscriber, if any, synchronously. A start forgets a kept result.
     void DoChange(TChangeType value);
 
     // One subscriber: a second assignment replaces the first; an empty function unsubscribes.
     void setOnChange(TPageNotifyEvent handler) { FOnChange = std::move(handler); }
     const TPageNotifyEvent& OnChange() const { return FOnChange; }
 
+    // The answer to show at the end of the operation in progress instead of the driver's last
+    // one: for a run whose closing calls (a disconnect) follow the failure that ended it.
+    void KeepResult(const TCallResult& result) { FKept = result; }
+    // The kept result, if any, forgotten as it is taken.
+    std::optional<TCallResult> TakeKeptResult() { return std::exchange(FKept, std::nullopt); }
+
 private:
     TPageNotifyEvent FOnChange;
+    std::optional<TCallResult> FKept;
 };
 
 // The one notifier of the program; created on the first call.

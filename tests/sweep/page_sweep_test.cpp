@@ -1,10 +1,13 @@
 // Every page of the test program's group table, every enabled push button, under every trouble:
 // the register answering normally, every method failing with a device code, every call and
-// property access failing in the component, and bad text in every input. One test case per
-// page, named after its class, so that a page added to the group table is swept as it lands.
+// property access failing in the component, the driver object freed and made anew on the
+// print-server page before every press (the buttons gone round twice, so that what a press
+// keeps of the driver object meets the next press), and bad text in every input. One test case
+// per page, named after its class, so that a page added to the group table is swept as it lands.
 #include "tests/sweep/sweep_support.h"
 
 #include "common/guard.h"
+#include "tests/support/driver_refresh.h"
 #include "tests/support/page_test_fixture.h"
 
 #include <QDir>
@@ -101,14 +104,18 @@ TEST_P(PageSweep, EveryButtonUnderEveryTrouble)
     const QString settingsFile = dir_.filePath(QStringLiteral("params.ini"));
     const QString file = inputFile();
     sweep::ModalCloser closer;
+    testsupport::DriverRefresh driverRefresh;
     int presses = 0;
-    for (const Trouble& trouble : sweep::troubles()) {
+    for (const Trouble& trouble : sweep::pageTroubles()) {
         TPage* page = openPage(className);
         ASSERT_NE(page, nullptr) << GetParam();
         const QString pageName = page->objectName();
         QList<QPointer<QPushButton>> buttons;
         for (QPushButton* b : testsupport::pushButtons(page))
             buttons << b;
+        const bool recreated = trouble.kind == Trouble::Kind::DriverRecreated;
+        if (recreated)
+            buttons += QList<QPointer<QPushButton>>(buttons); // every button pressed twice
         for (const QPointer<QPushButton>& button : buttons) {
             if (!button || !button->isEnabled() || skipped(pageName, button->objectName()))
                 continue;
@@ -119,6 +126,8 @@ TEST_P(PageSweep, EveryButtonUnderEveryTrouble)
             const std::string what = pageName.toStdString() + ", " + button->objectName().toStdString() + ", " +
                                      trouble.name + ", dialogs " + sweep::answerName(answer);
             sweep::setCurrentPress(what);
+            if (QString why; recreated && !driverRefresh.refresh(&why))
+                ADD_FAILURE() << what << ": " << why.toStdString();
             const qsizetype shownBefore = dialogs_.shown().size();
             const int messagesBefore = dialogs_.messageCount();
             QStringList findings = sweep::press({.page = page,

@@ -47,6 +47,20 @@ const std::vector<Trouble>& troubles()
     return list;
 }
 
+const std::vector<Trouble>& pageTroubles()
+{
+    static const std::vector<Trouble> list = [] {
+        std::vector<Trouble> out;
+        for (const Trouble& t : troubles()) {
+            if (t.kind == Trouble::Kind::BadText && (out.empty() || out.back().kind != Trouble::Kind::BadText))
+                out.push_back({"driver freed and made anew", Trouble::Kind::DriverRecreated, 0, {}});
+            out.push_back(t);
+        }
+        return out;
+    }();
+    return list;
+}
+
 void applyTrouble(const Trouble& t)
 {
     liftTrouble();

@@ -23,9 +23,10 @@ class QWidget;
 namespace sweep {
 
 // One kind of trouble: the register answering normally, every method failing with a device
-// code, every call and property access failing in the component, or bad text in every input.
+// code, every call and property access failing in the component, bad text in every input, or
+// the driver object freed and made anew before every press (the test program's pages only).
 struct Trouble {
-    enum class Kind { Normal, DeviceCode, ComponentFailure, BadText };
+    enum class Kind { Normal, DeviceCode, ComponentFailure, BadText, DriverRecreated };
     std::string name;
     Kind kind = Kind::Normal;
     int32_t code = 0;
@@ -34,6 +35,9 @@ struct Trouble {
 
 // Every trouble, in the order they are applied: the bad texts last (they stay in the settings).
 const std::vector<Trouble>& troubles();
+// The troubles of the test program's pages: every trouble above, and the driver object freed
+// and made anew between presses before the bad texts.
+const std::vector<Trouble>& pageTroubles();
 
 // Puts the trouble on the emulated register (device codes, component failure) or lifts it.
 void applyTrouble(const Trouble& t);

@@ -110,13 +110,28 @@ TEST_F(ExPayments, Type16ComesFromEdtSumm17)
     EXPECT_EQ(d.Summ[16], Currency::fromUnits(2));
 }
 
-TEST_F(ExPayments, TextsAreKeptEvenWhenClosedWithoutOk)
+TEST_F(ExPayments, TheCloseBoxUsesWhatTheDialogShowsAndKeepsTheTexts)
 {
     {
         TfmExPayments d;
+        d.show();
         d.SummEdit(7)->setText(QStringLiteral("1,5"));
-        d.reject(); // the close box: the sums stay as they were
-        EXPECT_EQ(d.Summ[7], Currency{});
+        d.close(); // the close box: the sums shown are the sums used
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.Summ[7], Currency::fromRaw(15000));
+        EXPECT_EQ(dialogs_.messageCount(), 0);
+
+        // A text that is no amount: refused as OK refuses it, the dialog stays.
+        d.show();
+        d.SummEdit(8)->setText(QStringLiteral("abc"));
+        d.close();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(dialogs_.texts(ScriptedDialogs::Kind::Error),
+                  QStringList{QStringLiteral("Некорректное значение в поле\r\n\"Summ8\"")});
+        d.SummEdit(8)->setText(QStringLiteral("2"));
+        d.close();
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.Summ[8], Currency::fromUnits(2));
     }
     QSettings raw(dir_.filePath(QStringLiteral("params.ini")), QSettings::IniFormat);
     EXPECT_EQ(raw.value(QStringLiteral("Pennex/A4/Param/fmExPayments.edtSumm7")).toString(), QStringLiteral("1,5"));

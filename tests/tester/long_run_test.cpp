@@ -182,8 +182,25 @@ TEST_F(LongRunTest, NoRunStartsInsideAnother)
     EXPECT_FALSE(otherStarted);
     EXPECT_TRUE(memoLines(other.Memo).isEmpty());
     EXPECT_EQ(memoLines(page.Memo), (QStringList{"0", "1", "2"}));
+    // Each refused start says which run is on and how to end it.
+    const QString busy = "Выполняется операция на странице \"Прогон\". Новая операция не начата: остановите ее "
+                         "кнопкой \"Прервать\" или дождитесь ее окончания.";
+    EXPECT_EQ(dialogs.texts(ScriptedDialogs::Kind::Warning), (QStringList{busy, busy}));
     other.btnRun->click();
     EXPECT_TRUE(other.started);
+    EXPECT_EQ(dialogs.messageCount(), 2);
+
+    // A run without a stop button is waited for.
+    RunPage plain;
+    plain.run.setStyle({plain.Memo, nullptr});
+    plain.atStep = [&](int n) {
+        if (n == 0)
+            page.btnRunClick();
+    };
+    plain.btnRun->click();
+    EXPECT_FALSE(page.started);
+    EXPECT_EQ(dialogs.texts(ScriptedDialogs::Kind::Warning).last(),
+              "Выполняется операция на странице \"Прогон\". Новая операция не начата: дождитесь ее окончания.");
 }
 
 TEST_F(LongRunTest, ClosingTheWindowStopsTheRun)

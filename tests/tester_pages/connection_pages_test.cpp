@@ -628,8 +628,8 @@ TEST_F(PrintServerPageTest, DriverObjectLife)
 
     // Nor while a worker thread uses it; once the worker has ended, it may go.
     {
-        ConnectionTestWorker worker(Driver());
-        worker.start(false, true, false);
+        ConnectionTestWorker worker;
+        worker.start(Driver(), false, true, false);
         p->btnFreeDriver->click();
         EXPECT_TRUE(DriverExists());
         EXPECT_EQ(errors().size(), 2);

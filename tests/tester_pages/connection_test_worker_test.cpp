@@ -88,10 +88,10 @@ TEST_F(ConnectionWorkerTest, TheChosenRequestRepeatsUntilStoppedAndTheRunEndsWit
                           Case{false, false, Method::GetDeviceMetrics, 2}}) {
         SCOPED_TRACE(kelvane::info(c.method).name);
         EmulatorControl::reset();
-        ConnectionTestWorker worker(d_, nullptr, clock());
+        ConnectionTestWorker worker(nullptr, clock());
         std::atomic<int> calls{0};
         stopAt(c.method, worker, 5, calls);
-        worker.start(c.checkFM, c.useShort, false);
+        worker.start(d_, c.checkFM, c.useShort, false);
         waitEnd(worker);
         const auto journal = EmulatorControl::journal();
         ASSERT_EQ(journal.size(), 6u);
@@ -112,10 +112,10 @@ TEST_F(ConnectionWorkerTest, AFailureIsCountedAndEndsTheRunOnlyWithStopOnError)
 {
     ScopedFormatSettings comma(QLatin1Char(','));
     {
-        ConnectionTestWorker worker(d_, nullptr, clock());
+        ConnectionTestWorker worker(nullptr, clock());
         std::atomic<int> calls{0};
         stopAt(Method::GetDeviceMetrics, worker, 3, calls, emu::codes::kNotInThisMode);
-        worker.start(false, false, true);
+        worker.start(d_, false, false, true);
         waitEnd(worker);
         const Counters k = worker.counters();
         EXPECT_EQ(k.repCount, 3);
@@ -124,7 +124,7 @@ TEST_F(ConnectionWorkerTest, AFailureIsCountedAndEndsTheRunOnlyWithStopOnError)
         EXPECT_EQ(Info(k).errRate, "33,33");
     }
     {
-        ConnectionTestWorker worker(d_, nullptr, clock());
+        ConnectionTestWorker worker(nullptr, clock());
         std::atomic<int> calls{0};
         EmulatorControl::script(Method::GetDeviceMetrics, [&](emu::CallContext& ctx) {
             const int n = ++calls;
@@ -132,7 +132,7 @@ TEST_F(ConnectionWorkerTest, AFailureIsCountedAndEndsTheRunOnlyWithStopOnError)
                 worker.stop();
             return n == 2 ? emu::codes::kNotInThisMode : ctx.runDefault();
         });
-        worker.start(false, false, false);
+        worker.start(d_, false, false, false);
         waitEnd(worker);
         const Counters k = worker.counters();
         EXPECT_EQ(k.repCount, 6) << "without stop on error the run goes on";
@@ -143,10 +143,10 @@ TEST_F(ConnectionWorkerTest, AFailureIsCountedAndEndsTheRunOnlyWithStopOnError)
 
 TEST_F(ConnectionWorkerTest, ANewRunKeepsThePreviousRateUntilARequestTakesTime)
 {
-    ConnectionTestWorker worker(d_, nullptr, clock());
+    ConnectionTestWorker worker(nullptr, clock());
     std::atomic<int> calls{0};
     stopAt(Method::GetDeviceMetrics, worker, 4, calls, emu::codes::kNotInThisMode);
-    worker.start(false, false, false);
+    worker.start(d_, false, false, false);
     waitEnd(worker);
     const Counters first = worker.counters();
     ASSERT_EQ(first.speed, 100);
@@ -155,7 +155,7 @@ TEST_F(ConnectionWorkerTest, ANewRunKeepsThePreviousRateUntilARequestTakesTime)
     step_ = 0; // the clock stands still: no request of the new run takes a millisecond
     calls = 0;
     stopAt(Method::GetDeviceMetrics, worker, 2, calls);
-    worker.start(false, false, false);
+    worker.start(d_, false, false, false);
     waitEnd(worker);
     const Counters second = worker.counters();
     EXPECT_EQ(second.repCount, 2);

@@ -157,7 +157,7 @@ protected:
 TEST_F(DumpWorkerTest, ReadsEveryBlockAndEndsTheStreamOnTheOwnersThread)
 {
     const QByteArray image = tenBlocks();
-    DumpReadWorker worker(d_);
+    DumpReadWorker worker;
     int completions = 0;
     QThread* completedOn = nullptr;
     QObject::connect(&worker, &DriverWorker::completed, [&] {
@@ -165,7 +165,7 @@ TEST_F(DumpWorkerTest, ReadsEveryBlockAndEndsTheStreamOnTheOwnersThread)
         completedOn = QThread::currentThread();
     });
     EmulatorControl::clearJournal();
-    worker.start(request());
+    worker.start(d_, request());
     EXPECT_TRUE(worker.isRunning());
     waitEnd(worker);
     EXPECT_EQ(completions, 1);
@@ -181,7 +181,7 @@ TEST_F(DumpWorkerTest, ReadsEveryBlockAndEndsTheStreamOnTheOwnersThread)
 TEST_F(DumpWorkerTest, StoppedAfterThreeOfTenKeepsThreeBlocksAndInterruptsTheStream)
 {
     const QByteArray image = tenBlocks();
-    DumpReadWorker worker(d_);
+    DumpReadWorker worker;
     std::atomic<int> calls{0};
     // The stop comes while block 3 is being read: the worker ends before block 4.
     EmulatorControl::script(Method::GetData, [&](emu::CallContext& ctx) {
@@ -192,7 +192,7 @@ TEST_F(DumpWorkerTest, StoppedAfterThreeOfTenKeepsThreeBlocksAndInterruptsTheStr
     });
     const int count = request();
     EmulatorControl::clearJournal();
-    worker.start(count);
+    worker.start(d_, count);
     waitEnd(worker);
     EXPECT_EQ(worker.dump(), image.left(3 * emu::DumpState::kDefaultBlockSize));
     EXPECT_EQ(worker.blockNumber(), 3);
@@ -203,14 +203,14 @@ TEST_F(DumpWorkerTest, StoppedAfterThreeOfTenKeepsThreeBlocksAndInterruptsTheStr
 TEST_F(DumpWorkerTest, AFailedBlockKeepsTheBlocksBeforeItAndSendsNoInterruption)
 {
     const QByteArray image = tenBlocks();
-    DumpReadWorker worker(d_);
+    DumpReadWorker worker;
     std::atomic<int> calls{0};
     EmulatorControl::script(Method::GetData, [&](emu::CallContext& ctx) {
         return ++calls == 4 ? emu::codes::kNotInThisMode : ctx.runDefault();
     });
     const int count = request();
     EmulatorControl::clearJournal();
-    worker.start(count);
+    worker.start(d_, count);
     waitEnd(worker);
     EXPECT_EQ(worker.dump(), image.left(3 * emu::DumpState::kDefaultBlockSize));
     EXPECT_EQ(worker.resultCode(), emu::codes::kNotInThisMode);
@@ -221,7 +221,7 @@ TEST_F(DumpWorkerTest, AFailedBlockKeepsTheBlocksBeforeItAndSendsNoInterruption)
 
     // A new reading after the failure starts from an empty dump and result.
     EmulatorControl::clearScript(Method::GetData);
-    worker.start(request());
+    worker.start(d_, request());
     waitEnd(worker);
     EXPECT_EQ(worker.dump(), image);
     EXPECT_EQ(worker.resultCode(), 0);
@@ -242,19 +242,19 @@ void holdFirstBlockUntilStopped(DumpReadWorker& worker, std::atomic<bool>& held)
 
 TEST_F(DumpWorkerTest, ANewRunWaitsForTheOldWorkerAndReportsItsEndFirst)
 {
-    DumpReadWorker worker(d_);
+    DumpReadWorker worker;
     std::atomic<bool> held{false};
     holdFirstBlockUntilStopped(worker, held);
     std::vector<QByteArray> dumpsAtEnd;
     QObject::connect(&worker, &DriverWorker::completed, [&] { dumpsAtEnd.push_back(worker.dump()); });
 
-    worker.start(5);
+    worker.start(d_, 5);
     ASSERT_TRUE(processEventsUntil([&] { return held.load(); }));
     worker.stop();
     EXPECT_TRUE(worker.isRunning()) << "until its end is reported";
     // Pressed again before the end came: the old worker is joined and its end reported first,
     // then the new run starts from an empty dump.
-    worker.start(3);
+    worker.start(d_, 3);
     ASSERT_EQ(dumpsAtEnd.size(), 1u);
     EXPECT_EQ(dumpsAtEnd[0], QByteArray("AB")) << "the old run kept its block";
     waitEnd(worker);
@@ -268,12 +268,12 @@ TEST_F(DumpWorkerTest, ANewRunWaitsForTheOldWorkerAndReportsItsEndFirst)
 
 TEST_F(DumpWorkerTest, DestroyedWhileReadingItStopsJoinsAndReportsNothing)
 {
-    auto worker = std::make_unique<DumpReadWorker>(d_);
+    auto worker = std::make_unique<DumpReadWorker>();
     std::atomic<bool> held{false};
     holdFirstBlockUntilStopped(*worker, held);
     int completions = 0;
     QObject::connect(worker.get(), &DriverWorker::completed, [&] { ++completions; });
-    worker->start(1000);
+    worker->start(d_, 1000);
     ASSERT_TRUE(processEventsUntil([&] { return held.load(); }));
     worker.reset();
     QCoreApplication::processEvents();

@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -229,30 +230,73 @@ TEST_F(FiscalizationPageTest, ReregistrationSendsTheReasonAndSkipsTheTimeZone)
 
 TEST_F(FiscalizationPageTest, WrongInnLengthSendsNothing)
 {
+    // The INN typed under one type, then the type chosen: the text stays as typed, whole, and
+    // the registration refuses a length the type does not take.
     struct Case {
-        int type;
+        int typedUnder;
         QString inn;
+        int type;
         QString message;
     };
     const Case cases[] = {
-        {1, "123456789012", "Длина ИНН должна быть 10 символов"},
-        {0, "1234567890", "Длина ИНН должна быть 12 символов"},
-        {0, "", "Длина ИНН должна быть 12 символов"},
+        {0, "123456789012", 1, "Длина ИНН должна быть 10 символов"},
+        {1, "1234567890", 0, "Длина ИНН должна быть 12 символов"},
+        {0, "", 0, "Длина ИНН должна быть 12 символов"},
     };
     for (Button button : {&Page::btnFNBuildRegistrationReport, &Page::btnFNBuildReregistrationReport}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.inn.toStdString());
             dialogs_.clear();
-            EmulatorControl::clearJournal();
+            page()->cbINNType->setCurrentIndex(c.typedUnder);
+            page()->edtINN->selectAll();
+            QTest::keyClick(page()->edtINN, Qt::Key_Delete);
+            QTest::keyClicks(page()->edtINN, c.inn);
             page()->cbINNType->setCurrentIndex(c.type);
-            page()->edtINN->setMaxLength(32767); // the length a loaded setting may carry
-            page()->edtINN->setText(c.inn);
             page()->cbTimeZone->setCurrentIndex(2);
+            EXPECT_EQ(page()->edtINN->text(), c.inn);
+            EmulatorControl::clearJournal();
             run(button);
             EXPECT_EQ(dialogs_.texts(testsupport::ScriptedDialogs::Kind::Error), QStringList({c.message}));
             EXPECT_TRUE(EmulatorControl::calledMethods().isEmpty());
             EXPECT_TRUE(allEnabled(page()));
         }
+    }
+    // Typing stops at the chosen type's length; a longer INN already there only gets shorter.
+    page()->cbINNType->setCurrentIndex(1);
+    page()->edtINN->selectAll();
+    QTest::keyClick(page()->edtINN, Qt::Key_Delete);
+    QTest::keyClicks(page()->edtINN, QStringLiteral("123456789012"));
+    EXPECT_EQ(page()->edtINN->text(), "1234567890");
+    page()->cbINNType->setCurrentIndex(0);
+    QTest::keyClicks(page()->edtINN, QStringLiteral("1234"));
+    EXPECT_EQ(page()->edtINN->text(), "123456789012");
+    page()->cbINNType->setCurrentIndex(1);
+    QTest::keyClicks(page()->edtINN, QStringLiteral("3"));
+    EXPECT_EQ(page()->edtINN->text(), "123456789012");
+}
+
+TEST_F(FiscalizationPageTest, ResultsShowTheWholeInnWhateverTheType)
+{
+    // A 12-digit INN held by the register, the page set for a 10-digit one.
+    for (Method m : {Method::FNGetFiscalizationResult, Method::FNGetFiscalizationResultByNumber})
+        EmulatorControl::script(m, [](emu::CallContext& ctx) {
+            const int32_t r = ctx.runDefault();
+            ctx.setString(Prop::INN, QStringLiteral("123456789012"));
+            return r;
+        });
+    for (Button button : {&Page::btnFNGetFiscalizationResult, &Page::btnFNGetFiscalizationResultByNumber}) {
+        page()->cbINNType->setCurrentIndex(1);
+        page()->edtINN->setText(QString());
+        const QStringList m = run(button);
+        EXPECT_TRUE(m.contains(" ИНН                     : 123456789012")) << m.join('\n').toStdString();
+        EXPECT_EQ(page()->edtINN->text(), "123456789012");
+        // A registration with it is refused: the type asks for 10 digits.
+        dialogs_.clear();
+        EmulatorControl::clearJournal();
+        run(&Page::btnFNBuildRegistrationReport);
+        EXPECT_EQ(dialogs_.texts(testsupport::ScriptedDialogs::Kind::Error),
+                  QStringList({"Длина ИНН должна быть 10 символов"}));
+        EXPECT_TRUE(EmulatorControl::calledMethods().isEmpty());
     }
 }
 

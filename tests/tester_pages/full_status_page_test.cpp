@@ -545,6 +545,7 @@ TEST_F(FullStatusPageTest, NoSecondRunStartsInsideARun)
     EXPECT_EQ(count("GetECRStatus"), 1);
     EXPECT_EQ(m.last(), kSep);
     EXPECT_EQ(m.count(" Полное состояние"), 1);
+    EXPECT_EQ(dialogs_.texts(testsupport::ScriptedDialogs::Kind::Warning).size(), 1) << "the refused start says so";
 }
 
 TEST_F(FullStatusPageTest, ValueTexts)

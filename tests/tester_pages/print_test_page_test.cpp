@@ -120,9 +120,11 @@ TEST_F(PrintTestPageTest, AFailedLineCountsOneErrorPerRepetition)
         bool stopOnError;
         QString errors; // at the end of the run
         int repetitions;
+        QString panel; // empty: not looked at
     };
-    const Case cases[] = {{"stop on error: the run ends", true, "1", 1},
-                          {"go on: one error per failing repetition", false, "3", 3}};
+    const Case cases[] = {
+        {"stop on error: the run ends, its failure on the panel", true, "1", 1, panelText(emu::codes::kNotInThisMode)},
+        {"go on: one error per failing repetition", false, "3", 3, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EmulatorControl::reset();
@@ -143,6 +145,8 @@ TEST_F(PrintTestPageTest, AFailedLineCountsOneErrorPerRepetition)
         EXPECT_EQ(calls.mid(calls.size() - 4), (QStringList{"FeedDocument", "CutCheck", "UnlockPort", "Disconnect"}));
         EXPECT_EQ(p->lblErrCount->text(), c.errors);
         EXPECT_EQ(p->lblRepCount->text(), QString::number(c.repetitions));
+        if (!c.panel.isEmpty())
+            EXPECT_EQ(panel(), c.panel) << "not the closing Disconnect's answer";
         EXPECT_FALSE(p->btnStopPrintWithLock->isEnabled());
         EXPECT_TRUE(p->btnStartPrintWithLock->isEnabled());
         EmulatorControl::clearScript(Method::PrintString);
@@ -177,11 +181,14 @@ TEST_F(PrintTestPageTest, NoSecondRunStartsInsideTheLockTestAndClosingTheWindowS
             return;
         othersOff = !p->btnStartPrintWithLock->isEnabled() && !p->btnFonts->isEnabled() &&
                     !p->btnStartSpeedPrintTest->isEnabled() && p->btnStopPrintWithLock->isEnabled();
-        p->btnStartPrintWithLockClick(); // a start inside the run does nothing
+        p->btnStartPrintWithLockClick(); // a start inside the run starts nothing and says so
         p->window()->close();
     };
     p->btnStartPrintWithLock->click();
     EXPECT_TRUE(othersOff);
+    EXPECT_EQ(dialogs_.texts(testsupport::ScriptedDialogs::Kind::Warning),
+              QStringList{"Выполняется операция на странице \"Тесты\". Новая операция не начата: остановите ее "
+                          "кнопкой \"Прервать\" или дождитесь ее окончания."});
     const QStringList calls = called();
     EXPECT_EQ(count(calls, "LockPort"), 1);
     EXPECT_EQ(calls.last(), QStringLiteral("Disconnect"));

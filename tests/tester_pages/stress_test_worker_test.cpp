@@ -41,7 +41,7 @@ protected:
     void run(StressTestWorker& w, int count, bool stopOnError)
     {
         EmulatorControl::clearJournal();
-        w.start(count, stopOnError);
+        w.start(d_, count, stopOnError);
         ASSERT_TRUE(processEventsUntil([&] { return !w.isRunning(); }));
     }
 
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(StressWorkerTest, OneCycleMakesEachOperationInOrder)
 {
-    StressTestWorker worker(d_);
+    StressTestWorker worker;
     run(worker, 1, true);
     EXPECT_EQ(worker.repCount(), 1);
     EXPECT_EQ(worker.errCount(), 0);
@@ -109,7 +109,7 @@ TEST_F(StressWorkerTest, StopOnErrorRulesPerStep)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EmulatorControl::reset();
-        StressTestWorker worker(d_);
+        StressTestWorker worker;
         EmulatorControl::forceResult(c.failing, kFail);
         run(worker, 2, c.stopOnError);
         EXPECT_EQ(worker.repCount(), c.cycles);
@@ -128,7 +128,7 @@ TEST_F(StressWorkerTest, ACountOfZeroOrLessRunsUntilStopped)
 {
     for (int count : {0, -5}) {
         SCOPED_TRACE(count);
-        StressTestWorker worker(d_);
+        StressTestWorker worker;
         std::atomic<int> cancels{0};
         EmulatorControl::script(Method::CancelCheck, [&](emu::CallContext& ctx) {
             if (++cancels == 3)
@@ -144,7 +144,7 @@ TEST_F(StressWorkerTest, ACountOfZeroOrLessRunsUntilStopped)
 
 TEST_F(StressWorkerTest, AStopWhilePrintingCancelsTheReceiptTheCycleOpens)
 {
-    StressTestWorker worker(d_);
+    StressTestWorker worker;
     std::atomic<int> lines{0};
     EmulatorControl::script(Method::PrintString, [&](emu::CallContext& ctx) {
         if (++lines == 3)

@@ -62,8 +62,8 @@ TEST_F(WorkerStepTest, APageOperationStartedInTheMiddleOfAWorkerStepLeavesTheWor
     // The page's operation finds the driver held and waits: the worker goes on then.
     const ScopedDriverWaitHook waits([this] { gate_.open(); });
 
-    StressTestWorker worker(Driver());
-    worker.start(1, false);
+    StressTestWorker worker;
+    worker.start(Driver(), 1, false);
     ASSERT_TRUE(gate_.waitArrival());
     p->btnPrintTest->click(); // writes its own text and prints it a hundred times
     gate_.open();             // in case nothing waited

@@ -3,6 +3,7 @@
 #include "common/bin_utils.h"
 #include "common/code_pages.h"
 #include "common/dialogs.h"
+#include "common/edit_limit.h"
 #include "common/errors.h"
 #include "common/format_settings.h"
 #include "common/guard.h"
@@ -302,7 +303,9 @@ void TfmFNFiscalization::UpdateForm()
     cbTimeZone->setCurrentIndex(-1);
     const bool automatic = chbWorkMode[2]->isChecked();
     edtAutomatNumber->setEnabled(automatic);
-    edtINN->setMaxLength(cbINNType->currentIndex() == 0 ? 12 : 10);
+    // The type's length bounds typing only: an INN typed longer stays whole, and the
+    // registration refuses it.
+    SetTypingLimit(edtINN, cbINNType->currentIndex() == 0 ? 12 : 10);
 }
 
 void TfmFNFiscalization::TimeZoneChange() { cbTimeZone->setToolTip(TimeZoneHint(cbTimeZone->currentIndex())); }
@@ -406,7 +409,7 @@ void TfmFNFiscalization::btnFNGetFiscalizationResultClick()
     listing_.AddSeparator();
     const QString inn = d.INN();
     listing_.AddLine(R("ИНН"), inn);
-    edtINN->setText(inn);
+    SetEditText(edtINN, inn);
     listing_.AddLine(R("ИНН ОФД"), innOfd);
     AddResults(workModeEx);
 }
@@ -422,7 +425,7 @@ void TfmFNFiscalization::btnFNGetFiscalizationResultByNumberClick()
     listing_.AddSeparator();
     const QString inn = d.INN();
     listing_.AddLine(R("ИНН"), inn);
-    edtINN->setText(inn.trimmed());
+    SetEditText(edtINN, inn.trimmed());
     listing_.AddLine(R("ИНН ОФД"), d.INNOFD());
     AddResults(d.WorkModeEx());
 }

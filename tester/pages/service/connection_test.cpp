@@ -57,14 +57,13 @@ qint64 PrintTest(kelvane::Kelvane& driver, const Clock& clock)
 
 using namespace fmuConnectionTest;
 
-ConnectionTestWorker::ConnectionTestWorker(kelvane::Kelvane& driver, QObject* parent, Clock clock)
-    : DriverWorker(parent), driver_(driver), clock_(std::move(clock))
+ConnectionTestWorker::ConnectionTestWorker(QObject* parent, Clock clock) : DriverWorker(parent), clock_(std::move(clock))
 {
 }
 
 ConnectionTestWorker::~ConnectionTestWorker() { shutdown(); }
 
-void ConnectionTestWorker::start(bool checkFM, bool useShortStatus, bool stopOnError)
+void ConnectionTestWorker::start(kelvane::Kelvane& driver, bool checkFM, bool useShortStatus, bool stopOnError)
 {
     joinPrevious();
     repCount_.store(0);
@@ -72,11 +71,11 @@ void ConnectionTestWorker::start(bool checkFM, bool useShortStatus, bool stopOnE
     stopOnError_ = stopOnError;
     request_ = RequestChoice(checkFM, useShortStatus);
     step([&] {
-        driver_.setCheckFMConnection(checkFM);
-        driver_.setStatusCommand(useShortStatus ? 1 : 2);
+        driver.setCheckFMConnection(checkFM);
+        driver.setStatusCommand(useShortStatus ? 1 : 2);
     });
     startTime_ = clock_();
-    launch([this] { run(); });
+    launch(driver, [this] { run(); });
 }
 
 Counters ConnectionTestWorker::counters() const
@@ -97,11 +96,11 @@ void ConnectionTestWorker::run()
         const qint64 reps = ++repCount_;
         const int32_t code = step([this] {
             switch (request_) {
-            case Request::FNStatus: return driver_.FNGetStatus();
-            case Request::ShortStatus: return driver_.GetShortECRStatus();
+            case Request::FNStatus: return driver().FNGetStatus();
+            case Request::ShortStatus: return driver().GetShortECRStatus();
             case Request::DeviceMetrics: break;
             }
-            return driver_.GetDeviceMetrics();
+            return driver().GetDeviceMetrics();
         });
         resultCode_.store(code);
         const qint64 errors = code != 0 ? ++errCount_ : errCount_.load();
@@ -118,5 +117,5 @@ void ConnectionTestWorker::run()
 
 void ConnectionTestWorker::finish()
 {
-    step([this] { driver_.Disconnect(); });
+    step([this] { driver().Disconnect(); });
 }

@@ -63,15 +63,15 @@ qint64 PrintTest(kelvane::Kelvane& driver, const Clock& clock = SteadyClock());
 class ConnectionTestWorker : public DriverWorker {
     Q_OBJECT
 public:
-    explicit ConnectionTestWorker(kelvane::Kelvane& driver, QObject* parent = nullptr,
+    explicit ConnectionTestWorker(QObject* parent = nullptr,
                                   fmuConnectionTest::Clock clock = fmuConnectionTest::SteadyClock());
     ~ConnectionTestWorker() override;
 
-    // "Начать": waits for a previous worker; zeroes the request and error counts (the rate, the
+    // "Начать" on the driver object current now: waits for a previous worker; zeroes the request and error counts (the rate, the
     // error percentage and the time keep the previous run's values until a request of this run
     // has completed at least a millisecond after the start); writes CheckFMConnection :=
     // checkFM and StatusCommand := 1 for the short request, else 2; takes the start time; runs.
-    void start(bool checkFM, bool useShortStatus, bool stopOnError);
+    void start(kelvane::Kelvane& driver, bool checkFM, bool useShortStatus, bool stopOnError);
 
     fmuConnectionTest::Counters counters() const;
     fmuConnectionTest::Request request() const { return request_; }
@@ -82,7 +82,6 @@ protected:
 private:
     void run();
 
-    kelvane::Kelvane& driver_;
     fmuConnectionTest::Clock clock_;
     fmuConnectionTest::Request request_ = fmuConnectionTest::Request::DeviceMetrics;
     bool stopOnError_ = false;

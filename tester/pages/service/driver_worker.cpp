@@ -35,6 +35,7 @@ void DriverWorker::shutdown()
         const DriverHoldRelease release; // the worker may be waiting for the driver
         thread_.reset();
     }
+    driver_ = nullptr;
     setRunning(false);
 }
 
@@ -59,9 +60,10 @@ void DriverWorker::joinPrevious()
     thread_.reset();
 }
 
-void DriverWorker::launch(std::function<void()> body)
+void DriverWorker::launch(kelvane::Kelvane& driver, std::function<void()> body)
 {
     joinPrevious();
+    driver_ = &driver;
     stopFlag_.store(false);
     fatal_ = nullptr;
     setRunning(true);
@@ -93,5 +95,6 @@ void DriverWorker::complete(quint64 run)
         if (!fatal_)
             fatal_ = std::current_exception();
     }
+    driver_ = nullptr;
     emit completed();
 }

@@ -5,6 +5,9 @@
 //
 // - start: a new run first waits for the previous worker (asking it to stop), and reports that
 //   run's end if it was not reported yet, before the subclass resets any shared state.
+// - driver object: each run is given the driver object current at its start and lets go of it
+//   once its end has been reported; nothing keeps it between runs, since the object may be freed
+//   and made anew between them.
 // - stop: sets the flag; the worker ends after the call in progress. isRunning() stays true until
 //   the end is reported, so a page keeps its driver buttons disabled until completed().
 // - destruction: the end is no longer reported, the flag is set and the worker is joined
@@ -26,6 +29,10 @@
 #include <utility>
 
 class TNotifyThread;
+
+namespace kelvane {
+class Kelvane;
+}
 
 class DriverWorker : public QObject {
     Q_OBJECT
@@ -54,8 +61,11 @@ protected:
     // Stops and waits for the previous worker, reporting its end if that has not happened yet.
     // Subclasses call it in their start before they reset the state the worker shares.
     void joinPrevious();
-    // Runs the body on a new worker thread; the stop flag is cleared first.
-    void launch(std::function<void()> body);
+    // Runs the body on a new worker thread with the driver object given; the stop flag is
+    // cleared first.
+    void launch(kelvane::Kelvane& driver, std::function<void()> body);
+    // The driver object of the run in progress (from launch() until its end has been reported).
+    kelvane::Kelvane& driver() const { return *driver_; }
     // Stops and joins the worker without reporting its end. Every subclass calls it first thing
     // in its destructor, since the body uses the subclass's members.
     void shutdown();
@@ -78,6 +88,7 @@ private:
     void setRunning(bool running);
 
     std::unique_ptr<TNotifyThread> thread_;
+    kelvane::Kelvane* driver_ = nullptr; // the current run's, never kept past its end
     quint64 run_ = 0; // numbers the runs, so that a late end of an earlier one is ignored
     bool running_ = false;
     std::exception_ptr fatal_;

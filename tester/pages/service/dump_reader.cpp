@@ -49,11 +49,11 @@ void SaveDump(const QString& fileName, const QByteArray& dump) { SaveFileData(fi
 
 } // namespace fmuReadDump
 
-DumpReadWorker::DumpReadWorker(kelvane::Kelvane& driver, QObject* parent) : DriverWorker(parent), driver_(driver) {}
+DumpReadWorker::DumpReadWorker(QObject* parent) : DriverWorker(parent) {}
 
 DumpReadWorker::~DumpReadWorker() { shutdown(); }
 
-void DumpReadWorker::start(int count)
+void DumpReadWorker::start(kelvane::Kelvane& driver, int count)
 {
     // The previous worker ends before anything it shares is reset.
     joinPrevious();
@@ -62,20 +62,20 @@ void DumpReadWorker::start(int count)
     dump_.clear();
     resultCode_ = 0;
     resultCodeDescription_.clear();
-    launch([this] { run(); });
+    launch(driver, [this] { run(); });
 }
 
 void DumpReadWorker::run()
 {
     for (int i = 1; i <= count_ && !stopRequested(); ++i) {
         const bool read = step([&] {
-            const int32_t code = driver_.GetData();
+            const int32_t code = driver().GetData();
             if (code != 0) {
                 resultCode_ = code;
-                resultCodeDescription_ = driver_.ResultCodeDescription();
+                resultCodeDescription_ = driver().ResultCodeDescription();
                 return false;
             }
-            dump_ += textToBytes(driver_.DataBlock());
+            dump_ += textToBytes(driver().DataBlock());
             return true;
         });
         if (!read)
@@ -83,7 +83,7 @@ void DumpReadWorker::run()
         blockNumber_.store(i);
     }
     if (resultCode_ == 0)
-        step([&] { driver_.InterruptDataStream(); });
+        step([&] { driver().InterruptDataStream(); });
 }
 
 namespace fmuDump {

@@ -54,12 +54,12 @@ void SaveDump(const QString& fileName, const QByteArray& dump);
 class DumpReadWorker : public DriverWorker {
     Q_OBJECT
 public:
-    explicit DumpReadWorker(kelvane::Kelvane& driver, QObject* parent = nullptr);
+    explicit DumpReadWorker(QObject* parent = nullptr);
     ~DumpReadWorker() override;
 
     // Waits for a previous worker, then empties the dump and the result and starts reading
-    // count blocks (the count the dump request announced).
-    void start(int count);
+    // count blocks (the count the dump request announced) from the driver object given.
+    void start(kelvane::Kelvane& driver, int count);
 
     int count() const { return count_; }
     // The number of the last block appended; any thread may read it while the worker runs.
@@ -73,7 +73,6 @@ public:
 private:
     void run();
 
-    kelvane::Kelvane& driver_;
     int count_ = 0;
     std::atomic<int> blockNumber_{0};
     QByteArray dump_;

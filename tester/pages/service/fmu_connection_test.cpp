@@ -63,11 +63,11 @@ void TfmConnectionTest::btnStartClick()
 {
     TDriver& d = Driver();
     if (!worker_) {
-        worker_ = std::make_unique<ConnectionTestWorker>(d);
+        worker_ = std::make_unique<ConnectionTestWorker>();
         connect(worker_.get(), &DriverWorker::completed, this, guarded(this, &TfmConnectionTest::ThreadFinished));
     }
     // Started first: a start that fails (its settings written to the driver) leaves the buttons on.
-    worker_->start(chkCheckFM->isChecked(), chkUseShortStatus->isChecked(), chbStopOnError->isChecked());
+    worker_->start(d, chkCheckFM->isChecked(), chkUseShortStatus->isChecked(), chbStopOnError->isChecked());
     buttons_->started();
     Timer->start();
 }

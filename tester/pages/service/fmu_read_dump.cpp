@@ -144,14 +144,14 @@ void TfmReadDump::btnStartClick()
         count = d.DataBlockNumber();
     }
     if (!worker_) {
-        worker_ = std::make_unique<DumpReadWorker>(d);
+        worker_ = std::make_unique<DumpReadWorker>();
         connect(worker_.get(), &DriverWorker::completed, this, guarded(this, &TfmReadDump::OnCompleted));
     }
     ProgressBar->setMaximum(count);
     ProgressBar->setValue(0);
     lblCount->clear();
     ShowProgress(true);
-    worker_->start(count);
+    worker_->start(d, count);
     started = true;
     Timer->start();
 }

@@ -49,12 +49,12 @@ void TfmTest::btnStartClick()
     const int count = StrToInt(edtCount->text());
     TDriver& d = Driver();
     if (!worker_) {
-        worker_ = std::make_unique<StressTestWorker>(d);
+        worker_ = std::make_unique<StressTestWorker>();
         connect(worker_.get(), &DriverWorker::completed, this, guarded(this, &TfmTest::ThreadFinished));
     }
     lblError->clear();
     // Started first: a start that fails (its settings written to the driver) leaves the buttons on.
-    worker_->start(count, chkStopOnError->isChecked());
+    worker_->start(d, count, chkStopOnError->isChecked());
     buttons_->started();
     Timer->start();
 }

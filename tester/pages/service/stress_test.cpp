@@ -20,11 +20,11 @@ QString GetRandomStr()
 
 } // namespace fmuTest
 
-StressTestWorker::StressTestWorker(kelvane::Kelvane& driver, QObject* parent) : DriverWorker(parent), driver_(driver) {}
+StressTestWorker::StressTestWorker(QObject* parent) : DriverWorker(parent) {}
 
 StressTestWorker::~StressTestWorker() { shutdown(); }
 
-void StressTestWorker::start(int totalCount, bool stopOnError)
+void StressTestWorker::start(kelvane::Kelvane& driver, int totalCount, bool stopOnError)
 {
     joinPrevious();
     totalCount_ = totalCount;
@@ -36,7 +36,7 @@ void StressTestWorker::start(int totalCount, bool stopOnError)
         std::lock_guard lock(descriptionMutex_);
         resultDescription_.clear();
     }
-    launch([this] { run(); });
+    launch(driver, [this] { run(); });
 }
 
 QString StressTestWorker::resultDescription() const
@@ -58,7 +58,7 @@ bool StressTestWorker::ok(int32_t code)
     resultCode_.store(code);
     if (code == 0)
         return true;
-    const QString description = driver_.ResultCodeDescription();
+    const QString description = driver().ResultCodeDescription();
     {
         std::lock_guard lock(descriptionMutex_);
         resultDescription_ = description;
@@ -77,44 +77,44 @@ void StressTestWorker::run()
 
         for (int line = 1; line <= 10 && !stopRequested(); ++line) {
             const bool printed = call([this] {
-                driver_.setStringForPrinting(fmuTest::GetRandomStr());
-                return driver_.PrintString();
+                driver().setStringForPrinting(fmuTest::GetRandomStr());
+                return driver().PrintString();
             });
             if (!printed && stopOnError_)
                 break;
-            call([this] { return driver_.WaitForPrinting(); });
+            call([this] { return driver().WaitForPrinting(); });
         }
 
         const bool cut = call([this] {
-            driver_.setCutType(true);
-            return driver_.CutCheck();
+            driver().setCutType(true);
+            return driver().CutCheck();
         });
         if (!cut && stopOnError_)
             return;
-        call([this] { return driver_.WaitForPrinting(); });
+        call([this] { return driver().WaitForPrinting(); });
 
         for (int reg = 193; reg <= 208 && !stopRequested(); ++reg) {
             const bool read = call([this, reg] {
-                driver_.setRegisterNumber(reg);
-                return driver_.GetCashReg();
+                driver().setRegisterNumber(reg);
+                return driver().GetCashReg();
             });
             if (!read && stopOnError_)
                 break;
         }
 
         const bool opened = call([this] {
-            driver_.setCheckType(0);
-            return driver_.OpenCheck();
+            driver().setCheckType(0);
+            return driver().OpenCheck();
         });
         if (!opened && stopOnError_)
             return;
         if (stopRequested()) {
             // Stopped with a receipt of this cycle open: it is not left open on the register.
             if (opened)
-                call([this] { return driver_.CancelCheck(); });
+                call([this] { return driver().CancelCheck(); });
             return;
         }
-        if (!call([this] { return driver_.CancelCheck(); }) && stopOnError_)
+        if (!call([this] { return driver().CancelCheck(); }) && stopOnError_)
             return;
         if (cycle == totalCount_)
             return;
@@ -123,5 +123,5 @@ void StressTestWorker::run()
 
 void StressTestWorker::finish()
 {
-    step([this] { driver_.Disconnect(); });
+    step([this] { driver().Disconnect(); });
 }

@@ -31,12 +31,12 @@ QString GetRandomStr();
 class StressTestWorker : public DriverWorker {
     Q_OBJECT
 public:
-    explicit StressTestWorker(kelvane::Kelvane& driver, QObject* parent = nullptr);
+    explicit StressTestWorker(QObject* parent = nullptr);
     ~StressTestWorker() override;
 
-    // "Начать" (the cycle count already converted: 0 or less runs until stopped): waits for a
-    // previous worker, zeroes the counts and the result, runs.
-    void start(int totalCount, bool stopOnError);
+    // "Начать" on the driver object current now (the cycle count already converted: 0 or less
+    // runs until stopped): waits for a previous worker, zeroes the counts and the result, runs.
+    void start(kelvane::Kelvane& driver, int totalCount, bool stopOnError);
 
     qint64 repCount() const { return repCount_.load(); }      // cycles started
     qint64 errCount() const { return errCount_.load(); }      // failed operations
@@ -54,7 +54,6 @@ private:
     // Keeps the code (and the description of a failure); true for 0.
     bool ok(int32_t code);
 
-    kelvane::Kelvane& driver_;
     int totalCount_ = 0;
     bool stopOnError_ = false;
     std::atomic<qint64> repCount_{0}, errCount_{0};

@@ -129,6 +129,10 @@ void TfmPrintTest::PrintWithLock()
     int repetitions = 0;
     int errors = 0;
     int32_t res = 0;
+    // The last failed line's answer: a run it ends shows it on the result panel, not the answer
+    // of the closing Disconnect.
+    TCallResult failure;
+    bool stoppedOnError = false;
     const qint64 start = Ticks();
     // Whatever ends the run, the port is let go: the register is disconnected.
     try {
@@ -148,15 +152,20 @@ void TfmPrintTest::PrintWithLock()
                     d.UnlockPort();
                     Wait(500);
                 };
+                const auto printString = [&] {
+                    res = d.PrintString();
+                    if (res != 0)
+                        failure = {res, d.ResultCodeDescription(), d.ECRInput(), d.ECROutput()};
+                };
                 try {
                     const QString pid = QString::number(QCoreApplication::applicationPid());
                     d.setStringForPrinting(QString(31, QLatin1Char('-')));
-                    res = d.PrintString();
+                    printString();
                     d.WaitForPrinting();
                     for (int line = 1; line <= 10; ++line) {
                         d.setStringForPrinting(
                             FormatRes(R("%d: Строка для печати(ID:%d)"), {QString::number(line), pid}));
-                        res = d.PrintString();
+                        printString();
                         d.WaitForPrinting();
                         if (res != 0)
                             break;
@@ -181,8 +190,10 @@ void TfmPrintTest::PrintWithLock()
                 lblTimeLeft->setText(QString::number(elapsed / 1000));
                 lblCommandTime->setText(QString::number(elapsed / repetitions));
                 lockRun_.processEvents();
-                if (res != 0 && chbStopOnError->isChecked())
+                if (res != 0 && chbStopOnError->isChecked()) {
+                    stoppedOnError = true;
                     break;
+                }
             }
             lockRun_.checkStop();
         }
@@ -191,6 +202,8 @@ void TfmPrintTest::PrintWithLock()
         throw;
     }
     d.Disconnect();
+    if (stoppedOnError)
+        PageNotifier().KeepResult(failure);
 }
 
 void TfmPrintTest::btnFontsClick()

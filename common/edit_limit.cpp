@@ -1,0 +1,34 @@
+#include "common/edit_limit.h"
+
+#include <QLineEdit>
+#include <QString>
+#include <QVariant>
+
+#include <algorithm>
+
+namespace {
+
+// The typing limit asked for, kept on the edit while a longer text raises its own.
+constexpr char kTypingLimit[] = "typingLimit";
+// Qt's own bound of a line edit's text.
+constexpr int kLongest = 32767;
+
+void fit(QLineEdit* edit, int limit, qsizetype length)
+{
+    edit->setMaxLength(std::max(limit, int(std::min<qsizetype>(length, kLongest))));
+}
+
+} // namespace
+
+void SetTypingLimit(QLineEdit* edit, int maxLength)
+{
+    edit->setProperty(kTypingLimit, maxLength);
+    fit(edit, maxLength, edit->text().size());
+}
+
+void SetEditText(QLineEdit* edit, const QString& text)
+{
+    const QVariant limit = edit->property(kTypingLimit);
+    fit(edit, limit.isValid() ? limit.toInt() : edit->maxLength(), text.size());
+    edit->setText(text);
+}
