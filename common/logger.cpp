@@ -9,6 +9,8 @@ TLogFile& TLogger::log() const { return target_ ? *target_ : GlobalLogger(); }
 
 void TLogger::Info(const QString& message) { log().Info(name_ + QLatin1Char(' ') + message); }
 
+bool TLogger::Enabled() const { return log().Enabled(); }
+
 void TLogger::Debug(const QString& message) { log().Debug(name_ + QLatin1Char(' ') + message); }
 
 void TLogger::Error(const QString& message, const std::exception* e)

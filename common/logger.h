@@ -14,6 +14,8 @@ public:
     explicit TLogger(const QString& name, TLogFile* target = nullptr);
 
     const QString& Name() const { return name_; }
+    // Whether the log writes: a message that costs work to build is built only then.
+    bool Enabled() const;
 
     void Info(const QString& message);
     void Debug(const QString& message);

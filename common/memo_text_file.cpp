@@ -122,7 +122,7 @@ QByteArray encodeText(const QStringList& lines, TextEncoding wanted, TextEncodin
     return bytes;
 }
 
-TextFileContent loadTextFile(const QString& fileName) { return decodeText(ReadFileData(fileName)); }
+TextFileContent loadTextFile(const QString& fileName) { return decodeText(ReadFileData(fileName, kMaxTextFileSize)); }
 
 TextEncoding saveTextFile(const QString& fileName, const QStringList& lines, TextEncoding wanted)
 {

@@ -40,8 +40,11 @@ TextFileContent decodeText(const QByteArray& data);
 // Ansi when none was); `used`, when given, receives the encoding actually written.
 QByteArray encodeText(const QStringList& lines, TextEncoding wanted, TextEncoding* used = nullptr);
 
-// Reads a whole file; one that cannot be opened raises UserError
-// "Cannot open file "<name>". <reason>".
+// The longest text file a memo loads, bytes.
+inline constexpr qint64 kMaxTextFileSize = 8 * 1024 * 1024;
+
+// Reads a whole file of at most kMaxTextFileSize bytes; one that cannot be opened or is longer
+// raises ReadFileData's UserError.
 TextFileContent loadTextFile(const QString& fileName);
 
 // Writes the file whole or not at all (an existing file stays as it was on failure); a failure

@@ -15,13 +15,14 @@ cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan --no-tests=error
 
-# ThreadSanitizer (clang): only the test programs of the threaded parts are built and run. Its
-# suppressions name frames inside Qt and the C library by function, so the reports must be
+# ThreadSanitizer (clang): only the test programs of the threaded parts are built and run: the
+# driver, the emulator, common and the worker threads of the pages and the wizard (test_workers).
+# Its suppressions name frames inside Qt and the C library by function, so the reports must be
 # symbolised: without llvm-symbolizer every frame reads <null> and no suppression matches.
 command -v llvm-symbolizer >/dev/null \
   || { echo "llvm-symbolizer is missing (Debian package llvm): the thread-sanitizer reports cannot be read"; exit 1; }
 cmake --preset tsan
-cmake --build --preset tsan -j "$jobs" --target test_driver test_emulator test_common
+cmake --build --preset tsan -j "$jobs" --target test_driver test_emulator test_common test_workers
 ctest --preset tsan --no-tests=error
 
 # Fuzz targets (clang, libFuzzer): a fixed number of runs with a fixed seed from the seed corpus,
@@ -34,17 +35,22 @@ for src in fuzz/fuzz_*.cpp; do targets+=("$(basename "$src" .cpp)"); done
 cmake --build --preset fuzz -j "$jobs" --target "${targets[@]}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# What a target finds (crash-*, slow-unit-*, ...) goes under the build folder, never into the tree.
+artifacts="build/fuzz/artifacts"
 for t in "${targets[@]}"; do
   name="${t#fuzz_}"
   seeds="fuzz/corpus/$name"
   [ -d "$seeds" ] || seeds="fuzz/corpus/${name%%_*}"
-  mkdir -p "$work/$t"
+  mkdir -p "$work/$t" "$artifacts/$t"
+  extra=()
   # The GS1 parser's border lies at 65,535 bytes: its inputs may grow past it.
-  maxlen=()
-  [ "$t" = fuzz_gs1 ] && maxlen=(-max_len=70000)
+  [ "$t" = fuzz_gs1 ] && extra=(-max_len=70000)
+  # The log masking must stay linear: long inputs, and an input that takes seconds fails the run.
+  [ "$t" = fuzz_tallimar_answer ] && extra=(-max_len=300000 -timeout=10)
   echo "fuzz: $t, $runs runs"
-  "build/fuzz/fuzz/$t" -runs="$runs" -seed="$seed" -print_final_stats=0 "${maxlen[@]}" "$work/$t" ${seeds:+"$seeds"} 2> "$work/$t.log" \
-    || { tail -n 40 "$work/$t.log"; echo "fuzz: $t failed"; exit 1; }
+  "build/fuzz/fuzz/$t" -runs="$runs" -seed="$seed" -print_final_stats=0 -artifact_prefix="$artifacts/$t/" \
+    "${extra[@]}" "$work/$t" ${seeds:+"$seeds"} 2> "$work/$t.log" \
+    || { tail -n 40 "$work/$t.log"; echo "fuzz: $t failed (artefacts in $artifacts/$t)"; exit 1; }
 done
 echo "fuzz: ${#targets[@]} targets ran clean"
 

@@ -154,7 +154,28 @@ QString paddedLine(const QString& name, const QString& value, int width)
     return name.leftJustified(width, QLatin1Char(' ')) + QStringLiteral(": ") + value;
 }
 
-void MemoListing::AddMemoLine(const QString& text) const { memoAdd(memo_, QLatin1Char(' ') + text); }
+MemoListing MemoListing::Held(QStringList& lines) const
+{
+    MemoListing held = *this;
+    held.held_ = &lines;
+    return held;
+}
+
+void MemoListing::Show(const QStringList& lines) const
+{
+    for (const QString& line : lines)
+        add(line);
+}
+
+void MemoListing::add(const QString& line) const
+{
+    if (held_)
+        held_->append(line);
+    else
+        memoAdd(memo_, line);
+}
+
+void MemoListing::AddMemoLine(const QString& text) const { add(QLatin1Char(' ') + text); }
 
 void MemoListing::AddLineWidth(const QString& name, const QString& value, int width) const
 {
@@ -169,7 +190,7 @@ void MemoListing::AddBool(const QString& name, bool value) const { AddLineWidth(
 
 void MemoListing::AddSeparator() const { AddMemoLine(QString(separatorWidth_, QLatin1Char('-'))); }
 
-void MemoListing::AddText(const QString& text) const { memoAdd(memo_, text); }
+void MemoListing::AddText(const QString& text) const { add(text); }
 
 void memoSaveToFile(const QPlainTextEdit* memo, const QString& fileName)
 {

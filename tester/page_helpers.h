@@ -132,6 +132,13 @@ public:
 
     void attach(QPlainTextEdit* memo) { memo_ = memo; }
 
+    // A listing of the same widths that keeps its lines in `lines` instead of showing them: a
+    // call's answer is read and put into lines at once, and shown (Show) only after window
+    // messages have been let through, whatever another page's operation left in the driver.
+    MemoListing Held(QStringList& lines) const;
+    // Shows lines kept by a held listing.
+    void Show(const QStringList& lines) const;
+
     // A blank, then the text.
     void AddMemoLine(const QString& text) const;
     // The name left-aligned and padded with blanks to at least width characters (a longer name
@@ -147,7 +154,10 @@ public:
     QPlainTextEdit* memo() const { return memo_; }
 
 private:
+    void add(const QString& line) const;
+
     QPlainTextEdit* memo_ = nullptr;
+    QStringList* held_ = nullptr;
     int lineWidth_;
     int boolWidth_;
     int separatorWidth_;

@@ -116,7 +116,7 @@ void ReadRegParamsText(TRegParams& p, const QString& text)
 
 void ReadRegParams(TRegParams& p, const QString& fileName)
 {
-    ReadRegParamsText(p, TextFromFileData(ReadFileData(fileName)));
+    ReadRegParamsText(p, TextFromFileData(ReadFileData(fileName, kMaxRegParamsFileSize)));
 }
 
 QStringList X5KKTParamsLines(const TX5KKTParamsRec& r)

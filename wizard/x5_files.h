@@ -47,7 +47,10 @@ struct TX5CloseFNRec {
 // The extended work modes are built from the signs: bit 0 excise goods, bit 1 games, bit 2
 // lottery, bit 3 printer in an automatic device.
 void ReadRegParamsText(TRegParams& p, const QString& text);
-// The same from a file (a byte-order mark decides the encoding, else Windows-1251).
+// The longest parameter file read, bytes.
+inline constexpr qint64 kMaxRegParamsFileSize = 1024 * 1024;
+// The same from a file of at most kMaxRegParamsFileSize bytes (a byte-order mark decides the
+// encoding, else Windows-1251).
 void ReadRegParams(TRegParams& p, const QString& fileName);
 
 // The lines of the three reports.

@@ -1,11 +1,12 @@
 #include "platform/emulator/emulator_profile.h"
 
+#include "common/memory_ini.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QSettings>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <functional>
@@ -157,13 +158,10 @@ EmulatorProfile EmulatorProfile::fromIniText(const QByteArray& text, EmulatorPro
 {
     if (text.size() > kMaxProfileFileSize)
         return p;
-    // The settings reader wants a file: a private copy of what was read.
-    QTemporaryFile copy;
-    if (!copy.open() || copy.write(text) != text.size() || !copy.flush())
+    const MemoryIni ini(text);
+    if (!ini.settings())
         return p;
-    QSettings s(copy.fileName(), QSettings::IniFormat);
-    if (s.status() != QSettings::NoError)
-        return p;
+    QSettings& s = *ini.settings();
 
     s.beginGroup(QStringLiteral("Register"));
     readInt(s, "ModelId", p.modelId, 0, 255);

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 void writeFile(const QString& path, const QByteArray& content)
@@ -28,20 +30,49 @@ TEST(ReadFileData, WholeContentOrAnErrorNamingTheFile)
     ASSERT_TRUE(dir.isValid());
     const QString empty = dir.filePath("empty.bin");
     writeFile(empty, QByteArray());
-    EXPECT_EQ(ReadFileData(empty), QByteArray());
+    EXPECT_EQ(ReadFileData(empty, 0), QByteArray());
 
     const QByteArray binary("\x00\x01\xFF\r\n\x1A tail", 10);
     const QString data = dir.filePath("data.bin");
     writeFile(data, binary);
-    EXPECT_EQ(ReadFileData(data), binary);
+    EXPECT_EQ(ReadFileData(data, 10), binary);
+    EXPECT_EQ(ReadFileData(data, 1 << 20), binary);
 
     const QString missing = dir.filePath("missing.bin");
     try {
-        ReadFileData(missing);
+        ReadFileData(missing, 100);
         ADD_FAILURE() << "a missing file was read";
     } catch (const UserError& e) {
         EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(missing))) << e.what();
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot open file \""))) << e.what();
+    }
+}
+
+// A file longer than the reader takes is refused before it is read, and what is not a regular
+// file (a FIFO that would wait for a writer, a device that never ends, a folder) is not opened.
+TEST(ReadFileData, LongFilesAndNonRegularFilesAreRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString data = dir.filePath("data.bin");
+    writeFile(data, QByteArray(11, 'x'));
+    try {
+        ReadFileData(data, 10);
+        ADD_FAILURE() << "a long file was read";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Файл слишком большой: 11 байт, допустимо не более 10"));
+    }
+
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& name : {fifo, QStringLiteral("/dev/zero"), dir.path()}) {
+        try {
+            ReadFileData(name, 100);
+            ADD_FAILURE() << "read: " << name.toStdString();
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Cannot open file \"%1\". Not a regular file").arg(QDir::toNativeSeparators(name)));
+        }
     }
 }
 

@@ -21,6 +21,7 @@
 #include <QUdpSocket>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -28,6 +29,9 @@ using testsupport::processEventsUntil;
 using Kind = testsupport::ScriptedDialogs::Kind;
 using Page = TfmCashControl;
 using Protocol = CashControlListener::Protocol;
+using fmuCashControl::DroppedLine;
+using fmuCashControl::kMaxClients;
+using fmuCashControl::kMemoLimit;
 
 // A port free on every local address just now.
 quint16 freePort()
@@ -167,6 +171,71 @@ TEST_F(TfmCashControlPageTest, ClosingDropsTheClientsAndReopeningCountsAfresh)
     ASSERT_TRUE(processEventsUntil([&] { return lines(p->Memo).size() == 2; }));
     EXPECT_EQ(lines(p->Memo), QStringList({"one", "two"}));
     EXPECT_EQ(p->lblLineCount->text(), QStringLiteral("1")) << "counted afresh";
+}
+
+// A long transfer: the memo keeps the last lines up to its limit under one line that says how
+// much was dropped, the count goes on over everything, and "Очистить" starts afresh.
+TEST_F(TfmCashControlPageTest, TheMemoKeepsTheLastPartOfALongTransfer)
+{
+    Page* p = openPort(Protocol::Tcp);
+    auto a = connectClient(p);
+    QByteArray line(99, 'd');
+    line += '\n'; // 100 bytes, one line
+    const int total = int(2 * kMemoLimit / line.size());
+    QByteArray data;
+    data.reserve(total * line.size());
+    for (int i = 0; i < total; ++i) {
+        const QByteArray n = QByteArray::number(i).rightJustified(8, '0');
+        data += n + line.mid(n.size());
+    }
+    a->write(data);
+    ASSERT_TRUE(waitCount(p, QByteArray::number(total).constData()));
+
+    const QStringList shown = lines(p->Memo);
+    const qint64 size = p->Memo->document()->characterCount();
+    EXPECT_LE(size, kMemoLimit + kMemoLimit / 4);
+    EXPECT_GE(size, kMemoLimit);
+    // The lines kept are the last ones, whole and in order.
+    EXPECT_EQ(shown.last(), QString::fromLatin1(data.right(line.size()).chopped(1)));
+    const int kept = int(shown.size()) - 1;
+    const int first = total - kept;
+    EXPECT_EQ(shown[1].left(8), QString::number(first).rightJustified(8, '0'));
+    // Every line dropped counts 100 characters: 99 and its break.
+    EXPECT_EQ(shown[0], DroppedLine(qint64(first) * line.size()));
+    EXPECT_EQ(shown[0], QStringLiteral("[Начало данных удалено из окна: %1 знаков]").arg(qint64(first) * 100));
+
+    p->btnClear->click();
+    a->write("after\n");
+    ASSERT_TRUE(waitCount(p, QByteArray::number(total + 1).constData()));
+    EXPECT_EQ(lines(p->Memo), QStringList{"after"});
+}
+
+// One TCP client more than the page serves is refused with a line in the memo; the others go on,
+// and once one has gone a new one is served.
+TEST_F(TfmCashControlPageTest, ClientsBeyondTheLimitAreRefusedWithALine)
+{
+    Page* p = openPort(Protocol::Tcp);
+    std::vector<std::unique_ptr<QTcpSocket>> served;
+    for (int i = 0; i < kMaxClients; ++i)
+        served.push_back(connectClient(p));
+    QTcpSocket extra;
+    extra.connectToHost(QHostAddress::LocalHost, port_);
+    ASSERT_TRUE(processEventsUntil([&] { return !lines(p->Memo).isEmpty(); }));
+    const QString refused = lines(p->Memo).last();
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("127.0.0.1:"))) << refused.toStdString();
+    EXPECT_TRUE(refused.endsWith(QStringLiteral(" Подключение отклонено: уже подключено клиентов: 16")))
+        << refused.toStdString();
+    EXPECT_TRUE(processEventsUntil([&] { return extra.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(p->Listener()->clientCount(), kMaxClients);
+
+    served.back()->write("still here\n");
+    ASSERT_TRUE(waitCount(p, "1"));
+    served.front()->disconnectFromHost();
+    ASSERT_TRUE(processEventsUntil([&] { return p->Listener()->clientCount() == kMaxClients - 1; }));
+    auto next = connectClient(p);
+    next->write("next\n");
+    ASSERT_TRUE(waitCount(p, "2"));
+    EXPECT_EQ(lines(p->Memo), QStringList({refused, "still here", "next"}));
 }
 
 TEST_F(TfmCashControlPageTest, TheMemoIsSavedAsShownAndKeptOutOfTheSettings)

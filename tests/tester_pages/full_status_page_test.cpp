@@ -471,6 +471,26 @@ TEST_F(FullStatusPageTest, AnotherPagesOperationDuringTheRunLeavesTheListingWhol
              d.setRegisterNumber(200);
              d.GetOperationReg();
          }},
+        // The storage's expiry date lands on the Date property; other pages write their own time,
+        // session number and INN before their calls.
+        {"the storage's expiry date and other pages' inputs", Method::GetECRStatus,
+         [](emu::CallContext&) { return true; },
+         [](TDriver& d) {
+             d.FNGetExpirationTime();
+             d.setTime(kelvane::OleDateTime::fromTime(QTime(23, 59, 58)));
+             d.setSessionNumber(4321);
+             d.setINN(QStringLiteral("7707083893"));
+         }},
+        {"another short status", Method::GetShortECRStatus, [](emu::CallContext&) { return true; },
+         [](TDriver& d) {
+             double before = 0;
+             emu::EmulatorControl::withDevice([&](emu::EmulatedDevice& e) {
+                 before = e.batteryVoltage;
+                 e.batteryVoltage = 2.5;
+             });
+             d.GetShortECRStatus();
+             emu::EmulatorControl::withDevice([&](emu::EmulatedDevice& e) { e.batteryVoltage = before; });
+         }},
     };
     device([](emu::EmulatedDevice& d) { d.state<emu::RegistersState>().operations[200] = 9; });
     const QStringList whole = run();

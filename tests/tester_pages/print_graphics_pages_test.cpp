@@ -25,7 +25,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QDir>
 #include <QSpinBox>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -580,6 +583,44 @@ TEST_F(PrintGraphicsPagesTest, Pdf417SendsTheWholeFileAndItsSettings)
     page->chbCutPaper->setChecked(false);
     page->btnCutPaper->click();
     EXPECT_EQ(called(), QStringList({"FeedDocument", "CutCheck"}));
+}
+
+// A file longer than the 2D-barcode page takes is refused on the PDF417 page too, with the same
+// message and before anything is read; a FIFO is refused rather than waited on. The file opened
+// before stays the one printed.
+TEST_F(PrintGraphicsPagesTest, Pdf417RefusesWhatThe2DBarcodePageRefuses)
+{
+    const QString small = dir_.filePath(QStringLiteral("small.bin"));
+    writeFile(small, counting(100));
+    const QString large = dir_.filePath(QStringLiteral("large.bin"));
+    writeFile(large, counting(65536));
+    const QString fifo = dir_.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    Tfm2DBarcode* barcode = open<Tfm2DBarcode>();
+    dialogs_.answerFiles({large});
+    barcode->btnOpenFile->click();
+    ASSERT_EQ(errors().size(), 1);
+    const QString refusal = errors().last();
+    EXPECT_EQ(refusal, QStringLiteral("Файл слишком большой: 65536 байт, допустимо не более 65535"));
+
+    TfmPDF417* page = open<TfmPDF417>();
+    dialogs_.answerFiles({small});
+    page->btnOpenFile->click();
+    dialogs_.answerFiles({large});
+    page->btnOpenFile->click();
+    ASSERT_EQ(errors().size(), 2);
+    EXPECT_EQ(errors().last(), refusal);
+    dialogs_.answerFiles({fifo});
+    page->btnOpenFile->click();
+    ASSERT_EQ(errors().size(), 3);
+    EXPECT_EQ(errors().last(),
+              QStringLiteral("Cannot open file \"%1\". Not a regular file").arg(QDir::toNativeSeparators(fifo)));
+    EXPECT_EQ(page->edtStatus->text(), QStringLiteral("Файл открыт, длина 100 байт"));
+
+    EmulatorControl::clearJournal();
+    page->btnPrintPDF417->click();
+    EXPECT_EQ(writtenText(0, Prop::BlockDataHex).size(), 300) << "the file opened before";
 }
 
 TEST_F(PrintGraphicsPagesTest, BarcodePagesFailures)

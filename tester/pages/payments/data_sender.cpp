@@ -54,7 +54,8 @@ void TDataSender::Get(const QUrl& url)
 void TDataSender::Post(const QUrl& url, const QByteArray& json)
 {
     FLogger.Debug(QStringLiteral("POST: ") + url.toString(QUrl::RemoveUserInfo));
-    FLogger.Debug(QStringLiteral("POST: ") + QString::fromUtf8(MaskSecrets(json)));
+    if (FLogger.Enabled())
+        FLogger.Debug(QStringLiteral("POST: ") + QString::fromUtf8(MaskSecrets(json)));
     send("POST", url, json);
 }
 
@@ -146,5 +147,6 @@ void TDataSender::send(const QByteArray& method, const QUrl& url, const QByteArr
 
     FLogger.Debug(QStringLiteral("Resp status code: ") + QString::number(FResponse.StatusCode));
     FLogger.Debug(QStringLiteral("Resp status text: ") + FResponse.StatusText);
-    FLogger.Debug(QStringLiteral("Resp JSON: ") + QString::fromUtf8(MaskSecrets(FResponse.Content)));
+    if (FLogger.Enabled())
+        FLogger.Debug(QStringLiteral("Resp JSON: ") + QString::fromUtf8(MaskSecrets(FResponse.Content)));
 }

@@ -157,17 +157,36 @@ int quoteLevel(qsizetype backslashes)
     return level;
 }
 
-// Where the next secret key name starts at or after from, and its length; -1 when none.
-qsizetype nextSecretName(const QString& t, qsizetype from, qsizetype& length)
-{
-    const qsizetype p = t.indexOf(QLatin1String("password"), from, Qt::CaseInsensitive);
-    const qsizetype k = t.indexOf(QLatin1String("token"), from, Qt::CaseInsensitive);
-    if (p < 0 && k < 0)
-        return -1;
-    const bool password = p >= 0 && (k < 0 || p < k);
-    length = password ? 8 : 5;
-    return password ? p : k;
-}
+// The secret key names of a text in order, each found once: every word's next place is kept
+// until the search passes it, so a text full of one name costs one pass for the other.
+class SecretNames {
+public:
+    explicit SecretNames(const QString& t) : t_(t) {}
+
+    // Where the next name starts at or after from, and its length; -1 when none.
+    qsizetype next(qsizetype from, qsizetype& length)
+    {
+        advance(password_, QLatin1String("password"), from);
+        advance(token_, QLatin1String("token"), from);
+        if (password_ < 0 && token_ < 0)
+            return -1;
+        const bool password = password_ >= 0 && (token_ < 0 || password_ < token_);
+        length = password ? 8 : 5;
+        return password ? password_ : token_;
+    }
+
+private:
+    void advance(qsizetype& at, QLatin1String word, qsizetype from) const
+    {
+        if (at == kUnknown || (at >= 0 && at < from))
+            at = t_.indexOf(word, from, Qt::CaseInsensitive);
+    }
+
+    static constexpr qsizetype kUnknown = -2;
+    const QString& t_;
+    qsizetype password_ = kUnknown;
+    qsizetype token_ = kUnknown;
+};
 
 // Masks "key": value pairs with a secret key wherever their quotes stand, at any level of
 // escaping, whether or not the text around is JSON. A quote escaped to level k is preceded by
@@ -179,7 +198,8 @@ QString maskPairs(const QString& t)
     QString out;
     qsizetype copied = 0; // t[0, copied) is in out
     qsizetype length = 0;
-    for (qsizetype hit = nextSecretName(t, 0, length); hit >= 0; hit = nextSecretName(t, hit + 1, length)) {
+    SecretNames names(t);
+    for (qsizetype hit = names.next(0, length); hit >= 0; hit = names.next(hit + 1, length)) {
         if (hit == 0 || hit < copied || t[hit - 1] != QLatin1Char('"'))
             continue;
         const int level = quoteLevel(backslashesBefore(t, hit - 1));
@@ -238,6 +258,9 @@ QString maskStringValue(const QString& token, const QString& decoded, int depth)
 {
     if (depth >= kMaxDepth)
         return namesSecret(decoded) ? kMasked : token;
+    // Without a quote there is no key inside: nothing to mask.
+    if (!decoded.contains(QLatin1Char('"')))
+        return token;
     const QString masked = maskTokens(decoded, depth + 1);
     return masked == decoded ? token : encodeString(masked);
 }

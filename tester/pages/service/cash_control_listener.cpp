@@ -17,6 +17,11 @@ QString BlockText(const QByteArray& data, bool cp866) { return cp1251::toUnicode
 
 QStringList SplitLines(const QString& text) { return memofile::splitLines(text); }
 
+QString DroppedLine(qint64 dropped)
+{
+    return QStringLiteral("[Начало данных удалено из окна: %1 знаков]").arg(dropped);
+}
+
 QString DisplayLine(const QString& line)
 {
     if (!line.contains(QChar(0)))
@@ -113,6 +118,13 @@ quint16 CashControlListener::port(Protocol protocol) const
 void CashControlListener::acceptClients()
 {
     while (QTcpSocket* c = tcp_->nextPendingConnection()) {
+        if (clients_.size() >= kMaxClients) {
+            emit errorLine(c->peerAddress().toString() + QLatin1Char(':') + QString::number(c->peerPort()) +
+                           QStringLiteral(" Подключение отклонено: уже подключено клиентов: %1").arg(kMaxClients));
+            c->abort();
+            c->deleteLater();
+            continue;
+        }
         clients_.append(c);
         // A bounded buffer: a fast sender is read a part per turn of the event loop.
         c->setReadBufferSize(kTcpReadBuffer);

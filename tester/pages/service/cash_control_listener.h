@@ -4,8 +4,8 @@
 // answers a sender and never calls the driver; every event comes on the owner's thread. The ports
 // are opened here, never through a proxy of the system settings.
 //
-// - TCP: every client is accepted (backlog 5 for those not accepted yet); each read takes at most
-//   2048 bytes, each read one block. A client's close or reset drops it silently; any other
+// - TCP: at most kMaxClients clients at once (backlog 5 for those not accepted yet); one more is
+//   closed at once and reported as a line. Each read takes at most 2048 bytes, each read one block. A client's close or reset drops it silently; any other
 //   socket error is reported as a line and drops that client. Closing drops every client.
 // - UDP: each datagram is read whole (up to 65507 bytes) and cut into 2048-byte blocks; the
 //   sender is not used. At most kMaxDatagramsPerTurn datagrams are read per turn of the event
@@ -32,6 +32,11 @@ namespace fmuCashControl {
 inline constexpr quint16 kDefaultPort = 4000;
 inline constexpr int kBlockSize = 2048;
 inline constexpr int kBacklog = 5;
+// TCP clients served at once.
+inline constexpr int kMaxClients = 16;
+// The memo keeps the last this many characters of what it shows (whole lines), below one line
+// that says how many were dropped before them; it is cut back when it has grown by a quarter more.
+inline constexpr qsizetype kMemoLimit = 4 * 1024 * 1024;
 inline constexpr int kMaxDatagramsPerTurn = 64;
 // What one TCP client's buffer takes per turn of the event loop (32 blocks).
 inline constexpr qint64 kTcpReadBuffer = 32 * kBlockSize;
@@ -41,6 +46,8 @@ QString BlockText(const QByteArray& data, bool cp866);
 // The lines of a text as a string list takes them: breaks at CR, LF and CR LF ("\n\r" is two),
 // a final break adds no line, an empty text has none.
 QStringList SplitLines(const QString& text);
+// The memo's first line once its beginning has been dropped.
+QString DroppedLine(qint64 dropped);
 // A line as the memo shows it: a NUL character, which would end the line in an edit control,
 // shown as "<0x00>".
 QString DisplayLine(const QString& line);

@@ -6,6 +6,8 @@
 #include "common/util.h"
 #include "driver/kelvane.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace fmuReadDump {
@@ -121,8 +123,10 @@ bool SameAsReference(const QByteArray& dump, const QByteArray& reference) { retu
 
 QString CompareWithFile(const QByteArray& dump, const QString& fileName)
 {
-    return SameAsReference(dump, ReadFileData(fileName)) ? GetRes("Прошивка совпадает с эталонной.")
-                                                         : GetRes("Прошивка не совпадает с эталонной.");
+    const QFileInfo info(fileName);
+    const bool same = (!info.isFile() || info.size() == dump.size()) &&
+                      SameAsReference(dump, ReadFileData(fileName, dump.size()));
+    return same ? GetRes("Прошивка совпадает с эталонной.") : GetRes("Прошивка не совпадает с эталонной.");
 }
 
 DumpTableModel::DumpTableModel(QByteArray dump, QObject* parent) : QAbstractTableModel(parent), dump_(std::move(dump))

@@ -97,7 +97,8 @@ QString CellText(const QByteArray& dump, qint64 row, int column);
 // Equal exactly when the lengths and every byte are equal.
 bool SameAsReference(const QByteArray& dump, const QByteArray& reference);
 // Reads the reference file whole and compares: "Прошивка совпадает с эталонной." or "Прошивка не
-// совпадает с эталонной.". A file that cannot be read raises UserError.
+// совпадает с эталонной.". A file of another length than the dump is not read: it does not match.
+// A file that cannot be read (or is no regular file) raises UserError.
 QString CompareWithFile(const QByteArray& dump, const QString& fileName);
 
 // The viewer's grid as a virtual model: column 0 the offset, columns 1 to 16 the bytes, the

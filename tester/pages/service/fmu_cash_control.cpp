@@ -12,6 +12,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 using namespace fmuCashControl;
 
@@ -79,7 +82,11 @@ void TfmCashControl::btnClosePortClick()
     btnOpenPort->setFocus();
 }
 
-void TfmCashControl::btnClearClick() { Memo->clear(); }
+void TfmCashControl::btnClearClick()
+{
+    Memo->clear();
+    dropped_ = 0;
+}
 
 void TfmCashControl::btnSaveDataClick()
 {
@@ -93,7 +100,30 @@ void TfmCashControl::chbCP866Click() { listener_->setCp866(chbCP866->isChecked()
 void TfmCashControl::ShowBlock(const QStringList& lines)
 {
     if (chbShowData->isChecked())
-        Memo->appendPlainText(lines.join(QLatin1Char('\n')));
+        AppendToMemo(lines.join(QLatin1Char('\n')));
 }
 
-void TfmCashControl::ShowLine(const QString& line) { Memo->appendPlainText(line); }
+void TfmCashControl::ShowLine(const QString& line) { AppendToMemo(line); }
+
+void TfmCashControl::AppendToMemo(const QString& text)
+{
+    Memo->appendPlainText(text);
+    QTextDocument* doc = Memo->document();
+    const qint64 size = doc->characterCount();
+    if (size <= kMemoLimit + kMemoLimit / 4)
+        return;
+    // Whole lines are dropped up to the first one that starts within the last kMemoLimit
+    // characters; the line about the dropped part, if there is one, is replaced.
+    const int from = dropped_ > 0 ? doc->firstBlock().length() : 0;
+    QTextBlock keep = doc->findBlock(int(size - kMemoLimit));
+    if (keep.position() < size - kMemoLimit && keep.next().isValid())
+        keep = keep.next();
+    if (keep.position() <= from)
+        return;
+    dropped_ += keep.position() - from;
+    QTextCursor cut(doc);
+    cut.setPosition(keep.position(), QTextCursor::KeepAnchor);
+    cut.insertText(DroppedLine(dropped_) + QLatin1Char('\n'));
+    // The removed text must not stay behind in the undo history.
+    doc->clearUndoRedoStacks();
+}

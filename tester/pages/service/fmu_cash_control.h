@@ -44,6 +44,9 @@ private:
     // ServerData: a block's lines appended on a new line of the memo when the data are shown.
     void ShowBlock(const QStringList& lines);
     void ShowLine(const QString& line);
+    // Appends on a new line, then drops the memo's oldest lines beyond kMemoLimit.
+    void AppendToMemo(const QString& text);
 
+    qint64 dropped_ = 0; // characters dropped from the memo's beginning since it was cleared
     CashControlListener* listener_ = nullptr;
 };

@@ -112,7 +112,7 @@ void TfmSDCard::Copy(const QString& fileName, int fileType)
     run_.processEvents();
 
     d.setFileType(fileType);
-    const QByteArray data = ReadFileData(fileName);
+    const QByteArray data = ReadFileData(fileName, kMaxFileSize);
     const qsizetype size = data.size();
     const int type = d.FileType();
     if ((type == kLoader && size < kMinLoaderSize) || (type == kFirmware && size < kMinFirmwareSize))

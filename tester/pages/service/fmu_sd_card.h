@@ -21,6 +21,8 @@ inline constexpr int kFirmware = 1;
 inline constexpr int kMinLoaderSize = 0x7000;
 inline constexpr int kMinFirmwareSize = 0x78000;
 inline constexpr int kBlockSize = 128;
+// The largest file copied, bytes.
+inline constexpr int kMaxFileSize = 16 * 1024 * 1024;
 
 } // namespace fmuSDCard
 

@@ -42,21 +42,7 @@ QString BlockHex(const QByteArray& data, int block)
 
 QString DataHex(const QByteArray& data) { return QString::fromLatin1(untUtil::StrToHex(data, true)); }
 
-QByteArray ReadBarcodeFile(const QString& fileName, int maxLength)
-{
-    const auto refuse = [&](qsizetype length) {
-        return UserError(FormatRes(GetRes("Файл слишком большой: %d байт, допустимо не более %d"),
-                                   {QString::number(length), QString::number(maxLength)}));
-    };
-    // The size is looked at before the file is read, and again after (a file may grow).
-    const QFileInfo info(fileName);
-    if (info.isFile() && info.size() > maxLength)
-        throw refuse(info.size());
-    const QByteArray data = ReadFileData(fileName);
-    if (data.size() > maxLength)
-        throw refuse(data.size());
-    return data;
-}
+QByteArray ReadBarcodeFile(const QString& fileName, int maxLength) { return ReadFileData(fileName, maxLength); }
 
 QString FileOpenedText(qsizetype length)
 {

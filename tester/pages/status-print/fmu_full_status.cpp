@@ -94,16 +94,29 @@ void TfmFullStatus::btnFullEcrStatusClick()
 
 void TfmFullStatus::AddFullStatus()
 {
-    const MemoListing& L = listing_;
     TDriver& d = Driver();
     Check2(d.GetDeviceMetrics());
-    Check2(d.GetECRStatus());
-    d.setModelParamNumber(28);
-    const int32_t code = d.ReadModelParamValue();
-    // Taken before Check2 processes messages (another page's operation would leave its own value).
-    const bool cashCore = variantAsBool(d.ModelParamValue());
+    // The status's answer and the model parameter are read and listed before Check2 lets window
+    // messages through: another page's operation run from them would leave its own answers.
+    const int32_t status = d.GetECRStatus();
+    int32_t code = 0;
+    QStringList lines;
+    if (status == 0) {
+        run_.checkStop();
+        d.setModelParamNumber(28);
+        code = d.ReadModelParamValue();
+        if (code == 0)
+            ListFullStatus(listing_.Held(lines), variantAsBool(d.ModelParamValue()));
+    }
+    Check2(status);
     Check2(code);
+    listing_.Show(lines);
+    memoToTop(Memo);
+}
 
+void TfmFullStatus::ListFullStatus(const MemoListing& L, bool cashCore)
+{
+    TDriver& d = Driver();
     L.AddText(QString());
     L.AddSeparator();
     L.AddText(R(" Запрос состояния:"));
@@ -166,51 +179,62 @@ void TfmFullStatus::AddFullStatus()
         }
     }
     L.AddSeparator();
-    memoToTop(Memo);
 }
 
 void TfmFullStatus::AddShortStatus()
 {
-    const MemoListing& L = listing_;
     TDriver& d = Driver();
     Check2(d.GetDeviceMetrics());
-    Check2(d.GetShortECRStatus());
-    L.AddText(QString());
-    L.AddSeparator();
-    L.AddText(R(" Краткий запрос состояния:"));
-    L.AddSeparator();
-    L.AddText(R(" Режим: "));
-    L.AddText(QStringLiteral(" ") + codeAndText(d.ECRMode(), d.ECRModeDescription()));
-    L.AddSeparator();
-    L.AddLine(R("Подрежим"), codeAndText(d.ECRAdvancedMode(), d.ECRAdvancedModeDescription()));
-    L.AddLine(R("Статус режима"), d.ECRModeStatus());
-    L.AddLine(R("Количество операций в чеке"), d.QuantityOfOperations());
-    L.AddLine(R("Напряжение батареи, В"), FloatText(d.BatteryVoltage()));
-    L.AddLine(R("Напряжение источника, В"), FloatText(d.PowerSourceVoltage()));
-    if (capFN_.withoutFN()) {
-        L.AddLine(R("Ошибка ФП"), d.FMResultCode());
-        L.AddLine(R("Ошибка ЭКЛЗ"), d.EKLZResultCode());
+    // Read and listed before Check2 lets window messages through.
+    const int32_t status = d.GetShortECRStatus();
+    QStringList lines;
+    if (status == 0) {
+        const MemoListing L = listing_.Held(lines);
+        L.AddText(QString());
+        L.AddSeparator();
+        L.AddText(R(" Краткий запрос состояния:"));
+        L.AddSeparator();
+        L.AddText(R(" Режим: "));
+        L.AddText(QStringLiteral(" ") + codeAndText(d.ECRMode(), d.ECRModeDescription()));
+        L.AddSeparator();
+        L.AddLine(R("Подрежим"), codeAndText(d.ECRAdvancedMode(), d.ECRAdvancedModeDescription()));
+        L.AddLine(R("Статус режима"), d.ECRModeStatus());
+        L.AddLine(R("Количество операций в чеке"), d.QuantityOfOperations());
+        L.AddLine(R("Напряжение батареи, В"), FloatText(d.BatteryVoltage()));
+        L.AddLine(R("Напряжение источника, В"), FloatText(d.PowerSourceVoltage()));
+        if (capFN_.withoutFN()) {
+            L.AddLine(R("Ошибка ФП"), d.FMResultCode());
+            L.AddLine(R("Ошибка ЭКЛЗ"), d.EKLZResultCode());
+        }
+        AddDeviceFlags(L, R("Флаги"), capFN_);
+        L.AddSeparator();
     }
-    AddDeviceFlags(L, R("Флаги"), capFN_);
-    L.AddSeparator();
+    Check2(status);
+    listing_.Show(lines);
 }
 
 void TfmFullStatus::AddDeviceMetrics()
 {
-    const MemoListing& L = listing_;
     TDriver& d = Driver();
-    Check2(d.GetDeviceMetrics());
-    L.AddText(QString());
-    L.AddSeparator();
-    L.AddText(R(" Параметры принтера:"));
-    L.AddSeparator();
-    L.AddText(R(" Кодовая страница    : ") + QString::number(d.UCodePage()));
-    L.AddText(R(" Описание устройства : ") + d.UDescription());
-    L.AddText(R(" Версия протокола    : ") + QString::number(d.UMajorProtocolVersion()));
-    L.AddText(R(" Подверсия протокола : ") + QString::number(d.UMinorProtocolVersion()));
-    L.AddText(R(" Тип устройства      : ") + QString::number(d.UMajorType()));
-    L.AddText(R(" Подтип устройства   : ") + QString::number(d.UMinorType()));
-    L.AddText(R(" Модель устройства   : ") + QString::number(d.UModel()));
+    // Read and listed before Check2 lets window messages through.
+    const int32_t code = d.GetDeviceMetrics();
+    QStringList lines;
+    if (code == 0) {
+        const MemoListing L = listing_.Held(lines);
+        L.AddText(QString());
+        L.AddSeparator();
+        L.AddText(R(" Параметры принтера:"));
+        L.AddSeparator();
+        L.AddText(R(" Кодовая страница    : ") + QString::number(d.UCodePage()));
+        L.AddText(R(" Описание устройства : ") + d.UDescription());
+        L.AddText(R(" Версия протокола    : ") + QString::number(d.UMajorProtocolVersion()));
+        L.AddText(R(" Подверсия протокола : ") + QString::number(d.UMinorProtocolVersion()));
+        L.AddText(R(" Тип устройства      : ") + QString::number(d.UMajorType()));
+        L.AddText(R(" Подтип устройства   : ") + QString::number(d.UMinorType()));
+        L.AddText(R(" Модель устройства   : ") + QString::number(d.UModel()));
+    }
+    Check2(code);
+    listing_.Show(lines);
 }
 
 void TfmFullStatus::AddTables()

@@ -51,6 +51,8 @@ private:
     void Check2(int32_t code);
 
     void AddFullStatus();
+    // The full status's lines from the driver's answer; cashCore: model parameter 28.
+    void ListFullStatus(const MemoListing& L, bool cashCore);
     void AddShortStatus();
     void AddDeviceMetrics();
     void AddTables();

@@ -1,6 +1,5 @@
 #include "tester/pages/status-print/fmu_pdf417.h"
 
-#include "common/file_utils.h"
 #include "driver/untdriver.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
@@ -48,7 +47,7 @@ void TfmPDF417::btnOpenFileClick()
     const QString name = dialogs::openFileName(picturePages::ProgramFolderRequest(), this);
     if (name.isEmpty())
         return;
-    FData = ReadFileData(name);
+    FData = fmu2DBarcode::ReadBarcodeFile(name);
     edtStatus->setText(fmu2DBarcode::FileOpenedText(FData.size()));
 }
 

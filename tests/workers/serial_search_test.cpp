@@ -1,6 +1,6 @@
 // The register search on serial ports: the port list and its filter, one search per port on the
 // emulated registers, stopping it, and connecting the wizard to the register chosen.
-#include "wizard_window_fixture.h"
+#include "tests/wizard/wizard_window_fixture.h"
 
 #include "common/format_settings.h"
 #include "driver/recording_backend.h"

@@ -15,6 +15,8 @@
 #include <atomic>
 #include <memory>
 
+#include <sys/stat.h>
+
 using emu::EmulatorControl;
 using kelvane::Method;
 using kelvane::Prop;
@@ -125,6 +127,17 @@ TEST(DumpFile, SavedBytesAndTheComparisonWithAReference)
         EXPECT_EQ(fmuDump::CompareWithFile(c.dump, reference(c.reference)), c.message) << c.what;
 
     EXPECT_THROW(fmuDump::CompareWithFile(dump, dir.filePath(QStringLiteral("missing.bin"))), UserError);
+    // A FIFO or a device is refused, not read until it ends.
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& name : {fifo, QStringLiteral("/dev/zero")}) {
+        try {
+            fmuDump::CompareWithFile(dump, name);
+            ADD_FAILURE() << "read: " << name.toStdString();
+        } catch (const UserError& e) {
+            EXPECT_TRUE(e.message().endsWith(QStringLiteral("Not a regular file"))) << e.what();
+        }
+    }
     EXPECT_THROW(fmuReadDump::SaveDump(dir.filePath(QStringLiteral("no/such/dump.bin")), dump), UserError);
 }
 
