@@ -1,6 +1,6 @@
 // Speed of the binding on the emulated component through kelvane::Kelvane: one property write,
-// one property read, the empty call (Beep), the status calls, a table cell, a money register and
-// the calls of a whole receipt. Each call checks its result code: a failed call ends its
+// one property read, the empty call (Beep), and a row per family of methods the pages call:
+// status, tables, registers, receipts, fiscal storage; then the calls of a whole receipt. Each call checks its result code: a failed call ends its
 // benchmark with an error rather than timing a refusal.
 #include "driver/kelvane.h"
 #include "platform/emulator/emulator_control.h"
@@ -115,18 +115,98 @@ void BM_MethodCallReadTable(benchmark::State& state)
 }
 BENCHMARK(BM_MethodCallReadTable);
 
-void BM_MethodCallGetCashReg(benchmark::State& state)
+// One read of each register in turn: `count` registers from `first`.
+void timeRegisters(benchmark::State& state, int32_t (kelvane::Kelvane::*read)(), int first, int count)
+{
+    Fixture f;
+    kelvane::Kelvane k;
+    k.setPassword(30);
+    int n = 0;
+    timeCall(state, [&] {
+        k.setRegisterNumber(first + (++n % count));
+        return (k.*read)();
+    });
+}
+
+void BM_MethodCallGetCashReg(benchmark::State& state) { timeRegisters(state, &kelvane::Kelvane::GetCashReg, 0, 256); }
+BENCHMARK(BM_MethodCallGetCashReg);
+
+void BM_MethodCallWriteTable(benchmark::State& state)
 {
     Fixture f;
     kelvane::Kelvane k;
     k.setPassword(30);
     int n = 0;
     timeCall(state, [&k, &n] {
-        k.setRegisterNumber(++n & 0xFF);
-        return k.GetCashReg();
+        k.setTableNumber(1);
+        k.setRowNumber(1);
+        k.setFieldNumber(3);
+        k.setValueOfFieldInteger(++n & 1);
+        return k.WriteTable();
     });
 }
-BENCHMARK(BM_MethodCallGetCashReg);
+BENCHMARK(BM_MethodCallWriteTable);
+
+void BM_MethodCallGetOperationReg(benchmark::State& state)
+{
+    timeRegisters(state, &kelvane::Kelvane::GetOperationReg, 0, 256);
+}
+BENCHMARK(BM_MethodCallGetOperationReg);
+
+void BM_MethodCallGetCashRegEx(benchmark::State& state)
+{
+    timeRegisters(state, &kelvane::Kelvane::GetCashRegEx, 4096, 400);
+}
+BENCHMARK(BM_MethodCallGetCashRegEx);
+
+// One item of an open receipt (the receipts family); the receipt is cancelled every 100 items
+// outside the timing so that it stays small.
+void BM_MethodCallSale(benchmark::State& state)
+{
+    Fixture f;
+    kelvane::Kelvane k;
+    k.setPassword(30);
+    k.setQuantity(1);
+    k.setDepartment(1);
+    k.setPrice(kelvane::Currency::fromUnits(10));
+    k.setStringForPrinting(QStringLiteral("Товар"));
+    int64_t items = 0;
+    timeCall(state, [&] {
+        if (++items % 100 == 0) {
+            state.PauseTiming();
+            k.CancelCheck();
+            emu::EmulatorControl::clearPaper();
+            state.ResumeTiming();
+        }
+        return k.Sale();
+    });
+}
+BENCHMARK(BM_MethodCallSale);
+
+// The fiscal storage's family: its status, the exchange with the operator, the notifications.
+void BM_MethodCallFNGetStatus(benchmark::State& state)
+{
+    Fixture f;
+    kelvane::Kelvane k;
+    timeCall(state, [&k] { return k.FNGetStatus(); });
+}
+BENCHMARK(BM_MethodCallFNGetStatus);
+
+void BM_MethodCallFNGetInfoExchangeStatus(benchmark::State& state)
+{
+    Fixture f;
+    kelvane::Kelvane k;
+    timeCall(state, [&k] { return k.FNGetInfoExchangeStatus(); });
+}
+BENCHMARK(BM_MethodCallFNGetInfoExchangeStatus);
+
+void BM_MethodCallFNGetKMServerExchangeStatus(benchmark::State& state)
+{
+    Fixture f;
+    kelvane::Kelvane k;
+    timeCall(state, [&k] { return k.FNGetKMServerExchangeStatus(); });
+}
+BENCHMARK(BM_MethodCallFNGetKMServerExchangeStatus);
 
 // A receipt of five items as a cash-register program makes it: the status first, five sales, the
 // subtotal, the closing with cash, and the status again: nine calls. The register is made anew

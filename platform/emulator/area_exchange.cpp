@@ -29,11 +29,16 @@ constexpr int kConversionHex = 1;
 int32_t answerRawCommand(CallContext& ctx, uint16_t command, const QByteArray& data, QByteArray& answer)
 {
     switch (command) {
-    case 0xFEE1: // update of the OKP keys: four bytes of the service password; answers the count
+    case 0xFEE1: { // update of the OKP keys: the service password, little-endian; answers the count
         if (data.size() != 4)
             return codes::kInvalidValue;
+        const uint32_t password = uint8_t(data[0]) | uint32_t(uint8_t(data[1])) << 8 |
+                                  uint32_t(uint8_t(data[2])) << 16 | uint32_t(uint8_t(data[3])) << 24;
+        if (password != ctx.device().servicePassword)
+            return codes::kWrongPassword;
         answer = QByteArray(1, '\0'); // no keys needed an update
         return codes::kOk;
+    }
     case 0xFE04: // format the SD card: four bytes of the service password
         if (data.size() != 4)
             return codes::kInvalidValue;

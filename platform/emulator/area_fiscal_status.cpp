@@ -113,12 +113,16 @@ int32_t fnBeginRegistrationReport(CallContext& ctx)
 
 // A cell of the model's fiscal-storage table (model parameter 72) as written to the register, or
 // the fallback when nothing of that kind was written.
+int fsTableNumber(const EmulatedDevice& d)
+{
+    if (auto p = d.modelParams.find(72); p != d.modelParams.end() && std::holds_alternative<int32_t>(p->second))
+        return std::get<int32_t>(p->second);
+    return 18;
+}
+
 kelvane::DriverVariant fsTableCell(EmulatedDevice& d, int field, kelvane::DriverVariant fallback)
 {
-    int table = 18;
-    if (auto p = d.modelParams.find(72); p != d.modelParams.end() && std::holds_alternative<int32_t>(p->second))
-        table = std::get<int32_t>(p->second);
-    const auto it = d.tablePresets.find({table, 1, field});
+    const auto it = d.tablePresets.find({fsTableNumber(d), 1, field});
     if (it == d.tablePresets.end() || it->second.index() != fallback.index())
         return fallback;
     return it->second;
@@ -143,8 +147,9 @@ int32_t buildReport(CallContext& ctx, bool reregistration)
     if (d.storageDocument.kind() != fncurrent::kRegistrationReport)
         return wrongState(ctx);
     FiscalArchive& archive = d.archive(); // the storage's history before its state changes
-    // A registration needs a storage ready for it; a re-registration one in fiscal mode.
-    if (!reregistration && d.fsLifeState != 1 && d.fsLifeState != 3)
+    // A registration needs a storage ready for it (a registered one takes a re-registration);
+    // a re-registration one in fiscal mode.
+    if (!reregistration && d.fsLifeState != 1)
         return wrongState(ctx);
     if (reregistration && d.fsLifeState != 3)
         return wrongState(ctx);
@@ -154,6 +159,13 @@ int32_t buildReport(CallContext& ctx, bool reregistration)
     report.tags = d.storageDocument.finish();
     const FiscalDocument& kept = archive.append(std::move(report));
     d.fsLifeState = 3;
+
+    // The register keeps what it registered in its fiscal-storage table.
+    const int table = fsTableNumber(d);
+    d.tablePresets[{table, 1, 2}] = kept.inn;
+    d.tablePresets[{table, 1, 3}] = kept.rnm;
+    d.tablePresets[{table, 1, 5}] = int32_t(kept.taxType);
+    d.tablePresets[{table, 1, 6}] = int32_t(kept.workMode);
 
     auto& st = d.state<FiscalStatusState>();
     st.registeredInn = kept.inn;

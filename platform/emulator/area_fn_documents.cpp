@@ -7,6 +7,7 @@
 
 #include "common/code_pages.h"
 #include "platform/emulator/area_fiscal_storage.h"
+#include "platform/emulator/area_marking.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulated_device.h"
 #include "platform/emulator/emulator_codes.h"
@@ -162,16 +163,29 @@ int32_t fnGetKMServerExchangeStatus(CallContext& ctx)
     EmulatedDevice& d = ctx.device();
     if (!d.fsPresent)
         return refuse(ctx, codes::kFnFailure);
-    const OperatorLinkState& link = operatorLink(d);
-    ctx.setInt(Prop::MessageState, link.notificationState);
-    ctx.setInt(Prop::MessageCount, link.notificationCount);
-    ctx.setInt(Prop::MessageNumber, link.notificationNumber);
-    setDateTime(ctx, link.notificationAt);
-    ctx.setInt(Prop::FreeMemorySize, link.notificationMemoryFill);
-    ctx.addAnswer({uint8_t(link.notificationState)});
-    ctx.addAnswer(le16(uint16_t(link.notificationCount)));
-    ctx.addAnswer(le32(uint32_t(link.notificationNumber)));
-    ctx.addAnswer({uint8_t(link.notificationMemoryFill)});
+    // From the notifications the storage keeps: the one being read (else the first waiting) is
+    // the current one; while one is being read the exchange is reading, while any waits it waits
+    // for the tickets; the fill is their bytes against the storage's room, rounded up.
+    const MarkingState& m = markingState(d);
+    const int count = int(m.notifications.size());
+    const bool reading = count > 0 && (m.readIndex > 0 || m.readOffset > 0);
+    const StoredNotification* current =
+        count == 0 ? nullptr : &m.notifications[std::min(m.readIndex, m.notifications.size() - 1)];
+    qint64 used = 0;
+    for (const StoredNotification& n : m.notifications)
+        used += n.data.size();
+    const int state = count == 0 ? 0 : reading ? 1 : 2;
+    const int32_t number = current ? current->number : 0;
+    const int fill = int((used * 100 + kNotificationRoom - 1) / kNotificationRoom);
+    ctx.setInt(Prop::MessageState, state);
+    ctx.setInt(Prop::MessageCount, count);
+    ctx.setInt(Prop::MessageNumber, number);
+    setDateTime(ctx, current ? current->at : QDateTime());
+    ctx.setInt(Prop::FreeMemorySize, fill);
+    ctx.addAnswer({uint8_t(state)});
+    ctx.addAnswer(le16(uint16_t(count)));
+    ctx.addAnswer(le32(uint32_t(number)));
+    ctx.addAnswer({uint8_t(fill)});
     return codes::kOk;
 }
 

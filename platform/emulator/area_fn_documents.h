@@ -25,12 +25,8 @@ struct OperatorLinkState {
     // connection settings changed, 5 waiting for the answer to a command.
     int statusFlags = 0;
     int messageState = 0; // 1: a message for the operator is being read
-    // The marking-code notifications (FNGetKMServerExchangeStatus).
-    int notificationState = 0; // 0 no exchange, 1 reading a notification, 2 waiting for its ticket
-    int notificationCount = 0;
-    int notificationNumber = 0;
-    QDateTime notificationAt;       // invalid: every notification has its ticket
-    int notificationMemoryFill = 0; // percent
+    // The marking-code notifications' exchange (FNGetKMServerExchangeStatus) follows the
+    // notifications the storage keeps (MarkingState).
 };
 
 struct SentTLV {

@@ -37,10 +37,12 @@ int32_t loadFont(CallContext& ctx)
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return ctx.fail(codes::kFileError, QStringLiteral("Не удалось прочитать файл шрифта"));
-    FontsState& fonts = printerFonts(ctx.device());
-    fonts.userFont = data;
     ctx.addRequest({uint8_t(FontsState::kUserFont)});
     ctx.addRequest(le32(uint32_t(data.size())));
+    if (!isFontFile(data))
+        return ctx.fail(codes::kInvalidValue, QStringLiteral("Неверный формат файла шрифта"));
+    FontsState& fonts = printerFonts(ctx.device());
+    fonts.userFont = data;
     return codes::kOk;
 }
 
@@ -59,6 +61,29 @@ int32_t resetFont(CallContext& ctx)
 }
 
 } // namespace
+
+bool isFontFile(const QByteArray& data)
+{
+    if (data.size() < kFontHeaderSize || !data.startsWith(kFontMagic) || uint8_t(data[3]) != kFontVersion)
+        return false;
+    const int width = uint8_t(data[4]), height = uint8_t(data[5]);
+    const int count = uint8_t(data[6]) | uint8_t(data[7]) << 8;
+    if (width < 1 || width > 64 || height < 1 || height > 64 || count < 1 || count > 256)
+        return false;
+    return data.size() == kFontHeaderSize + qsizetype(count) * height * ((width + 7) / 8);
+}
+
+QByteArray fontFileData(int width, int height, int count, char fill)
+{
+    QByteArray data = kFontMagic;
+    data.append(char(kFontVersion));
+    data.append(char(width));
+    data.append(char(height));
+    data.append(char(count & 0xFF));
+    data.append(char(count >> 8));
+    data.append(QByteArray(qsizetype(count) * height * ((width + 7) / 8), fill));
+    return data;
+}
 
 int FontsState::lineLength(int number) const
 {

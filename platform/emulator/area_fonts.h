@@ -12,6 +12,16 @@ namespace emu {
 
 class EmulatedDevice;
 
+// A font file the register loads (the shipped small font is one): "SPF", version 1, the
+// character's width and height in dots (1-64 each), the number of characters (1-256, two bytes
+// little-endian), then each character's rows of (width + 7) / 8 bytes, nothing more.
+inline constexpr char kFontMagic[] = "SPF";
+inline constexpr int kFontVersion = 1;
+inline constexpr qsizetype kFontHeaderSize = 8;
+bool isFontFile(const QByteArray& data);
+// A font file of that shape, every byte of its characters `fill`.
+QByteArray fontFileData(int width, int height, int count, char fill);
+
 struct PrinterFont {
     int charWidth;  // dots; 0 for a font that reports no fixed character width
     int charHeight; // dots

@@ -32,7 +32,6 @@ namespace {
 constexpr char kGS = 0x1D;
 constexpr int kTypeSTLV = 8;
 // The storage's room for notifications, for the fill class of the work status.
-constexpr int kNotificationRoom = 64 * 1024;
 
 // GS1 Data Matrix, and the other code types the storage tells apart.
 constexpr int kDataMatrix = 17485;
@@ -47,7 +46,11 @@ QString plainHex(const QByteArray& bytes) { return QString::fromLatin1(bytes.toH
 MarkingState::MarkingState()
 {
     // A storage with three notifications waiting: one block, three blocks, two blocks.
-    notifications = {{1, makeNotification(1, 100)}, {2, makeNotification(2, 300)}, {3, makeNotification(3, 180)}};
+    const QDateTime made(QDate(2024, 3, 20), QTime(10, 0), Qt::UTC);
+    notifications = {{1, makeNotification(1, 100), made},
+                     {2, makeNotification(2, 300), made.addSecs(600)},
+                     {3, makeNotification(3, 180), made.addSecs(1200)}};
+    lastNumber = 3;
 }
 
 MarkingState& markingState(EmulatedDevice& device) { return device.state<MarkingState>(); }
@@ -67,6 +70,48 @@ QByteArray makeNotification(int32_t number, int size, bool goodCrc)
     data[2] = char(crc & 0xFF);
     data[3] = char(crc >> 8);
     return data;
+}
+
+void markingItemAdded(EmulatedDevice& device)
+{
+    MarkingState& m = markingState(device);
+    if (m.savedResults <= 0)
+        return;
+    // The accepted codes not yet sold, oldest first: those before the saved ones were used up.
+    const size_t index = m.accepted.size() - size_t(std::min<int>(m.savedResults, int(m.accepted.size())));
+    if (index < m.accepted.size())
+        m.realized.push_back(m.accepted[index]);
+    --m.savedResults;
+    ++m.realizationCount;
+}
+
+void markingReceiptClosed(EmulatedDevice& device)
+{
+    MarkingState& m = markingState(device);
+    if (m.realizationCount <= 0)
+        return;
+    // A notification of sale: its header, then each code with its length.
+    QByteArray body;
+    for (const QByteArray& code : m.realized) {
+        body.append(char(std::min<qsizetype>(code.size(), 255)));
+        body.append(code.left(255));
+    }
+    const int32_t number = ++m.lastNumber;
+    QByteArray data = makeNotification(number, int(4 + body.size()));
+    data.replace(4, body.size(), body);
+    const uint16_t crc = notificationCrc(data);
+    data[2] = char(crc & 0xFF);
+    data[3] = char(crc >> 8);
+    m.notifications.push_back({number, data, device.now()});
+    m.realized.clear();
+    m.realizationCount = 0;
+}
+
+void markingReceiptCancelled(EmulatedDevice& device)
+{
+    MarkingState& m = markingState(device);
+    m.realized.clear();
+    m.realizationCount = 0;
 }
 
 void barcodeViewWritten(PropertyStore& props, Prop written)
@@ -241,7 +286,9 @@ MarkingCheckAnswer checkAnswerFor(const CodeKind& k)
     a.localError = checkable ? 0 : 1;
     a.markingType2 = markingType2(k);
     a.serverError = 0;
-    a.serverStatus = 0x0F;
+    // The server confirms the code and the status of a code the storage checked; of a code it
+    // could not check only the status it finds; of a code it does not recognise nothing.
+    a.serverStatus = checkable ? 0x0F : k.type != 0 && a.markingType2 != 255 ? 0x0C : 0x00;
     a.serverTLV = le16(2106) + le16(1) + QByteArray(1, char(a.serverStatus));
     return a;
 }

@@ -11,6 +11,7 @@
 #include "driver/kelvane_meta.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <cstddef>
@@ -28,7 +29,11 @@ class PropertyStore;
 struct StoredNotification {
     int32_t number = 0;
     QByteArray data;
+    QDateTime at; // when the storage made it
 };
+
+// The room the storage has for notifications, bytes.
+inline constexpr int kNotificationRoom = 64 * 1024;
 
 // What a marking-code check answers.
 struct MarkingCheckAnswer {
@@ -83,6 +88,8 @@ struct MarkingState {
     std::vector<QByteArray> declined;
     int savedResults = 0;     // MCCheckResultSavedCount: accepted results kept for the receipt
     int realizationCount = 0; // MCRealizationCount: codes in the notification being built
+    std::vector<QByteArray> realized; // the codes of the open receipt's items, in order
+    int32_t lastNumber = 0;           // the number of the last notification made
     std::vector<SentItemCode> sentItemCodes;
 
     // ---- The archive read for export ----
@@ -94,6 +101,15 @@ struct MarkingState {
 };
 
 MarkingState& markingState(EmulatedDevice& device);
+
+// A receipt item made: with a result accepted and saved, the item carries the oldest code not yet
+// sold, uses up its saved result and counts in the realisation.
+void markingItemAdded(EmulatedDevice& device);
+// The receipt closed: with marked items, the storage makes a notification of their codes (to be
+// read and confirmed like any other) and the realisation starts anew.
+void markingReceiptClosed(EmulatedDevice& device);
+// The receipt cancelled: its codes are sold in no notification.
+void markingReceiptCancelled(EmulatedDevice& device);
 
 // The CRC-16 of a notification (its bytes 2..3 left out).
 uint16_t notificationCrc(const QByteArray& data);

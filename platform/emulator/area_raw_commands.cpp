@@ -8,6 +8,7 @@
 #include "platform/emulator/area_raw_commands.h"
 
 #include "common/code_pages.h"
+#include "platform/emulator/area_tables.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
@@ -99,8 +100,32 @@ int32_t answerService(CallContext& ctx, uint8_t sub, const QByteArray& data, QBy
     }
 }
 
+// The host of a URL as the register resolves it: without a scheme, a path or a port.
+QString hostOf(const QString& url)
+{
+    QString host = url.trimmed().toLower();
+    if (const qsizetype scheme = host.indexOf(QLatin1String("://")); scheme >= 0)
+        host = host.mid(scheme + 3);
+    host = host.section(QLatin1Char('/'), 0, 0);
+    return host.section(QLatin1Char(':'), 0, 0);
+}
+
+// The hosts the register reaches over its own network: its own loopback, the operator's server
+// and the marking server it is set up for (table 19, fields 1 and 5).
+bool reachable(EmulatedDevice& d, const QString& host)
+{
+    if (host == QLatin1String("localhost") || host.startsWith(QLatin1String("127.")))
+        return true;
+    for (int field : {1, 5}) {
+        const kelvane::DriverVariant v = tableCellValue(d, 19, 1, field);
+        if (std::holds_alternative<QString>(v) && hostOf(std::get<QString>(v)) == host && !host.isEmpty())
+            return true;
+    }
+    return false;
+}
+
 // The register pings the URL over its own network; the time follows from the address so that
-// the answer is repeatable.
+// the answer is repeatable. A host it cannot reach answers kHostUnreachable.
 int32_t ping(CallContext& ctx)
 {
     const QString url = ctx.getString(Prop::URL).trimmed();
@@ -111,6 +136,11 @@ int32_t ping(CallContext& ctx)
     for (char c : bytes)
         time = (time + uint8_t(c)) % 60;
     ctx.addRequest(bytes);
+    if (!reachable(ctx.device(), hostOf(url))) {
+        ctx.setInt(Prop::PingResult, 1);
+        ctx.setInt(Prop::PingTime, 0);
+        return codes::kHostUnreachable;
+    }
     ctx.setInt(Prop::PingResult, 0);
     ctx.setInt(Prop::PingTime, 5 + time);
     ctx.addAnswer({0});

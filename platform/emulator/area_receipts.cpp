@@ -7,7 +7,9 @@
 #include "platform/emulator/area_receipts.h"
 
 #include "platform/emulator/area_fiscal_storage.h"
+#include "platform/emulator/area_marking.h"
 #include "platform/emulator/area_registers.h"
+#include "platform/emulator/area_wares.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulated_device.h"
 #include "platform/emulator/emulator_codes.h"
@@ -99,6 +101,26 @@ void countReceipt(RegistersState& r, int type, const std::vector<ReceiptLine>& l
     const Currency cash = Currency::fromRaw(closing.payments[0].raw - change.raw);
     addTo(r.cash[kCashInDrawer], cashComesIn(type) ? cash : Currency::fromRaw(-cash.raw));
     r.operations[kReceiptCounts + size_t(type)] += 1;
+    Currency total;
+    for (const ReceiptLine& line : lines)
+        total.raw += line.signedSumm().raw;
+    addTo(r.ex(RegistersState::kExSessionTotals + type), total);
+    r.ex(RegistersState::kExSessionCounts + type).raw += 10000; // a count, kept as a whole amount
+}
+
+// The goods registers a closed receipt moves: each item of a ware's name adds to that ware's
+// receipt register (this receipt's) and session register of the receipt's type.
+void countWares(EmulatedDevice& d, int type, const std::vector<ReceiptLine>& lines)
+{
+    for (auto& [code, ware] : wares(d).items) {
+        Currency sold;
+        for (const ReceiptLine& line : lines)
+            if ((line.kind == ReceiptLine::Kind::Item || line.kind == ReceiptLine::Kind::Storno) &&
+                line.name.trimmed() == ware.name)
+                sold.raw += line.signedSumm().raw;
+        ware.registers[size_t(type)] = sold;
+        addTo(ware.registers[size_t(4 + type)], sold);
+    }
 }
 
 // The VAT of an amount at a rate of the list (1 22%, 2 10%, 3 0%, 4 none, 5 22/122, 6 10/110,
@@ -167,6 +189,9 @@ int64_t fractionPart(const QString& text)
 
 // An item: the calculation sign must agree with the receipt's type; the lists' codes must be
 // known; a fractional quantity needs a proper fraction of whole numbers.
+// The longest name of an item the fiscal data take (tag 1030).
+constexpr qsizetype kItemNameLimit = 128;
+
 int32_t fnOperation(CallContext& ctx)
 {
     ReceiptLine line;
@@ -205,6 +230,9 @@ int32_t fnOperation(CallContext& ctx)
         return ctx.fail(codes::kInvalidValue, QStringLiteral("Неверная мера количества %1").arg(line.measureUnit));
     if (!validAmount(line.price))
         return codes::kInvalidValue;
+    if (line.name.size() > kItemNameLimit)
+        return ctx.fail(codes::kInvalidValue,
+                        QStringLiteral("Наименование предмета расчета длиннее %1 символов").arg(kItemNameLimit));
 
     long double quantity = line.quantity;
     if (line.divisional) {
@@ -223,7 +251,10 @@ int32_t fnOperation(CallContext& ctx)
     line.taxValue = ctx.getBool(Prop::TaxValueEnabled) ? ctx.getCurrency(Prop::TaxValue) : vatOf(line.summ, line.tax);
     if (!validAmount(line.summ) || !validAmount(line.taxValue))
         return codes::kInvalidValue;
-    return addReceiptLine(ctx, std::move(line));
+    const int32_t added = addReceiptLine(ctx, std::move(line));
+    if (added == codes::kOk)
+        markingItemAdded(d);
+    return added;
 }
 
 bool singleTaxSystemBit(int taxType)
@@ -456,8 +487,10 @@ int32_t closeReceipt(CallContext& ctx, const Closing& closing)
     const Outcome closed = d.document.close(receipt);
     if (!closed.ok())
         return refuse(ctx, closed.code);
+    markingReceiptClosed(d);
 
     countReceipt(r, type, lines, closing, change);
+    countWares(d, type, lines);
     if (closing.discount.raw != 0)
         printLine(d, QStringLiteral("СКИДКА =") + amountText(closing.discount));
     if (closing.charge.raw != 0)

@@ -2,6 +2,7 @@
 // outside the model's range answers RegistersState::kEndOfRange.
 #include "platform/emulator/area_registers.h"
 
+#include "platform/emulator/area_wares.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
@@ -80,6 +81,19 @@ QString RegistersState::cashExName(int number)
     if (number < kExFirst || number > kExLast)
         return {};
     return QStringLiteral("Расширенный регистр %1").arg(number);
+}
+
+void countSessionClosed(EmulatedDevice& device)
+{
+    RegistersState& r = device.state<RegistersState>();
+    for (int type = 0; type < 4; ++type) {
+        r.ex(RegistersState::kExSessionTotals + type) = {};
+        r.ex(RegistersState::kExSessionCounts + type) = {};
+    }
+    r.ex(RegistersState::kExSessionsClosed).raw += 10000;
+    for (auto& [code, ware] : wares(device).items)
+        for (size_t i = 4; i < ware.registers.size(); ++i)
+            ware.registers[i] = {};
 }
 
 namespace {

@@ -31,11 +31,25 @@ struct RegistersState {
     static constexpr int kExLast = 4522;
     std::array<kelvane::Currency, kExLast - kExFirst + 1> cashEx{};
 
+    // The extended registers receipts and sessions move: per receipt type (0 sale, 1 buy, 2 and
+    // 3 their returns) the session's receipt totals from kExSessionTotals and the receipt counts
+    // from kExSessionCounts, and the sessions closed at kExSessionsClosed.
+    static constexpr int kExSessionTotals = 4096;
+    static constexpr int kExSessionCounts = 4100;
+    static constexpr int kExSessionsClosed = 4104;
+    kelvane::Currency& ex(int number) { return cashEx[size_t(number - kExFirst)]; }
+
     // The names the register reports.
     static QString cashName(int number);
     static QString operationName(int number);
     static QString cashExName(int number);
 };
+
+class EmulatedDevice;
+
+// A session closed: the session's registers (the extended session totals and counts, the goods'
+// session registers) start anew, and the closed sessions count one more.
+void countSessionClosed(EmulatedDevice& device);
 
 // "12,34": an amount with two decimals, as the register prints it.
 QString amountText(kelvane::Currency amount);

@@ -3,6 +3,7 @@
 // own service: the cash drawer, the reboot, the resets, the EEPROM initialisation, the decimal
 // point, the service centre's password and the authorisation key. Secrets (the service centre's
 // passwords, the key) go into the request bytes masked (CallContext::addSecretRequest).
+#include "platform/emulator/area_tables.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
@@ -63,6 +64,7 @@ int32_t rebootKKT(CallContext& ctx)
     // A restart forgets what only lives in memory: an unconfirmed date and an open drawer's latch.
     d.pendingDate.reset();
     d.sensors.drawerOpen = false;
+    restartWiredNetwork(d); // on DHCP the wired network obtains its address anew
     ++d.state<ServiceState>().reboots;
     return codes::kOk;
 }

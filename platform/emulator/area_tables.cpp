@@ -4,15 +4,15 @@
 // shows its default). A cell preset outside the structure is readable too, as the preset makes it.
 //
 // Two table layouts exist, chosen by model parameter 28 (newTableLayout). Both have the common
-// tables below. The old layout keeps its settings in table 17, the wired network in table 16 and
-// the automatic device's number in table 24; the new one keeps the FFD version in table 10, the
+// tables below, the register's settings (table 17: print forms, attributes, time zone) among
+// them. The old layout keeps its FFD version in table 17, the wired network in table 16 and the
+// automatic device's number in table 24; the new one keeps the FFD version in table 10, the
 // extended work modes and re-registration reasons in table 13 and the automatic device's number
 // in table 16 (model parameter 75 names that table), and has no table 24. Each layout numbers its
 // tables from 1 to its last without gaps: a number it gives no table of its own is a reserve
 // table of one row and one field (the old layout's 3, 9, 11-15 and 23; the new layout's 3, 9,
-// 11, 12, 14, 15 and 17), so that a walk from table 1 to the first missing one (93) meets
-// every table. On the new layout table 17 is such a reserve: a read or write of its field 17 or
-// 66 (the FFD version and the time zone of the old layout) answers "field out of range".
+// 11, 12, 14 and 15), so that a walk from table 1 to the first missing one (93) meets every
+// table. Reserves only fill numbers no page reads or writes (emulator_table_access_test.cpp).
 #include "platform/emulator/area_tables.h"
 
 #include "common/code_pages.h"
@@ -89,6 +89,14 @@ TableDef table10()
                         {32, num("Применить параметры регистрации", 1, 0, 1)}});
 }
 
+// The technological settings only the service password writes (the printer's tape, the
+// storage's time-out, the sensor, the storage work-around and the log); the registration's
+// fields of table 10 take the system administrator's password.
+bool serviceField(int table, int field)
+{
+    return table == 10 && (field == 7 || field == 10 || field == 11 || field == 14 || field == 15);
+}
+
 const std::vector<TableDef>& oldLayoutTables()
 {
     static const std::vector<TableDef> t = {
@@ -103,14 +111,6 @@ const std::vector<TableDef>& oldLayoutTables()
           num("DNS 2", 1, 0, 255),        num("DNS 3", 1, 0, 255),          num("DNS 4", 1, 0, 255),
           num("Socks5 клиент", 1, 0, 1),  num("IP Socks5 1", 1, 0, 255),    num("IP Socks5 2", 1, 0, 255),
           num("IP Socks5 3", 1, 0, 255),  num("IP Socks5 4", 1, 0, 255),    num("Порт Socks5", 2, 0, 65535)}},
-        withReserve(17, "Настройки ККТ", 66,
-                    {{3, num("Формат фискальных документов", 1, 0, 255)},
-                     {12, num("Печать реквизитов", 4, 0, 4294967295LL)},
-                     {17, num("Версия ФФД", 1, 0, 4)},
-                     {18, num("Форма печати чека", 1, 0, 255)},
-                     {28, num("Минимизация ЭФ", 4, 0, 4294967295LL)},
-                     {56, num("Форма печати отчетов", 1, 0, 255)},
-                     {66, num("Часовая зона", 1, 1, 12)}}),
         {24, "Автоматическое устройство", 1, {txt("Номер автомата", 20)}},
     };
     return t;
@@ -144,6 +144,16 @@ const std::vector<TableDef>& tables()
         {7, "Наименования отделов", 16, {txt("Наименование", 18)}},
         {8, "Шрифты", 1, std::vector<FieldDef>(24, num("Номер шрифта", 1, 1, 7))},
         table10(),
+        // The register's settings: the print forms and attributes, the time zone; the old layout
+        // also keeps its FFD version here.
+        withReserve(17, "Настройки ККТ", 66,
+                    {{3, num("Формат фискальных документов", 1, 0, 255)},
+                     {12, num("Печать реквизитов", 4, 0, 4294967295LL)},
+                     {17, num("Версия ФФД", 1, 0, 4)},
+                     {18, num("Форма печати чека", 1, 0, 255)},
+                     {28, num("Минимизация ЭФ", 4, 0, 4294967295LL)},
+                     {56, num("Форма печати отчетов", 1, 0, 255)},
+                     {66, num("Часовая зона", 1, 1, 12)}}),
         {18,
          "Фискальный накопитель",
          1,
@@ -537,11 +547,29 @@ std::optional<int32_t> numberFromText(const FieldDef& f, const QString& text)
     return int32_t(uint32_t(uint64_t(v)));
 }
 
+// A read of the DHCP state moves an address being obtained on (DhcpState).
+void dhcpStateRead(EmulatedDevice& d)
+{
+    DhcpState& dhcp = d.state<DhcpState>();
+    if (dhcp.pendingReads < 0 || newTableLayout(d))
+        return;
+    if (dhcp.pendingReads > 0) {
+        --dhcp.pendingReads;
+        return;
+    }
+    dhcp.pendingReads = -1;
+    for (int field = 3; field <= 18; ++field)
+        d.tablePresets[{16, 1, field}] = defaultValue(d, 16, 1, field);
+    d.tablePresets[{16, 1, 2}] = DhcpState::kDhcpObtained;
+}
+
 int32_t readTable(CallContext& ctx)
 {
     const int table = ctx.getInt(Prop::TableNumber), row = ctx.getInt(Prop::RowNumber),
               field = ctx.getInt(Prop::FieldNumber);
     addAddress(ctx, table, row, field);
+    if (table == 16 && row == 1 && field == 2)
+        dhcpStateRead(ctx.device());
     Cell c;
     if (const int32_t r = resolve(ctx.device(), table, row, field, c); r != codes::kOk)
         return r;
@@ -563,6 +591,8 @@ int32_t writeTable(CallContext& ctx)
     EmulatedDevice& d = ctx.device();
     if (const int32_t r = resolve(d, table, row, field, c); r != codes::kOk)
         return r;
+    if (serviceField(table, field) && uint32_t(ctx.getInt(Prop::Password)) != d.servicePassword)
+        return codes::kWrongPassword;
     DriverVariant value;
     if (c.def.text) {
         // The register keeps what fits into the field.
@@ -586,6 +616,8 @@ int32_t writeTable(CallContext& ctx)
     // The value as the register now holds it (a text cut to the field, a number converted).
     reportValue(ctx, c.def, value);
     d.tablePresets[{table, row, field}] = value;
+    if (table == 16 && row == 1 && field == 1)
+        restartWiredNetwork(d); // the wired network takes its new addressing at once
     return codes::kOk;
 }
 
@@ -822,6 +854,20 @@ int32_t importTables(CallContext& ctx)
 FieldDef fieldDef(const TableField& f) { return f.text ? txt("", f.size) : num("", f.size, f.min, f.max); }
 
 } // namespace
+
+void restartWiredNetwork(EmulatedDevice& d)
+{
+    if (newTableLayout(d))
+        return;
+    DhcpState& dhcp = d.state<DhcpState>();
+    const DriverVariant mode = tableCellValue(d, 16, 1, 1);
+    if (std::holds_alternative<int32_t>(mode) && std::get<int32_t>(mode) == 0) {
+        d.tablePresets[{16, 1, 2}] = int32_t(0);
+        dhcp.pendingReads = dhcp.readsToAddress;
+    } else {
+        dhcp.pendingReads = -1;
+    }
+}
 
 DriverVariant tableCellValue(EmulatedDevice& d, int table, int row, int field)
 {

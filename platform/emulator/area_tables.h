@@ -11,4 +11,16 @@ class EmulatedDevice;
 // register does not have.
 kelvane::DriverVariant tableCellValue(EmulatedDevice& device, int table, int row, int field);
 
+// The wired network's DHCP (old layout, table 16: field 1 0 for DHCP, field 2 its state). When
+// DHCP is switched on, or the register restarts with it on, the state reads 0 ("obtaining") for
+// `readsToAddress` reads of field 2, then kDhcpObtained with the address the network gives (the
+// profile's) in fields 3-18. A test sets readsToAddress through device.state<DhcpState>().
+struct DhcpState {
+    static constexpr int32_t kDhcpObtained = 10;
+    int readsToAddress = 2;
+    int pendingReads = -1; // -1: no address being obtained
+};
+// Starts obtaining an address when the register's wired network is on DHCP.
+void restartWiredNetwork(EmulatedDevice& device);
+
 } // namespace emu

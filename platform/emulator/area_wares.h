@@ -29,13 +29,10 @@ struct WaresState {
     static constexpr int kMaxNameLength = 40;
     static constexpr int kTaxGroups = 4;
 
-    // Two items programmed at the factory, one of them sold in the session.
+    // Two items programmed at the factory. A receipt item of a ware's name moves its registers
+    // when the receipt closes (countWares); a session close clears the session's.
     std::map<int, Ware> items = {
-        {1, Ware{1,
-                 kelvane::Currency::fromRaw(455000),
-                 QStringLiteral("ХЛЕБ ПШЕНИЧНЫЙ"),
-                 {1, 0, 0, 0},
-                 {kelvane::Currency::fromRaw(0), {}, {}, {}, kelvane::Currency::fromRaw(1365000), {}, {}, {}}}},
+        {1, Ware{1, kelvane::Currency::fromRaw(455000), QStringLiteral("ХЛЕБ ПШЕНИЧНЫЙ"), {1, 0, 0, 0}, {}}},
         {2, Ware{2, kelvane::Currency::fromRaw(899000), QStringLiteral("МОЛОКО 1 Л"), {2, 0, 0, 0}, {}}},
     };
 };

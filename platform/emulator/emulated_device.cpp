@@ -110,6 +110,15 @@ int EmulatedDevice::ecrMode() const
     return 4;
 }
 
+void EmulatedDevice::noteMode()
+{
+    const int mode = ecrMode();
+    if (mode != currentMode_) {
+        previousMode = currentMode_;
+        currentMode_ = mode;
+    }
+}
+
 int EmulatedDevice::ecrModeStatus() const { return ecrMode() == 8 ? documentType : 0; }
 
 int EmulatedDevice::ecrAdvancedMode() const

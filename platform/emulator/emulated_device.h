@@ -129,7 +129,9 @@ public:
     int sysAdminPassword = 30;
     int taxPassword = 0;
     bool pointPosition = true; // amounts with two decimals
+    // The mode before the last change of mode the register went through (noteMode).
     int previousMode = 4;
+    void noteMode();
     int logicalNumber = 1;
     int registrationCount = 1;
     int freeRegistrations = 11;
@@ -187,6 +189,7 @@ private:
     qint64 clockOffsetMs_ = 0;
     std::deque<PaperLine> paper_;
     uint64_t printedCount_ = 0;
+    int currentMode_ = 4;
     FiscalArchive archive_{*this};
 };
 

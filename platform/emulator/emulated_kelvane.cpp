@@ -324,6 +324,10 @@ int32_t EmulatedKelvane::runDefault(CallContext& ctx)
         return codes::kNotSupported;
     if (e.options.needsDevice) {
         ctx.sent = e.command != 0;
+        // Connect opens the link anew from the settings as they stand now, as the component
+        // closes its port and opens the one it is given.
+        if (ctx.method() == Method::Connect)
+            unlink();
         if (const int32_t r = link(); r != codes::kOk)
             return r;
         if (e.options.sendsPassword && ctx.operatorNumber == 0)
@@ -358,6 +362,10 @@ int32_t EmulatedKelvane::dispatch(Method m, CallContext& ctx)
         je.argument = *ctx.boolArg;
 
     ctx.operatorNumber = operatorForPassword(props_.integer(Prop::Password));
+    // The lines printed before the call, on a register linked before it (a call that links
+    // prints nothing of its own before the link).
+    const std::optional<uint64_t> printedBefore =
+        linked() ? std::optional<uint64_t>(device_->printedCount()) : std::nullopt;
     int32_t code = codes::kOk;
     std::deque<int32_t>& forced = c.forced[size_t(m)];
     if (!forced.empty()) {
@@ -373,9 +381,14 @@ int32_t EmulatedKelvane::dispatch(Method m, CallContext& ctx)
         if (ctx.entry().command != 0 && code != codes::kNotSupported)
             ctx.sent = true;
     } else {
+        if (linked())
+            device_->noteMode(); // a change made between calls (a clock past 24 hours, a preset)
         code = runDefault(ctx);
     }
+    if (linked())
+        device_->noteMode();
     finish(ctx, code);
+    paceWait_ = paceOf(ctx, printedBefore);
 
     je.result = code;
     c.journal.push_back(std::move(je));
@@ -412,56 +425,86 @@ void EmulatedKelvane::finish(CallContext& ctx, int32_t code)
         } else {
             props_.setString(Prop::ECROutput, QString());
         }
-    } else if (!e.handler) {
-        // "Not supported": nothing went out, and no earlier bytes may pass for this call's.
+    } else if (!e.handler || code < 0) {
+        // "Not supported", or a failure of the driver's own before anything went out (no file
+        // named, a file that cannot be read): no earlier bytes may pass for this call's.
         props_.setString(Prop::ECRInput, QString());
         props_.setString(Prop::ECROutput, QString());
     }
     // A driver-side method (nothing exchanged with the register, such as a model parameter
     // read) leaves the bytes of the last exchange in place, as the component does.
-    if (!ctx.sent && e.handler && e.command == 0)
+    if (!ctx.sent && e.handler && e.command == 0 && code >= 0)
         return; // driver-side: the operator of the last answer stays too
     const bool answered = ctx.sent && code >= 0 && code != codes::kWrongPassword;
     props_.setInteger(Prop::OperatorNumber, answered ? ctx.operatorNumber : 0);
 }
 
-int32_t EmulatedKelvane::call(Method m)
+std::chrono::microseconds EmulatedKelvane::paceOf(const CallContext& ctx,
+                                                  std::optional<uint64_t> printedBefore) const
+{
+    if (!ctx.sent || !linked())
+        return std::chrono::microseconds{0};
+    const EmulatorProfile& p = core().profile;
+    std::chrono::microseconds wait = std::chrono::milliseconds(p.exchangeMs);
+    const uint64_t printed = printedBefore ? device_->printedCount() - *printedBefore : 0;
+    if (p.printLinesPerSecond > 0 && printed > 0)
+        wait += std::chrono::microseconds(int64_t(printed) * 1000000 / p.printLinesPerSecond);
+    return wait;
+}
+
+// The register's pace (EmulatorProfile::exchangeMs, printLinesPerSecond): the caller waits
+// after the call, with the emulator's lock released, so other threads' calls go on meanwhile.
+// The wait processes no window messages: a call blocks its thread as the component does, and a
+// long run on the main thread processes them between its calls (LongRun::processEvents).
+template <typename Run>
+auto EmulatedKelvane::paced(Method m, Run run)
 {
     auto lock = lockAfterLatency();
     CallContext ctx(*this, m, methodTable()[m]);
-    return dispatch(m, ctx);
+    paceWait_ = std::chrono::microseconds{0};
+    auto result = run(ctx);
+    const std::chrono::microseconds wait = paceWait_;
+    lock.unlock();
+    if (wait.count() > 0)
+        QThread::usleep(static_cast<unsigned long>(wait.count()));
+    return result;
+}
+
+int32_t EmulatedKelvane::call(Method m)
+{
+    return paced(m, [&](CallContext& ctx) { return dispatch(m, ctx); });
 }
 
 void EmulatedKelvane::callArg(Method m, bool arg)
 {
-    auto lock = lockAfterLatency();
-    CallContext ctx(*this, m, methodTable()[m]);
-    ctx.boolArg = arg;
-    dispatch(m, ctx);
+    paced(m, [&](CallContext& ctx) {
+        ctx.boolArg = arg;
+        return dispatch(m, ctx);
+    });
 }
 
 void EmulatedKelvane::callArg(Method m, int32_t arg)
 {
-    auto lock = lockAfterLatency();
-    CallContext ctx(*this, m, methodTable()[m]);
-    ctx.intArg = arg;
-    dispatch(m, ctx);
+    paced(m, [&](CallContext& ctx) {
+        ctx.intArg = arg;
+        return dispatch(m, ctx);
+    });
 }
 
 bool EmulatedKelvane::callBool(Method m)
 {
-    auto lock = lockAfterLatency();
-    CallContext ctx(*this, m, methodTable()[m]);
-    dispatch(m, ctx);
-    return ctx.boolResult;
+    return paced(m, [&](CallContext& ctx) {
+        dispatch(m, ctx);
+        return ctx.boolResult;
+    });
 }
 
 QString EmulatedKelvane::callString(Method m)
 {
-    auto lock = lockAfterLatency();
-    CallContext ctx(*this, m, methodTable()[m]);
-    dispatch(m, ctx);
-    return ctx.stringResult;
+    return paced(m, [&](CallContext& ctx) {
+        dispatch(m, ctx);
+        return ctx.stringResult;
+    });
 }
 
 } // namespace emu

@@ -9,7 +9,9 @@
 #include "platform/emulator/method_table.h"
 #include "platform/emulator/property_store.h"
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -59,6 +61,11 @@ private:
     int32_t dispatch(kelvane::Method m, CallContext& ctx);
     int32_t runDefault(CallContext& ctx);
     void finish(CallContext& ctx, int32_t code);
+    // The wait the register's pace adds to a call that exchanged with it.
+    std::chrono::microseconds paceOf(const CallContext& ctx, std::optional<uint64_t> printedBefore) const;
+    // Runs a call under the lock, then waits its pace outside it.
+    template <typename Run>
+    auto paced(kelvane::Method m, Run run);
     bool linked() const;
     int32_t link();
     int32_t linkByConnectionSettings();
@@ -69,6 +76,7 @@ private:
     PropertyStore props_;
     std::shared_ptr<EmulatedDevice> device_;
     std::vector<std::pair<kelvane::Prop, kelvane::DriverVariant>> pendingWrites_;
+    std::chrono::microseconds paceWait_{0};
 };
 
 } // namespace emu

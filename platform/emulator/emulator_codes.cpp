@@ -25,6 +25,7 @@ QString describe(int32_t code)
     case kNoStation: return QStringLiteral("Не выбрана лента для печати");
     case kNotInThisMode: return QStringLiteral("Команда не поддерживается в данном режиме");
     case kInvalidValue: return QStringLiteral("Неверное значение параметра команды");
+    case kHostUnreachable: return QStringLiteral("Узел сети недоступен");
     case 8: return QStringLiteral("Нет запрошенных данных");
     case 51: return QStringLiteral("Некорректные параметры в команде");
     case 75: return QStringLiteral("Буфер печати переполнен");

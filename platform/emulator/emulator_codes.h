@@ -33,6 +33,7 @@ inline constexpr int32_t kNoJournalPaper = 0x6C; // 108
 inline constexpr int32_t kNoStation = 0x6F;      // 111: no paper station selected
 inline constexpr int32_t kNotInThisMode = 0x73;  // 115
 inline constexpr int32_t kInvalidValue = 0x72;   // 114: a command parameter out of range
+inline constexpr int32_t kHostUnreachable = 0xE6; // 230: the register's network does not reach the host
 
 // Fiscal-storage answers (their texts: refuse() in fiscal_model.h).
 inline constexpr int32_t kFnWrongState = 0x02; // the command needs another state of the storage

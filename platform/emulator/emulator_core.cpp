@@ -100,6 +100,7 @@ void EmulatorControl::install() { kelvane::setKelvaneFactory(factory()); }
 
 void installEmulatedKelvane()
 {
+    EmulatorControl::reset(EmulatorProfile::programDefaults()); // a register at a real one's pace
     EmulatorControl::install();
     keepComponentSettings(true); // the programs keep the component's settings between runs
 }

@@ -201,6 +201,11 @@ EmulatorProfile EmulatorProfile::fromIniText(const QByteArray& text, EmulatorPro
     }
     s.endGroup();
 
+    s.beginGroup(QStringLiteral("Pace"));
+    readInt(s, "ExchangeMs", p.exchangeMs, 0, 10000);
+    readInt(s, "PrintLinesPerSecond", p.printLinesPerSecond, 0, 1000);
+    s.endGroup();
+
     s.beginGroup(QStringLiteral("Driver"));
     readInt(s, "MajorVersion", p.driverMajor, 0, 65535);
     readInt(s, "MinorVersion", p.driverMinor, 0, 65535);
@@ -213,6 +218,14 @@ EmulatorProfile EmulatorProfile::fromIniText(const QByteArray& text, EmulatorPro
 EmulatorProfile EmulatorProfile::defaults() { return EmulatorProfile{}; }
 
 EmulatorProfile EmulatorProfile::fromIni(const QString& path) { return fromIni(path, EmulatorProfile{}); }
+
+EmulatorProfile EmulatorProfile::programDefaults()
+{
+    EmulatorProfile p;
+    p.exchangeMs = kProgramExchangeMs;
+    p.printLinesPerSecond = kProgramPrintLinesPerSecond;
+    return fromIni(qEnvironmentVariable("QV_EMULATOR_PROFILE"), p);
+}
 
 EmulatorProfile EmulatorProfile::fromEnvironment()
 {

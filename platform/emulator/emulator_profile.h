@@ -47,7 +47,18 @@ struct EmulatorProfile {
     int driverRelease = 0;
     int driverBuild = 711;
 
+    // The register's pace: the time each exchange of a command takes, and the lines its printer
+    // prints a second (0: no time at all). Zero here, so that tests and benchmarks run at full
+    // speed; the programs start with programDefaults().
+    int exchangeMs = 0;
+    int printLinesPerSecond = 0;
+    static constexpr int kProgramExchangeMs = 15;
+    static constexpr int kProgramPrintLinesPerSecond = 30;
+
     static EmulatorProfile defaults();
+    // The defaults with a real register's pace, then the file named by QV_EMULATOR_PROFILE: what
+    // the two programs start with.
+    static EmulatorProfile programDefaults();
     // Values found in the INI file replace those of base; a missing file, a missing key or a
     // value that cannot be read keeps base's value.
     static EmulatorProfile fromIni(const QString& path, EmulatorProfile base);

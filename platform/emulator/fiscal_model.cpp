@@ -5,6 +5,7 @@
 #include "common/code_pages.h"
 #include "platform/emulator/area_fiscal_status.h"
 #include "platform/emulator/area_fn_documents.h"
+#include "platform/emulator/area_marking.h"
 #include "platform/emulator/emulated_device.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
@@ -262,6 +263,7 @@ Outcome Session::close()
         return {codes::kFnWrongState};
     d_.sessionOpen = false;
     d_.sessionNumber += 1;
+    countSessionClosed(d_);
     return report(doctype::kCloseSession, d_.sessionNumber);
 }
 
@@ -361,6 +363,7 @@ Outcome OpenDocument::cancel()
     if (!d_.documentOpen)
         return {codes::kNotInThisMode};
     drop();
+    markingReceiptCancelled(d_); // its marked items are sold in no notification
     d_.documentCounter.advance();
     return {};
 }

@@ -10,12 +10,17 @@ namespace emu {
 
 using kelvane::Prop;
 
-int32_t selectStations(CallContext& ctx, PaperLine& line)
+namespace {
+
+// The register keeps the outcome of its last print for the short status.
+int32_t printOutcome(EmulatedDevice& d, int32_t code)
 {
-    const DeviceSensors& s = ctx.device().sensors;
-    line.receipt = ctx.getBool(Prop::UseReceiptRibbon);
-    line.journal = ctx.getBool(Prop::UseJournalRibbon) && s.hasJournalStation;
-    line.slip = ctx.getBool(Prop::UseSlipDocument) && s.hasSlipStation;
+    d.lastPrintResult = code & 0xFF;
+    return code;
+}
+
+int32_t stationsOf(const DeviceSensors& s, const PaperLine& line)
+{
     if (!line.receipt && !line.journal && !line.slip)
         return codes::kNoStation;
     if (line.receipt && !s.receiptRibbonPresent)
@@ -27,12 +32,23 @@ int32_t selectStations(CallContext& ctx, PaperLine& line)
     return codes::kOk;
 }
 
+} // namespace
+
+int32_t selectStations(CallContext& ctx, PaperLine& line)
+{
+    const DeviceSensors& s = ctx.device().sensors;
+    line.receipt = ctx.getBool(Prop::UseReceiptRibbon);
+    line.journal = ctx.getBool(Prop::UseJournalRibbon) && s.hasJournalStation;
+    line.slip = ctx.getBool(Prop::UseSlipDocument) && s.hasSlipStation;
+    return printOutcome(ctx.device(), stationsOf(s, line));
+}
+
 int32_t receiptStation(CallContext& ctx, PaperLine& line)
 {
     line.receipt = true;
     line.journal = false;
     line.slip = false;
-    return ctx.device().sensors.receiptRibbonPresent ? codes::kOk : codes::kNoReceiptPaper;
+    return printOutcome(ctx.device(), stationsOf(ctx.device().sensors, line));
 }
 
 uint8_t stationFlags(const PaperLine& line)

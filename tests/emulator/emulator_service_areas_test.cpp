@@ -3,6 +3,7 @@
 // granted, checked against the emulated component directly.
 #include "driver/kelvane.h"
 #include "platform/emulator/area_firmware.h"
+#include "platform/emulator/area_fonts.h"
 #include "platform/emulator/area_sd_card.h"
 #include "platform/emulator/device_status_state.h"
 #include "platform/emulator/emulator_codes.h"
@@ -47,7 +48,7 @@ TEST_F(EmulatorServiceAreas, UserFontLoadedIntoFontNineAndReset)
 
     k.setFileName(dir.filePath(QStringLiteral("none.spf")));
     EXPECT_EQ(k.LoadFont(), codes::kFileError);
-    k.setFileName(file("font"));
+    k.setFileName(file(emu::fontFileData(8, 14, 256, '\x0F')));
     ASSERT_EQ(k.LoadFont(), 0);
     ASSERT_EQ(k.ReadFontHash(), 0);
     EXPECT_NE(k.FontHashHex(), factory);

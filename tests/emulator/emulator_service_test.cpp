@@ -110,9 +110,9 @@ TEST_F(EmulatorService, TablesFollowTheLayoutOfParameter28)
         {13, 21, 114, false, 0, false},
         {13, 22, 114, false, 0, false},
         {16, 1, 0, false, 0, true}, // wired network flag / the automatic device's number
-        // FFD version and time zone on the old layout; a reserve table on the new one.
-        {17, 17, 0, false, 114, false},
-        {17, 66, 0, false, 114, false},
+        // The settings table with the FFD version and time zone on both layouts.
+        {17, 17, 0, false, 0, false},
+        {17, 66, 0, false, 0, false},
         {17, 1, 0, false, 0, false},
         {18, 22, 0, false, 0, false}, // re-registration reasons
         {24, 1, 0, true, 93, false},  // the automatic device's number on the old layout
@@ -143,7 +143,7 @@ TEST_F(EmulatorService, TableWalkMeetsEveryTableOfTheLayout)
     };
     const Layout layouts[] = {
         {false, 24, {3, 9, 11, 12, 13, 14, 15, 23}},
-        {true, 22, {3, 9, 11, 12, 14, 15, 17}},
+        {true, 22, {3, 9, 11, 12, 14, 15}},
     };
     for (const Layout& l : layouts) {
         SCOPED_TRACE(l.newLayout ? "new layout" : "old layout");

@@ -4,6 +4,7 @@
 #include "tests/support/page_test_fixture.h"
 
 #include "platform/emulator/area_raw_commands.h"
+#include "platform/emulator/emulator_codes.h"
 #include "tester/pages/service/fmu_command.h"
 
 #include <QLineEdit>
@@ -65,12 +66,23 @@ TEST_F(TfmCommandPageTest, TheScanListsUnsupportedCodesAndEndsAtALostLink)
 TEST_F(TfmCommandPageTest, PingShowsItsResultAndFailsSilently)
 {
     TfmCommand* p = open<TfmCommand>();
-    p->edtURL->setText(QStringLiteral("example.org"));
+    // The operator's server the register is set up for answers.
+    p->edtURL->setText(QStringLiteral("ofd.test"));
     p->btnPing->click();
     EXPECT_EQ(called(), QStringList({"Ping"}));
-    EXPECT_EQ(written(0, Prop::URL), DriverVariant(QStringLiteral("example.org")));
+    EXPECT_EQ(written(0, Prop::URL), DriverVariant(QStringLiteral("ofd.test")));
     EXPECT_EQ(p->edtPingResult->text(), QStringLiteral("0"));
     EXPECT_FALSE(p->edtPingTime->text().isEmpty());
+    EXPECT_EQ(panel(), panelText(0));
+
+    // A host its network does not reach: the register's code, nothing shown as a result.
+    p->edtPingResult->clear();
+    p->edtPingTime->clear();
+    p->edtURL->setText(QStringLiteral("example.org"));
+    p->btnPing->click();
+    EXPECT_EQ(panel(), panelText(emu::codes::kHostUnreachable));
+    EXPECT_TRUE(p->edtPingResult->text().isEmpty());
+    EXPECT_TRUE(p->edtPingTime->text().isEmpty());
 
     checkFailures(p, {{&TfmCommand::btnPing, Method::Ping}},
                   {.before =

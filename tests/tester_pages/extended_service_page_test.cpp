@@ -6,6 +6,9 @@
 
 #include "platform/emulator/area_fiscal_storage.h"
 #include "platform/emulator/area_raw_commands.h"
+#include "platform/emulator/area_tables.h"
+#include "platform/emulator/emulator_codes.h"
+#include "tester/pages/service/extended_service.h"
 #include "tester/pages/service/fmu_extended_service.h"
 
 #include <QComboBox>
@@ -61,6 +64,21 @@ TEST_F(TfmExtendedServicePageTest, EachSwitchWritesItsFieldOfTable10UnderTheServ
         EXPECT_EQ(Driver().Password(), password) << "put back";
     }
     EXPECT_TRUE(allEnabled(p));
+}
+
+TEST_F(TfmExtendedServicePageTest, AServiceSettingUnderAnotherPasswordIsRefused)
+{
+    {
+        auto reg = settings::openParams(settings::OpenMode::Save);
+        ASSERT_TRUE(reg);
+        reg->setValue(QLatin1String(fmuExtendedService::kServicePasswordKey), QStringLiteral("1E 00 00 00"));
+    }
+    Page* p = open<Page>();
+    p->btnSetNarrowTape->click();
+    EXPECT_EQ(panel(), panelText(emu::codes::kWrongPassword));
+    DriverVariant tape;
+    device([&tape](emu::EmulatedDevice& d) { tape = emu::tableCellValue(d, 10, 1, 7); });
+    EXPECT_EQ(tape, DriverVariant(int32_t(0))) << "the setting stays as it was";
 }
 
 TEST_F(TfmExtendedServicePageTest, PresetsWriteTheirPrintFormsUnderTheDriversPassword)

@@ -5,6 +5,7 @@
 
 #include "platform/emulator/area_fiscal_status.h"
 #include "platform/emulator/area_fn_documents.h"
+#include "platform/emulator/area_marking.h"
 #include "platform/emulator/emulated_device.h"
 #include "platform/emulator/fiscal_model.h"
 #include "platform/service_manager.h"
@@ -252,26 +253,32 @@ TEST_F(FnOfdPageTest, TicketShowsTheOperatorSignByteForByte)
     EXPECT_EQ(panel(), panelText(0));
 }
 
-TEST_F(FnOfdPageTest, NotificationExchangeState)
+TEST_F(FnOfdPageTest, NotificationExchangeStateFollowsTheStoredNotifications)
 {
     TfmFNOFD* p = open<TfmFNOFD>();
+    // The storage's three notifications wait for their tickets; the first is the current one.
+    EXPECT_EQ(press(p->btnGetKMServerExchangeStatus, p->Memo),
+              QStringList({"Состояние передачи уведомлений   : 2, ожидание квитанции на уведомление",
+                           "Количество уведомлений в очереди : 3", "Номер текущего уведомления       : 1",
+                           "Дата и время текущего уведомления: 20.03.2024 10:00:00",
+                           "Заполн. обл. хранения уведомлений  : 1%"}));
+    EmulatorControl::withDevice([](emu::EmulatedDevice& d) {
+        emu::MarkingState& m = emu::markingState(d);
+        m.notifications.erase(m.notifications.begin());
+        m.notifications.push_back({17, emu::makeNotification(17, 40000),
+                                   QDateTime(QDate(2025, 5, 6), QTime(7, 8, 9), Qt::UTC)});
+    });
+    EXPECT_EQ(press(p->btnGetKMServerExchangeStatus, p->Memo),
+              QStringList({"Состояние передачи уведомлений   : 2, ожидание квитанции на уведомление",
+                           "Количество уведомлений в очереди : 3", "Номер текущего уведомления       : 2",
+                           "Дата и время текущего уведомления: 20.03.2024 10:10:00",
+                           "Заполн. обл. хранения уведомлений  : 62%"}));
+    EmulatorControl::withDevice([](emu::EmulatedDevice& d) { emu::markingState(d).notifications.clear(); });
     EXPECT_EQ(press(p->btnGetKMServerExchangeStatus, p->Memo),
               QStringList({"Состояние передачи уведомлений   : 0, нет активного обмена",
                            "Количество уведомлений в очереди : 0", "Номер текущего уведомления       : 0",
                            "Дата и время текущего уведомления: на все уведомления получена квитанция",
                            "Заполн. обл. хранения уведомлений  : 0%"}));
-    link([](emu::OperatorLinkState& l) {
-        l.notificationState = 2;
-        l.notificationCount = 4;
-        l.notificationNumber = 17;
-        l.notificationAt = QDateTime(QDate(2025, 5, 6), QTime(7, 8, 9));
-        l.notificationMemoryFill = 12;
-    });
-    EXPECT_EQ(press(p->btnGetKMServerExchangeStatus, p->Memo),
-              QStringList({"Состояние передачи уведомлений   : 2, ожидание квитанции на уведомление",
-                           "Количество уведомлений в очереди : 4", "Номер текущего уведомления       : 17",
-                           "Дата и время текущего уведомления: 06.05.2025 07:08:09",
-                           "Заполн. обл. хранения уведомлений  : 12%"}));
     EXPECT_EQ(fmuFNOFD::NotificationStateText(7), "неизвестное значение");
 }
 

@@ -7,6 +7,7 @@
 #include "platform/emulator/area_fiscal_status.h"
 #include "platform/emulator/area_fiscal_storage.h"
 #include "platform/emulator/device_status_state.h"
+#include "platform/emulator/emulator_codes.h"
 #include "tester/pages/fiscal-storage/fmu_fn.h"
 
 #include <QFile>
@@ -476,6 +477,8 @@ TEST_F(FnPageTest, OKPKeyUpdateSendsTheRawCommandWithTheServicePassword)
         EmulatorControl::clearJournal();
         page()->btnUpdateOKPKeys->click();
         EXPECT_EQ(EmulatorControl::journal().at(0).written(Prop::TransferBytes), kelvane::DriverVariant(sent));
+        // The register takes only its own service password.
+        EXPECT_EQ(panel(), panelText(sent.endsWith(QStringLiteral("0A 0B 0C 0D")) ? 0 : emu::codes::kWrongPassword));
     }
 }
 

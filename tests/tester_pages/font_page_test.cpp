@@ -125,7 +125,16 @@ TEST_F(FontPageTest, UserFontLoadedHashedAndReset)
     ASSERT_EQ(dialogs_.count(testsupport::ScriptedDialogs::Kind::Open), 1);
     EXPECT_EQ(dialogs_.shown().last().request.defaultSuffix, QStringLiteral("spf"));
 
-    const QString name = fontFile("user font data");
+    // Not a font file: the register refuses it and keeps its font.
+    dialogs_.answerFiles({fontFile("user font data")});
+    EXPECT_EQ(press(p->btnLoadFont, p->Memo), QStringList{"Ошибка загрузки шрифта"});
+    EXPECT_EQ(panel(), QStringLiteral("(114) Неверный формат файла шрифта"));
+    EXPECT_EQ(hash(), factory);
+    EmulatorControl::clearJournal();
+
+    // The small font the program ships.
+    const QString name = QStringLiteral(QV_TEST_DATA_DIR "/../../tester/app/Fonts/font_9.spf");
+    ASSERT_TRUE(QFile::exists(name));
     dialogs_.answerFiles({name});
     EXPECT_EQ(press(p->btnLoadFont, p->Memo), QStringList{"Шрифт загружен"});
     EXPECT_EQ(written(0, Prop::FileName), DriverVariant(name));

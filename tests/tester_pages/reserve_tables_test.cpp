@@ -1,13 +1,16 @@
-// What the register's reserve tables change for the pages that read tables by number: the
-// registration page writes the time zone into 17/1/66 and reads the FFD version from 17/1/17.
-// On the new table layout table 17 is a reserve of one field, so both steps answer "field out of
-// range" (114, where a missing table answered 93), and the registration stops there as before.
+// The registration page on the new table layout: the register keeps its settings table 17 there
+// too, so the page's time-zone write (17/1/66) and FFD read (17/1/17) reach real fields and the
+// registration and re-registration go on to their reports. Reserve tables fill only numbers no
+// page uses.
 #include "tests/support/page_test_fixture.h"
 
+#include "platform/emulator/area_tables.h"
 #include "platform/emulator/emulator_codes.h"
 #include "tester/pages/fiscal-storage/fmu_fn_fiscalization.h"
 
 #include <QComboBox>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,38 +29,44 @@ protected:
         device([](emu::EmulatedDevice& d) { d.fsLifeState = 1; });
     }
 
-    // The last call of the journal with its table address and result.
-    static void expectLastCall(Method m, int table, int field, int32_t result)
+    // The first call of the method on that table and field, with its result.
+    static void expectCall(Method m, int table, int field, int32_t result)
     {
         const auto journal = EmulatorControl::journal();
-        ASSERT_FALSE(journal.empty());
-        const emu::JournalEntry& last = journal.back();
-        EXPECT_EQ(last.method, m);
-        EXPECT_EQ(last.written(Prop::TableNumber), DriverVariant(int32_t(table)));
-        EXPECT_EQ(last.written(Prop::FieldNumber), DriverVariant(int32_t(field)));
-        EXPECT_EQ(last.result, result);
+        const auto it = std::find_if(journal.begin(), journal.end(), [&](const emu::JournalEntry& e) {
+            return e.method == m && e.written(Prop::TableNumber) == DriverVariant(int32_t(table)) &&
+                   e.written(Prop::FieldNumber) == DriverVariant(int32_t(field));
+        });
+        ASSERT_NE(it, journal.end());
+        EXPECT_EQ(it->result, result);
     }
 };
 
-TEST_F(ReserveTablesTest, RegistrationStopsAtTheTimeZoneOfTheReserveTable17)
+TEST_F(ReserveTablesTest, RegistrationWritesTheTimeZoneIntoTable17OfTheNewLayout)
 {
     TfmFNFiscalization* page = open<TfmFNFiscalization>();
     ASSERT_NE(page, nullptr);
     page->cbTimeZone->setCurrentIndex(1);
+    page->btnFNBeginRegistrationReport->click();
     page->btnFNBuildRegistrationReport->click();
-    expectLastCall(Method::WriteTable, 17, 66, emu::codes::kInvalidValue);
-    EXPECT_FALSE(EmulatorControl::calledMethods().contains(QStringLiteral("FNBuildRegistrationReport")));
+    EXPECT_EQ(panel(), panelText(0));
+    DriverVariant zone;
+    device([&zone](emu::EmulatedDevice& d) { zone = emu::tableCellValue(d, 17, 1, 66); });
+    EXPECT_EQ(zone, DriverVariant(int32_t(2)));
+    expectCall(Method::WriteTable, 17, 66, 0);
+    EXPECT_EQ(EmulatorControl::calledMethods().last(), QStringLiteral("FNBuildRegistrationReport"));
 }
 
-TEST_F(ReserveTablesTest, ReregistrationStopsAtTheFfdVersionOfTheReserveTable17)
+TEST_F(ReserveTablesTest, ReregistrationReadsTheFfdVersionFromTable17OfTheNewLayout)
 {
     TfmFNFiscalization* page = open<TfmFNFiscalization>();
     ASSERT_NE(page, nullptr);
     device([](emu::EmulatedDevice& d) { d.fsLifeState = 3; });
+    page->btnFNBeginRegistrationReport->click();
     page->btnFNBuildReregistrationReport->click();
-    expectLastCall(Method::ReadTable, 17, 17, emu::codes::kInvalidValue);
-    EXPECT_FALSE(EmulatorControl::calledMethods().contains(QStringLiteral("FNBuildReregistrationReport")));
-    EXPECT_EQ(panel(), panelText(emu::codes::kInvalidValue));
+    EXPECT_EQ(panel(), panelText(0));
+    expectCall(Method::ReadTable, 17, 17, 0);
+    EXPECT_EQ(EmulatorControl::calledMethods().last(), QStringLiteral("FNBuildReregistrationReport"));
 }
 
 } // namespace

@@ -112,19 +112,38 @@ TEST_F(WaresPageTest, RemovedItemIsGone)
     EXPECT_TRUE(panel().startsWith(QStringLiteral("(114)")));
 }
 
-TEST_F(WaresPageTest, RegistersOfAnItem)
+TEST_F(WaresPageTest, RegistersOfAnItemFollowItsSalesAndTheSession)
 {
     TfmWares* p = page();
     p->edtWareCode->setText(QStringLiteral("1"));
-    EXPECT_EQ(
-        press(p->btnGetWareBaseCashRegs, p->memOut),
-        (QStringList{
-            "Запрос денежных регистров по коду товара: 1", "", "Регистр продаж по данному товару в чеке: 0,00",
-            "Регистр покупок по данному товару в чеке: 0,00", "Регистр возврата продаж по данному товару в чеке: 0,00",
-            "Регистр возврата покупок по данному товару в чеке: 0,00",
-            "Регистр продаж по данному товару за смену: 136,50", "Регистр покупок по данному товару за смену: 0,00",
-            "Регистр возврата продаж по данному товару за смену: 0,00",
-            "Регистр возврата покупок по данному товару за смену: 0,00"}));
+    const auto registers = [](const QString& receiptSales, const QString& sessionSales) {
+        return QStringList{"Запрос денежных регистров по коду товара: 1", "",
+                           "Регистр продаж по данному товару в чеке: " + receiptSales,
+                           "Регистр покупок по данному товару в чеке: 0,00",
+                           "Регистр возврата продаж по данному товару в чеке: 0,00",
+                           "Регистр возврата покупок по данному товару в чеке: 0,00",
+                           "Регистр продаж по данному товару за смену: " + sessionSales,
+                           "Регистр покупок по данному товару за смену: 0,00",
+                           "Регистр возврата продаж по данному товару за смену: 0,00",
+                           "Регистр возврата покупок по данному товару за смену: 0,00"};
+    };
+    EXPECT_EQ(press(p->btnGetWareBaseCashRegs, p->memOut), registers("0,00", "0,00")) << "nothing sold yet";
+
+    // A receipt sells three loaves at 45,50 on the register.
+    kelvane::Kelvane k;
+    ASSERT_EQ(k.OpenSession(), 0);
+    k.setPrice(Currency::fromRaw(455000));
+    k.setQuantity(3.0);
+    k.setDepartment(1);
+    k.setStringForPrinting(QStringLiteral("ХЛЕБ ПШЕНИЧНЫЙ"));
+    ASSERT_EQ(k.Sale(), 0);
+    k.setSumm1(Currency::fromRaw(1365000));
+    k.setStringForPrinting(QString());
+    ASSERT_EQ(k.CloseCheck(), 0);
+    EXPECT_EQ(press(p->btnGetWareBaseCashRegs, p->memOut), registers("136,50", "136,50"));
+
+    ASSERT_EQ(k.PrintReportWithCleaning(), 0);
+    EXPECT_EQ(press(p->btnGetWareBaseCashRegs, p->memOut), registers("136,50", "0,00")) << "the session closed";
 }
 
 TEST_F(WaresPageTest, FailuresLeaveTheFields)

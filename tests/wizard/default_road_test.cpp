@@ -227,6 +227,9 @@ TEST_P(RegisterOnPlainRegister, EveryWriteAndTheReportSucceed)
     WizardEmulator emulator;
     if (c.newLayout)
         EmulatorControl::presetModelParam(28, true);
+    // A first registration, or one on a new storage, needs a storage not yet registered.
+    const int lifeState = c.firstTime || c.newFN ? 1 : 3;
+    EmulatorControl::withDevice([lifeState](emu::EmulatedDevice& d) { d.fsLifeState = lifeState; });
     TRegParams p;
     p.FirstTime = c.firstTime;
     p.NewFN = c.newFN;

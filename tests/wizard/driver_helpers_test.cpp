@@ -258,9 +258,19 @@ QList<int> sentTags()
     return tags;
 }
 
+// A storage ready for its first registration (a registered one takes only a re-registration).
+void storagePhase(int lifeState)
+{
+    EmulatorControl::withDevice([lifeState](emu::EmulatedDevice& d) { d.fsLifeState = lifeState; });
+}
+
 class RegisterKktTest : public DriverHelpersTest {
 protected:
-    void SetUp() override { EmulatorControl::clearJournal(); }
+    void SetUp() override
+    {
+        EmulatorControl::clearJournal();
+        storagePhase(1);
+    }
 };
 
 TEST_F(RegisterKktTest, FirstRegistrationOnTheOldLayout)
@@ -351,6 +361,7 @@ TEST_P(RegisterKktReregTest, ReportKindReasonsAndCode)
     const auto& c = GetParam();
     c.newLayout ? presetNewLayout() : presetOldLayout();
     EmulatorControl::clearJournal();
+    storagePhase(c.build == std::string("reg") ? 1 : 3);
     TRegParams p = sampleParams();
     p.FirstTime = false;
     p.NewFN = c.newFN;

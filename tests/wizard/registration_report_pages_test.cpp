@@ -71,6 +71,12 @@ protected:
         EXPECT_EQ(outcome([page] { page->FormShow(); }), QString());
         return page;
     }
+    // A storage not yet registered: a first registration's (a registered one takes only a
+    // re-registration).
+    static void storageReady()
+    {
+        EmulatorControl::withDevice([](emu::EmulatedDevice& d) { d.fsLifeState = 1; });
+    }
     static QByteArray read(const QString& path)
     {
         QFile f(path);
@@ -84,6 +90,7 @@ protected:
 TEST_F(ReportPagesTest, BeforeRegistrationShowsTheReportOnScreen)
 {
     Controller().RegParams = filled(true, false, 2);
+    storageReady();
     EmulatorControl::clearJournal();
     auto* p = show<TfmFiscalizationBefore>();
     EXPECT_EQ(p->lbl1->text(), QStringLiteral("Будет произведена регистрация ККТ со следующими параметрами:"));
@@ -127,6 +134,7 @@ TEST_F(ReportPagesTest, RegistersOncePerPass)
 TEST_F(ReportPagesTest, AFailedRegistrationStaysAndMayBeRepeated)
 {
     Controller().RegParams = filled(true, false, 2);
+    storageReady();
     auto* p = show<TfmFiscalizationBefore>();
     EmulatorControl::forceResult(Method::FNBuildRegistrationReport, 3);
     EmulatorControl::clearJournal();
@@ -146,6 +154,7 @@ protected:
     {
         ReportPagesTest::SetUp();
         Controller().RegParams = filled(true, false, 2);
+        storageReady();
         ASSERT_NO_THROW(RegisterKKT(Controller().RegParams));
         DisconnectDriver();
         EmulatorControl::clearJournal();

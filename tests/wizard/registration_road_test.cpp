@@ -238,6 +238,7 @@ protected:
 
 TEST_F(RoadTest, Registration)
 {
+    EmulatorControl::withDevice([](emu::EmulatedDevice& d) { d.fsLifeState = 1; }); // not yet registered
     const QString rnm = RNMUtil::GenerateRNM(QStringLiteral("2"), kPersonInn, validRegister().serialNumber);
     chooseWork(0, pc::TFmCheckStatusBeforeRegistration);
     expectShown(pc::TfmEnterSerial);
@@ -363,6 +364,7 @@ TEST_F(RoadTest, ArchiveClosing)
 TEST_F(RoadTest, X5Registration)
 {
     start(true);
+    EmulatorControl::withDevice([](emu::EmulatedDevice& d) { d.fsLifeState = 1; }); // not yet registered
     chooseWork(0, pc::TFmCheckStatusBeforeRegistration);
     expectShown(pc::TfmEnterSerial);
     next();
