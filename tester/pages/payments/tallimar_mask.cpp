@@ -29,13 +29,18 @@ qsizetype readString(const QString& t, qsizetype i, QString& decoded)
 {
     decoded.clear();
     for (++i; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (c == QLatin1Char('"'))
-            return i + 1;
-        if (c != QLatin1Char('\\')) {
-            decoded += c;
-            continue;
+        // The run up to the next quote or backslash in one piece.
+        qsizetype run = i;
+        while (run < t.size() && t[run] != QLatin1Char('"') && t[run] != QLatin1Char('\\'))
+            ++run;
+        if (run > i) {
+            decoded += QStringView(t).mid(i, run - i);
+            i = run;
+            if (i >= t.size())
+                break;
         }
+        if (t[i] == QLatin1Char('"'))
+            return i + 1;
         if (++i >= t.size())
             return -1;
         switch (t[i].unicode()) {
@@ -63,6 +68,19 @@ qsizetype readString(const QString& t, qsizetype i, QString& decoded)
     return -1;
 }
 
+// The index after the closing quote of the JSON string that starts at i, or -1 when it does not
+// close: where readString ends, without decoding.
+qsizetype stringEnd(const QString& t, qsizetype i)
+{
+    for (++i; i < t.size(); ++i) {
+        if (t[i] == QLatin1Char('"'))
+            return i + 1;
+        if (t[i] == QLatin1Char('\\'))
+            ++i;
+    }
+    return -1;
+}
+
 qsizetype skipSpaces(const QString& t, qsizetype i)
 {
     while (i < t.size() && t[i].isSpace())
@@ -74,11 +92,10 @@ qsizetype skipSpaces(const QString& t, qsizetype i)
 // bracket, or the end of the text), or a bare word up to the next delimiter.
 qsizetype skipValue(const QString& t, qsizetype i)
 {
-    QString unused;
     if (i >= t.size())
         return i;
     if (t[i] == QLatin1Char('"')) {
-        const qsizetype end = readString(t, i, unused);
+        const qsizetype end = stringEnd(t, i);
         return end < 0 ? t.size() : end;
     }
     if (t[i] == QLatin1Char('{') || t[i] == QLatin1Char('[')) {
@@ -86,7 +103,7 @@ qsizetype skipValue(const QString& t, qsizetype i)
         while (i < t.size()) {
             const QChar c = t[i];
             if (c == QLatin1Char('"')) {
-                const qsizetype end = readString(t, i, unused);
+                const qsizetype end = stringEnd(t, i);
                 if (end < 0)
                     return t.size();
                 i = end;
@@ -106,24 +123,29 @@ qsizetype skipValue(const QString& t, qsizetype i)
     return i;
 }
 
-QString encodeString(const QString& s)
+// Appends s as a JSON string token: in quotes, with quotes, backslashes and control characters
+// escaped; the runs between them in one piece.
+void appendEncoded(QString& out, const QString& s)
 {
-    QString out = QStringLiteral("\"");
-    for (const QChar c : s) {
-        switch (c.unicode()) {
-        case '"': out += QLatin1String("\\\""); break;
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case '\t': out += QLatin1String("\\t"); break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
+    out += QLatin1Char('"');
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= 0x20 && c != u'"' && c != u'\\')
+            continue;
+        out += QStringView(s).mid(run, i - run);
+        run = i + 1;
+        switch (c) {
+        case u'"': out += QLatin1String("\\\""); break;
+        case u'\\': out += QLatin1String("\\\\"); break;
+        case u'\n': out += QLatin1String("\\n"); break;
+        case u'\r': out += QLatin1String("\\r"); break;
+        case u'\t': out += QLatin1String("\\t"); break;
+        default: out += QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0'));
         }
     }
-    return out + QLatin1Char('"');
+    out += QStringView(s).mid(run);
+    out += QLatin1Char('"');
 }
 
 QString maskTokens(const QString& t, int depth);
@@ -157,35 +179,32 @@ int quoteLevel(qsizetype backslashes)
     return level;
 }
 
-// The secret key names of a text in order, each found once: every word's next place is kept
-// until the search passes it, so a text full of one name costs one pass for the other.
+// The secret key names of a text that stand right after a quote, in order: one pass over the
+// quotes, each looked at once.
 class SecretNames {
 public:
     explicit SecretNames(const QString& t) : t_(t) {}
 
-    // Where the next name starts at or after from, and its length; -1 when none.
-    qsizetype next(qsizetype from, qsizetype& length)
+    // Where the next such name starts at or after from, and its length; -1 when none.
+    qsizetype next(qsizetype from, qsizetype& length) const
     {
-        advance(password_, QLatin1String("password"), from);
-        advance(token_, QLatin1String("token"), from);
-        if (password_ < 0 && token_ < 0)
-            return -1;
-        const bool password = password_ >= 0 && (token_ < 0 || password_ < token_);
-        length = password ? 8 : 5;
-        return password ? password_ : token_;
+        for (qsizetype q = t_.indexOf(QLatin1Char('"'), std::max<qsizetype>(from - 1, 0)); q >= 0;
+             q = t_.indexOf(QLatin1Char('"'), q + 1)) {
+            const QStringView rest = QStringView(t_).mid(q + 1);
+            if (rest.startsWith(QLatin1String("password"), Qt::CaseInsensitive)) {
+                length = 8;
+                return q + 1;
+            }
+            if (rest.startsWith(QLatin1String("token"), Qt::CaseInsensitive)) {
+                length = 5;
+                return q + 1;
+            }
+        }
+        return -1;
     }
 
 private:
-    void advance(qsizetype& at, QLatin1String word, qsizetype from) const
-    {
-        if (at == kUnknown || (at >= 0 && at < from))
-            at = t_.indexOf(word, from, Qt::CaseInsensitive);
-    }
-
-    static constexpr qsizetype kUnknown = -2;
     const QString& t_;
-    qsizetype password_ = kUnknown;
-    qsizetype token_ = kUnknown;
 };
 
 // Masks "key": value pairs with a secret key wherever their quotes stand, at any level of
@@ -198,7 +217,7 @@ QString maskPairs(const QString& t)
     QString out;
     qsizetype copied = 0; // t[0, copied) is in out
     qsizetype length = 0;
-    SecretNames names(t);
+    const SecretNames names(t);
     for (qsizetype hit = names.next(0, length); hit >= 0; hit = names.next(hit + 1, length)) {
         if (hit == 0 || hit < copied || t[hit - 1] != QLatin1Char('"'))
             continue;
@@ -254,15 +273,25 @@ QString maskPairs(const QString& t)
 }
 
 // A string value: kept as written unless something inside it was masked.
-QString maskStringValue(const QString& token, const QString& decoded, int depth)
+void maskStringValue(QString& out, QStringView token, const QString& decoded, int depth)
 {
-    if (depth >= kMaxDepth)
-        return namesSecret(decoded) ? kMasked : token;
+    if (depth >= kMaxDepth) {
+        if (namesSecret(decoded))
+            out += kMasked;
+        else
+            out += token;
+        return;
+    }
     // Without a quote there is no key inside: nothing to mask.
-    if (!decoded.contains(QLatin1Char('"')))
-        return token;
+    if (!decoded.contains(QLatin1Char('"'))) {
+        out += token;
+        return;
+    }
     const QString masked = maskTokens(decoded, depth + 1);
-    return masked == decoded ? token : encodeString(masked);
+    if (masked == decoded)
+        out += token;
+    else
+        appendEncoded(out, masked);
 }
 
 QString maskTokens(const QString& t, int depth)
@@ -273,7 +302,12 @@ QString maskTokens(const QString& t, int depth)
     qsizetype i = 0;
     while (i < t.size()) {
         if (t[i] != QLatin1Char('"')) {
-            out += t[i++];
+            // Up to the next quote in one piece.
+            qsizetype next = t.indexOf(QLatin1Char('"'), i);
+            if (next < 0)
+                next = t.size();
+            out += QStringView(t).mid(i, next - i);
+            i = next;
             continue;
         }
         const qsizetype end = readString(t, i, decoded);
@@ -286,9 +320,9 @@ QString maskTokens(const QString& t, int depth)
             const qsizetype value = skipSpaces(t, colon + 1);
             const qsizetype valueEnd = skipValue(t, value);
             out += QStringView(t).mid(i, value - i);
-            QString content;
-            const bool emptyString = value < t.size() && t[value] == QLatin1Char('"') &&
-                                     readString(t, value, content) == valueEnd && content.isEmpty();
+            // "" and nothing else decodes to an empty text.
+            const bool emptyString = valueEnd == value + 2 && t[value] == QLatin1Char('"') &&
+                                     t[value + 1] == QLatin1Char('"');
             if (emptyString || valueEnd == value)
                 out += QStringView(t).mid(value, valueEnd - value);
             else
@@ -296,7 +330,7 @@ QString maskTokens(const QString& t, int depth)
             i = valueEnd;
             continue;
         }
-        out += maskStringValue(t.mid(i, end - i), decoded, depth);
+        maskStringValue(out, QStringView(t).mid(i, end - i), decoded, depth);
         i = end;
     }
     // Pairs the tokens did not line up with (text that is no JSON, escaped quotes).
