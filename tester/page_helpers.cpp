@@ -102,22 +102,10 @@ struct SummAccess {
     void (K::*set)(kelvane::Currency);
 };
 constexpr SummAccess kSumms[16] = {
-    {&K::Summ1, &K::setSumm1},
-    {&K::Summ2, &K::setSumm2},
-    {&K::Summ3, &K::setSumm3},
-    {&K::Summ4, &K::setSumm4},
-    {&K::Summ5, &K::setSumm5},
-    {&K::Summ6, &K::setSumm6},
-    {&K::Summ7, &K::setSumm7},
-    {&K::Summ8, &K::setSumm8},
-    {&K::Summ9, &K::setSumm9},
-    {&K::Summ10, &K::setSumm10},
-    {&K::Summ11, &K::setSumm11},
-    {&K::Summ12, &K::setSumm12},
-    {&K::Summ13, &K::setSumm13},
-    {&K::Summ14, &K::setSumm14},
-    {&K::Summ15, &K::setSumm15},
-    {&K::Summ16, &K::setSumm16}};
+    {&K::Summ1, &K::setSumm1},   {&K::Summ2, &K::setSumm2},   {&K::Summ3, &K::setSumm3},   {&K::Summ4, &K::setSumm4},
+    {&K::Summ5, &K::setSumm5},   {&K::Summ6, &K::setSumm6},   {&K::Summ7, &K::setSumm7},   {&K::Summ8, &K::setSumm8},
+    {&K::Summ9, &K::setSumm9},   {&K::Summ10, &K::setSumm10}, {&K::Summ11, &K::setSumm11}, {&K::Summ12, &K::setSumm12},
+    {&K::Summ13, &K::setSumm13}, {&K::Summ14, &K::setSumm14}, {&K::Summ15, &K::setSumm15}, {&K::Summ16, &K::setSumm16}};
 
 } // namespace
 

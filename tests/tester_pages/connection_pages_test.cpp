@@ -519,8 +519,8 @@ TEST_F(FindDevicePageTest, FailureReportsNotFound)
 {
     checkFailures(open<TfmFindDevice>(), {{&TfmFindDevice::btnFind, Method::FindDevice}},
                   {.after = [](TfmFindDevice* p, const auto&) {
-                       EXPECT_EQ(lines(p->Memo), QStringList{"Устройство не найдено."});
-                   }});
+                      EXPECT_EQ(lines(p->Memo), QStringList{"Устройство не найдено."});
+                  }});
 }
 
 // ---- Print server ----

@@ -32,13 +32,13 @@ TEST_F(TfmIBMPrinterPageTest, ShortAndLongStatusAndClear)
               QStringList({QStringLiteral("Номер оператора: %1").arg(Driver().OperatorNumber()), line,
                            "Байт состояния 1: 129 = 0x81h", "Байт состояния 2: 72 = 0x48h",
                            "Байт состояния 3: 0 = 0x0h", "Байт состояния 4: 0 = 0x0h", "Байт состояния 5: 32 = 0x20h",
-                           "Байт состояния 6: 12 = 0xch", "Байт состояния 7: 40 = 0x28h",
-                           "Байт состояния 8: 0 = 0x0h", line, "Флаги: 5", "[x] Буфер печати пуст"}));
-    EXPECT_EQ(out.mid(13, 10), QStringList({line, "Байт состояния 1: 129 = 0x81h", "1.0 [x] Command complete",
-                                            "1.1 [ ] Cash receipt right home position", "1.2 [ ] Left home position",
-                                            "1.3 [ ] Document right home position", "1.4 [ ] Reserved. Always 0",
-                                            "1.5 [ ] Ribbon cover open", "1.6 [ ] Cash receipt print error",
-                                            "1.7 [x] Command reject"}));
+                           "Байт состояния 6: 12 = 0xch", "Байт состояния 7: 40 = 0x28h", "Байт состояния 8: 0 = 0x0h",
+                           line, "Флаги: 5", "[x] Буфер печати пуст"}));
+    EXPECT_EQ(out.mid(13, 10),
+              QStringList({line, "Байт состояния 1: 129 = 0x81h", "1.0 [x] Command complete",
+                           "1.1 [ ] Cash receipt right home position", "1.2 [ ] Left home position",
+                           "1.3 [ ] Document right home position", "1.4 [ ] Reserved. Always 0",
+                           "1.5 [ ] Ribbon cover open", "1.6 [ ] Cash receipt print error", "1.7 [x] Command reject"}));
     for (const char* expected :
          {"2.3 [x] Reserved. Always equals 1", "2.6 [x] Buffer empty", "2.7 [ ] Buffer Full",
           "3.7 [ ] Command complete", "5.5 [x] Reserved. Defaults to 1", "    Contains the current line count",

@@ -130,7 +130,10 @@ TEST_F(ServicePagesTest, CurrentDateTimeReadsTheClockAgainForTheTime)
     const QDateTime beforeMidnight(QDate(2026, 12, 31), QTime(23, 59, 59, 900));
     const QDateTime afterMidnight = beforeMidnight.addSecs(2);
     const Case cases[] = {
-        {"within a day", {noon, noon.addMSecs(1500)}, {"SetDate", "ConfirmDate", "SetTime"}, {noon.date()},
+        {"within a day",
+         {noon, noon.addMSecs(1500)},
+         {"SetDate", "ConfirmDate", "SetTime"},
+         {noon.date()},
          noon.addMSecs(1500).time()},
         {"across midnight",
          {beforeMidnight, afterMidnight, afterMidnight.addMSecs(700)},

@@ -20,8 +20,6 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 
-#include <algorithm>
-
 using kelvane::OleDateTime;
 
 namespace {
@@ -113,48 +111,41 @@ void AddReasonCodeEx(const MemoListing& listing, int32_t reasonCodeEx)
 
 namespace {
 
-// One yes/no line per bit, from bit 0.
-void AddBitBools(const MemoListing& listing, int32_t value, const char* const* texts, int count)
+// The code's line, then one yes/no line per bit from bit 0 for the first `bits` texts.
+void AddCodeBits(const MemoListing& listing, const char* heading, int32_t value,
+                 std::initializer_list<const char*> texts, int bits)
 {
-    for (int bit = 0; bit < count; ++bit)
-        listing.AddBool(QStringLiteral("  ") + R(texts[bit]), untUtil::TestBit(value, bit));
+    listing.AddLine(R(heading), value);
+    int bit = 0;
+    for (const char* text : texts)
+        if (bit < bits)
+            listing.AddBool(QStringLiteral("  ") + R(text), untUtil::TestBit(value, bit++));
 }
 
 } // namespace
 
 void AddTaxSystem(const MemoListing& listing, int32_t taxType)
 {
-    static const char* const texts[6] = {"ОСН", "УСН доход", "УСН доход минус расход", "ЕНВД", "ЕСХН", "Патент"};
-    listing.AddLine(R("Код сист. налогообложения"), taxType);
-    AddBitBools(listing, taxType, texts, 6);
+    AddCodeBits(listing, "Код сист. налогообложения", taxType,
+                {"ОСН", "УСН доход", "УСН доход минус расход", "ЕНВД", "ЕСХН", "Патент"}, 6);
 }
 
 void AddWorkMode(const MemoListing& listing, int32_t workMode, int bits)
 {
-    static const char* const texts[8] = {"Шифрование",
-                                         "Автономный режим",
-                                         "Автоматический режим",
-                                         "Применение в сфере услуг",
-                                         "Режим БСО",
-                                         "Применение в Интернет",
-                                         "ККТ в общественном питании",
-                                         "Оптовая торговля с организациями и ИП"};
-    listing.AddLine(R("Режим работы"), workMode);
-    AddBitBools(listing, workMode, texts, std::clamp(bits, 0, 8));
+    AddCodeBits(listing, "Режим работы", workMode,
+                {"Шифрование", "Автономный режим", "Автоматический режим", "Применение в сфере услуг", "Режим БСО",
+                 "Применение в Интернет", "ККТ в общественном питании", "Оптовая торговля с организациями и ИП"},
+                bits);
 }
 
 void AddWorkModeEx(const MemoListing& listing, int32_t workModeEx, int bits)
 {
-    static const char* const texts[8] = {"Продажа подакцизного товара",
-                                         "Признак проведения азартных игр",
-                                         "Признак проведения лотереи",
-                                         "Признак установки принтера в автомате",
-                                         "Признак торговли маркиров. товарами (1.2)",
-                                         "Признак ломбардной деятельности (1.2)",
-                                         "Признак страховой деятельности (1.2)",
-                                         "ККТ с торговым автоматом (1.2)"};
-    listing.AddLine(R("Расширенные признаки работы ККТ"), workModeEx);
-    AddBitBools(listing, workModeEx, texts, std::clamp(bits, 0, 8));
+    AddCodeBits(listing, "Расширенные признаки работы ККТ", workModeEx,
+                {"Продажа подакцизного товара", "Признак проведения азартных игр", "Признак проведения лотереи",
+                 "Признак установки принтера в автомате", "Признак торговли маркиров. товарами (1.2)",
+                 "Признак ломбардной деятельности (1.2)", "Признак страховой деятельности (1.2)",
+                 "ККТ с торговым автоматом (1.2)"},
+                bits);
 }
 
 } // namespace fmuFN
@@ -379,7 +370,6 @@ void TfmFN::btnFNFindDocumentClick()
     default: break;
     }
 }
-
 
 void TfmFN::btnOpenSessionClick()
 {

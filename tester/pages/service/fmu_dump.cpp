@@ -16,7 +16,8 @@ namespace fmuDump {
 
 void SaveDumpAs(QWidget* parent, const QByteArray& dump)
 {
-    const QString name = dialogs::current().saveFileName(parent, {QString(), QString(), dialogs::kAllFilesFilter, QString()});
+    const QString name =
+        dialogs::current().saveFileName(parent, {QString(), QString(), dialogs::kAllFilesFilter, QString()});
     if (!name.isEmpty())
         fmuReadDump::SaveDump(name, dump);
 }

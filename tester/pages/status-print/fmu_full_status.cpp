@@ -300,7 +300,4 @@ void TfmFullStatus::AddOperationRegisters()
     }
 }
 
-void TfmFullStatus::btnSaveToFileClick()
-{
-    memoSaveAs(this, Memo, textFileRequest());
-}
+void TfmFullStatus::btnSaveToFileClick() { memoSaveAs(this, Memo, textFileRequest()); }
