@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <libintl.h>
+
 #include <algorithm>
 #include <clocale>
 #include <utility>
@@ -161,6 +163,7 @@ public:
         qputenv("LANGUAGE", language);
         // Not "C": there the language setting is ignored.
         ::setlocale(LC_MESSAGES, "C.UTF-8");
+        forgetTranslations();
     }
     ~CatalogueBesideTheProgram()
     {
@@ -170,9 +173,14 @@ public:
         else
             qputenv("LANGUAGE", previousLanguage_);
         QDir(folder_).removeRecursively();
+        forgetTranslations();
     }
 
 private:
+    // The lookup keeps the translations it found by locale, not by language: setting the domain
+    // again makes it look anew.
+    static void forgetTranslations() { ::textdomain(::textdomain(nullptr)); }
+
     // A gettext catalogue: the header, then the texts sorted by their original.
     static QByteArray machineObject(std::vector<std::pair<QByteArray, QByteArray>> texts)
     {
