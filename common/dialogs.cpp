@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
@@ -116,6 +117,15 @@ SaveChoice QtDialogs::saveFile(QWidget* parent, const FileRequest& request)
     return {dialog.selectedFiles().first(), int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1};
 }
 
+std::optional<QFont> QtDialogs::chooseFont(QWidget* parent, const QFont& initial)
+{
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, initial, parent);
+    if (!ok)
+        return std::nullopt;
+    return font;
+}
+
 Dialogs& current()
 {
     static QtDialogs standard;
@@ -167,6 +177,8 @@ QStringList openFileNames(const FileRequest& request, QWidget* parent)
 }
 
 QString saveFileName(const FileRequest& request, QWidget* parent) { return current().saveFileName(parent, request); }
+
+std::optional<QFont> chooseFont(const QFont& initial, QWidget* parent) { return current().chooseFont(parent, initial); }
 
 bool confirmReplace(const QString& fileName, QWidget* parent, const QString& title)
 {

@@ -2,8 +2,11 @@
 // Message boxes and file dialogs of both programs behind one small interface, so that tests can
 // install a scripted implementation that records what was shown and gives the answers.
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QMessageBox;
 class QWidget;
@@ -25,6 +28,10 @@ enum class MessageKind {
     WarningOkCancel,
     WarningOkCancelDefaultCancel
 };
+
+// The filter line of every file dialog that offers all files: "*" (not "*.*", which hides the
+// files without an extension on every platform but Windows).
+inline const QString kAllFilesFilter = QStringLiteral("Все файлы (*)");
 
 // What a file dialog is asked for. An empty result means the user cancelled.
 struct FileRequest {
@@ -61,6 +68,8 @@ public:
         const QString name = saveFileName(parent, request);
         return {name, name.isEmpty() ? 0 : 1};
     }
+    // A font dialog preset with `initial`: the font chosen, nothing when cancelled.
+    virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) = 0;
 };
 
 // QMessageBox and QFileDialog.
@@ -72,6 +81,7 @@ public:
     QStringList openFileNames(QWidget* parent, const FileRequest& request) override;
     QString saveFileName(QWidget* parent, const FileRequest& request) override;
     SaveChoice saveFile(QWidget* parent, const FileRequest& request) override;
+    std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
 };
 
 // The width a window needs for its title to stand whole in the window manager's title bar: the
@@ -114,6 +124,7 @@ bool askPlainYesNo(const QString& text, QWidget* parent = nullptr, const QString
 QString openFileName(const FileRequest& request, QWidget* parent = nullptr);
 QStringList openFileNames(const FileRequest& request, QWidget* parent = nullptr);
 QString saveFileName(const FileRequest& request, QWidget* parent = nullptr);
+std::optional<QFont> chooseFont(const QFont& initial, QWidget* parent = nullptr);
 // The question a save dialog asks before replacing an existing file, in the file dialog's own
 // words: true to replace it.
 bool confirmReplace(const QString& fileName, QWidget* parent = nullptr, const QString& title = {});

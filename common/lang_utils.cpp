@@ -2,7 +2,9 @@
 
 #include "common/safe_save.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -10,6 +12,8 @@
 #include <libintl.h>
 
 #include <memory>
+#include <mutex>
+#include <optional>
 
 namespace {
 constexpr const char* kTextDomain = "pennextst";
@@ -17,12 +21,44 @@ const QString kSection = QStringLiteral("Locale");
 const QString kKey = QStringLiteral("Lang");
 const QString kRu = QStringLiteral("RU");
 const QString kEn = QStringLiteral("EN");
+
+// The name among `names` equal to `name` whatever the case: the exact one first, else the first.
+std::optional<QString> findName(const QStringList& names, const QString& name)
+{
+    if (names.contains(name))
+        return name;
+    for (const QString& n : names)
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return n;
+    return std::nullopt;
+}
+
+// A key's value in an INI file, the section and the key found whatever their case.
+std::optional<QString> iniValue(QSettings& ini, const QString& section, const QString& key)
+{
+    const std::optional<QString> group = findName(ini.childGroups(), section);
+    if (!group)
+        return std::nullopt;
+    ini.beginGroup(*group);
+    const std::optional<QString> name = findName(ini.childKeys(), key);
+    const std::optional<QString> value = name ? std::optional<QString>(ini.value(*name).toString()) : std::nullopt;
+    ini.endGroup();
+    return value;
+}
 } // namespace
+
+QString ResourceCatalogueFolder() { return QCoreApplication::applicationDirPath() + QStringLiteral("/locale"); }
 
 QString GetRes(const char* text)
 {
-    if (!text)
+    // An empty text would fetch a catalogue's header.
+    if (!text || !*text)
         return {};
+    static std::once_flag bound;
+    std::call_once(bound, [] {
+        ::bindtextdomain(kTextDomain, QFile::encodeName(ResourceCatalogueFolder()).constData());
+        ::bind_textdomain_codeset(kTextDomain, "UTF-8");
+    });
     return QString::fromUtf8(::dgettext(kTextDomain, text));
 }
 
@@ -67,9 +103,9 @@ QString LanguageStore::Language()
     const QString file = LanguageParamsFileName();
     if (QFileInfo::exists(file)) {
         QSettings ini(file, QSettings::IniFormat);
-        const QString value = ini.value(kSection + QLatin1Char('/') + kKey, kRu).toString();
-        if (value == kRu || value == kEn)
-            lang = value;
+        const std::optional<QString> value = iniValue(ini, kSection, kKey);
+        if (value && (*value == kRu || *value == kEn))
+            lang = *value;
     }
     cached_ = lang;
     return lang;

@@ -7,15 +7,19 @@
 #include <optional>
 
 // A resource text of the program (its own Russian text, UTF-8) through the run-time
-// translation lookup (gettext, domain "pennextst"). No catalogue is delivered, so the text
-// itself comes back.
+// translation lookup (gettext, domain "pennextst", UTF-8), whose catalogues are looked for beside
+// the program (ResourceCatalogueFolder). No catalogue is delivered, so the text itself comes back.
 QString GetRes(const char* text);
+// The folder of the translation catalogues: "locale" in the program's folder, holding
+// "<language>/LC_MESSAGES/pennextst.mo".
+QString ResourceCatalogueFolder();
 
 // The per-user data folder ("ZORVAN/Kelvane" under a base folder) and the language recorded in
 // its "locale.ini" (section "Locale", key "Lang": "RU" or "EN").
 //
 // The language read first is kept for the life of the store: SetLanguage writes the file but does
-// not change what Language() returns. Keys are read case-sensitively ("Lang" only).
+// not change what Language() returns. The section and the key are found whatever their case
+// ("[locale]", "lang="), as the Windows reader finds them; the value must be "RU" or "EN" exactly.
 class LanguageStore {
 public:
     // baseFolder empty: the user's roaming application-data folder (APPDATA on Windows, the

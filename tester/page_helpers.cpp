@@ -93,14 +93,33 @@ void FitScrollWidth(QScrollArea* area)
     area->setMinimumWidth(contents + area->verticalScrollBar()->sizeHint().width() + 2 * area->frameWidth());
 }
 
+namespace {
+
+// Summ1 to Summ16 through their typed accessors.
+using K = kelvane::Kelvane;
+struct SummAccess {
+    kelvane::Currency (K::*get)();
+    void (K::*set)(kelvane::Currency);
+};
+constexpr SummAccess kSumms[16] = {
+    {&K::Summ1, &K::setSumm1},   {&K::Summ2, &K::setSumm2},   {&K::Summ3, &K::setSumm3},   {&K::Summ4, &K::setSumm4},
+    {&K::Summ5, &K::setSumm5},   {&K::Summ6, &K::setSumm6},   {&K::Summ7, &K::setSumm7},   {&K::Summ8, &K::setSumm8},
+    {&K::Summ9, &K::setSumm9},   {&K::Summ10, &K::setSumm10}, {&K::Summ11, &K::setSumm11}, {&K::Summ12, &K::setSumm12},
+    {&K::Summ13, &K::setSumm13}, {&K::Summ14, &K::setSumm14}, {&K::Summ15, &K::setSumm15}, {&K::Summ16, &K::setSumm16}};
+
+} // namespace
+
 void setSumm(TDriver& d, int number, kelvane::Currency amount)
 {
-    using kelvane::Prop;
-    static constexpr Prop kSumms[16] = {
-        Prop::Summ1, Prop::Summ2,  Prop::Summ3,  Prop::Summ4,  Prop::Summ5,  Prop::Summ6,  Prop::Summ7,  Prop::Summ8,
-        Prop::Summ9, Prop::Summ10, Prop::Summ11, Prop::Summ12, Prop::Summ13, Prop::Summ14, Prop::Summ15, Prop::Summ16};
     if (number >= 1 && number <= 16)
-        d.set(kSumms[number - 1], kelvane::DriverVariant(amount));
+        (d.*kSumms[number - 1].set)(amount);
+}
+
+kelvane::Currency summ(TDriver& d, int number)
+{
+    if (number < 1 || number > 16)
+        return {};
+    return (d.*kSumms[number - 1].get)();
 }
 
 void memoAdd(QPlainTextEdit* memo, const QString& line)
@@ -130,7 +149,49 @@ QStringList memoLines(const QPlainTextEdit* memo)
     return lines;
 }
 
+QString memoText(const QPlainTextEdit* memo) { return documentText(memo->document()); }
+
+QString documentText(const QTextDocument* document)
+{
+    // The raw text separates blocks by U+2029 and keeps U+2028 inside a block; toPlainText()
+    // makes both a line feed, and turns no-break spaces into blanks, which this keeps.
+    QString text = document->toRawText();
+    for (QChar& c : text)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = QLatin1Char('\n');
+    return text;
+}
+
 void memoClear(QPlainTextEdit* memo) { memo->clear(); }
+
+dialogs::FileRequest textFileRequest()
+{
+    return {QString(), QString(), QStringLiteral("Текстовые файлы (*.txt);;") + dialogs::kAllFilesFilter, QString()};
+}
+
+void MemoTextFile::open(QWidget* parent)
+{
+    const QString name = dialogs::current().openFileName(parent, textFileRequest());
+    if (name.isEmpty())
+        return;
+    const memofile::TextFileContent content = memofile::loadTextFile(name);
+    // Each line with its break, so that an empty last line of the file stays a line.
+    QString text;
+    for (const QString& line : content.lines)
+        text += line + QLatin1Char('\n');
+    memo_->setPlainText(text);
+    encoding_ = content.encoding;
+}
+
+void MemoTextFile::save(QWidget* parent)
+{
+    const QString name = dialogs::current().saveFileName(parent, textFileRequest());
+    if (name.isEmpty())
+        return;
+    // The encoding stays the one of the file last loaded: a text it could not hold went out in
+    // UTF-8 this once, and a later text it holds is written in it again.
+    memofile::saveTextFile(name, memoLines(memo_), encoding_);
+}
 
 void memoToTop(QPlainTextEdit* memo)
 {

@@ -7,6 +7,7 @@
 #include "common/dialogs.h"
 #include "common/errors.h"
 #include "common/kelvane_types.h"
+#include "common/memo_text_file.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -25,6 +26,7 @@ class TDriver;
 class QComboBox;
 class QPlainTextEdit;
 class QScrollArea;
+class QTextDocument;
 
 // A resource text of the program (GetRes of common/lang_utils.h).
 QString R(const char* text);
@@ -78,6 +80,8 @@ void FitScrollWidth(QScrollArea* area);
 
 // The payment sum `number` (1 to 16) into the driver's Summ1 to Summ16.
 void setSumm(TDriver& d, int number, kelvane::Currency amount);
+// The driver's Summ1 to Summ16 by `number` (1 to 16; 0 for any other number).
+kelvane::Currency summ(TDriver& d, int number);
 
 // ---- Memo lines ----
 // A memo keeps its lines as a list does: every added line ends with a line break, so an empty
@@ -88,6 +92,10 @@ void memoAdd(QPlainTextEdit* memo, const QString& line);
 // The memo's lines (the break after the last line does not make another line), each as the
 // memo holds it: no-break spaces and control characters stay as they are.
 QStringList memoLines(const QPlainTextEdit* memo);
+// The memo's whole text, as the memo holds it: lines joined by LF (as toPlainText() joins them),
+// no-break spaces kept (toPlainText() turns them into blanks).
+QString memoText(const QPlainTextEdit* memo);
+QString documentText(const QTextDocument* document);
 // Writes the memo's lines in the ANSI code page (Windows-1251), each ended by CR LF, or in UTF-8
 // with a byte-order mark when Windows-1251 cannot hold them (memofile::saveTextFile: whole or not
 // at all); a file that cannot be written raises UserError "Cannot create file "<name>". <reason>".
@@ -98,6 +106,30 @@ void memoSaveAs(QWidget* parent, const QPlainTextEdit* memo, const dialogs::File
 // The same with the text-file filter ("*.txt", "*.*") and the suffix ".txt".
 void memoSaveAsText(QWidget* parent, const QPlainTextEdit* memo);
 void memoClear(QPlainTextEdit* memo);
+
+// The request of the text-file dialogs: "Текстовые файлы (*.txt)" and all files.
+dialogs::FileRequest textFileRequest();
+
+// A memo that the user loads from and saves to text files ("Открыть файл", "Сохранить в файл"):
+// a file is read in the encoding its byte-order mark names, else in the ANSI code page; a save
+// writes in the encoding of the file last loaded, in the ANSI code page before any. A text that
+// encoding cannot hold is written in UTF-8 with a byte-order mark (memofile::saveTextFile), for
+// that save only. File errors raise UserError.
+class MemoTextFile {
+public:
+    explicit MemoTextFile(QPlainTextEdit* memo) : memo_(memo) {}
+
+    // The open dialog, then the file's lines in place of the memo's text; nothing when cancelled.
+    void open(QWidget* parent);
+    // The save dialog, then the memo's lines written to the file; nothing when cancelled.
+    void save(QWidget* parent);
+    // The encoding the next save writes in.
+    memofile::TextEncoding encoding() const { return encoding_; }
+
+private:
+    QPlainTextEdit* memo_;
+    memofile::TextEncoding encoding_ = memofile::TextEncoding::Ansi;
+};
 // Puts the caret at the start (the view shows the top of the listing).
 void memoToTop(QPlainTextEdit* memo);
 
@@ -121,7 +153,8 @@ QString yesNoText(bool value);
 // and its form attaches the memo (PageForm::listing).
 class MemoListing {
 public:
-    MemoListing(int lineWidth, int boolWidth, int separatorWidth)
+    // A listing without yes/no lines or separators needs only its line width.
+    explicit MemoListing(int lineWidth, int boolWidth = 33, int separatorWidth = 40)
         : lineWidth_(lineWidth), boolWidth_(boolWidth), separatorWidth_(separatorWidth)
     {
     }

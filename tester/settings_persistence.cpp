@@ -2,6 +2,7 @@
 
 #include "common/kelvane_types.h"
 #include "common/safe_save.h"
+#include "tester/page_helpers.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -145,10 +146,10 @@ void saveOne(const QString& name, QWidget* w, QSettings& reg)
             reg.setValue(name, cutText(l->text()));
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
         if (!m->isReadOnly())
-            reg.setValue(name, cutText(m->toPlainText()));
+            reg.setValue(name, cutText(memoText(m)));
     } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
         if (!t->isReadOnly())
-            reg.setValue(name, cutText(t->toPlainText()));
+            reg.setValue(name, cutText(documentText(t->document())));
     } else if (auto* b = qobject_cast<QCheckBox*>(w)) {
         reg.setValue(name, b->isChecked() ? 1 : 0);
     } else if (isRadioGroup(w)) {

@@ -13,7 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <libintl.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <clocale>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -131,6 +137,13 @@ TEST_F(LanguageStoreTest, StoredValues)
         {"[Locale]\n", "RU"},
         {"[Other]\nLang=EN\n", "RU"},
         {"", "RU"},
+        // The section and the key whatever their case, as the Windows reader finds them; the
+        // value exactly.
+        {"[Locale]\nlang=EN\n", "EN"},
+        {"[locale]\nLANG=EN\n", "EN"},
+        {"[LOCALE]\r\nLang=EN\r\n", "EN"},
+        {"[locale]\nlang=en\n", "RU"},
+        {"[Locale]\nLang=RU\nlang=EN\n", "RU"},
     };
     for (const Case& c : cases) {
         QFile::remove(iniPath());
@@ -164,6 +177,77 @@ TEST_F(LanguageStoreTest, GlobalFunctionsUseTheProcessStore)
     resetGlobalLanguageStore(base());
     EXPECT_EQ(GetLanguage(), QStringLiteral("EN"));
     resetGlobalLanguageStore(base() + QStringLiteral("/unused"));
+}
+
+// A catalogue "locale/<language>/LC_MESSAGES/pennextst.mo" beside the program, in the language
+// the user's settings ask for, for the time of a test.
+class CatalogueBesideTheProgram {
+public:
+    CatalogueBesideTheProgram(const char* language, const std::vector<std::pair<QByteArray, QByteArray>>& texts)
+        : folder_(ResourceCatalogueFolder() + QStringLiteral("/") + QString::fromLatin1(language))
+    {
+        QDir().mkpath(folder_ + QStringLiteral("/LC_MESSAGES"));
+        writeFile(folder_ + QStringLiteral("/LC_MESSAGES/pennextst.mo"), machineObject(texts));
+        previousLanguage_ = qgetenv("LANGUAGE");
+        previousLocale_ = ::setlocale(LC_MESSAGES, nullptr);
+        qputenv("LANGUAGE", language);
+        // Not "C": there the language setting is ignored.
+        ::setlocale(LC_MESSAGES, "C.UTF-8");
+        forgetTranslations();
+    }
+    ~CatalogueBesideTheProgram()
+    {
+        ::setlocale(LC_MESSAGES, previousLocale_.constData());
+        if (previousLanguage_.isNull())
+            qunsetenv("LANGUAGE");
+        else
+            qputenv("LANGUAGE", previousLanguage_);
+        QDir(folder_).removeRecursively();
+        forgetTranslations();
+    }
+
+private:
+    // The lookup keeps the translations it found by locale, not by language: setting the domain
+    // again makes it look anew.
+    static void forgetTranslations() { ::textdomain(::textdomain(nullptr)); }
+
+    // A gettext catalogue: the header, then the texts sorted by their original.
+    static QByteArray machineObject(std::vector<std::pair<QByteArray, QByteArray>> texts)
+    {
+        texts.emplace_back(QByteArray(), QByteArray("Content-Type: text/plain; charset=UTF-8\n"));
+        std::sort(texts.begin(), texts.end());
+        const auto n = uint32_t(texts.size());
+        const uint32_t originals = 28, translations = originals + 8 * n;
+        uint32_t data = translations + 8 * n;
+        QByteArray out;
+        const auto put = [&out](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+        for (uint32_t v : {0x950412deu, 0u, n, originals, translations, 0u, data})
+            put(v);
+        QByteArray strings;
+        for (int pass = 0; pass < 2; ++pass)
+            for (const auto& t : texts) {
+                const QByteArray& text = pass == 0 ? t.first : t.second;
+                put(uint32_t(text.size()));
+                put(data + uint32_t(strings.size()));
+                strings += text + '\0';
+            }
+        return out + strings;
+    }
+
+    QString folder_;
+    QByteArray previousLanguage_;
+    QByteArray previousLocale_;
+};
+
+TEST(GetRes, ReadsACatalogueBesideTheProgram)
+{
+    {
+        CatalogueBesideTheProgram catalogue("xx", {{"Некорректное значение в поле", "Invalid value in the field"}});
+        EXPECT_EQ(GetRes("Некорректное значение в поле"), QStringLiteral("Invalid value in the field"));
+        EXPECT_EQ(GetRes("[да]"), QStringLiteral("[да]")) << "a text the catalogue lacks";
+        EXPECT_EQ(GetRes(""), QString()) << "never the catalogue's header";
+    }
+    EXPECT_EQ(GetRes("[нет]"), QStringLiteral("[нет]"));
 }
 
 TEST(GetRes, ReturnsTheRussianText)

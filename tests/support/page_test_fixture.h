@@ -130,10 +130,10 @@ protected:
     // The texts of the error boxes shown so far.
     QStringList errors() const { return dialogs_.texts(testsupport::ScriptedDialogs::Kind::Error); }
     // Every push button of the page is enabled (the bracket gave them back), but `except`.
-    static bool allEnabled(QWidget* page, const QPushButton* except);
+    [[nodiscard]] static bool allEnabled(QWidget* page, const QPushButton* except);
     // Every push button of the page is enabled (the bracket gave them back), but the stop buttons
     // of its long runs, which are off.
-    static bool allEnabled(QWidget* page, const QList<QPushButton*>& stopButtons = {});
+    [[nodiscard]] static bool allEnabled(QWidget* page, const QList<QPushButton*>& stopButtons = {});
     // Another page's operation in the middle of a long run, as a button of another page pressed
     // while the run processes messages: `other` runs once, from the first processing of messages
     // after a call of the method for which `at` holds. Replaces the method's script; the flag

@@ -1,6 +1,21 @@
 #include "tests/support/scripted_dialogs.h"
 
+#include <QRegularExpression>
+
 namespace testsupport {
+
+bool filterShows(const QString& filter, const QString& fileName)
+{
+    for (const QString& line : filter.split(QStringLiteral(";;"))) {
+        const qsizetype open = line.lastIndexOf(QLatin1Char('('));
+        const qsizetype close = line.lastIndexOf(QLatin1Char(')'));
+        const QString patterns = open >= 0 && close > open ? line.mid(open + 1, close - open - 1) : line;
+        for (const QString& pattern : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive).match(fileName).hasMatch())
+                return true;
+    }
+    return false;
+}
 
 ScriptedDialogs::ScriptedDialogs() : previous_(dialogs::install(this)) {}
 
@@ -113,6 +128,21 @@ dialogs::SaveChoice ScriptedDialogs::saveFile(QWidget* parent, const dialogs::Fi
         filters_.pop_front();
     }
     return {name, name.isEmpty() ? 0 : filter};
+}
+
+void ScriptedDialogs::answerFonts(std::initializer_list<std::optional<QFont>> fonts)
+{
+    fonts_.insert(fonts_.end(), fonts);
+}
+
+std::optional<QFont> ScriptedDialogs::chooseFont(QWidget*, const QFont& initial)
+{
+    shown_.append({Kind::Font, {}, {}, {}, initial});
+    if (fonts_.empty())
+        return std::nullopt;
+    std::optional<QFont> font = fonts_.front();
+    fonts_.pop_front();
+    return font;
 }
 
 } // namespace testsupport

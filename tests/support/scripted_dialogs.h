@@ -9,8 +9,13 @@
 #include <QStringList>
 
 #include <deque>
+#include <optional>
 
 namespace testsupport {
+
+// Whether a file dialog with the filter lists the file: one of the patterns of its filters
+// matches the name, as the dialog matches them here ("*.*" wants a dot in the name).
+bool filterShows(const QString& filter, const QString& fileName);
 
 class ScriptedDialogs : public dialogs::Dialogs {
 public:
@@ -27,7 +32,8 @@ public:
         WarningOkCancelDefaultCancel,
         Open,
         OpenMany,
-        Save
+        Save,
+        Font
     };
 
     struct Shown {
@@ -35,6 +41,7 @@ public:
         QString title;
         QString text;                 // message or question text; the caption of a file dialog
         dialogs::FileRequest request; // file dialogs only
+        QFont font = {};              // font dialogs only: the font it was preset with
     };
 
     ScriptedDialogs();
@@ -47,6 +54,8 @@ public:
     void answerFiles(std::initializer_list<QString> names); // "" = cancelled
     // The 1-based filter chosen in the next save dialogs (then the first).
     void answerFilters(std::initializer_list<int> indexes);
+    // The fonts chosen in the next font dialogs (nullopt = cancelled; then cancelled).
+    void answerFonts(std::initializer_list<std::optional<QFont>> fonts);
     bool defaultQuestionAnswer = true;
     QString defaultFileName;
 
@@ -62,6 +71,7 @@ public:
     QStringList openFileNames(QWidget* parent, const dialogs::FileRequest& request) override;
     QString saveFileName(QWidget* parent, const dialogs::FileRequest& request) override;
     dialogs::SaveChoice saveFile(QWidget* parent, const dialogs::FileRequest& request) override;
+    std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
 
 private:
     QString nextFile();
@@ -70,6 +80,7 @@ private:
     std::deque<bool> questions_;
     std::deque<QString> files_;
     std::deque<int> filters_;
+    std::deque<std::optional<QFont>> fonts_;
     dialogs::Dialogs* previous_;
 };
 

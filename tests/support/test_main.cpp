@@ -30,6 +30,11 @@ public:
         return {};
     }
     QString saveFileName(QWidget*, const dialogs::FileRequest& r) override { return unanswered(r); }
+    std::optional<QFont> chooseFont(QWidget*, const QFont&) override
+    {
+        ADD_FAILURE() << "unanswered font dialog";
+        return std::nullopt;
+    }
 
 private:
     static QString unanswered(const dialogs::FileRequest& r)

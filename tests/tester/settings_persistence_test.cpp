@@ -4,6 +4,7 @@
 #include "tester/settings_persistence.h"
 
 #include "common/kelvane_types.h"
+#include "tester/page_helpers.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -240,6 +241,32 @@ TEST_F(SettingsPersistence, EveryStoredKindComesBack)
     EXPECT_FALSE(f.chkTagged->isChecked());
     EXPECT_TRUE(f.edtSecret->text().isEmpty());
     EXPECT_TRUE(f.edtMasked->text().isEmpty());
+}
+
+// A memo's text comes back as the memo held it: no-break spaces are not blanks.
+TEST_F(SettingsPersistence, MemoTextsComeBackWhole)
+{
+    const QString texts[] = {
+        QStringLiteral("0xA0 \u00A0\u00A1\u00A2"),
+        QStringLiteral("10\u00A0000\nитог\u00A0\n"),
+        QStringLiteral("\u00A0\n\n\u00A0"),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        Form saved;
+        saved.memo->setPlainText(text);
+        saved.rich->setPlainText(text);
+        {
+            auto reg = store();
+            settings::SaveControlParams(QStringLiteral("fmTest"), saved.root.get(), *reg);
+        }
+        Form f;
+        auto reg = store();
+        settings::LoadControlParams(QStringLiteral("fmTest"), f.root.get(), *reg);
+        EXPECT_EQ(memoText(f.memo), text);
+        EXPECT_EQ(memoLines(f.memo), memoLines(saved.memo));
+        EXPECT_EQ(documentText(f.rich->document()), text);
+    }
 }
 
 TEST_F(SettingsPersistence, DatesAreStoredAsOleDayCounts)

@@ -38,7 +38,7 @@ TEST_F(TfmCommandPageTest, SendShowsTheReplyWhateverTheCode)
     p->btnSend->click();
     EXPECT_EQ(p->edtRxData->text(), QStringLiteral("01 02"));
     EXPECT_EQ(panel(), panelText(0x37));
-    allEnabled(p);
+    EXPECT_TRUE(allEnabled(p));
 }
 
 TEST_F(TfmCommandPageTest, TheScanListsUnsupportedCodesAndEndsAtALostLink)
@@ -52,7 +52,7 @@ TEST_F(TfmCommandPageTest, TheScanListsUnsupportedCodesAndEndsAtALostLink)
     EXPECT_EQ(called().size(), 255) << "every code but 16";
     for (int i = 2; i < out.size(); ++i)
         EXPECT_LT(out[i - 1].toInt(nullptr, 16), out[i].toInt(nullptr, 16)) << "ascending";
-    allEnabled(p);
+    EXPECT_TRUE(allEnabled(p));
 
     device([](emu::EmulatedDevice& d) { d.state<emu::RawCommandsState>().linkLostFromCode = 0x80; });
     EmulatorControl::clearJournal();
@@ -60,7 +60,7 @@ TEST_F(TfmCommandPageTest, TheScanListsUnsupportedCodesAndEndsAtALostLink)
     EXPECT_EQ(out.last(), QStringLiteral("Error: FFFFFFFF"));
     EXPECT_EQ(called().size(), 0x80 - 1 + 1) << "00..7F but 16, then 80 ends it";
     EXPECT_EQ(panel(), panelText(-1));
-    allEnabled(p);
+    EXPECT_TRUE(allEnabled(p));
 }
 
 TEST_F(TfmCommandPageTest, PingShowsItsResultAndFailsSilently)

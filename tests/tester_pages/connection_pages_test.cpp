@@ -476,8 +476,7 @@ TEST_F(FindDevicePageTest, FoundOnItsPortAtTheRateItSitsOn)
         EXPECT_EQ(press(p->btnFind, p->Memo), c.lines);
         EXPECT_EQ(called(), QStringList{"FindDevice"});
         EXPECT_EQ(panel(), panelText(c.lines.size() == 2 ? 0 : -1));
-        EXPECT_TRUE(allEnabled(p, p->btnStop));
-        EXPECT_FALSE(p->btnStop->isEnabled());
+        EXPECT_TRUE(allEnabled(p));
     }
 
     // The search leaves the driver set for the register it found: the next call links there.
@@ -495,46 +494,33 @@ TEST_F(FindDevicePageTest, FoundOnItsPortAtTheRateItSitsOn)
     EXPECT_EQ(press(p->btnFind, p->Memo), QStringList{"Устройство не найдено."});
 }
 
-TEST_F(FindDevicePageTest, StoppedInTheMiddle)
+// The search is one call that returns when it is over: the page offers no stop, and its button
+// is off while the search runs.
+TEST_F(FindDevicePageTest, TheSearchIsOneCallWithoutAStop)
 {
     TfmFindDevice* p = open<TfmFindDevice>();
-    bool stopOn = false, findOff = false;
+    QStringList buttons;
+    for (const QPushButton* b : p->findChildren<QPushButton*>())
+        buttons << b->text();
+    EXPECT_EQ(buttons, QStringList{"Поиск"});
+
+    bool findOff = false;
     EmulatorControl::script(Method::FindDevice, [&](emu::CallContext& ctx) {
-        stopOn = p->btnStop->isEnabled();
         findOff = !p->btnFind->isEnabled();
-        p->btnFindClick(); // a second start during the run does nothing
-        p->btnStop->click();
         return ctx.runDefault();
     });
-    EXPECT_EQ(press(p->btnFind, p->Memo), QStringList{"<Прервано пользователем>"});
-    EXPECT_TRUE(stopOn);
+    EXPECT_EQ(press(p->btnFind, p->Memo).size(), 2);
     EXPECT_TRUE(findOff);
     EXPECT_EQ(called(), QStringList{"FindDevice"});
-    EXPECT_FALSE(p->btnStop->isEnabled());
     EXPECT_TRUE(p->btnFind->isEnabled());
-
-    // The next search starts with the flag cleared.
-    EmulatorControl::clearScript(Method::FindDevice);
-    EXPECT_EQ(press(p->btnFind, p->Memo).size(), 2);
-}
-
-TEST_F(FindDevicePageTest, ClosingTheWindowDuringTheSearchStopsIt)
-{
-    TfmFindDevice* p = open<TfmFindDevice>();
-    EmulatorControl::script(Method::FindDevice, [&](emu::CallContext& ctx) {
-        window_->close();
-        return ctx.runDefault();
-    });
-    EXPECT_EQ(press(p->btnFind, p->Memo), QStringList{"<Прервано пользователем>"});
-    EXPECT_FALSE(p->running());
 }
 
 TEST_F(FindDevicePageTest, FailureReportsNotFound)
 {
     checkFailures(open<TfmFindDevice>(), {{&TfmFindDevice::btnFind, Method::FindDevice}},
-                  {.stopButton = &TfmFindDevice::btnStop, .after = [](TfmFindDevice* p, const auto&) {
-                       EXPECT_EQ(lines(p->Memo), QStringList{"Устройство не найдено."});
-                   }});
+                  {.after = [](TfmFindDevice* p, const auto&) {
+                      EXPECT_EQ(lines(p->Memo), QStringList{"Устройство не найдено."});
+                  }});
 }
 
 // ---- Print server ----

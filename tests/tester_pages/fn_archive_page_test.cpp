@@ -173,7 +173,8 @@ TEST_F(FnArchivePageTest, ArchiveExportSavesTheDriversFileOfEitherKind)
         EXPECT_EQ(dialogs_.texts(Kind::Information), QStringList{"Файл успешно сохранен"});
         EXPECT_EQ(percents, QStringList({"0%", "33%", "67%"}));
         EXPECT_EQ(p->lblPercent->text(), "100%");
-        EXPECT_EQ(p->Progress->value(), 2);
+        EXPECT_EQ(p->Progress->maximum(), 3);
+        EXPECT_EQ(p->Progress->value(), 3) << "full when the last document is read";
         EXPECT_FALSE(p->btnStop->isEnabled());
         EXPECT_TRUE(allEnabled(p, p->btnStop));
         QFile::remove(path(c.written));
@@ -394,6 +395,55 @@ TEST_F(FnArchivePageTest, NothingToExportEndsSilently)
     EXPECT_EQ(dialogs_.count(Kind::Save), 0);
     EXPECT_EQ(dialogs_.messageCount(), 0);
     EXPECT_TRUE(confirmedNumbers().empty());
+}
+
+// A bar whose range is empty shows an endless busy animation: never once an export is over.
+TEST_F(FnArchivePageTest, TheBarIsIdleOrShowsItsStepsAfterEveryExport)
+{
+    const auto busy = [](const QProgressBar* bar) { return bar->maximum() <= bar->minimum(); };
+    auto* p = page();
+
+    // The default range: one document.
+    dialogs_.answerFiles({path("one")});
+    exportRange(p, 1, 1);
+    EXPECT_EQ(called().count("FNReadArchiveItem"), 1);
+    EXPECT_FALSE(busy(p->Progress));
+    EXPECT_EQ(p->Progress->value(), p->Progress->maximum());
+    EXPECT_EQ(p->lblPercent->text(), "100%");
+
+    // Nothing to export.
+    notifications(1, 0);
+    p->btnSaveNotifications->click();
+    EXPECT_EQ(dialogs_.count(Kind::Save), 1);
+    EXPECT_FALSE(busy(p->Progress));
+    EXPECT_EQ(p->Progress->value(), 0);
+    EXPECT_EQ(p->lblPercent->text(), "0%");
+
+    // The save dialog cancelled after the reading: nothing exported, the bar back at its start.
+    notifications(1, 2);
+    dialogs_.answerFiles({QString()});
+    p->btnSaveNotifications->click();
+    EXPECT_EQ(dialogs_.count(Kind::Save), 2);
+    EXPECT_TRUE(confirmedNumbers().empty());
+    EXPECT_FALSE(busy(p->Progress));
+    EXPECT_EQ(p->Progress->value(), 0);
+    EXPECT_EQ(p->lblPercent->text(), "0%");
+
+    // Read to the end (a count of 0): the steps are known once the reading is over.
+    p->chkDownloadAll->setChecked(false);
+    p->edtFirstNotification->setText("1");
+    p->edtNotificationCount->setText("0");
+    dialogs_.answerFiles({path("n.crpt2")});
+    p->btnSaveNotifications->click();
+    EXPECT_EQ(confirmedNumbers(), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(p->Progress->maximum(), 4);
+    EXPECT_EQ(p->Progress->value(), 4);
+    EXPECT_EQ(p->lblPercent->text(), "100%");
+
+    // A storage refusing the reading leaves the bar idle too.
+    EmulatorControl::forceResult(Method::FNBeginReadNotifications, emu::codes::kNotInThisMode);
+    p->btnSaveNotifications->click();
+    EXPECT_FALSE(busy(p->Progress));
 }
 
 TEST_F(FnArchivePageTest, StopWhileReadingNotificationsLeavesNoFile)

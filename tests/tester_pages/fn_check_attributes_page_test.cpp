@@ -8,11 +8,16 @@
 #include "tests/support/fiscal_tags.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimeEdit>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <functional>
@@ -382,6 +387,50 @@ TEST_F(FnCheckAttributesPageTest, EachButtonShowsItsFailure)
                    {&TfmFNCheckAttributes::btnSendIndustryRequisiteOperation, Method::ReadModelParamValue},
                    {&TfmFNCheckAttributes::btnSendCashlessPaymentInfo, Method::FNAddTag}},
                   {.before = [](TfmFNCheckAttributes*, const auto&) { receiptWithItem(); }});
+}
+
+// The wheel over the page moves its sheet by a tenth of the wheel's delta, up for a positive
+// delta, within the sheet's range; the page takes the wheel.
+TEST_F(FnCheckAttributesPageTest, TheWheelScrollsTheSheetByATenthOfItsDelta)
+{
+    TfmFNCheckAttributes* p = page();
+    window_->resize(1024, 400); // a window a user made low
+    window_->show();
+    QCoreApplication::processEvents();
+    QScrollArea* sheet = nullptr;
+    for (QWidget* w = p->parentWidget(); w && !sheet; w = w->parentWidget())
+        sheet = qobject_cast<QScrollArea*>(w);
+    ASSERT_NE(sheet, nullptr);
+    QScrollBar* bar = sheet->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 100) << "the page is longer than its sheet";
+
+    QWidget* caption = p->findChild<QLabel*>();
+    ASSERT_NE(caption, nullptr);
+    const auto turn = [](QWidget* over, int delta) {
+        const QPointF at(over->width() / 2.0, over->height() / 2.0);
+        QWheelEvent wheel(at, over->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &wheel);
+        return wheel.isAccepted();
+    };
+    const struct {
+        const char* name;
+        int delta;
+        int position; // afterwards
+    } steps[] = {
+        {"one notch down", -120, 12},
+        {"another over a caption", -120, 24},
+        {"a small delta, cut to whole tenths", -15, 25},
+        {"one notch up", 120, 13},
+        {"far up: stops at the top", 1200, 0},
+        {"far down: stops at the bottom", -1000000, bar->maximum()},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        EXPECT_TRUE(turn(std::string(step.name).find("caption") != std::string::npos ? caption : p, step.delta));
+        EXPECT_EQ(bar->value(), step.position);
+    }
+    EXPECT_TRUE(called().isEmpty());
 }
 
 } // namespace

@@ -18,16 +18,33 @@ TEST_F(TfmIBMPrinterPageTest, ShortAndLongStatusAndClear)
 {
     TfmIBMPrinter* p = open<TfmIBMPrinter>();
     device([](emu::EmulatedDevice& d) {
-        d.state<emu::IBMStatusState>().sessionStart = std::array<int32_t, 6>{5, 6, 2024, 300, 7, 8};
+        auto& st = d.state<emu::IBMStatusState>();
+        st.sessionStart = std::array<int32_t, 6>{5, 6, 2024, 300, 7, 8};
+        st.statusBytes = {0x81, 0x48, 0x00, 0x00, 0x20, 12, 0x28, 0x00};
+        st.flags = 5;
     });
     QStringList out = press(p->btnGetShortIBMStatus, p->Memo);
     EXPECT_EQ(called(), QStringList({"GetShortIBMStatus"}));
-    {
-        TDriver& d = Driver();
-        ASSERT_EQ(d.GetShortIBMStatus(), 0);
-        EXPECT_EQ(out, fmuIBMPrinter::ShortStatusLines(d));
-    }
-    EXPECT_TRUE(out.contains(QStringLiteral("1.0 [x] Command complete")));
+    // The operator, the eight bytes, the flags, then each byte with its bits.
+    const QString line(37, QLatin1Char('-'));
+    ASSERT_EQ(out.size(), 79) << out.join('\n').toStdString();
+    EXPECT_EQ(out.mid(0, 13),
+              QStringList({QStringLiteral("Номер оператора: %1").arg(Driver().OperatorNumber()), line,
+                           "Байт состояния 1: 129 = 0x81h", "Байт состояния 2: 72 = 0x48h",
+                           "Байт состояния 3: 0 = 0x0h", "Байт состояния 4: 0 = 0x0h", "Байт состояния 5: 32 = 0x20h",
+                           "Байт состояния 6: 12 = 0xch", "Байт состояния 7: 40 = 0x28h", "Байт состояния 8: 0 = 0x0h",
+                           line, "Флаги: 5", "[x] Буфер печати пуст"}));
+    EXPECT_EQ(out.mid(13, 10),
+              QStringList({line, "Байт состояния 1: 129 = 0x81h", "1.0 [x] Command complete",
+                           "1.1 [ ] Cash receipt right home position", "1.2 [ ] Left home position",
+                           "1.3 [ ] Document right home position", "1.4 [ ] Reserved. Always 0",
+                           "1.5 [ ] Ribbon cover open", "1.6 [ ] Cash receipt print error", "1.7 [x] Command reject"}));
+    for (const char* expected :
+         {"2.3 [x] Reserved. Always equals 1", "2.6 [x] Buffer empty", "2.7 [ ] Buffer Full",
+          "3.7 [ ] Command complete", "5.5 [x] Reserved. Defaults to 1", "    Contains the current line count",
+          "7.3 [x] Cash drawer status", "7.5 [x] Reserved. Defaults to 1", "8.0 [ ] Fiscal offline mode"})
+        EXPECT_TRUE(out.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_EQ(out.last(), line);
 
     emu::EmulatorControl::clearJournal();
     out = press(p->btnGetIBMStatus, p->Memo);
@@ -40,7 +57,7 @@ TEST_F(TfmIBMPrinterPageTest, ShortAndLongStatusAndClear)
     emu::EmulatorControl::clearJournal();
     EXPECT_TRUE(press(p->btnClear, p->Memo).isEmpty());
     EXPECT_TRUE(called().isEmpty());
-    allEnabled(p);
+    EXPECT_TRUE(allEnabled(p));
 }
 
 TEST_F(TfmIBMPrinterPageTest, AFailedRequestLeavesTheMemoEmpty)

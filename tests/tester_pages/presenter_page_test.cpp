@@ -48,7 +48,7 @@ TEST_F(TfmPresenterPageTest, OutputTypesShutterAndSensors)
     EXPECT_EQ(press(p->btnGetECRStatus, p->Memo),
               QStringList({"Бумага на входе в накопитель [да]", "Бумага на выходе из накопителя [нет]"}));
     EXPECT_EQ(called(), QStringList({"GetECRStatus"}));
-    allEnabled(p);
+    EXPECT_TRUE(allEnabled(p));
 }
 
 TEST_F(TfmPresenterPageTest, FailuresGoToTheResultPanel)

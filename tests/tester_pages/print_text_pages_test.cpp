@@ -193,7 +193,7 @@ TEST_F(PrintTextPagesTest, MemoFilesKeepTheirEncodingAndNeverLoseCharacters)
         page->btnSaveToFile->click();
         EXPECT_EQ(fileBytes(out), bytes);
     }
-    EXPECT_EQ(dialogs_.shown().first().request.filter, QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*.*)"));
+    EXPECT_EQ(dialogs_.shown().first().request.filter, QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*)"));
     EXPECT_TRUE(called().isEmpty());
 
     // A text Windows-1251 cannot hold goes out as UTF-8 with its mark, and comes back whole.
@@ -315,6 +315,12 @@ TEST_F(PrintTextPagesTest, AttributeCarriesTheMemoWithCrLfAndAllAttributesRunToT
     EXPECT_EQ(called(), QStringList{"PrintAttribute"});
     EXPECT_EQ(written(0, Prop::AttributeNumber), DriverVariant(12));
     EXPECT_EQ(written(0, Prop::AttributeValue), DriverVariant(QStringLiteral("первая\r\nвторая")));
+
+    // The memo's whole text: a no-break space stays one.
+    EmulatorControl::clearJournal();
+    page->memAttribute->setPlainText(QStringLiteral("10\u00A0000 руб.\nитог"));
+    page->btnPrintAttribute->click();
+    EXPECT_EQ(written(0, Prop::AttributeValue), DriverVariant(QStringLiteral("10\u00A0000 руб.\r\nитог")));
 
     EmulatorControl::clearJournal();
     EmulatorControl::forceResult(Method::PrintAttribute, emu::codes::kNoReceiptPaper, 3);

@@ -234,7 +234,7 @@ TEST_F(TfmReadDumpPageTest, TheViewerShowsTheDumpComparesItAndSavesAsThePageDoes
     p->btnSaveDump->click();
     EXPECT_EQ(fileBytes(pageFile), image_);
     EXPECT_EQ(dialogs_.shown().last().kind, Kind::Save);
-    EXPECT_EQ(dialogs_.shown().last().request.filter, QStringLiteral("Все файлы (*.*)"));
+    EXPECT_EQ(dialogs_.shown().last().request.filter, QStringLiteral("Все файлы (*)"));
 
     const QString viewerFile = dir_.filePath(QStringLiteral("viewer.bin"));
     const QString other = dir_.filePath(QStringLiteral("other.bin"));
@@ -270,6 +270,10 @@ TEST_F(TfmReadDumpPageTest, TheViewerShowsTheDumpComparesItAndSavesAsThePageDoes
     EXPECT_EQ(dialogs_.texts(Kind::Information), QStringList({QStringLiteral("Прошивка совпадает с эталонной."),
                                                               QStringLiteral("Прошивка не совпадает с эталонной.")}));
     EXPECT_EQ(dialogs_.texts(Kind::Open).first(), QStringLiteral("Выбрать эталонный файл"));
+    // A dump saved without an extension ("dump6") can be chosen again: every dialog lists it.
+    for (const auto& shown : dialogs_.shown())
+        if (shown.kind == Kind::Open || shown.kind == Kind::Save)
+            EXPECT_TRUE(testsupport::filterShows(shown.request.filter, QStringLiteral("dump6")));
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 #include <QTimeEdit>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 using emu::EmulatorControl;
@@ -113,21 +115,48 @@ TEST_F(ServicePagesTest, CurrentDateTimeSetsTheSameDateTwiceThenTheTime)
     EXPECT_LE(std::abs(deviceNow().secsTo(QDateTime::currentDateTime())), 2);
 }
 
-// Across midnight: the date and the time come from one reading of the clock, never the date
-// of one day with the time of the next.
-TEST_F(ServicePagesTest, CurrentDateTimeTakesOneReadingOfTheClock)
+// The time is read again once the date is set and confirmed, so that it does not lag by those
+// two calls; across midnight the new day's date goes first, never a date with the next day's time.
+TEST_F(ServicePagesTest, CurrentDateTimeReadsTheClockAgainForTheTime)
 {
-    TfmDateTime* page = dateTime();
+    struct Case {
+        const char* name;
+        QList<QDateTime> readings;
+        QStringList calls;
+        QList<QDate> dates; // each date set and confirmed, in order
+        QTime time;
+    };
+    const QDateTime noon(QDate(2026, 6, 15), QTime(12, 0, 0, 100));
     const QDateTime beforeMidnight(QDate(2026, 12, 31), QTime(23, 59, 59, 900));
-    int readings = 0;
-    page->setClock([&] { return ++readings == 1 ? beforeMidnight : beforeMidnight.addSecs(2); });
-    page->btnSetCurrentDateTime->click();
-    EXPECT_EQ(readings, 1);
-    EXPECT_EQ(called(), QStringList({"SetDate", "ConfirmDate", "SetTime"}));
-    EXPECT_EQ(written(0, Prop::Date), DriverVariant(OleDateTime::fromDate(beforeMidnight.date())));
-    EXPECT_EQ(written(1, Prop::Date), DriverVariant(OleDateTime::fromDate(beforeMidnight.date())));
-    EXPECT_EQ(written(2, Prop::Time), DriverVariant(OleDateTime::fromTime(beforeMidnight.time())));
-    EXPECT_EQ(panel(), panelText(0));
+    const QDateTime afterMidnight = beforeMidnight.addSecs(2);
+    const Case cases[] = {
+        {"within a day",
+         {noon, noon.addMSecs(1500)},
+         {"SetDate", "ConfirmDate", "SetTime"},
+         {noon.date()},
+         noon.addMSecs(1500).time()},
+        {"across midnight",
+         {beforeMidnight, afterMidnight, afterMidnight.addMSecs(700)},
+         {"SetDate", "ConfirmDate", "SetDate", "ConfirmDate", "SetTime"},
+         {beforeMidnight.date(), afterMidnight.date()},
+         afterMidnight.addMSecs(700).time()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmulatorControl::reset();
+        TfmDateTime* page = dateTime();
+        int readings = 0;
+        page->setClock([&] { return c.readings.at(std::min<qsizetype>(readings++, c.readings.size() - 1)); });
+        page->btnSetCurrentDateTime->click();
+        EXPECT_EQ(readings, c.readings.size());
+        EXPECT_EQ(called(), c.calls);
+        for (int i = 0; i < c.dates.size(); ++i) {
+            EXPECT_EQ(written(size_t(2 * i), Prop::Date), DriverVariant(OleDateTime::fromDate(c.dates[i])));
+            EXPECT_EQ(written(size_t(2 * i + 1), Prop::Date), DriverVariant(OleDateTime::fromDate(c.dates[i])));
+        }
+        EXPECT_EQ(written(size_t(c.calls.size() - 1), Prop::Time), DriverVariant(OleDateTime::fromTime(c.time)));
+        EXPECT_EQ(panel(), panelText(0));
+    }
 }
 
 TEST_F(ServicePagesTest, CurrentDateTimeStopsAtTheFirstRefusal)

@@ -1,6 +1,7 @@
 // The encoding page: the three character tables as the memo holds them, printing them exactly
 // (no-break spaces and control characters included), the stop and a failure of the printing,
-// and the memo's files: nothing lost on a save, the encoding of the file loaded kept.
+// and the memo's files: nothing lost on a save, the encoding of the file loaded kept; the font
+// dialog.
 #include "tests/support/page_test_fixture.h"
 
 #include "common/code_pages.h"
@@ -185,6 +186,67 @@ TEST_F(TestEncodingPageTest, ASaveKeepsTheEncodingOfTheFileLoaded)
     p->btnLoad->click();
     p->btnSave->click();
     EXPECT_EQ(lines(p->Memo), QStringList{"строка"});
+    EXPECT_TRUE(called().isEmpty());
+}
+
+// The memo's text is kept whole across a restart: the no-break space of row 0xA0 comes back as
+// itself, and is printed so.
+TEST_F(TestEncodingPageTest, TheTableComesBackWholeAfterARestart)
+{
+    TfmTestEncoding* p = page();
+    p->edtFontCodepage->click();
+    window_.reset(); // the program ends, saving its settings
+    p = page();
+    EXPECT_EQ(lines(p->Memo), CodePageLines());
+    p->btnPrint->click();
+    const QStringList out = printed();
+    ASSERT_EQ(out.size(), 16);
+    EXPECT_EQ(out[10].at(5), QChar(0x00A0));
+    EXPECT_EQ(out, CodePageLines());
+}
+
+// A text the encoding cannot hold goes out in UTF-8 that once: the next text it holds is saved in
+// it again, on both memo pages alike.
+TEST_F(TestEncodingPageTest, ASaveInUtf8DoesNotChangeTheEncodingOfLaterSaves)
+{
+    TfmTestEncoding* p = page();
+    p->btnArmenianText->click();
+    dialogs_.answerFiles({file("armenian.txt")});
+    p->btnSave->click();
+    EXPECT_TRUE(contents(file("armenian.txt")).startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(p->encoding(), memofile::TextEncoding::Ansi);
+
+    p->Memo->setPlainText(QStringLiteral("строка"));
+    dialogs_.answerFiles({file("line.txt")});
+    p->btnSave->click();
+    EXPECT_EQ(contents(file("line.txt")), cp1251::fromUnicode(QStringLiteral("строка\r\n")));
+
+    // Both dialogs offer text files and every file, those without an extension too.
+    for (const auto& shown : dialogs_.shown()) {
+        EXPECT_TRUE(testsupport::filterShows(shown.request.filter, QStringLiteral("notes.txt")));
+        EXPECT_TRUE(testsupport::filterShows(shown.request.filter, QStringLiteral("notes")));
+    }
+    EXPECT_TRUE(called().isEmpty());
+}
+
+TEST_F(TestEncodingPageTest, TheFontDialogShowsTheMemoInTheFontChosen)
+{
+    TfmTestEncoding* p = page();
+    const QFont before = p->Memo->font();
+    QFont chosen = before;
+    chosen.setPointSize(before.pointSize() + 7);
+    chosen.setBold(true);
+    dialogs_.answerFonts({chosen, std::nullopt});
+    p->btnFont->click();
+    ASSERT_EQ(dialogs_.count(testsupport::ScriptedDialogs::Kind::Font), 1);
+    EXPECT_EQ(dialogs_.shown().last().font, before) << "preset with the memo's font";
+    EXPECT_EQ(p->Memo->font(), chosen);
+
+    // Cancelled: the font stays.
+    p->btnFont->click();
+    EXPECT_EQ(dialogs_.count(testsupport::ScriptedDialogs::Kind::Font), 2);
+    EXPECT_EQ(dialogs_.shown().last().font, chosen);
+    EXPECT_EQ(p->Memo->font(), chosen);
     EXPECT_TRUE(called().isEmpty());
 }
 

@@ -311,8 +311,9 @@ TEST_F(TestReceiptPagesTest, ShiftLimitsAndTheDocumentsLookedUp)
         bool closeDay;
         int days;
         int reports;
+        const char* daysShown; // the shifts done
     };
-    const Case cases[] = {{"shifts not closed: one", false, 3, 0}, {"two shifts closed", true, 2, 2}};
+    const Case cases[] = {{"shifts not closed: one", false, 3, 0, "1"}, {"two shifts closed", true, 2, 2, "2"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         p->chbCloseDay->setChecked(c.closeDay);
@@ -321,11 +322,14 @@ TEST_F(TestReceiptPagesTest, ShiftLimitsAndTheDocumentsLookedUp)
         p->btnStart->click();
         EXPECT_EQ(countOf("PrintReportWithCleaning"), c.reports);
         EXPECT_EQ(countOf("FNCloseCheckEx"), c.reports ? 2 * c.reports : 2);
+        EXPECT_EQ(p->edtDayCount->text(), c.daysShown);
+        EXPECT_EQ(p->edtRecCount->text(), QString::number(c.reports ? 2 * c.reports : 2));
         EXPECT_EQ(panel(), panelText(0));
     }
 
-    // Each receipt's document is looked up by counting from the storage's last number; a shift
-    // report counts as one.
+    // Each receipt's document is looked up by counting from the storage's last number: the
+    // session's opening report that the first receipt of a shift makes counts as one, and so
+    // does a shift report. Every number looked up is the receipt just closed.
     p->chkGetExchangeStatus->setChecked(true);
     uint32_t last = 0;
     device([&last](emu::EmulatedDevice& d) { last = d.archive().lastNumber(); });
@@ -335,7 +339,14 @@ TEST_F(TestReceiptPagesTest, ShiftLimitsAndTheDocumentsLookedUp)
     for (const JournalEntry& e : callsOf("FNFindDocument"))
         numbers.push_back(intWritten(e, Prop::DocumentNumber));
     const int32_t n = int32_t(last);
-    EXPECT_EQ(numbers, (std::vector<int32_t>{n + 1, n + 2, n + 4, n + 5}));
+    EXPECT_EQ(numbers, (std::vector<int32_t>{n + 2, n + 3, n + 6, n + 7}));
+    device([&numbers](emu::EmulatedDevice& d) {
+        for (const int32_t number : numbers) {
+            const emu::FiscalDocument* doc = d.archive().find(uint32_t(number));
+            ASSERT_NE(doc, nullptr) << number;
+            EXPECT_EQ(doc->type, emu::doctype::kReceipt) << number;
+        }
+    });
     EXPECT_EQ(countOf("FNGetInfoExchangeStatus"), 4);
     EXPECT_EQ(called().at(3), "FNGetStatus");
     EXPECT_EQ(panel(), panelText(0));

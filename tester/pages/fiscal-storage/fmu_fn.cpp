@@ -109,6 +109,45 @@ void AddReasonCodeEx(const MemoListing& listing, int32_t reasonCodeEx)
     }
 }
 
+namespace {
+
+// The code's line, then one yes/no line per bit from bit 0 for the first `bits` texts.
+void AddCodeBits(const MemoListing& listing, const char* heading, int32_t value,
+                 std::initializer_list<const char*> texts, int bits)
+{
+    listing.AddLine(R(heading), value);
+    int bit = 0;
+    for (const char* text : texts)
+        if (bit < bits)
+            listing.AddBool(QStringLiteral("  ") + R(text), untUtil::TestBit(value, bit++));
+}
+
+} // namespace
+
+void AddTaxSystem(const MemoListing& listing, int32_t taxType)
+{
+    AddCodeBits(listing, "Код сист. налогообложения", taxType,
+                {"ОСН", "УСН доход", "УСН доход минус расход", "ЕНВД", "ЕСХН", "Патент"}, 6);
+}
+
+void AddWorkMode(const MemoListing& listing, int32_t workMode, int bits)
+{
+    AddCodeBits(listing, "Режим работы", workMode,
+                {"Шифрование", "Автономный режим", "Автоматический режим", "Применение в сфере услуг", "Режим БСО",
+                 "Применение в Интернет", "ККТ в общественном питании", "Оптовая торговля с организациями и ИП"},
+                bits);
+}
+
+void AddWorkModeEx(const MemoListing& listing, int32_t workModeEx, int bits)
+{
+    AddCodeBits(listing, "Расширенные признаки работы ККТ", workModeEx,
+                {"Продажа подакцизного товара", "Признак проведения азартных игр", "Признак проведения лотереи",
+                 "Признак установки принтера в автомате", "Признак торговли маркиров. товарами (1.2)",
+                 "Признак ломбардной деятельности (1.2)", "Признак страховой деятельности (1.2)",
+                 "ККТ с торговым автоматом (1.2)"},
+                bits);
+}
+
 } // namespace fmuFN
 
 using namespace fmuFN;
@@ -187,10 +226,8 @@ void TfmFN::btnFNGetStatusClick()
     L.AddSeparator();
     L.AddLine(R("Состояние фазы жизни"), hex2h(life) + QStringLiteral(", ") + QString::number(life));
     L.AddSeparator();
-    AddBitLines(life,
-                {"Проведена настройка ФН", "Открыт фискальный режим", "Закрыт фискальный режим",
-                 "Закончена передача фискальных данных в ОФД"},
-                true);
+    AddBitLines(life, {"Проведена настройка ФН", "Открыт фискальный режим", "Закрыт фискальный режим",
+                       "Закончена передача фискальных данных в ОФД"});
     L.AddSeparator();
     const int32_t current = d.FNCurrentDocument();
     L.AddLine(R("Текущий документ"), hex2h(current) + QStringLiteral(", ") + FNStatusDocumentTypeToStr(current));
@@ -207,17 +244,11 @@ void TfmFN::btnFNGetStatusClick()
     L.AddLine(R("Номер последнего ФД"), unsignedText(d.DocumentNumber()));
 }
 
-void TfmFN::AddBitLines(int32_t value, std::initializer_list<const char*> texts, bool viaAddLine)
+void TfmFN::AddBitLines(int32_t value, std::initializer_list<const char*> texts)
 {
     int bit = 0;
-    for (const char* text : texts) {
-        const QString name = QStringLiteral("  ") + R(text);
-        if (viaAddLine)
-            listing_.AddLine(name, untUtil::GetBitStr(value, bit));
-        else
-            listing_.AddBool(name, untUtil::TestBit(value, bit));
-        ++bit;
-    }
+    for (const char* text : texts)
+        listing_.AddLine(QStringLiteral("  ") + R(text), untUtil::GetBitStr(value, bit++));
 }
 
 void TfmFN::btnFNGetSerialClick()
@@ -312,12 +343,12 @@ void TfmFN::btnFNFindDocumentClick()
         L.AddLine(R("ИНН"), d.INN());
         L.AddLine(R("ИНН ОФД"), d.INNOFD());
         L.AddLine(R("Рег. номер ККТ"), d.KKTRegistrationNumber());
-        AddTaxSystem(d.TaxType());
-        AddWorkMode(d.WorkMode());
-        AddWorkModeEx(d.WorkModeEx());
+        AddTaxSystem(L, d.TaxType());
+        AddWorkMode(L, d.WorkMode(), 6);
+        AddWorkModeEx(L, d.WorkModeEx(), 4);
         if (type == 11) {
             L.AddLine(R("Код причины перерегистрации"), d.RegistrationReasonCode());
-            AddReasonCodeEx(d.RegistrationReasonCodeEx());
+            AddReasonCodeEx(L, d.RegistrationReasonCodeEx());
         }
         break;
     case 2:
@@ -339,32 +370,6 @@ void TfmFN::btnFNFindDocumentClick()
     default: break;
     }
 }
-
-void TfmFN::AddTaxSystem(int32_t taxType)
-{
-    listing_.AddLine(R("Код сист. налогообложения"), taxType);
-    AddBitLines(taxType, {"ОСН", "УСН доход", "УСН доход минус расход", "ЕНВД", "ЕСХН", "Патент"}, false);
-}
-
-void TfmFN::AddWorkMode(int32_t workMode)
-{
-    listing_.AddLine(R("Режим работы"), workMode);
-    AddBitLines(workMode,
-                {"Шифрование", "Автономный режим", "Автоматический режим", "Применение в сфере услуг", "Режим БСО",
-                 "Применение в Интернет"},
-                false);
-}
-
-void TfmFN::AddWorkModeEx(int32_t workModeEx)
-{
-    listing_.AddLine(R("Расширенные признаки работы ККТ"), workModeEx);
-    AddBitLines(workModeEx,
-                {"Продажа подакцизного товара", "Признак проведения азартных игр", "Признак проведения лотереи",
-                 "Признак установки принтера в автомате"},
-                false);
-}
-
-void TfmFN::AddReasonCodeEx(int32_t reasonCodeEx) { fmuFN::AddReasonCodeEx(listing_, reasonCodeEx); }
 
 void TfmFN::btnOpenSessionClick()
 {

@@ -38,6 +38,13 @@ QString ReasonCodeExBitText(int bit);
 // The reason-mask line and one "[да]" line per set bit that has a text (both fiscal-storage pages).
 void AddReasonCodeEx(const MemoListing& listing, int32_t reasonCodeEx);
 
+// The registration's codes of both fiscal-storage pages: the code's line, then one yes/no line per
+// bit, from bit 0. The tax systems have six bits; the work modes and the extended work modes
+// eight, of which the status page lists the first `bits`.
+void AddTaxSystem(const MemoListing& listing, int32_t taxType);
+void AddWorkMode(const MemoListing& listing, int32_t workMode, int bits = 8);
+void AddWorkModeEx(const MemoListing& listing, int32_t workModeEx, int bits = 8);
+
 } // namespace fmuFN
 
 class TfmFN : public TPage {
@@ -99,11 +106,8 @@ public:
     QPushButton* btnSave = nullptr;
 
 private:
-    void AddBitLines(int32_t value, std::initializer_list<const char*> texts, bool viaAddLine);
-    void AddTaxSystem(int32_t taxType);
-    void AddWorkMode(int32_t workMode);
-    void AddWorkModeEx(int32_t workModeEx);
-    void AddReasonCodeEx(int32_t reasonCodeEx);
+    // One line per bit from bit 0: the text and the bit as "0" or "1".
+    void AddBitLines(int32_t value, std::initializer_list<const char*> texts);
 
     // The listing helpers with this page's widths: AddLine 24, AddBool 40, separator 40.
     MemoListing listing_{24, 40, 40};

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -180,6 +181,22 @@ void TfmFNArchive::StepProgress()
         lblPercent->setText(PercentText(position_, Progress->maximum()));
 }
 
+void TfmFNArchive::StartProgress(int maximum)
+{
+    position_ = 0;
+    lblPercent->setText(QStringLiteral("0%"));
+    Progress->setRange(0, std::max(maximum, 0));
+    Progress->setValue(0);
+}
+
+void TfmFNArchive::IdleProgress()
+{
+    // A bar whose range is empty shows Qt's busy animation.
+    if (Progress->maximum() > Progress->minimum())
+        return;
+    StartProgress(100);
+}
+
 void TfmFNArchive::ExportArchive()
 {
     TDriver& d = Driver();
@@ -201,9 +218,8 @@ void TfmFNArchive::ExportArchive()
     if (last < first)
         throw UserError(QStringLiteral("Номер последнего документа не может быть меньше номера первого документа"));
 
-    lblPercent->setText(QStringLiteral("0%"));
-    Progress->setRange(0, last - first);
-    Progress->setValue(0);
+    // One step per document: the bar is full when the last one is read.
+    StartProgress(last - first + 1);
     Check(d.ResetECR());
     Check(d.FNBeginReadArchive());
     for (int number = first; number <= last; ++number) {
@@ -211,8 +227,7 @@ void TfmFNArchive::ExportArchive()
         run_.checkStop();
         d.setDocumentNumber(number);
         Check(d.FNReadArchiveItem());
-        Progress->setValue(std::min(number - first + 1, Progress->maximum()));
-        lblPercent->setText(PercentText(qint64(number) - first + 1, qint64(last) - first + 1));
+        StepProgress();
         run_.processEvents();
     }
     d.setFileName(fileName);
@@ -225,9 +240,7 @@ void TfmFNArchive::ExportArchive()
 void TfmFNArchive::ReadNotifications(TFNNotificationArchive& archive, int32_t first, int32_t count, bool all)
 {
     TDriver& d = Driver();
-    lblPercent->setText(QStringLiteral("0%"));
-    Progress->setValue(0);
-    position_ = 0;
+    StartProgress(0);
     Check(d.FNBeginReadNotifications());
     if (all) {
         count = d.NotificationCount();
@@ -238,6 +251,8 @@ void TfmFNArchive::ReadNotifications(TFNNotificationArchive& archive, int32_t fi
             throw UserError(
                 QStringLiteral("Запрошенных уведомлений нет в ФН: первое уведомление в ФН — %1").arg(available));
     }
+    // One step to read and one to confirm each; a count of 0 reads to the end, the steps unknown
+    // until then.
     Progress->setRange(0, 2 * count);
     const auto stopCheck = [this] {
         if (run_.stopRequested())
@@ -255,10 +270,17 @@ void TfmFNArchive::ReadNotifications(TFNNotificationArchive& archive, int32_t fi
         stopCheck();
         run_.processEvents();
     }
+    if (count == 0 && archive.Notifications().Count() > 0) {
+        Progress->setRange(0, 2 * archive.Notifications().Count());
+        Progress->setValue(int(position_));
+        lblPercent->setText(PercentText(position_, Progress->maximum()));
+    }
 }
 
 void TfmFNArchive::ExportNotifications()
 {
+    // However the export ends, the bar is left idle or showing its steps.
+    const auto idle = qScopeGuard([this] { IdleProgress(); });
     TDriver& d = Driver();
     const QByteArray serial = d.ReadTableStr(18, 1, 4);
     const int32_t ffdVersion = GetFFDVersion(d);
@@ -280,8 +302,11 @@ void TfmFNArchive::ExportNotifications()
     request.filter = QStringLiteral("*.*");
     request.defaultSuffix = QStringLiteral("crpt2");
     const QString fileName = dialogs::current().saveFileName(this, request);
-    if (fileName.isEmpty())
+    if (fileName.isEmpty()) {
+        // Nothing exported: the reading's half of the bar goes.
+        StartProgress(0);
         return;
+    }
     archive.SaveToFile(fileName);
     for (int i = 0; i < list.Count(); ++i) {
         d.setNotificationNumber(list.Items(i).Number());

@@ -79,6 +79,11 @@ private:
     void ReadNotifications(TFNNotificationArchive& archive, int32_t first, int32_t count, bool all);
     // The progress one step further, with its percentage.
     void StepProgress();
+    // The progress at its start: at 0 of `maximum` steps, "0%". A maximum of 0 (steps not known
+    // yet) shows the bar busy; a run never ends with it so (IdleProgress).
+    void StartProgress(int maximum);
+    // The bar idle at 0, "0%", unless it shows the steps of a run.
+    void IdleProgress();
 
     LongRun run_{this};
     qint64 position_ = 0; // the progress's steps so far

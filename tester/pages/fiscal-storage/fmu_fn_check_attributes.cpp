@@ -10,6 +10,7 @@
 #include "tester/settings_persistence.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -17,8 +18,12 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTime>
 #include <QTimeEdit>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -204,6 +209,21 @@ TfmFNCheckAttributes::TfmFNCheckAttributes(QWidget* parent) : TPage(parent)
 
     f.onChange(cbCorrectionType, &T::UpdateDocNumber);
     UpdateDocNumber();
+}
+
+void TfmFNCheckAttributes::wheelEvent(QWheelEvent* event)
+{
+    // The scroll area the page lies in: its tab sheet.
+    QAbstractScrollArea* area = nullptr;
+    for (QWidget* w = parentWidget(); w && !area; w = w->parentWidget())
+        area = qobject_cast<QAbstractScrollArea*>(w);
+    if (!area) {
+        TPage::wheelEvent(event);
+        return;
+    }
+    QScrollBar* bar = area->verticalScrollBar();
+    bar->setValue(std::clamp(bar->value() - event->angleDelta().y() / 10, 0, bar->maximum()));
+    event->accept();
 }
 
 void TfmFNCheckAttributes::UpdateDocNumber() { edtDocNumber->setEnabled(cbCorrectionType->currentIndex() == 1); }

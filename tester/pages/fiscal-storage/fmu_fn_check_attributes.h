@@ -22,6 +22,7 @@ class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QTimeEdit;
+class QWheelEvent;
 
 namespace fmuFNCheckAttributes {
 
@@ -98,6 +99,11 @@ public:
     QPushButton* btnSendIndustryRequisite = nullptr;
     QPushButton* btnSendIndustryRequisiteOperation = nullptr;
     QPushButton* btnSendCashlessPaymentInfo = nullptr;
+
+protected:
+    // The wheel moves the scroll area the page lies in by a tenth of the wheel's delta (up for a
+    // positive delta), within the scroll range; the wheel is taken.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     // The checked members of the industry attribute (1262-1265) as tag and text, in order.

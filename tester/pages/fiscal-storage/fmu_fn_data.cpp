@@ -203,7 +203,7 @@ void TfmFNData::ThreadReadingDocumentsProc(uint32_t first, uint32_t last)
             rec.DocDate = driverDateTime(d.Date(), d.Time()).toQDateTime();
             rec.DocType = d.DocumentType();
             rec.CheckType = d.OperationType();
-            if (rec.DocType == 3 || rec.DocType == 4 || rec.DocType == 31 || rec.DocType == 41)
+            if (fmuFNData::carriesSum(rec.DocType))
                 rec.DocSum = d.Summ1();
             rec.SessionNumber = d.SessionNumber();
             rec.DocFS = d.FiscalSignAsString();
@@ -382,7 +382,7 @@ void TfmFNData::btnSaveClick()
 {
     dialogs::FileRequest request;
     request.directory = QStringLiteral("Doc") + edtDocumentNumber->text() + QStringLiteral(".hex");
-    request.filter = QStringLiteral("Hex files (*.hex);;Все файлы (*)");
+    request.filter = QStringLiteral("Hex files (*.hex);;") + dialogs::kAllFilesFilter;
     request.defaultSuffix = QStringLiteral("hex");
     memoSaveAs(this, Memo, request);
 }

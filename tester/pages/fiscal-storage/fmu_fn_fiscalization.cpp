@@ -451,18 +451,10 @@ void TfmFNFiscalization::AddResults(int32_t workModeEx)
     L.AddLine(R("Фискальный признак"), unsignedText(d.FiscalSign()));
 }
 
-void TfmFNFiscalization::AddBools(int32_t value, std::initializer_list<const char*> texts)
-{
-    int bit = 0;
-    for (const char* text : texts)
-        listing_.AddBool(QStringLiteral("  ") + R(text), untUtil::TestBit(value, bit++));
-}
-
 void TfmFNFiscalization::AddTaxSystem(int32_t taxType)
 {
     edtTaxType->setText(QString::number(taxType));
-    listing_.AddLine(R("Код сист. налогообложения"), taxType);
-    AddBools(taxType, {"ОСН", "УСН доход", "УСН доход минус расход", "ЕНВД", "ЕСХН", "Патент"});
+    fmuFN::AddTaxSystem(listing_, taxType);
     for (int bit : {0, 1, 2, 4, 5})
         taxBoxes_[size_t(bit)]->setChecked(untUtil::TestBit(taxType, bit));
 }
@@ -470,21 +462,14 @@ void TfmFNFiscalization::AddTaxSystem(int32_t taxType)
 void TfmFNFiscalization::AddWorkMode(int32_t workMode)
 {
     edtWorkMode->setText(QString::number(workMode));
-    listing_.AddLine(R("Режим работы"), workMode);
-    AddBools(workMode,
-             {"Шифрование", "Автономный режим", "Автоматический режим", "Применение в сфере услуг", "Режим БСО",
-              "Применение в Интернет", "ККТ в общественном питании", "Оптовая торговля с организациями и ИП"});
+    fmuFN::AddWorkMode(listing_, workMode);
     for (int bit = 0; bit < 8; ++bit)
         chbWorkMode[size_t(bit)]->setChecked(untUtil::TestBit(workMode, bit));
 }
 
 void TfmFNFiscalization::AddWorkModeEx(int32_t workModeEx)
 {
-    listing_.AddLine(R("Расширенные признаки работы ККТ"), workModeEx);
-    AddBools(workModeEx, {"Продажа подакцизного товара", "Признак проведения азартных игр",
-                          "Признак проведения лотереи", "Признак установки принтера в автомате",
-                          "Признак торговли маркиров. товарами (1.2)", "Признак ломбардной деятельности (1.2)",
-                          "Признак страховой деятельности (1.2)", "ККТ с торговым автоматом (1.2)"});
+    fmuFN::AddWorkModeEx(listing_, workModeEx);
     for (int bit = 0; bit < 8; ++bit)
         chkWorkModeEx[size_t(bit)]->setChecked(untUtil::TestBit(workModeEx, bit));
 }

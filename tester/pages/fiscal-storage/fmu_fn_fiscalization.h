@@ -101,7 +101,6 @@ private:
     void AddReasonCodeEx(int32_t reasonCodeEx);
     // The extended reason mask typed in its edit; a value outside 32 bits is refused.
     uint32_t ReasonCodeExValue() const;
-    void AddBools(int32_t value, std::initializer_list<const char*> texts);
     void TaxBoxClick();
     void WorkModeBoxClick();
     void TimeZoneChange();

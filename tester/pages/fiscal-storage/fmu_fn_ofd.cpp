@@ -236,7 +236,7 @@ void TfmFNOFD::btnPrintClick()
     OperationScope scope(this);
     TDriver& d = Driver();
     // The memo's lines, each with its line end: an empty memo prints one empty line.
-    d.PrintText(Memo->toPlainText() + QLatin1Char('\n'), 5);
+    d.PrintText(memoText(Memo) + QLatin1Char('\n'), 5);
     Check(d.FinishDocument());
 }
 

@@ -15,7 +15,6 @@ public:
 
     std::int32_t Number() const { return FNumber; }
     const QByteArray& Data() const { return FData; }
-    std::uint16_t CRC() const { return GetCRC(); }
 
     // CRC-16/CCITT-FALSE over bytes 0..1 and 4..end (the stored CRC left out).
     std::uint16_t GetCRC() const;
@@ -35,8 +34,6 @@ public:
     int Count() const { return static_cast<int>(FItems.size()); }
     const TNotification& Items(int index) const { return FItems.at(static_cast<std::size_t>(index)); }
     void InsertItem(const TNotification& item) { FItems.push_back(item); }
-    void RemoveItem(int index) { FItems.erase(FItems.begin() + index); }
-    void Clear() { FItems.clear(); }
 
 private:
     std::vector<TNotification> FItems;

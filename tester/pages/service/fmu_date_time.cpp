@@ -111,14 +111,24 @@ void TfmDateTime::btnSetCurrentDateTimeClick()
 {
     OperationScope scope(this);
     TDriver& d = Driver();
-    // One reading of the clock gives both the date and the time, so that a run across midnight
-    // never sends a date with the next day's time; the confirmation repeats the date that was set.
-    const QDateTime now = clock_();
-    const kelvane::OleDateTime today = kelvane::OleDateTime::fromDate(now.date());
-    d.setDate(today);
-    Check(d.SetDate());
-    d.setDate(today);
-    Check(d.ConfirmDate());
+    // The date, confirmed with the same date.
+    const auto sendDate = [&d](const QDate& date) {
+        const kelvane::OleDateTime day = kelvane::OleDateTime::fromDate(date);
+        d.setDate(day);
+        Check(d.SetDate());
+        d.setDate(day);
+        Check(d.ConfirmDate());
+    };
+    // The time is read again after the date's two calls, so that it does not lag by them. Should
+    // the day have changed meanwhile, the new date goes first: never a date with the next day's
+    // time.
+    const QDate sent = clock_().date();
+    sendDate(sent);
+    QDateTime now = clock_();
+    if (now.date() != sent) {
+        sendDate(now.date());
+        now = clock_();
+    }
     d.setTime(kelvane::OleDateTime::fromTime(now.time()));
     Check(d.SetTime());
 }

@@ -16,7 +16,8 @@ namespace fmuDump {
 
 void SaveDumpAs(QWidget* parent, const QByteArray& dump)
 {
-    const QString name = dialogs::current().saveFileName(parent, {QString(), QString(), kAllFiles, QString()});
+    const QString name =
+        dialogs::current().saveFileName(parent, {QString(), QString(), dialogs::kAllFilesFilter, QString()});
     if (!name.isEmpty())
         fmuReadDump::SaveDump(name, dump);
 }
@@ -63,7 +64,7 @@ void TfmDump::btnSaveClick() { fmuDump::SaveDumpAs(this, Dump()); }
 void TfmDump::btnCompareClick()
 {
     const QString name = dialogs::current().openFileName(
-        this, {GetRes("Выбрать эталонный файл"), QString(), fmuDump::kAllFiles, QString()});
+        this, {GetRes("Выбрать эталонный файл"), QString(), dialogs::kAllFilesFilter, QString()});
     if (name.isEmpty())
         return;
     dialogs::information(fmuDump::CompareWithFile(Dump(), name), this);

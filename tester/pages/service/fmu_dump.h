@@ -14,9 +14,6 @@ class QWidget;
 
 namespace fmuDump {
 
-// The filter of the dump files' dialogs.
-inline const QString kAllFiles = QStringLiteral("Все файлы (*.*)");
-
 // The save dialog of a dump (all files, overwrite asked), then the bytes written; nothing when
 // cancelled. The page and the viewer save alike.
 void SaveDumpAs(QWidget* parent, const QByteArray& dump);

@@ -1,9 +1,7 @@
 #pragma once
 // TfmFindDevice ("Поиск устройства"): the driver's own search for the register over the
-// computer's ports. The search runs as a long run of the page: "Прервать", or closing the
-// window, ends it with "<Прервано пользователем>" in place of its result.
+// computer's ports, one call that returns when the search is over.
 
-#include "tester/long_run.h"
 #include "tester/pages.h"
 
 class QPlainTextEdit;
@@ -15,14 +13,7 @@ public:
     explicit TfmFindDevice(QWidget* parent = nullptr);
 
     void btnFindClick();
-    void btnStopClick();
-
-    bool running() const { return run_.running(); }
 
     QPlainTextEdit* Memo = nullptr;
     QPushButton* btnFind = nullptr;
-    QPushButton* btnStop = nullptr;
-
-private:
-    LongRun run_;
 };

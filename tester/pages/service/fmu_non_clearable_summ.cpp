@@ -9,10 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <array>
-
 using kelvane::Currency;
-using kelvane::Prop;
 
 namespace fmuNonClearableSumm {
 
@@ -35,11 +32,8 @@ using namespace fmuNonClearableSumm;
 namespace {
 
 constexpr int kCorrection = 5;
-constexpr std::array<Prop, 16> kSumms = {
-    Prop::Summ1, Prop::Summ2,  Prop::Summ3,  Prop::Summ4,  Prop::Summ5,  Prop::Summ6,  Prop::Summ7,  Prop::Summ8,
-    Prop::Summ9, Prop::Summ10, Prop::Summ11, Prop::Summ12, Prop::Summ13, Prop::Summ14, Prop::Summ15, Prop::Summ16};
-
-Currency summ(int index) { return Driver().backend().getCurrency(kSumms[size_t(index)]); }
+// The driver's Summ of the index, from 0.
+Currency summAt(int index) { return summ(Driver(), index + 1); }
 
 QString separator() { return QString(25, QLatin1Char('-')); }
 
@@ -83,7 +77,7 @@ void TfmNonClearableSumm::btnFNGetNonClearableSummClick()
     Check(Driver().FNGetNonClearableSumm());
     const char* const labels[] = {"Приход", "Возврат прихода", "Расход", "Возврат расхода"};
     for (int i = 0; i < 4; ++i)
-        AddSumm(R(labels[i]), summ(i));
+        AddSumm(R(labels[i]), summAt(i));
 }
 
 void TfmNonClearableSumm::ReadNonClearableSummEx(int checkType)
@@ -97,12 +91,12 @@ void TfmNonClearableSumm::ReadNonClearableSummEx(int checkType)
             QStringLiteral("Коррекция прихода         "), QStringLiteral("Коррекция возврата прихода"),
             QStringLiteral("Коррекция расхода         "), QStringLiteral("Коррекция возврата расхода")};
         for (int i = 0; i < 4; ++i)
-            AddSumm(labels[i], summ(i));
+            AddSumm(labels[i], summAt(i));
         return;
     }
     Currency total;
     for (int i = 0; i < 16; ++i) {
-        const Currency value = summ(i);
+        const Currency value = summAt(i);
         total.raw += value.raw;
         AddSumm(QStringLiteral("Summ%1").arg(i + 1).leftJustified(6, QLatin1Char(' ')), value);
     }

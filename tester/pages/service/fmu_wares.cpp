@@ -13,8 +13,6 @@
 
 #include <array>
 
-using kelvane::Prop;
-
 TfmWares::TfmWares(QWidget* parent) : TPage(parent)
 {
     using T = TfmWares;
@@ -101,21 +99,21 @@ void TfmWares::btnGetWareBaseCashRegsClick()
         return;
     struct Register {
         const char* label;
-        Prop prop;
+        kelvane::Currency (TDriver::*value)();
     };
     static const std::array<Register, 8> registers = {{
-        {"Регистр продаж по данному товару в чеке", Prop::RegSaleRec},
-        {"Регистр покупок по данному товару в чеке", Prop::RegBuyRec},
-        {"Регистр возврата продаж по данному товару в чеке", Prop::RegSaleReturnRec},
-        {"Регистр возврата покупок по данному товару в чеке", Prop::RegBuyReturnRec},
-        {"Регистр продаж по данному товару за смену", Prop::RegSaleSession},
-        {"Регистр покупок по данному товару за смену", Prop::RegBuySession},
-        {"Регистр возврата продаж по данному товару за смену", Prop::RegSaleReturnSession},
-        {"Регистр возврата покупок по данному товару за смену", Prop::RegBuyReturnSession},
+        {"Регистр продаж по данному товару в чеке", &TDriver::RegSaleRec},
+        {"Регистр покупок по данному товару в чеке", &TDriver::RegBuyRec},
+        {"Регистр возврата продаж по данному товару в чеке", &TDriver::RegSaleReturnRec},
+        {"Регистр возврата покупок по данному товару в чеке", &TDriver::RegBuyReturnRec},
+        {"Регистр продаж по данному товару за смену", &TDriver::RegSaleSession},
+        {"Регистр покупок по данному товару за смену", &TDriver::RegBuySession},
+        {"Регистр возврата продаж по данному товару за смену", &TDriver::RegSaleReturnSession},
+        {"Регистр возврата покупок по данному товару за смену", &TDriver::RegBuyReturnSession},
     }};
     memoAdd(memOut,
             R("Запрос денежных регистров по коду товара") + QStringLiteral(": ") + QString::number(d.WareCode()));
     memoAdd(memOut, QString());
     for (const Register& r : registers)
-        memoAdd(memOut, R(r.label) + QStringLiteral(": ") + amountText(d.backend().getCurrency(r.prop)));
+        memoAdd(memOut, R(r.label) + QStringLiteral(": ") + amountText((d.*r.value)()));
 }

@@ -70,18 +70,6 @@ QString modelParamText(const kelvane::DriverVariant& value)
 QString dateText(kelvane::OleDateTime value) { return DateToStr(value.date()); }
 QString timeText(kelvane::OleDateTime value) { return TimeToStr(value.time()); }
 
-// Suspends the memo's painting for a listing (begin update ... end update).
-class MemoUpdate {
-public:
-    explicit MemoUpdate(QPlainTextEdit* memo) : memo_(memo) { memo_->setUpdatesEnabled(false); }
-    ~MemoUpdate() { memo_->setUpdatesEnabled(true); }
-    MemoUpdate(const MemoUpdate&) = delete;
-    MemoUpdate& operator=(const MemoUpdate&) = delete;
-
-private:
-    QPlainTextEdit* memo_;
-};
-
 } // namespace
 
 TfmDeviceStatus::TfmDeviceStatus(QWidget* parent) : TPage(parent)
@@ -117,7 +105,7 @@ void TfmDeviceStatus::AddOpening(const QString& title)
 void TfmDeviceStatus::btnEcrStatusClick()
 {
     OperationScope scope(this);
-    MemoUpdate update(Memo);
+    MemoUpdatesSuspended update(Memo);
     const MemoListing& L = listing_;
     TDriver& d = Driver();
     memoClear(Memo);
@@ -211,7 +199,7 @@ void TfmDeviceStatus::AddSKNOStatus(int32_t status)
 void TfmDeviceStatus::btnShortEcrStatusClick()
 {
     OperationScope scope(this);
-    MemoUpdate update(Memo);
+    MemoUpdatesSuspended update(Memo);
     const MemoListing& L = listing_;
     TDriver& d = Driver();
     memoClear(Memo);
@@ -273,7 +261,7 @@ void TfmDeviceStatus::btnResetPrinterClick()
 void TfmDeviceStatus::btnGetModelParamsClick()
 {
     OperationScope scope(this);
-    MemoUpdate update(Memo);
+    MemoUpdatesSuspended update(Memo);
     const MemoListing& L = listing_;
     TDriver& d = Driver();
     memoClear(Memo);
@@ -294,7 +282,7 @@ void TfmDeviceStatus::btnGetModelParamsClick()
 void TfmDeviceStatus::btnDriverVersionClick()
 {
     OperationScope scope(this);
-    MemoUpdate update(Memo);
+    MemoUpdatesSuspended update(Memo);
     const MemoListing& L = listing_;
     TDriver& d = Driver();
     memoClear(Memo);
@@ -318,7 +306,7 @@ void TfmDeviceStatus::btnTablesClick()
 void TfmDeviceStatus::btnErrorListClick()
 {
     OperationScope scope(this);
-    MemoUpdate update(Memo);
+    MemoUpdatesSuspended update(Memo);
     const MemoListing& L = listing_;
     TDriver& d = Driver();
     memoClear(Memo);

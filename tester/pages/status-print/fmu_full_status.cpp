@@ -1,6 +1,5 @@
 #include "tester/pages/status-print/fmu_full_status.h"
 
-#include "common/dialogs.h"
 #include "common/format_settings.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
@@ -325,12 +324,4 @@ void TfmFullStatus::AddOperationRegisters()
     }
 }
 
-void TfmFullStatus::btnSaveToFileClick()
-{
-    dialogs::FileRequest request;
-    request.filter = QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*.*)");
-    const QString fileName = dialogs::current().saveFileName(this, request);
-    if (fileName.isEmpty())
-        return;
-    memoSaveToFile(Memo, fileName);
-}
+void TfmFullStatus::btnSaveToFileClick() { memoSaveAs(this, Memo, textFileRequest()); }

@@ -2,6 +2,7 @@
 
 #include "driver/untdriver.h"
 #include "tester/page_form.h"
+#include "tester/page_helpers.h"
 #include "tester/pages/status-print/text_printing.h"
 
 #include <QPlainTextEdit>
@@ -39,7 +40,7 @@ void TfmPrintAttribute::btnPrintAttributeClick()
     OperationScope scope(this);
     TDriver& d = Driver();
     d.setAttributeNumber(seAttributeNumber->value());
-    d.setAttributeValue(fmuPrintAttribute::AttributeValue(memAttribute->toPlainText()));
+    d.setAttributeValue(fmuPrintAttribute::AttributeValue(memoText(memAttribute)));
     d.PrintAttribute();
 }
 

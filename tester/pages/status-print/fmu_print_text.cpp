@@ -1,6 +1,5 @@
 #include "tester/pages/status-print/fmu_print_text.h"
 
-#include "common/dialogs.h"
 #include "driver/untdriver.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
@@ -29,11 +28,6 @@ const char* const kVerse = "«Мой дядя самых честных прав
                            "Печально подносить лекарство,\n"
                            "Вздыхать и думать про себя:\n"
                            "Когда же черт возьмет тебя!»\n";
-
-dialogs::FileRequest textFileRequest()
-{
-    return {QString(), QString(), R("Текстовые файлы (*.txt);;Все файлы (*.*)"), QString()};
-}
 
 } // namespace
 
@@ -90,6 +84,7 @@ TfmPrintText::TfmPrintText(QWidget* parent) : TPage(parent)
     connect(Memo, &QPlainTextEdit::textChanged, this, &TfmPrintText::updateStrCount);
     updateStrCount();
     run_.setStyle({nullptr, btnStop});
+    file_ = MemoTextFile(Memo);
 }
 
 void TfmPrintText::EnableButtons(bool value)
@@ -172,24 +167,6 @@ void TfmPrintText::btnCloseNonFiscalDocumentClick()
     Driver().CloseNonFiscalDocument();
 }
 
-void TfmPrintText::btnOpenFileClick()
-{
-    const QString name = dialogs::openFileName(textFileRequest(), this);
-    if (name.isEmpty())
-        return;
-    const memofile::TextFileContent content = memofile::loadTextFile(name);
-    QString text;
-    for (const QString& line : content.lines)
-        text += line + QLatin1Char('\n');
-    m_encoding = content.encoding;
-    Memo->setPlainText(text);
-}
+void TfmPrintText::btnOpenFileClick() { file_.open(this); }
 
-void TfmPrintText::btnSaveToFileClick()
-{
-    const QString name = dialogs::saveFileName(textFileRequest(), this);
-    if (name.isEmpty())
-        return;
-    // In the encoding last loaded; a text it cannot hold goes out as UTF-8 with its mark.
-    memofile::saveTextFile(name, memoLines(Memo), m_encoding);
-}
+void TfmPrintText::btnSaveToFileClick() { file_.save(this); }

@@ -3,8 +3,8 @@
 // (a run on the main thread that "Прервать" stops), a non-fiscal document opened and closed, and
 // the memo loaded from and saved to a text file.
 
-#include "common/memo_text_file.h"
 #include "tester/long_run.h"
+#include "tester/page_helpers.h"
 #include "tester/pages.h"
 #include "tester/pages/status-print/print_flag_boxes.h"
 
@@ -34,7 +34,7 @@ public:
     void btnCloseNonFiscalDocumentClick();
 
     // The encoding the memo is saved in: the one of the file last loaded, ANSI before any.
-    memofile::TextEncoding encoding() const { return m_encoding; }
+    memofile::TextEncoding encoding() const { return file_.encoding(); }
 
     QLineEdit* edtStringForPrinting = nullptr;
     QSpinBox* seFontType = nullptr;
@@ -61,5 +61,5 @@ private:
     void updateStrCount();
 
     LongRun run_{this};
-    memofile::TextEncoding m_encoding = memofile::TextEncoding::Ansi;
+    MemoTextFile file_{nullptr}; // the memo's file, attached once the memo is made
 };

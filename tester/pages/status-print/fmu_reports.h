@@ -68,5 +68,5 @@ private:
     void RunOneCall(int32_t (TDriver::*method)());
 
     // The listing helpers with this page's width: AddLine 24.
-    MemoListing listing_{24, 24, 40};
+    MemoListing listing_{24};
 };

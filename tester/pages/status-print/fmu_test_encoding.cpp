@@ -2,13 +2,11 @@
 
 #include "common/code_pages.h"
 #include "common/dialogs.h"
-#include "common/file_utils.h"
 #include "common/guard.h"
 #include "driver/untdriver.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
 
-#include <QFontDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,8 +16,6 @@
 namespace fmuTestEncoding {
 
 namespace {
-
-const QString kFilter = QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*.*)");
 
 // A line as the memo takes it: up to its first U+0000.
 QString memoLine(const QString& line)
@@ -99,6 +95,7 @@ TfmTestEncoding::TfmTestEncoding(QWidget* parent) : TPage(parent)
     });
     connect(Memo, &QPlainTextEdit::textChanged, this, guarded(this, &T::MemoChange));
     run_.setStyle({nullptr, btnStop});
+    file_ = MemoTextFile(Memo);
 }
 
 void TfmTestEncoding::showEvent(QShowEvent* event)
@@ -140,28 +137,12 @@ void TfmTestEncoding::btnPrintClick()
     });
 }
 
-void TfmTestEncoding::btnLoadClick()
-{
-    const QString name = dialogs::current().openFileName(this, {QString(), QString(), kFilter, QString()});
-    if (name.isEmpty())
-        return;
-    const memofile::TextFileContent content = memofile::loadTextFile(name);
-    Memo->setPlainText(content.lines.join(QLatin1Char('\n')));
-    encoding_ = content.encoding;
-}
+void TfmTestEncoding::btnLoadClick() { file_.open(this); }
 
-void TfmTestEncoding::btnSaveClick()
-{
-    const QString name = dialogs::current().saveFileName(this, {QString(), QString(), kFilter, QString()});
-    if (name.isEmpty())
-        return;
-    encoding_ = memofile::saveTextFile(name, memoLines(Memo), encoding_);
-}
+void TfmTestEncoding::btnSaveClick() { file_.save(this); }
 
 void TfmTestEncoding::btnFontClick()
 {
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, Memo->font(), this);
-    if (ok)
-        Memo->setFont(font);
+    if (const std::optional<QFont> font = dialogs::chooseFont(Memo->font(), this))
+        Memo->setFont(*font);
 }

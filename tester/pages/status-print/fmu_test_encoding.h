@@ -4,8 +4,8 @@
 // line by line in a chosen font, exactly as the memo holds them; the memo can be loaded from and
 // saved to a text file and shown in another font.
 
-#include "common/memo_text_file.h"
 #include "tester/long_run.h"
+#include "tester/page_helpers.h"
 #include "tester/pages.h"
 
 #include <QByteArray>
@@ -41,6 +41,9 @@ public:
     void btnFontClick();
     void MemoChange();
 
+    // The encoding the next "Сохранить" writes in.
+    memofile::TextEncoding encoding() const { return file_.encoding(); }
+
     QPlainTextEdit* Memo = nullptr;
     QLabel* lblStrCount = nullptr;
     QSpinBox* seFontType = nullptr;
@@ -61,6 +64,5 @@ private:
     void SetLines(const QStringList& lines);
 
     LongRun run_{this};
-    // The encoding of the file last loaded into the memo.
-    memofile::TextEncoding encoding_ = memofile::TextEncoding::Ansi; // of the file last loaded
+    MemoTextFile file_{nullptr}; // the memo's file, attached once the memo is made
 };

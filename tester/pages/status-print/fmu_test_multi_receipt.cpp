@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -287,7 +288,11 @@ void TfmTestMultiReceipt::btnStartClick()
 
         TDriver& d = Driver();
         receiptruns::PortLock lock(d);
+        // The counters as the run leaves them, however it ends.
+        const auto shown = qScopeGuard([this] { UpdatePage(); });
         Check(d.GetECRStatus());
+        // Mode 4: the session is closed, and the first receipt opens it.
+        FSessionOpen = d.ECRMode() != 4;
         if (d.ECRMode() == 8)
             Check(d.SysAdminCancelCheck());
         Check(d.WaitForPrinting());
@@ -321,6 +326,7 @@ void TfmTestMultiReceipt::PrintDay(TDriver& d)
     if (FParams.CloseDay) {
         Check(retried(d, &TDriver::PrintReportWithCleaning, receiptruns::kPrinterBusy));
         FCurrentDocumentNumber += 1; // the shift report is a fiscal document
+        FSessionOpen = false;
     }
     Check(d.WaitForPrinting());
 }
@@ -329,6 +335,11 @@ void TfmTestMultiReceipt::PrintReceipt(TDriver& d, int32_t receipt, int32_t rece
 {
     d.setCheckType(CheckTypeToOldType(receiptType));
     Check(d.OpenCheck());
+    if (!FSessionOpen) {
+        // The register opened the session first: its report is a fiscal document too.
+        FCurrentDocumentNumber += 1;
+        FSessionOpen = true;
+    }
     const int32_t items = FParams.RandomOperationCount ? random(20) + 1 : FParams.OperationCount;
     for (int32_t j = 1; j <= items; ++j) {
         run_.checkStop();

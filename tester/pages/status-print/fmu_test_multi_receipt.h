@@ -101,6 +101,9 @@ public:
     fmuTestMultiReceipt::TReceiptTestState FState;
     fmuTestMultiReceipt::TTestReceiptParams FParams;
     int32_t FCurrentDocumentNumber = 0;
+    // Whether the register's session is open: the first receipt of a closed session opens it
+    // with a fiscal document of its own.
+    bool FSessionOpen = false;
 
     QComboBox* cbReceiptType = nullptr;
     QComboBox* cbReceipTypeApplyType = nullptr;
