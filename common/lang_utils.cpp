@@ -101,7 +101,9 @@ QString LanguageStore::Language()
         return *cached_;
     QString lang = kRu;
     const QString file = LanguageParamsFileName();
-    if (QFileInfo::exists(file)) {
+    // A file that cannot be read is set aside once (the user is told): the language is Russian
+    // until one is chosen again.
+    if (!SetAsideUnreadableIni(file, QStringLiteral("Файл выбора языка")) && QFileInfo::exists(file)) {
         QSettings ini(file, QSettings::IniFormat);
         const std::optional<QString> value = iniValue(ini, kSection, kKey);
         if (value && (*value == kRu || *value == kEn))

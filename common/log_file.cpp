@@ -333,13 +333,7 @@ void TLogFile::rollOverLocked()
     openLocked();
 }
 
-QString TLogFile::ParamsToStr(std::initializer_list<LogValue> params)
-{
-    QStringList parts;
-    for (const LogValue& v : params)
-        parts << VariantToStr(v);
-    return QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
-}
+QString TLogFile::ParamsToStr(std::initializer_list<LogValue> params) { return ParamsToStr(QList<LogValue>(params)); }
 
 QString TLogFile::ParamsToStr(const QList<LogValue>& params)
 {

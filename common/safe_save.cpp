@@ -1,6 +1,7 @@
 #include "common/safe_save.h"
 
 #include "common/errors.h"
+#include "common/startup_notices.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,15 @@ Snapshot snapshot(QSettings& s)
     for (const QString& key : s.allKeys())
         out.insert(key, s.value(key).toString());
     return out;
+}
+
+// Whether the store gives back every one of the values.
+bool holds(QSettings& s, const Snapshot& values)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        if (!s.contains(it.key()) || s.value(it.key()).toString() != it.value())
+            return false;
+    return true;
 }
 
 // The whole content of a file; the reason when it cannot be read.
@@ -101,9 +111,14 @@ QString TrySaveIniFile(const QString& fileName, const std::function<void(QSettin
 
     Snapshot expected;
     {
+        // The values this save writes, as the file gives them back.
+        QSettings written(staging.filePath(QStringLiteral("written.ini")), QSettings::IniFormat);
+        change(written);
+        expected = snapshot(written);
+    }
+    {
         QSettings s(copy, QSettings::IniFormat);
         change(s);
-        expected = snapshot(s);
         s.sync();
         if (s.status() == QSettings::AccessError)
             return reasonOfCutWrite(staging.path(), QFileInfo(copy).size());
@@ -117,7 +132,7 @@ QString TrySaveIniFile(const QString& fileName, const std::function<void(QSettin
     if (const QString reason = TrySaveFileData(check, data); !reason.isEmpty())
         return reason;
     QSettings back(check, QSettings::IniFormat);
-    if (back.status() != QSettings::NoError || snapshot(back) != expected)
+    if (back.status() != QSettings::NoError || !holds(back, expected))
         return reasonOfCutWrite(staging.path(), data.size());
     return TrySaveFileData(fileName, data);
 }
@@ -127,4 +142,36 @@ void SaveIniFile(const QString& fileName, const std::function<void(QSettings&)>&
     const QString reason = TrySaveIniFile(fileName, change);
     if (!reason.isEmpty())
         throw UserError(failure(QString::fromLatin1(kSaveFailedFormat), fileName, reason));
+}
+
+bool SetAsideUnreadableIni(const QString& fileName, const QString& what)
+{
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    QString why;
+    {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            why = file.errorString();
+    }
+    if (why.isEmpty()) {
+        const QSettings ini(fileName, QSettings::IniFormat);
+        if (ini.status() == QSettings::NoError)
+            return false;
+        why = QStringLiteral("содержимое не является файлом настроек");
+    }
+    QString aside = fileName + QStringLiteral(".damaged");
+    for (int n = 2; QFileInfo::exists(aside) && n < 100; ++n)
+        aside = fileName + QStringLiteral(".damaged.") + QString::number(n);
+    QFile file(fileName);
+    const QString native = QDir::toNativeSeparators(fileName);
+    if (!QFileInfo::exists(aside) && file.rename(aside))
+        AddStartupNotice(QStringLiteral("%1 \"%2\" не прочитан (%3). Он сохранен как \"%4\"; "
+                                        "программа работает с настройками по умолчанию.")
+                             .arg(what, native, why, QDir::toNativeSeparators(aside)));
+    else
+        AddStartupNotice(QStringLiteral("%1 \"%2\" не прочитан (%3) и не может быть переименован (%4); "
+                                        "программа работает с настройками по умолчанию.")
+                             .arg(what, native, why, file.errorString()));
+    return true;
 }

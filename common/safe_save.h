@@ -26,9 +26,19 @@ void SaveFileData(const QString& fileName, const QByteArray& data,
 
 // An INI settings file changed by change() and written through TrySaveFileData: the values
 // are set on a staging copy of the file, the text Qt makes of it is read back and checked
-// against every value set, and only a complete text replaces the file. Empty when written, else
-// the reason. A file that exists but cannot be read is left alone (its values would be lost).
+// against the values this save wrote (whatever else the file held is carried over as Qt reads
+// it, unchecked), and only a complete text replaces the file. change() runs twice, on an empty
+// store (which tells the values it writes) and on the copy, so it must only set and remove
+// values. Empty when written, else the reason. A file that exists but cannot be opened is left
+// alone (its values would be lost).
 QString TrySaveIniFile(const QString& fileName, const std::function<void(QSettings&)>& change);
 
 // As TrySaveIniFile; a failure throws UserError with kSaveFailedFormat.
 void SaveIniFile(const QString& fileName, const std::function<void(QSettings&)>& change);
+
+// An INI file that exists but cannot be read (not opened, or not in INI form) is set aside:
+// renamed beside itself with the suffix ".damaged" (".damaged.2", ... when that name is taken),
+// so that the program starts from its defaults and its next save writes a clean file. The user
+// is told through a start-up notice (common/startup_notices.h) naming what (the file's role, as
+// "Файл настроек программы"), the file, why, and where it went. True when the file was damaged.
+bool SetAsideUnreadableIni(const QString& fileName, const QString& what);

@@ -160,10 +160,18 @@ QString CurrToStr(kelvane::Currency amount)
     return text;
 }
 
+namespace {
+// The refusal of a field's value that names the field and not what it holds.
+UserError BadFieldValue(const QString& field)
+{
+    return UserError(QStringLiteral("Некорректное значение в поле \"") + field + QLatin1Char('"'));
+}
+} // namespace
+
 void CheckIntStr(const QString& text, const QString& field)
 {
     if (text.size() > 1024)
-        throw UserError(QStringLiteral("Некорректное значение в поле \"") + field + QLatin1Char('"'));
+        throw BadFieldValue(field);
 }
 
 QByteArray StrToHex(const QByteArray& data, bool spaced)
@@ -225,7 +233,7 @@ namespace untTypes {
 QString BoolToYesNo(bool value) { return value ? GetRes("[да]") : GetRes("[нет]"); }
 } // namespace untTypes
 
-int64_t untUtil::StrToInt64(const QString& text, bool secret)
+int64_t untUtil::StrToInt64(const QString& text)
 {
     QStringView s(text);
     while (!s.isEmpty() && s.front().isSpace())
@@ -233,16 +241,25 @@ int64_t untUtil::StrToInt64(const QString& text, bool secret)
     bool ok = false;
     const qlonglong v = s.toLongLong(&ok, 10);
     if (!ok || s.isEmpty() || s.back().isSpace())
-        throw UserError(QStringLiteral("'%1' is not a valid integer value").arg(secret ? QStringLiteral("***") : text));
+        throw UserError(QStringLiteral("'%1' is not a valid integer value").arg(text));
     return int64_t(v);
 }
 
-int32_t untUtil::StrToInt(const QString& text, bool secret)
+int32_t untUtil::StrToInt(const QString& text)
 {
-    const int64_t v = StrToInt64(text, secret);
+    const int64_t v = StrToInt64(text);
     if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-        throw UserError(QStringLiteral("'%1' is not a valid integer value").arg(secret ? QStringLiteral("***") : text));
+        throw UserError(QStringLiteral("'%1' is not a valid integer value").arg(text));
     return int32_t(v);
+}
+
+int32_t untUtil::SecretStrToInt(const QString& text, const QString& field)
+{
+    try {
+        return StrToInt(text);
+    } catch (const UserError&) {
+        throw BadFieldValue(field);
+    }
 }
 
 kelvane::Currency untUtil::StrToCurr(const QString& text)

@@ -25,10 +25,12 @@ kelvane::Currency GetSumm(const QString& text, const QString& field);
 QString FormatRes(const QString& format, const QStringList& args);
 // The platform's integer conversion of an input: leading blanks, an optional sign and decimal
 // digits within 32 bits; anything else raises UserError "'<text>' is not a valid integer value".
-// For a secret input (a password box) the message does not repeat the text: "'***' ...".
-int32_t StrToInt(const QString& text, bool secret = false);
+int32_t StrToInt(const QString& text);
 // The same within 64 bits.
-int64_t StrToInt64(const QString& text, bool secret = false);
+int64_t StrToInt64(const QString& text);
+// StrToInt of a secret the user typed (a password): a text that does not convert raises
+// UserError "Некорректное значение в поле \"<field>\"", naming the field, never the text.
+int32_t SecretStrToInt(const QString& text, const QString& field);
 // The platform's floating-point conversion of an input under the program's format settings:
 // blanks around the text, an optional sign, decimal digits with the settings' decimal separator
 // (no group separators) and an optional exponent; anything else, or a number a double cannot
@@ -84,6 +86,7 @@ using untUtil::GetINN;
 using untUtil::GetRNM;
 using untUtil::GetSerialNumber;
 using untUtil::GetSumm;
+using untUtil::SecretStrToInt;
 using untUtil::Str866To1251;
 using untUtil::StrToCurr;
 using untUtil::StrToFloat;

@@ -133,7 +133,7 @@ void SetApplicationTitle(const QString& title)
 void CheckPasswordText(const QString& text)
 {
     CheckIntStr(text, QStringLiteral("Password"));
-    StrToInt(text, true);
+    StrToInt(text);
 }
 
 TPasswordEdit::TPasswordEdit(QWidget* parent) : QLineEdit(parent) { setAcceptDrops(false); }
@@ -379,7 +379,9 @@ void TfmMain::buildForm()
     edtPassword->setObjectName(QStringLiteral("edtPassword"));
     edtPassword->setMaxLength(kPasswordMaxLength);
     edtPassword->setToolTip(QStringLiteral("Передано"));
-    settings::markSecret(edtPassword);
+    // The driver's password, shown in clear as the result panel shows it; the driver keeps it, the
+    // settings never do.
+    settings::setNoPersist(edtPassword);
     edtTime = makeInfoEdit(pnlInfo, QStringLiteral("edtTime"), QStringLiteral("Передано"));
     edtOperator = makeInfoEdit(pnlInfo, QStringLiteral("edtOperator"), QStringLiteral("Передано"));
     btnProperties = new QPushButton(QStringLiteral("Настройка свойств"), pnlInfo);
@@ -727,23 +729,23 @@ void TfmMain::PagesChanged(TPageNotifier* sender, TChangeType change)
 
 // ---- Handlers ----
 
-void TfmMain::btnPropertiesClick()
+void TfmMain::ShowDriverProperties()
 {
     Driver().ShowProperties();
     edtPassword->setText(QString::number(Driver().Password()));
     UpdateCaption();
+}
+
+void TfmMain::btnPropertiesClick()
+{
+    ShowDriverProperties();
     if (FPage)
         FPage->UpdatePage();
 }
 
-void TfmMain::miShowPropertiesClick()
-{
-    Driver().ShowProperties();
-    edtPassword->setText(QString::number(Driver().Password()));
-    UpdateCaption();
-}
+void TfmMain::miShowPropertiesClick() { ShowDriverProperties(); }
 
-void TfmMain::edtPasswordChange(const QString& text) { Driver().setPassword(StrToInt(text, true)); }
+void TfmMain::edtPasswordChange(const QString& text) { Driver().setPassword(StrToInt(text)); }
 
 void TfmMain::edtPasswordExit() { edtPassword->setText(QString::number(Driver().Password())); }
 

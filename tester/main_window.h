@@ -153,6 +153,8 @@ private:
     void InitializePages();
     void SetDefaults();
     void ShowRestartMessage();
+    // The driver's own settings dialog, then its password and the caption shown again.
+    void ShowDriverProperties();
     bool SplitterCanResize(int newWidth) const;
 
     TPage* FPage = nullptr;

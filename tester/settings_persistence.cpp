@@ -2,6 +2,7 @@
 
 #include "common/kelvane_types.h"
 #include "common/safe_save.h"
+#include "common/secret_edit.h"
 #include "tester/page_helpers.h"
 
 #include <QAbstractButton>
@@ -33,6 +34,16 @@ QString& overridePath()
 {
     static QString path;
     return path;
+}
+
+// The store is an INI file everywhere but in the registry of Windows.
+bool storedInFile()
+{
+#ifdef Q_OS_WIN
+    return !overridePath().isEmpty();
+#else
+    return true;
+#endif
 }
 
 bool hasItemIndex(const QWidget* w) { return w->metaObject()->indexOfProperty("itemIndex") >= 0; }
@@ -133,31 +144,49 @@ std::optional<QString> readText(const QVariant& v)
     return v.toString();
 }
 
+// The value a control keeps between runs; none for a control that keeps nothing (a read-only
+// edit or memo, a secret, an item of a radio group, a kind not stored).
+std::optional<QVariant> storedValue(QWidget* w)
+{
+    if (auto* e = qobject_cast<QDateTimeEdit*>(w))
+        return kelvane::OleDateTime::fromDateTime(e->date(), e->time()).days;
+    if (auto* s = qobject_cast<QSpinBox*>(w))
+        return s->value();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->currentIndex();
+    if (auto* l = qobject_cast<QLineEdit*>(w)) {
+        if (l->isReadOnly() || isSecret(l))
+            return std::nullopt;
+        return cutText(l->text());
+    }
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+        if (m->isReadOnly())
+            return std::nullopt;
+        return cutText(memoText(m));
+    }
+    if (auto* t = qobject_cast<QTextEdit*>(w)) {
+        if (t->isReadOnly())
+            return std::nullopt;
+        return cutText(documentText(t->document()));
+    }
+    if (auto* b = qobject_cast<QCheckBox*>(w))
+        return b->isChecked() ? 1 : 0;
+    if (isRadioGroup(w))
+        return w->property("itemIndex").toInt();
+    if (auto* r = qobject_cast<QRadioButton*>(w)) {
+        if (insideRadioGroup(r))
+            return std::nullopt;
+        return r->isChecked() ? 1 : 0;
+    }
+    return std::nullopt;
+}
+
 void saveOne(const QString& name, QWidget* w, QSettings& reg)
 {
-    if (auto* e = qobject_cast<QDateTimeEdit*>(w)) {
-        reg.setValue(name, kelvane::OleDateTime::fromDateTime(e->date(), e->time()).days);
-    } else if (auto* s = qobject_cast<QSpinBox*>(w)) {
-        reg.setValue(name, s->value());
-    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-        reg.setValue(name, c->currentIndex());
-    } else if (auto* l = qobject_cast<QLineEdit*>(w)) {
-        if (!l->isReadOnly() && !isSecret(l))
-            reg.setValue(name, cutText(l->text()));
-    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
-        if (!m->isReadOnly())
-            reg.setValue(name, cutText(memoText(m)));
-    } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
-        if (!t->isReadOnly())
-            reg.setValue(name, cutText(documentText(t->document())));
-    } else if (auto* b = qobject_cast<QCheckBox*>(w)) {
-        reg.setValue(name, b->isChecked() ? 1 : 0);
-    } else if (isRadioGroup(w)) {
-        reg.setValue(name, w->property("itemIndex").toInt());
-    } else if (auto* r = qobject_cast<QRadioButton*>(w)) {
-        if (!insideRadioGroup(r))
-            reg.setValue(name, r->isChecked() ? 1 : 0);
-    }
+    if (const auto value = storedValue(w))
+        reg.setValue(name, *value);
+    else if (isSecret(w))
+        reg.remove(name); // a secret some earlier run may have left in the file
 }
 
 // A stored date and time within the edit's range: a date edit takes its date, a time edit its
@@ -184,7 +213,7 @@ void restoreDateTime(QDateTimeEdit* e, kelvane::OleDateTime value)
 
 void loadOne(const QString& name, QWidget* w, QSettings& reg)
 {
-    if (!reg.contains(name))
+    if (!storedValue(w) || !reg.contains(name))
         return;
     const QVariant v = reg.value(name);
     if (auto* e = qobject_cast<QDateTimeEdit*>(w)) {
@@ -202,17 +231,14 @@ void loadOne(const QString& name, QWidget* w, QSettings& reg)
             c->setCurrentIndex(*i);
         }
     } else if (auto* l = qobject_cast<QLineEdit*>(w)) {
-        if (!l->isReadOnly() && !isSecret(l))
-            if (const auto text = readText(v))
-                l->setText(cutText(*text));
+        if (const auto text = readText(v))
+            l->setText(cutText(*text));
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
-        if (!m->isReadOnly())
-            if (const auto text = readText(v))
-                m->setPlainText(cutText(*text));
+        if (const auto text = readText(v))
+            m->setPlainText(cutText(*text));
     } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
-        if (!t->isReadOnly())
-            if (const auto text = readText(v))
-                t->setPlainText(cutText(*text));
+        if (const auto text = readText(v))
+            t->setPlainText(cutText(*text));
     } else if (auto* b = qobject_cast<QCheckBox*>(w)) {
         if (const auto i = readInt(v))
             b->setChecked(*i != 0);
@@ -220,9 +246,8 @@ void loadOne(const QString& name, QWidget* w, QSettings& reg)
         if (const auto i = readInt(v))
             w->setProperty("itemIndex", *i);
     } else if (auto* r = qobject_cast<QRadioButton*>(w)) {
-        if (!insideRadioGroup(r))
-            if (const auto i = readInt(v))
-                r->setChecked(*i != 0);
+        if (const auto i = readInt(v))
+            r->setChecked(*i != 0);
     }
 }
 
@@ -233,7 +258,7 @@ void setNoPersist(QWidget* w) { w->setProperty(kTagProperty, kNoPersistTag); }
 void markSecret(QLineEdit* edit)
 {
     edit->setProperty(kSecretProperty, true);
-    edit->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+    MaskSecretEdit(edit);
 }
 
 bool isSecret(const QWidget* w)
@@ -269,14 +294,7 @@ QStringList ControlParamNames(const QString& prefix, QWidget* parent)
 {
     QStringList names;
     walk(prefix, parent, [&names](const QString& name, QWidget* w) {
-        const bool stored =
-            qobject_cast<QDateTimeEdit*>(w) || qobject_cast<QSpinBox*>(w) || qobject_cast<QComboBox*>(w) ||
-            qobject_cast<QCheckBox*>(w) || isRadioGroup(w) ||
-            (qobject_cast<QLineEdit*>(w) && !qobject_cast<QLineEdit*>(w)->isReadOnly() && !isSecret(w)) ||
-            (qobject_cast<QPlainTextEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w)->isReadOnly()) ||
-            (qobject_cast<QTextEdit*>(w) && !qobject_cast<QTextEdit*>(w)->isReadOnly()) ||
-            (qobject_cast<QRadioButton*>(w) && !insideRadioGroup(w));
-        if (stored)
+        if (storedValue(w))
             names << name;
     });
     return names;
@@ -299,9 +317,13 @@ std::unique_ptr<QSettings> openParams(OpenMode mode)
         reg = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quenvald"),
                                           QStringLiteral("Tests"));
     if (mode == OpenMode::Load) {
-        // An unreadable store restores nothing; the forms keep their defaults.
-        if (reg->status() != QSettings::NoError)
+        // An unreadable store restores nothing; the forms keep their defaults. A file is set
+        // aside once (the user is told), so the save at the end writes a clean one.
+        if (reg->status() != QSettings::NoError) {
+            if (storedInFile())
+                SetAsideUnreadableIni(reg->fileName(), QStringLiteral("Файл настроек программы"));
             return nullptr;
+        }
     } else if (!reg->isWritable()) {
         return nullptr;
     }
@@ -329,9 +351,7 @@ void saveParamsWith(const std::function<void(QSettings&)>& change)
         return;
 #ifdef Q_OS_WIN
     if (overridePath().isEmpty()) { // the registry, written value by value
-        reg->beginGroup(kParamsKey);
-        change(*reg);
-        reg->sync();
+        saveInPlace(*reg, change);
         return;
     }
 #endif
@@ -342,6 +362,13 @@ void saveParamsWith(const std::function<void(QSettings&)>& change)
         change(s);
         s.endGroup();
     });
+}
+
+void saveInPlace(QSettings& opened, const std::function<void(QSettings&)>& change)
+{
+    // openParams has positioned the store on the key: the values go in right there.
+    change(opened);
+    opened.sync();
 }
 
 std::optional<int> readStoredInt(QSettings& reg, const QString& key, int min, int max)

@@ -43,7 +43,8 @@ inline constexpr int kMaxTextLength = 4096;
 
 // Tag 1000: the control and its children are neither saved nor restored.
 void setNoPersist(QWidget* w);
-// A password, key or token edit: never stored, and echoed masked while not being edited.
+// A password, key or token the user types: never stored (a value an earlier run left is removed
+// at the next save), shown masked with an eye action that shows it (common/secret_edit.h).
 void markSecret(QLineEdit* edit);
 bool isSecret(const QWidget* w);
 
@@ -83,6 +84,9 @@ void LoadParams(const QString& prefix, QWidget* window);
 void SaveParams(const QString& prefix, QWidget* window);
 // Saves the values change() sets on the one key, whole or not at all (as SaveParams).
 void saveParamsWith(const std::function<void(QSettings&)>& change);
+// The registry's way of saving (Windows): change() writes on the store openParams(Save) gave,
+// already on the key, value by value, and the store is flushed.
+void saveInPlace(QSettings& opened, const std::function<void(QSettings&)>& change);
 
 // A stored integer within min..max; none when missing, unreadable or outside.
 std::optional<int> readStoredInt(QSettings& reg, const QString& key, int min = INT_MIN, int max = INT_MAX);

@@ -64,7 +64,8 @@ void TfmSelectPortType::FormShow()
 void TfmSelectPortType::Next()
 {
     auto& d = WizardDriver();
-    d.setSysAdminPassword(StrToInt(edtSysAdminPassword->text(), true));
+    d.setSysAdminPassword(
+        SecretStrToInt(edtSysAdminPassword->text(), QStringLiteral("Пароль системного администратора")));
     d.setPassword(d.SysAdminPassword());
     auto& c = Controller();
     c.IsComConnection = listBox->currentRow() == 0;

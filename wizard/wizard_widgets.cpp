@@ -1,11 +1,11 @@
 #include "wizard/wizard_widgets.h"
 
+#include "common/secret_edit.h"
 #include "wizard/controller.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QRegularExpressionValidator>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace wizard {
@@ -62,13 +62,7 @@ SecretEdit::SecretEdit(QWidget* parent) : MaskedEdit(parent) { acceptDigitsOnly(
 
 MaskedEdit::MaskedEdit(QWidget* parent) : QLineEdit(parent)
 {
-    setEchoMode(QLineEdit::Password);
-    auto* show = addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
-    show->setObjectName(QStringLiteral("actShowSecret"));
-    show->setCheckable(true);
-    show->setToolTip(QStringLiteral("Показать пароль"));
-    connect(show, &QAction::toggled, this,
-            [this](bool on) { setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password); });
+    MaskSecretEdit(this)->setToolTip(QStringLiteral("Показать пароль"));
 }
 
 void setTextColor(QWidget* w, const QColor& color)

@@ -1,6 +1,7 @@
 #include "platform/emulator/component_settings.h"
 
 #include "common/lang_utils.h"
+#include "common/safe_save.h"
 #include "platform/emulator/property_store.h"
 
 #include <QSettings>
@@ -47,9 +48,14 @@ bool componentSettingsKept() { return g_kept; }
 
 QString componentSettingsFile() { return GetUserZorvanPath() + QStringLiteral("/kelvane.ini"); }
 
+bool setAsideDamagedComponentSettings()
+{
+    return g_kept && SetAsideUnreadableIni(componentSettingsFile(), QStringLiteral("Файл настроек драйвера"));
+}
+
 void applyStoredSettings(PropertyStore& props)
 {
-    if (!g_kept)
+    if (!g_kept || setAsideDamagedComponentSettings())
         return;
     const QSettings ini(componentSettingsFile(), QSettings::IniFormat);
     if (ini.status() != QSettings::NoError)

@@ -15,7 +15,8 @@
 //   Timeout=150
 //
 // A missing file or key, or a value that cannot be read or lies outside its range, keeps the
-// instance's default.
+// instance's default. A file that cannot be read at all is set aside once (common/safe_save.h,
+// the user told at start) and the next accepted settings dialog writes a clean one.
 
 #include "platform/emulator/properties_dialog.h"
 
@@ -31,6 +32,8 @@ void keepComponentSettings(bool on);
 bool componentSettingsKept();
 
 QString componentSettingsFile();
+// Sets the file aside when it cannot be read (when kept); true when it was.
+bool setAsideDamagedComponentSettings();
 // Applies the stored settings to an instance's properties (when kept).
 void applyStoredSettings(PropertyStore& props);
 // Stores the settings without the password (when kept); false when the file cannot be written.

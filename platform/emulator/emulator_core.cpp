@@ -103,6 +103,9 @@ void installEmulatedKelvane()
     EmulatorControl::reset(EmulatorProfile::programDefaults()); // a register at a real one's pace
     EmulatorControl::install();
     keepComponentSettings(true); // the programs keep the component's settings between runs
+    // The profile and the settings file are looked at now: what cannot be read is told at start.
+    core();
+    setAsideDamagedComponentSettings();
 }
 
 void EmulatorControl::reset(const EmulatorProfile& profile)

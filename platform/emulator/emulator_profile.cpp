@@ -1,14 +1,17 @@
 #include "platform/emulator/emulator_profile.h"
 
 #include "common/memory_ini.h"
+#include "common/startup_notices.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QSettings>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -144,24 +147,23 @@ void readDate(QSettings& s, const char* key, QDate& out)
         out = d;
 }
 
-} // namespace
-
-EmulatorProfile EmulatorProfile::fromIni(const QString& path, EmulatorProfile p)
+// The values of an INI text over p; what made the text unusable as a whole goes to problem.
+EmulatorProfile parseProfile(const QByteArray& text, EmulatorProfile p, QString& problem)
 {
-    if (path.isEmpty())
+    if (text.size() > kMaxProfileFileSize) {
+        problem = QStringLiteral("больше %1 байт").arg(kMaxProfileFileSize);
         return p;
-    const std::optional<QByteArray> text = readProfileFile(path);
-    return text ? fromIniText(*text, p) : p;
-}
-
-EmulatorProfile EmulatorProfile::fromIniText(const QByteArray& text, EmulatorProfile p)
-{
-    if (text.size() > kMaxProfileFileSize)
-        return p;
+    }
     const MemoryIni ini(text);
-    if (!ini.settings())
+    if (!ini.settings()) {
+        problem = QStringLiteral("текст не удалось прочитать");
         return p;
+    }
     QSettings& s = *ini.settings();
+    if (s.status() != QSettings::NoError) {
+        problem = QStringLiteral("содержимое не является файлом настроек");
+        return p;
+    }
 
     s.beginGroup(QStringLiteral("Register"));
     readInt(s, "ModelId", p.modelId, 0, 255);
@@ -215,6 +217,33 @@ EmulatorProfile EmulatorProfile::fromIniText(const QByteArray& text, EmulatorPro
     return p;
 }
 
+// The profile file over p; what made it unusable as a whole goes to problem.
+EmulatorProfile readProfile(const QString& path, EmulatorProfile p, QString& problem)
+{
+    if (path.isEmpty())
+        return p;
+    const std::optional<QByteArray> text = readProfileFile(path);
+    if (!text) {
+        problem = QStringLiteral("не найден, не обычный файл или больше %1 байт").arg(kMaxProfileFileSize);
+        return p;
+    }
+    return parseProfile(*text, std::move(p), problem);
+}
+
+} // namespace
+
+EmulatorProfile EmulatorProfile::fromIni(const QString& path, EmulatorProfile p)
+{
+    QString problem;
+    return readProfile(path, std::move(p), problem);
+}
+
+EmulatorProfile EmulatorProfile::fromIniText(const QByteArray& text, EmulatorProfile p)
+{
+    QString problem;
+    return parseProfile(text, std::move(p), problem);
+}
+
 EmulatorProfile EmulatorProfile::defaults() { return EmulatorProfile{}; }
 
 EmulatorProfile EmulatorProfile::fromIni(const QString& path) { return fromIni(path, EmulatorProfile{}); }
@@ -230,7 +259,15 @@ EmulatorProfile EmulatorProfile::programDefaults()
 EmulatorProfile EmulatorProfile::fromEnvironment()
 {
     const QString path = qEnvironmentVariable("QV_EMULATOR_PROFILE");
-    return path.isEmpty() ? EmulatorProfile{} : fromIni(path);
+    QString problem;
+    EmulatorProfile p = readProfile(path, EmulatorProfile{}, problem);
+    // Said once: the emulator's first start reads the profile, a later reset reads it again.
+    static std::atomic<bool> told{false};
+    if (!problem.isEmpty() && !told.exchange(true))
+        AddStartupNotice(QStringLiteral("Профиль эмулятора \"%1\" не прочитан (%2); "
+                                        "эмулятор работает с профилем по умолчанию.")
+                             .arg(QDir::toNativeSeparators(path), problem));
+    return p;
 }
 
 QString EmulatorProfile::driverVersionText() const

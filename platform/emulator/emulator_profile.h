@@ -65,7 +65,9 @@ struct EmulatorProfile {
     static EmulatorProfile fromIni(const QString& path);
     // The values of an INI text (the content of a profile file) over base.
     static EmulatorProfile fromIniText(const QByteArray& text, EmulatorProfile base);
-    // The file named by QV_EMULATOR_PROFILE, or the defaults when the variable is not set.
+    // The file named by QV_EMULATOR_PROFILE, or the defaults when the variable is not set. A named
+    // file that cannot be used as a whole (missing, not a regular file, too large, not INI) keeps
+    // the defaults and leaves a start-up notice (common/startup_notices.h), once per run.
     static EmulatorProfile fromEnvironment();
 
     QString driverVersionText() const;

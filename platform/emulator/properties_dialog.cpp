@@ -1,6 +1,7 @@
 // Area: the component's own settings dialog.
 #include "platform/emulator/properties_dialog.h"
 
+#include "common/secret_edit.h"
 #include "platform/com_port.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/component_settings.h"
@@ -147,7 +148,7 @@ PropertiesDialog::PropertiesDialog(const ConnectionSettings& settings, QWidget* 
 
     edtPassword = new QLineEdit(QString::number(settings.password), this);
     edtPassword->setObjectName(QStringLiteral("edtPassword"));
-    edtPassword->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+    MaskSecretEdit(edtPassword);
     edtPassword->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]{1,9}$")), edtPassword));
     form->addRow(QStringLiteral("Пароль:"), edtPassword);

@@ -1,6 +1,7 @@
 // PennexTst: the driver test program.
 
 #include "common/qt_translations.h"
+#include "common/startup_notices.h"
 #include "platform/emulator/emulator_control.h"
 #include "tester/app/startup.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     emu::installEmulatedKelvane();
     std::unique_ptr<TfmMain> fmMain = CreateApplicationForms();
     fmMain->show();
+    ShowStartupNotices(fmMain.get()); // files found damaged and set aside, said once
     const int code = app.exec();
     fmMain.reset(); // saves the settings and frees the pages and the driver
     return code;

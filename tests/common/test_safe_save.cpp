@@ -3,16 +3,30 @@
 
 #include "common/errors.h"
 #include "common/lang_utils.h"
+#include "common/startup_notices.h"
 #include "tests/support/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
+
+// 200 KB of random bytes, the same every run.
+QByteArray randomBytes()
+{
+    std::mt19937 gen(32);
+    QByteArray data(200 * 1024, '\0');
+    for (char& c : data)
+        c = char(gen() & 0xFF);
+    return data;
+}
 
 class SafeSave : public ::testing::Test {
 protected:
@@ -123,6 +137,70 @@ TEST_F(SafeSave, TheLanguageFileIsWrittenWholeOrNotAtAll)
         store.SetLanguage(QStringLiteral("RU")); // unreported, as before
     }
     EXPECT_EQ(readFile(store.LanguageParamsFileName()), before);
+}
+
+TEST_F(SafeSave, ASaveOverAFileOfGarbageChecksOnlyTheValuesItWrote)
+{
+    const QString name = path(QStringLiteral("settings.ini"));
+    writeFile(name, randomBytes());
+    ASSERT_EQ(TrySaveIniFile(name,
+                             [](QSettings& s) {
+                                 s.setValue(QStringLiteral("Main/n"), 7);
+                                 s.setValue(QStringLiteral("Main/text"), QStringLiteral("Текст = ; \"x\""));
+                             }),
+              QString());
+    QSettings back(name, QSettings::IniFormat);
+    EXPECT_EQ(back.status(), QSettings::NoError);
+    EXPECT_EQ(back.value(QStringLiteral("Main/n")).toInt(), 7);
+    EXPECT_EQ(back.value(QStringLiteral("Main/text")).toString(), QStringLiteral("Текст = ; \"x\""));
+}
+
+TEST_F(SafeSave, AnUnreadableIniFileIsSetAsideOnceBesideItself)
+{
+    const QString name = path(QStringLiteral("locale.ini"));
+    TakeStartupNotices();
+    // Nothing to set aside: no file, a good file, an empty one.
+    EXPECT_FALSE(SetAsideUnreadableIni(name, QStringLiteral("Файл")));
+    writeFile(name, "[Locale]\nLang=EN\n");
+    EXPECT_FALSE(SetAsideUnreadableIni(name, QStringLiteral("Файл")));
+    writeFile(name, "");
+    EXPECT_FALSE(SetAsideUnreadableIni(name, QStringLiteral("Файл")));
+    EXPECT_TRUE(TakeStartupNotices().isEmpty());
+    EXPECT_EQ(files(), QStringList{QStringLiteral("locale.ini")});
+
+    const QByteArray garbage = randomBytes();
+    writeFile(name, garbage);
+    EXPECT_TRUE(SetAsideUnreadableIni(name, QStringLiteral("Файл выбора языка")));
+    EXPECT_EQ(files(), QStringList{QStringLiteral("locale.ini.damaged")});
+    EXPECT_EQ(readFile(name + QStringLiteral(".damaged")), garbage);
+    const QStringList notices = TakeStartupNotices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].startsWith(QStringLiteral("Файл выбора языка \"%1\"").arg(QDir::toNativeSeparators(name))))
+        << notices[0].toStdString();
+    EXPECT_TRUE(notices[0].contains(QDir::toNativeSeparators(name + QStringLiteral(".damaged"))));
+    EXPECT_FALSE(SetAsideUnreadableIni(name, QStringLiteral("Файл выбора языка"))); // once
+    EXPECT_TRUE(TakeStartupNotices().isEmpty());
+
+    // Damaged again later: an earlier set-aside file is kept.
+    writeFile(name, "[Locale\n\x01\x02");
+    EXPECT_TRUE(SetAsideUnreadableIni(name, QStringLiteral("Файл выбора языка")));
+    EXPECT_EQ(readFile(name + QStringLiteral(".damaged")), garbage);
+    EXPECT_EQ(readFile(name + QStringLiteral(".damaged.2")), QByteArray("[Locale\n\x01\x02"));
+    EXPECT_EQ(TakeStartupNotices().size(), 1);
+}
+
+TEST_F(SafeSave, ADamagedLanguageFileIsSetAsideAndTheLanguageIsRussian)
+{
+    LanguageStore store(dir.path());
+    TakeStartupNotices();
+    writeFile(store.LanguageParamsFileName(), "Lang=EN\n" + randomBytes());
+    EXPECT_EQ(store.Language(), QStringLiteral("RU"));
+    EXPECT_FALSE(QFileInfo::exists(store.LanguageParamsFileName()));
+    EXPECT_TRUE(QFileInfo::exists(store.LanguageParamsFileName() + QStringLiteral(".damaged")));
+    ASSERT_EQ(TakeStartupNotices().size(), 1);
+    store.SetLanguage(QStringLiteral("EN"));
+    EXPECT_EQ(LanguageStore(dir.path()).Language(), QStringLiteral("EN"));
+    EXPECT_TRUE(TakeStartupNotices().isEmpty());
 }
 
 } // namespace

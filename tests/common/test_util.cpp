@@ -267,13 +267,17 @@ TEST(StrToIntTest, PlatformConversionOfAnInput)
     }
     EXPECT_EQ(StrToInt64(QStringLiteral(" 2147483649")), 2147483649LL);
     EXPECT_THROW(StrToInt64(QStringLiteral("9223372036854775808")), UserError);
-    // A secret input is never repeated in the message.
-    try {
-        StrToInt(QStringLiteral("99999999999"), true);
-        ADD_FAILURE() << "accepted";
-    } catch (const UserError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("'***' is not a valid integer value"));
+    // A secret the user typed is never repeated in the message: the message names the field.
+    for (const char* bad : {"99999999999", "12a", "", " 7 "}) {
+        SCOPED_TRACE(bad);
+        try {
+            SecretStrToInt(QString::fromLatin1(bad), QStringLiteral("Пароль ЦТО"));
+            ADD_FAILURE() << "accepted";
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Некорректное значение в поле \"Пароль ЦТО\""));
+        }
     }
+    EXPECT_EQ(SecretStrToInt(QStringLiteral(" -30"), QStringLiteral("Пароль ЦТО")), -30);
 }
 
 // Quantities and percentages: only the settings' decimal separator, no group separators.

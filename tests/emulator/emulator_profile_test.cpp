@@ -2,6 +2,8 @@
 // is checked against its range, length and characters, a bad one keeping its default.
 #include "platform/emulator/emulator_profile.h"
 
+#include "common/startup_notices.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -25,6 +27,32 @@ protected:
     QTemporaryDir dir;
     const emu::EmulatorProfile d = emu::EmulatorProfile::defaults();
 };
+
+// A profile named for the run that is no profile at all keeps the defaults, and says so once.
+TEST_F(ProfileFile, ANonsenseProfileIsToldOnceAtStart)
+{
+    QByteArray nonsense("[Register]\nModelId=7\n\x01\x02\xff garbage [\n");
+    for (int i = 0; i < 1000; ++i)
+        nonsense.append(char((i * 37) & 0xFF));
+    const QString name = write(nonsense);
+    const QByteArray saved = qgetenv("QV_EMULATOR_PROFILE");
+    qputenv("QV_EMULATOR_PROFILE", QFile::encodeName(name));
+    TakeStartupNotices();
+    EXPECT_EQ(emu::EmulatorProfile::fromEnvironment().modelId, d.modelId);
+    const QStringList notices = TakeStartupNotices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(name)) << notices[0].toStdString();
+    EXPECT_TRUE(notices[0].contains(QStringLiteral("по умолчанию"))) << notices[0].toStdString();
+    EXPECT_EQ(emu::EmulatorProfile::fromEnvironment().modelId, d.modelId); // read again: said once
+    EXPECT_TRUE(TakeStartupNotices().isEmpty());
+    // The file is the user's: left where it is, as it is.
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), nonsense);
+    qputenv("QV_EMULATOR_PROFILE", saved);
+    if (saved.isEmpty())
+        qunsetenv("QV_EMULATOR_PROFILE");
+}
 
 TEST_F(ProfileFile, OnlyARegularFileUnderTheCapIsRead)
 {

@@ -2,6 +2,7 @@
 // folder: what the settings dialog accepted is where the next run's instances connect, without
 // the password; the file is only used where the program keeps it.
 #include "common/lang_utils.h"
+#include "common/startup_notices.h"
 #include "driver/kelvane.h"
 #include "platform/emulator/component_settings.h"
 #include "platform/emulator/emulator_control.h"
@@ -71,6 +72,38 @@ TEST_F(EmulatorSettingsFile, TheNextRunConnectsAsTheDialogLeftIt)
     const QByteArray text = file.readAll();
     EXPECT_FALSE(text.contains("4242")) << text.constData();
     EXPECT_FALSE(text.toLower().contains("password")) << text.constData();
+}
+
+TEST_F(EmulatorSettingsFile, ADamagedFileIsSetAsideOnceAndTheDialogWritesACleanOne)
+{
+    TakeStartupNotices();
+    Kelvane plain; // no file: the instance's defaults
+    const int type = plain.ConnectionType();
+    const int port = plain.TCPPort();
+    const QByteArray garbage =
+        QByteArray("[Connection]\nConnectionType=6\nTCPPort=1\n\x01\x02\xff garbage [\n") + QByteArray(4096, '\xfe');
+    {
+        QFile file(emu::componentSettingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    Kelvane first;
+    EXPECT_EQ(first.ConnectionType(), type);
+    EXPECT_EQ(first.TCPPort(), port);
+    QFile aside(emu::componentSettingsFile() + QStringLiteral(".damaged"));
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), garbage);
+    const QStringList notices = TakeStartupNotices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(QStringLiteral("kelvane.ini"))) << notices[0].toStdString();
+    Kelvane second; // told once
+    EXPECT_TRUE(TakeStartupNotices().isEmpty());
+
+    accept(tcp());
+    EXPECT_EQ(QSettings(emu::componentSettingsFile(), QSettings::IniFormat).status(), QSettings::NoError);
+    Kelvane next;
+    EXPECT_EQ(next.TCPPort(), 7778);
+    EXPECT_TRUE(TakeStartupNotices().isEmpty());
 }
 
 TEST_F(EmulatorSettingsFile, UnreadableValuesKeepTheDefaults)

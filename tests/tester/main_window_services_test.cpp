@@ -131,6 +131,7 @@ TEST(DFUDriverUtil, NothingToInstallOnThisSystemAndMissingFilesAreNamed)
 } // namespace
 
 #include "platform/emulator/properties_dialog.h"
+#include "tests/support/secret_field.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -145,7 +146,8 @@ TEST(EmulatorPropertiesDialog, ShowsAndReturnsTheConnectionSettings)
     EXPECT_EQ(d.settings(), in);
     EXPECT_TRUE(d.seComNumber->isEnabled());
     EXPECT_FALSE(d.edtIPAddress->isEnabled());
-    EXPECT_EQ(d.edtPassword->echoMode(), QLineEdit::PasswordEchoOnEdit);
+    testsupport::expectMaskedSecretField(d.edtPassword, QStringLiteral("3"), QStringLiteral("0"));
+    d.edtPassword->setText(QString::number(in.password));
     EXPECT_EQ(d.cbBaudRate->currentText(), QStringLiteral("38400"));
 
     d.cbConnectionType->setCurrentIndex(d.cbConnectionType->findData(6));

@@ -2,12 +2,15 @@
 
 #include "tests/tester/main_window_fixture.h"
 
+#include "common/startup_notices.h"
 #include "tester/about_box.h"
 #include "tester/app/group_table.h"
 #include "tester/app/startup.h"
 #include "tester/ex_payments.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QSettings>
 #include <QTabWidget>
@@ -118,6 +121,46 @@ TEST_F(MainWindowTest, StartUpBuildsEveryPageAndTheDialogsAndClosesCleanly)
     EXPECT_TRUE(raw.contains(QStringLiteral("PageIndex")));
     EXPECT_TRUE(raw.contains(QStringLiteral("fmExPayments.edtSumm3")));
     EXPECT_TRUE(raw.contains(QStringLiteral("fmExPayments2.edtSumm17")));
+}
+
+// A settings file of random bytes: the program starts from its defaults, says once which file it
+// set aside and why, and closing writes a clean file without a word; the next run restores it.
+TEST_F(MainWindowTest, ADamagedSettingsFileIsSetAsideAndClosingWritesACleanOne)
+{
+    QByteArray garbage(200 * 1024, '\0');
+    quint32 x = 32;
+    for (char& c : garbage) {
+        x = x * 1664525u + 1013904223u;
+        c = char(x >> 24);
+    }
+    {
+        QFile file(iniPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    TakeStartupNotices();
+    std::unique_ptr<TfmMain> w = CreateApplicationForms();
+    EXPECT_EQ(w->ListBox->currentRow(), 0);
+    const QStringList notices = TakeStartupNotices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(QDir::toNativeSeparators(iniPath()))) << notices[0].toStdString();
+    QFile aside(iniPath() + QStringLiteral(".damaged"));
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), garbage);
+
+    w->ListBox->setCurrentRow(3);
+    w.reset();
+    EXPECT_EQ(dialogs_.messageCount(), 0)
+        << dialogs_.texts(testsupport::ScriptedDialogs::Kind::Error).join(' ').toStdString();
+    QSettings raw(iniPath(), QSettings::IniFormat);
+    EXPECT_EQ(raw.status(), QSettings::NoError);
+    EXPECT_EQ(raw.value(QStringLiteral("Pennex/A4/Param/PageIndex")).toInt(), 3);
+    EXPECT_TRUE(raw.contains(QStringLiteral("Pennex/A4/Param/fmExPayments2.edtSumm17")));
+
+    w = CreateApplicationForms();
+    EXPECT_EQ(w->ListBox->currentRow(), 3);
+    EXPECT_TRUE(TakeStartupNotices().isEmpty());
+    w.reset();
 }
 
 } // namespace

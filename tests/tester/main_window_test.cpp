@@ -66,7 +66,7 @@ TEST_F(MainWindowTest, FormAsDrawn)
     EXPECT_EQ(w.edtResult->toolTip(), QStringLiteral("Передано"));
     EXPECT_FALSE(w.edtPassword->isReadOnly());
     EXPECT_EQ(w.edtPassword->maxLength(), 100);
-    EXPECT_EQ(w.edtPassword->echoMode(), QLineEdit::PasswordEchoOnEdit);
+    EXPECT_EQ(w.edtPassword->echoMode(), QLineEdit::Normal); // the driver's password, in clear
 
     QStringList menus;
     for (QAction* a : w.MainMenu->actions())
@@ -287,13 +287,22 @@ TEST_F(MainWindowTest, PasswordBoxKeysAndExit)
 
     QTest::keyClicks(w.edtPassword, QStringLiteral("."));
     EXPECT_EQ(w.edtPassword->text(), QStringLiteral("12."));
-    EXPECT_EQ(dialogs_.texts(ScriptedDialogs::Kind::Error),
-              QStringList{"'***' is not a valid integer value"}); // the password is not shown
+    EXPECT_EQ(dialogs_.texts(ScriptedDialogs::Kind::Error), QStringList{"'12.' is not a valid integer value"});
     EXPECT_EQ(Driver().Password(), 12);
 
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QCoreApplication::sendEvent(w.edtPassword, &out);
     EXPECT_EQ(w.edtPassword->text(), QStringLiteral("12"));
+
+    // A digit typed after the password shown goes after it.
+    Driver().setPassword(30);
+    QCoreApplication::sendEvent(w.edtPassword, &out); // leaving the box shows the driver's
+    ASSERT_EQ(w.edtPassword->displayText(), QStringLiteral("30"));
+    w.edtPassword->end(false);
+    QTest::keyClicks(w.edtPassword, QStringLiteral("1"));
+    EXPECT_EQ(w.edtPassword->displayText(), QStringLiteral("301"));
+    EXPECT_EQ(Driver().Password(), 301);
+    EXPECT_EQ(dialogs_.messageCount(), 1);
 }
 
 TEST_F(MainWindowTest, PasswordPasteIsChecked)
@@ -304,7 +313,7 @@ TEST_F(MainWindowTest, PasswordPasteIsChecked)
         QString message; // empty: accepted
     };
     const Case cases[] = {
-        {QStringLiteral("abc"), QStringLiteral("'***' is not a valid integer value")},
+        {QStringLiteral("abc"), QStringLiteral("'abc' is not a valid integer value")},
         {QString(1025, QLatin1Char('1')), QStringLiteral("Некорректное значение в поле \"Password\"")},
         {QStringLiteral("77"), QString()},
     };

@@ -8,6 +8,7 @@
 #include "tester/pages.h"
 #include "tester/settings_persistence.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/secret_field.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -171,7 +172,7 @@ TEST(PageForm, EditOptions)
     EXPECT_EQ(page.edtCode->maxLength(), 4);
     EXPECT_EQ(page.edtName->validator(), nullptr);
     EXPECT_TRUE(settings::isSecret(page.edtKey));
-    EXPECT_EQ(page.edtKey->echoMode(), QLineEdit::PasswordEchoOnEdit);
+    testsupport::expectMaskedSecretField(page.edtKey, QStringLiteral("k3y"), QStringLiteral("s"));
     EXPECT_TRUE(page.edtShown->isReadOnly());
     EXPECT_FALSE(page.edtName->isReadOnly());
 }

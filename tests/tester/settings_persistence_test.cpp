@@ -4,12 +4,16 @@
 #include "tester/settings_persistence.h"
 
 #include "common/kelvane_types.h"
+#include "common/startup_notices.h"
 #include "tester/page_helpers.h"
+#include "tests/support/secret_field.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -399,22 +403,78 @@ TEST_F(SettingsPersistence, StoreProtocolRestoresNothingWithoutAKey)
     EXPECT_TRUE(raw.contains(QStringLiteral("Pennex/A4/Param/fmTest.pnlMain.spnCount")));
 }
 
-TEST_F(SettingsPersistence, AnUnreadableStoreRestoresNothingAndSavingRepairsIt)
+TEST_F(SettingsPersistence, AnUnreadableStoreIsSetAsideOnceAndSavingWritesACleanOne)
 {
     const settings::ScopedParamsFile file(path());
+    const QByteArray damaged("[Pennex]\nA4\\Param\\fmTest.pnlMain.spnCount=\"12\n\x01\x02\xff garbage [\n=\n");
     {
         QFile f(path());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Pennex]\nA4\\Param\\fmTest.pnlMain.spnCount=\"12\n\x01\x02\xff garbage [\n=\n");
+        f.write(damaged);
     }
     Form f;
     settings::LoadParams(QStringLiteral("fmTest"), f.root.get());
     EXPECT_EQ(f.spn->value(), 0);
+    // Set aside beside itself, whole, and the user told once which file and why.
+    QFile aside(path() + QStringLiteral(".damaged"));
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), damaged);
+    const QStringList notices = TakeStartupNotices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(QDir::toNativeSeparators(path()))) << notices[0].toStdString();
+    EXPECT_TRUE(notices[0].contains(QStringLiteral(".damaged"))) << notices[0].toStdString();
+    Form second; // another window loading in the same run finds nothing more to say
+    settings::LoadParams(QStringLiteral("fmTest"), second.root.get());
+    EXPECT_TRUE(TakeStartupNotices().isEmpty());
+
     f.spn->setValue(9);
     settings::SaveParams(QStringLiteral("fmTest"), f.root.get());
+    EXPECT_EQ(QSettings(path(), QSettings::IniFormat).status(), QSettings::NoError);
     Form g;
     settings::LoadParams(QStringLiteral("fmTest"), g.root.get());
     EXPECT_EQ(g.spn->value(), 9);
+    EXPECT_TRUE(TakeStartupNotices().isEmpty());
+}
+
+TEST_F(SettingsPersistence, ASecretIsMaskedAndNeitherStoredNorLeftInTheFile)
+{
+    const settings::ScopedParamsFile file(path());
+    {
+        // What a run of another version may have left.
+        QSettings old(path(), QSettings::IniFormat);
+        old.setValue(QStringLiteral("Pennex/A4/Param/fmTest.edtPassword"), QStringLiteral("777"));
+    }
+    Form f;
+    testsupport::expectMaskedSecretField(f.edtSecret, QStringLiteral("30"), QStringLiteral("1"));
+    settings::SaveParams(QStringLiteral("fmTest"), f.root.get());
+    QFile saved(path());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray text = saved.readAll();
+    EXPECT_FALSE(text.contains("301")) << text.toStdString();
+    EXPECT_FALSE(text.contains("777")) << text.toStdString();
+    EXPECT_FALSE(text.contains("edtPassword")) << text.toStdString();
+    EXPECT_TRUE(text.contains("spnCount")) << text.toStdString();
+}
+
+// The registry's save (Windows) writes on the store openParams gives, already on the key.
+TEST_F(SettingsPersistence, SavingInPlaceWritesOnTheOpenedKeyAndLoadingFindsIt)
+{
+    const settings::ScopedParamsFile file(path());
+    {
+        auto reg = settings::openParams(settings::OpenMode::Save);
+        ASSERT_NE(reg, nullptr);
+        Form f;
+        f.fill();
+        settings::saveInPlace(
+            *reg, [&](QSettings& s) { settings::SaveControlParams(QStringLiteral("fmTest"), f.root.get(), s); });
+    }
+    QSettings raw(path(), QSettings::IniFormat);
+    EXPECT_EQ(raw.value(QStringLiteral("Pennex/A4/Param/fmTest.pnlMain.spnCount")).toInt(), -42);
+    for (const QString& key : raw.allKeys())
+        EXPECT_FALSE(key.startsWith(QStringLiteral("Pennex/A4/Param/Pennex"))) << key.toStdString();
+    Form g;
+    settings::LoadParams(QStringLiteral("fmTest"), g.root.get());
+    EXPECT_EQ(g.spn->value(), -42);
 }
 
 } // namespace

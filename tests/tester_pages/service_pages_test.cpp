@@ -3,6 +3,7 @@
 // the decimal point, the service centre's password (converted before any call, never repeated),
 // the resets, the cash drawer, the authorisation key (emptied only when taken) and the reboot.
 #include "tests/support/page_test_fixture.h"
+#include "tests/support/secret_field.h"
 
 #include "driver/kelvane_meta.h"
 #include "tester/pages/service/fmu_auth_key.h"
@@ -14,6 +15,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
@@ -304,33 +306,40 @@ TEST_F(ServicePagesTest, PasswordsThatAreNotIntegersCallNothingAndAreNotRepeated
         page->edtNewSCPassword->setText(QString::fromUtf8(c.next));
         page->btnSetSCPassword->click();
         EXPECT_TRUE(called().isEmpty());
-        ASSERT_EQ(dialogs_.count(Kind::Error), 1);
-        const QString text = dialogs_.texts(Kind::Error).value(0);
-        EXPECT_TRUE(text.contains("***")) << text.toStdString();
-        const QString bad = QString::fromUtf8(std::string(c.current) == "0" ? c.next : c.current);
-        if (!bad.isEmpty()) {
-            EXPECT_FALSE(text.contains(bad)) << text.toStdString();
-        }
+        // The message names the field, never what it holds.
+        const char* field = std::string(c.current) == "0" ? "Новый пароль ЦТО" : "Пароль ЦТО";
+        EXPECT_EQ(dialogs_.texts(Kind::Error),
+                  QStringList{QStringLiteral("Некорректное значение в поле \"%1\"").arg(QString::fromUtf8(field))});
         EXPECT_TRUE(allEnabled(page));
     }
 }
 
-TEST_F(ServicePagesTest, SecretsAreMaskedAndNeverStored)
+TEST_F(ServicePagesTest, SecretsAreMaskedWithASwitchAndNeverStored)
 {
     TfmWriteSerial* serial = writeSerial();
-    for (QLineEdit* e : {serial->edtSCPassword, serial->edtNewSCPassword}) {
-        SCOPED_TRACE(e->objectName().toStdString());
-        EXPECT_EQ(e->echoMode(), QLineEdit::PasswordEchoOnEdit);
-        EXPECT_TRUE(settings::isSecret(e));
-    }
+    testsupport::expectMaskedSecretField(serial->edtSCPassword, QStringLiteral("3"), QStringLiteral("0"));
+    testsupport::expectMaskedSecretField(serial->edtNewSCPassword, QStringLiteral("2410"), QStringLiteral("5"));
     const QStringList serialNames = settings::ControlParamNames(QStringLiteral("fmWriteSerial"), serial);
     EXPECT_TRUE(serialNames.filter("SCPassword").isEmpty()) << serialNames.join(' ').toStdString();
     EXPECT_FALSE(serialNames.filter("edtSerialNumber").isEmpty());
+    // The password typed goes to the register as typed.
+    serial->btnSetSCPassword->click();
+    EXPECT_EQ(written(0, Prop::SCPassword), DriverVariant(int32_t(30)));
+    EXPECT_EQ(written(0, Prop::NewSCPassword), DriverVariant(int32_t(24105)));
 
     TfmAuthKey* key = authKey();
-    EXPECT_EQ(key->edtAuthKey->echoMode(), QLineEdit::PasswordEchoOnEdit);
-    EXPECT_TRUE(settings::isSecret(key->edtAuthKey));
+    const QString hex = QStringLiteral("00112233445566778899AABBCCDDEEF");
+    testsupport::expectMaskedSecretField(key->edtAuthKey, hex, QStringLiteral("0"));
     EXPECT_TRUE(settings::ControlParamNames(QStringLiteral("fmAuthKey"), key).filter("AuthKey").isEmpty());
+
+    settings::SaveParams(QStringLiteral("fmWriteSerial"), serial);
+    settings::SaveParams(QStringLiteral("fmAuthKey"), key);
+    QFile file(settings::paramsFileOverride());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("edtSerialNumber")) << text.toStdString();
+    for (const char* secret : {"24105", "AABBCCDDEEF0", "SCPassword", "edtAuthKey"})
+        EXPECT_FALSE(text.contains(secret)) << secret;
 }
 
 // ---- Resets, drawer, reboot ----

@@ -15,6 +15,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTest>
 
 namespace {
 
@@ -153,12 +154,11 @@ TEST_F(TaxOfficerPagesTest, ARegisterThatDoesNotLockFiscalisesWithoutAQuestion)
     EXPECT_EQ(panel(), panelText(0));
 }
 
-TEST_F(TaxOfficerPagesTest, TheNewPasswordIsConvertedBeforeAnythingIsSentAndNeverShown)
+TEST_F(TaxOfficerPagesTest, TheNewPasswordIsConvertedBeforeAnythingIsSentAndNamedByItsField)
 {
     EmulatorControl::presetModelParam(40, false);
     auto* p = open<TfmTaxOfficer>();
     inspectorPassword();
-    EXPECT_EQ(p->edtNewPasswordTI->echoMode(), QLineEdit::PasswordEchoOnEdit);
     for (const QString& text : {QStringLiteral("12.5"), QString()}) {
         SCOPED_TRACE(text.toStdString());
         dialogs_.clear();
@@ -166,7 +166,7 @@ TEST_F(TaxOfficerPagesTest, TheNewPasswordIsConvertedBeforeAnythingIsSentAndNeve
         p->edtNewPasswordTI->setText(text);
         p->btnFiscalization->click();
         EXPECT_FALSE(called().contains(QStringLiteral("Fiscalization")));
-        EXPECT_EQ(dialogs_.texts(Kind::Error), QStringList{"'***' is not a valid integer value"});
+        EXPECT_EQ(dialogs_.texts(Kind::Error), QStringList{"Некорректное значение в поле \"Новый пароль НИ\""});
         EXPECT_TRUE(allEnabled(p));
     }
 }
@@ -178,15 +178,23 @@ TEST_F(TaxOfficerPagesTest, ParametersOfAFiscalisation)
     inspectorPassword();
     p->edtRNM->clear();
     p->edtINN->clear();
-    p->edtNewPasswordTI->setText(QStringLiteral("0"));
+    // The password typed is an edit like the others: in clear, a digit typed at its end appends.
+    EXPECT_EQ(p->edtNewPasswordTI->echoMode(), QLineEdit::Normal);
+    p->edtNewPasswordTI->setText(QStringLiteral("123"));
+    p->edtNewPasswordTI->end(false);
+    QTest::keyClicks(p->edtNewPasswordTI, QStringLiteral("4"));
     p->btnFiscalization->click();
+    EXPECT_EQ(lastCall("Fiscalization").written(Prop::NewPasswordTI), DriverVariant(int32_t(1234)));
+    p->edtNewPasswordTI->setText(QStringLiteral("0"));
     p->edtRNM->setText(QStringLiteral("1"));
     p->edtINN->setText(QStringLiteral("1"));
     p->seRegistrationNumber->setValue(2);
     p->btnGetFiscalizationParameters->click();
     EXPECT_EQ(p->edtRNM->text(), QStringLiteral("не задан"));
     EXPECT_EQ(p->edtINN->text(), QStringLiteral("не задан"));
-    EXPECT_EQ(p->edtNewPasswordTI->text(), QStringLiteral("0"));
+    // One of the results: the password read back is shown as it is, and is never stored.
+    EXPECT_EQ(p->edtNewPasswordTI->displayText(), QStringLiteral("1234"));
+    EXPECT_TRUE(settings::ControlParamNames(QStringLiteral("fmTaxOfficer"), p).filter("PasswordTI").isEmpty());
     EXPECT_EQ(p->edtDate->text(), DateToStr(QDate::currentDate()));
 
     p->seRegistrationNumber->setValue(1);

@@ -4,6 +4,7 @@
 #include "common/errors.h"
 #include "common/guard.h"
 #include "platform/emulator/properties_dialog.h"
+#include "tests/support/secret_field.h"
 #include "wizard/fmu_check_status.h"
 #include "wizard/fmu_ffd.h"
 #include "wizard/fmu_select_client_type.h"
@@ -248,11 +249,13 @@ TEST_F(WizardWindowTest, RefusedNextShowsTheMessageAndStays)
     next();
     EXPECT_EQ(shownClass(), QByteArray(pc::TfmSelectPortType));
     ASSERT_EQ(dialogs.count(testsupport::ScriptedDialogs::Kind::Error), 1);
-    EXPECT_EQ(dialogs.shown().last().text, QStringLiteral("'***' is not a valid integer value")); // a password
+    // A password: the message names the field, not what it holds.
+    EXPECT_EQ(dialogs.shown().last().text,
+              QStringLiteral("Некорректное значение в поле \"Пароль системного администратора\""));
     next(); // pressing again runs the page's Next again
     EXPECT_EQ(dialogs.count(testsupport::ScriptedDialogs::Kind::Error), 2);
     EXPECT_EQ(shownClass(), QByteArray(pc::TfmSelectPortType));
-    portType->edtSysAdminPassword->setText(QStringLiteral("30"));
+    testsupport::expectMaskedSecretField(portType->edtSysAdminPassword, QStringLiteral("3"), QStringLiteral("0"));
     next();
     EXPECT_EQ(shownClass(), QByteArray(pc::TfmSearchDevice));
 }

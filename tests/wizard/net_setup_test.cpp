@@ -2,6 +2,8 @@
 // and RNDIS pages, the exchange state and the final page.
 #include "wizard_window_fixture.h"
 
+#include "tests/support/secret_field.h"
+
 #include "platform/emulator/area_fiscal_status.h"
 #include "wizard/fmu_ethernet_params.h"
 #include "wizard/fmu_final_message.h"
@@ -224,12 +226,8 @@ TEST_F(WizardWindowTest, EthernetAndWiFiPagesLoadFromTheRegister)
     ASSERT_TRUE(Guarded(nullptr, [wifi] { wifi->FormShow(); }));
     EXPECT_EQ(wifi->edtWiFiSSID->text(), QStringLiteral("shop"));
     EXPECT_EQ(wifi->edtWiFiPass->text(), QStringLiteral("s3cret"));
-    // The password echoes masked until the user asks to see it.
-    EXPECT_EQ(wifi->edtWiFiPass->echoMode(), QLineEdit::Password);
-    auto* show = wifi->edtWiFiPass->findChild<QAction*>(QStringLiteral("actShowSecret"));
-    ASSERT_NE(show, nullptr);
-    show->toggle();
-    EXPECT_EQ(wifi->edtWiFiPass->echoMode(), QLineEdit::Normal);
+    // The password echoes masked until the user asks to see it; typing at its end appends.
+    testsupport::expectMaskedSecretField(wifi->edtWiFiPass, QStringLiteral("s3cret"), QStringLiteral("!"));
     EXPECT_FALSE(wifi->chkDHCP->isChecked());
     EXPECT_TRUE(wifi->ipMask->isEnabled());
     EXPECT_EQ(wifi->ipMask->text(), QStringLiteral("255.255.0.0"));

@@ -1,5 +1,7 @@
 // Ostrela: the fiscalization wizard.
+#include "common/lang_utils.h"
 #include "common/qt_translations.h"
+#include "common/startup_notices.h"
 #include "platform/emulator/emulated_serial_ports.h"
 #include "platform/emulator/emulator_control.h"
 #include "wizard/main_window.h"
@@ -15,5 +17,7 @@ int main(int argc, char** argv)
     SerialPorts::SetPortEnumerator(std::make_shared<emu::EmulatedPortEnumerator>());
     wizard::TfmMain window;
     window.show();
+    GetLanguage();               // locale.ini, read now so that a damaged one is told with the rest
+    ShowStartupNotices(&window); // files found damaged and set aside, said once
     return app.exec();
 }

@@ -9,6 +9,7 @@
 #include "tester/base_form.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
+#include "tester/settings_persistence.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -70,8 +71,10 @@ TfmTaxOfficer::TfmTaxOfficer(QWidget* parent) : TPage(parent)
     f.row([&] {
         f.group("Фискализация", [&] {
             f.form([&] {
+                // Also where "Параметры фискализации" shows the password read: in clear, never stored.
                 edtNewPasswordTI = f.edit("edtNewPasswordTI", "Новый пароль НИ:", QStringLiteral("0"),
-                                          {.digits = true, .secret = true, .maxLength = 100});
+                                          {.digits = true, .maxLength = 100});
+                settings::setNoPersist(edtNewPasswordTI);
                 edtRNM = f.edit("edtRNM", "РНМ:", QStringLiteral("0"), {.digits = true, .maxLength = 100});
                 edtINN = f.edit("edtINN", "ИНН:", QStringLiteral("0"), {.digits = true, .maxLength = 100});
                 seRegistrationNumber = f.spin("seRegistrationNumber", "Номер фискализации:", 0);
@@ -132,7 +135,7 @@ void TfmTaxOfficer::btnFiscalizationClick()
         return;
     OperationScope scope(this);
     CheckIntStr(edtNewPasswordTI->text(), R("Новый пароль НИ"));
-    const int32_t password = StrToInt(edtNewPasswordTI->text(), true);
+    const int32_t password = SecretStrToInt(edtNewPasswordTI->text(), R("Новый пароль НИ"));
     TDriver& d = Driver();
     d.setNewPasswordTI(password);
     d.setRNM(edtRNM->text());

@@ -56,9 +56,9 @@ void TfmWriteSerial::btnSetPointPositionClick()
 void TfmWriteSerial::btnSetSCPasswordClick()
 {
     OperationScope scope(this);
-    // Both texts are converted before anything reaches the driver; a bad text is not repeated.
-    const int32_t password = StrToInt(edtSCPassword->text(), true);
-    const int32_t newPassword = StrToInt(edtNewSCPassword->text(), true);
+    // Both texts are converted before anything reaches the driver; a bad one is named by its field.
+    const int32_t password = SecretStrToInt(edtSCPassword->text(), QStringLiteral("Пароль ЦТО"));
+    const int32_t newPassword = SecretStrToInt(edtNewSCPassword->text(), QStringLiteral("Новый пароль ЦТО"));
     TDriver& d = Driver();
     d.setSCPassword(password);
     d.setNewSCPassword(newPassword);
