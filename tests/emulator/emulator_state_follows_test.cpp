@@ -82,8 +82,9 @@ protected:
     void sell(const QString& name, Currency price)
     {
         k.GetECRStatus();
-        if (k.ECRMode() == 4)
+        if (k.ECRMode() == 4) {
             ASSERT_EQ(openSession(), 0);
+        }
         ASSERT_EQ(openReceipt(), 0);
         ASSERT_EQ(item(name, price), 0);
         ASSERT_EQ(close(price), 0);
