@@ -109,14 +109,15 @@ int32_t CallContext::fail(int32_t code, const QString& description)
 QString bytesToHex(const QByteArray& bytes)
 {
     static const char digits[] = "0123456789ABCDEF";
-    QString out;
-    out.reserve(bytes.size() * 3);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (i)
-            out += QLatin1Char(' ');
+    if (bytes.isEmpty())
+        return {};
+    // Written in place: every call's frames pass through here.
+    QString out(bytes.size() * 3 - 1, QLatin1Char(' '));
+    QChar* p = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i, p += 3) {
         const auto b = uint8_t(bytes[i]);
-        out += QLatin1Char(digits[b >> 4]);
-        out += QLatin1Char(digits[b & 15]);
+        p[0] = QLatin1Char(digits[b >> 4]);
+        p[1] = QLatin1Char(digits[b & 15]);
     }
     return out;
 }
