@@ -4,6 +4,7 @@
 #include "platform/emulator/emulated_kelvane.h"
 #include "platform/emulator/emulator_core.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace emu {
@@ -82,11 +83,19 @@ int32_t CallContext::link() { return instance_.link(); }
 void CallContext::unlink() { instance_.unlink(); }
 int32_t CallContext::runDefault() { return instance_.runDefault(*this); }
 
-void CallContext::addRequest(std::initializer_list<uint8_t> bytes)
+namespace {
+
+// Appends the bytes at once; a frame's first bytes reserve room for the rest of a typical frame.
+void appendBytes(QByteArray& to, std::initializer_list<uint8_t> bytes)
 {
-    for (uint8_t b : bytes)
-        request_.append(char(b));
+    if (to.capacity() < to.size() + qsizetype(bytes.size()))
+        to.reserve(std::max<qsizetype>(64, 2 * (to.size() + qsizetype(bytes.size()))));
+    to.append(reinterpret_cast<const char*>(bytes.begin()), qsizetype(bytes.size()));
 }
+
+} // namespace
+
+void CallContext::addRequest(std::initializer_list<uint8_t> bytes) { appendBytes(request_, bytes); }
 
 void CallContext::addSecretRequest(const QByteArray& bytes)
 {
@@ -94,11 +103,7 @@ void CallContext::addSecretRequest(const QByteArray& bytes)
     request_ += bytes;
 }
 
-void CallContext::addAnswer(std::initializer_list<uint8_t> bytes)
-{
-    for (uint8_t b : bytes)
-        answer_.append(char(b));
-}
+void CallContext::addAnswer(std::initializer_list<uint8_t> bytes) { appendBytes(answer_, bytes); }
 
 int32_t CallContext::fail(int32_t code, const QString& description)
 {
