@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace emu {
@@ -27,6 +28,11 @@ class PropertyStore;
 // One notification: bytes 2..3 hold its CRC-16 (CCITT-FALSE over bytes 0..1 and 4..end), low
 // byte first.
 struct StoredNotification {
+    StoredNotification() = default;
+    StoredNotification(int32_t n, QByteArray bytes, QDateTime made = {})
+        : number(n), data(std::move(bytes)), at(std::move(made))
+    {
+    }
     int32_t number = 0;
     QByteArray data;
     QDateTime at; // when the storage made it

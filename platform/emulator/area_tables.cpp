@@ -861,12 +861,9 @@ void restartWiredNetwork(EmulatedDevice& d)
         return;
     DhcpState& dhcp = d.state<DhcpState>();
     const DriverVariant mode = tableCellValue(d, 16, 1, 1);
-    if (std::holds_alternative<int32_t>(mode) && std::get<int32_t>(mode) == 0) {
-        d.tablePresets[{16, 1, 2}] = int32_t(0);
-        dhcp.pendingReads = dhcp.readsToAddress;
-    } else {
-        dhcp.pendingReads = -1;
-    }
+    const bool onDhcp = std::holds_alternative<int32_t>(mode) && std::get<int32_t>(mode) == 0;
+    d.tablePresets[{16, 1, 2}] = int32_t(0); // obtaining, or no DHCP at all
+    dhcp.pendingReads = onDhcp ? dhcp.readsToAddress : -1;
 }
 
 DriverVariant tableCellValue(EmulatedDevice& d, int table, int row, int field)

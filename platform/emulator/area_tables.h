@@ -20,7 +20,8 @@ struct DhcpState {
     int readsToAddress = 2;
     int pendingReads = -1; // -1: no address being obtained
 };
-// Starts obtaining an address when the register's wired network is on DHCP.
+// Starts obtaining an address when the register's wired network is on DHCP; on a static address
+// the DHCP state reads 0.
 void restartWiredNetwork(EmulatedDevice& device);
 
 } // namespace emu

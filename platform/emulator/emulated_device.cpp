@@ -66,15 +66,25 @@ CallClockState& callClock()
     return state;
 }
 
-// The computer's local date and time as they stand, in a QDateTime of UTC: the one time-zone
-// look-up; everything after it is arithmetic.
+// The computer's local date and time as they stand, in a QDateTime of UTC: the UTC clock plus
+// the local offset. The offset is looked up (the C library reads the zone's file for it) at most
+// once a minute, so a change of the offset (summer time) shows within a minute; everything else
+// is arithmetic.
 QDateTime localClock()
 {
     CallClockState& c = callClock();
     if (c.depth > 0 && c.read)
         return *c.read;
-    const QDateTime local = QDateTime::currentDateTime();
-    QDateTime wall(local.date(), local.time(), Qt::UTC);
+    static qint64 offsetMs = 0;
+    static qint64 offsetFrom = 0;
+    static qint64 offsetUntil = 0;
+    const qint64 utc = QDateTime::currentMSecsSinceEpoch();
+    if (utc < offsetFrom || utc >= offsetUntil) {
+        offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(utc, Qt::LocalTime).offsetFromUtc()) * 1000;
+        offsetFrom = utc;
+        offsetUntil = utc + 60 * 1000;
+    }
+    QDateTime wall = QDateTime::fromMSecsSinceEpoch(utc + offsetMs, Qt::UTC);
     if (c.depth > 0)
         c.read = wall;
     return wall;

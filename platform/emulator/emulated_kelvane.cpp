@@ -56,6 +56,7 @@ QString frameHex(const QByteArray& body, const std::vector<std::pair<qsizetype, 
 {
     const QByteArray data = body.left(255);
     QByteArray frame;
+    frame.reserve(data.size() + 3);
     frame.append(char(0x02));
     frame.append(char(data.size()));
     uint8_t lrc = uint8_t(data.size());

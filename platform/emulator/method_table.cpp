@@ -4,6 +4,7 @@
 #include "platform/emulator/emulated_kelvane.h"
 #include "platform/emulator/emulator_core.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace emu {
@@ -82,11 +83,19 @@ int32_t CallContext::link() { return instance_.link(); }
 void CallContext::unlink() { instance_.unlink(); }
 int32_t CallContext::runDefault() { return instance_.runDefault(*this); }
 
-void CallContext::addRequest(std::initializer_list<uint8_t> bytes)
+namespace {
+
+// Appends the bytes at once; a frame's first bytes reserve room for the rest of a typical frame.
+void appendBytes(QByteArray& to, std::initializer_list<uint8_t> bytes)
 {
-    for (uint8_t b : bytes)
-        request_.append(char(b));
+    if (to.capacity() < to.size() + qsizetype(bytes.size()))
+        to.reserve(std::max<qsizetype>(64, 2 * (to.size() + qsizetype(bytes.size()))));
+    to.append(reinterpret_cast<const char*>(bytes.begin()), qsizetype(bytes.size()));
 }
+
+} // namespace
+
+void CallContext::addRequest(std::initializer_list<uint8_t> bytes) { appendBytes(request_, bytes); }
 
 void CallContext::addSecretRequest(const QByteArray& bytes)
 {
@@ -94,11 +103,7 @@ void CallContext::addSecretRequest(const QByteArray& bytes)
     request_ += bytes;
 }
 
-void CallContext::addAnswer(std::initializer_list<uint8_t> bytes)
-{
-    for (uint8_t b : bytes)
-        answer_.append(char(b));
-}
+void CallContext::addAnswer(std::initializer_list<uint8_t> bytes) { appendBytes(answer_, bytes); }
 
 int32_t CallContext::fail(int32_t code, const QString& description)
 {
@@ -109,14 +114,15 @@ int32_t CallContext::fail(int32_t code, const QString& description)
 QString bytesToHex(const QByteArray& bytes)
 {
     static const char digits[] = "0123456789ABCDEF";
-    QString out;
-    out.reserve(bytes.size() * 3);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (i)
-            out += QLatin1Char(' ');
+    if (bytes.isEmpty())
+        return {};
+    // Written in place: every call's frames pass through here.
+    QString out(bytes.size() * 3 - 1, QLatin1Char(' '));
+    QChar* p = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i, p += 3) {
         const auto b = uint8_t(bytes[i]);
-        out += QLatin1Char(digits[b >> 4]);
-        out += QLatin1Char(digits[b & 15]);
+        p[0] = QLatin1Char(digits[b >> 4]);
+        p[1] = QLatin1Char(digits[b & 15]);
     }
     return out;
 }

@@ -9,6 +9,7 @@
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/emulator_control.h"
 #include "platform/emulator/fiscal_model.h"
+#include "tests/support/receipt_inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -62,19 +63,7 @@ protected:
     // An item of the fiscal-data formats: one piece at the price, income, VAT 22%, full payment.
     void itemInputs(int checkType, Currency price, double quantity = 1.0)
     {
-        k.setCheckType(checkType);
-        k.setPrice(price);
-        k.setQuantity(quantity);
-        k.setSumm1Enabled(false);
-        k.setTaxValueEnabled(false);
-        k.setTax1(1);
-        k.setDepartment(1);
-        k.setPaymentTypeSign(4);
-        k.setPaymentItemSign(1);
-        k.setProductAssignedStatus(0);
-        k.setMeasureUnit(0);
-        k.setDivisionalQuantity(false);
-        k.setStringForPrinting(QStringLiteral("Товар"));
+        testsupport::itemInputs(k, checkType, price, quantity, QStringLiteral("Товар"));
     }
     int32_t item(int checkType, Currency price, double quantity = 1.0)
     {

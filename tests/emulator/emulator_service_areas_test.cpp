@@ -5,6 +5,7 @@
 #include "platform/emulator/area_firmware.h"
 #include "platform/emulator/area_fonts.h"
 #include "platform/emulator/area_sd_card.h"
+#include "platform/emulator/area_wares.h"
 #include "platform/emulator/device_status_state.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/emulator_control.h"
@@ -80,6 +81,7 @@ TEST_F(EmulatorServiceAreas, ASlipSelectionCountsOnlyOnAPrinterWithASlipStation)
 
 TEST_F(EmulatorServiceAreas, GoodsKeepTheirRegistersAcrossAnUpdate)
 {
+    device([](emu::EmulatedDevice& d) { emu::wares(d).items[1].registers[4] = Currency::fromRaw(1365000); });
     k.setWareCode(1);
     ASSERT_EQ(k.GetWareBaseCashRegs(), 0);
     const Currency sold = k.RegSaleSession();

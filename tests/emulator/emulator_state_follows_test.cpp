@@ -13,6 +13,7 @@
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/emulator_control.h"
 #include "platform/emulator/emulator_profile.h"
+#include "tests/support/receipt_inputs.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -51,19 +52,7 @@ protected:
     }
     int32_t item(const QString& name, Currency price)
     {
-        k.setCheckType(1);
-        k.setPrice(price);
-        k.setQuantity(1.0);
-        k.setSumm1Enabled(false);
-        k.setTaxValueEnabled(false);
-        k.setTax1(1);
-        k.setDepartment(1);
-        k.setPaymentTypeSign(4);
-        k.setPaymentItemSign(1);
-        k.setProductAssignedStatus(0);
-        k.setMeasureUnit(0);
-        k.setDivisionalQuantity(false);
-        k.setStringForPrinting(name);
+        testsupport::itemInputs(k, 1, price, 1.0, name);
         return k.FNOperation();
     }
     int32_t close(Currency cash)
@@ -82,8 +71,9 @@ protected:
     void sell(const QString& name, Currency price)
     {
         k.GetECRStatus();
-        if (k.ECRMode() == 4)
+        if (k.ECRMode() == 4) {
             ASSERT_EQ(openSession(), 0);
+        }
         ASSERT_EQ(openReceipt(), 0);
         ASSERT_EQ(item(name, price), 0);
         ASSERT_EQ(close(price), 0);

@@ -3,6 +3,7 @@
 #include "tests/support/page_test_fixture.h"
 
 #include "platform/emulator/device_status_state.h"
+#include "platform/emulator/emulator_codes.h"
 #include "tester/pages/status-print/fmu_device_status.h"
 
 namespace {
@@ -323,6 +324,22 @@ TEST_F(DeviceStatusPageTest, TaxControlUnitBlockListsTwelveBitsAfterTheClosingSe
         yes += m[i].endsWith(": [да]") ? 1 : 0;
     EXPECT_EQ(yes, 2);
     EXPECT_EQ(m[at + 5], "Запрет обслуживания по не переданным суточным (сменным) отчетам (Z-отчетам): [нет]");
+}
+
+TEST_F(DeviceStatusPageTest, ShortStatusShowsThePreviousModeAndTheLastPrint)
+{
+    // A receipt opened and cancelled in an open session, then a print refused for want of paper.
+    kelvane::Kelvane k;
+    ASSERT_EQ(k.OpenSession(), 0);
+    k.setCheckType(0);
+    ASSERT_EQ(k.OpenCheck(), 0);
+    ASSERT_EQ(k.CancelCheck(), 0);
+    device([](emu::EmulatedDevice& d) { d.sensors.receiptRibbonPresent = false; });
+    k.setStringForPrinting(QStringLiteral("строка"));
+    ASSERT_EQ(k.PrintString(), emu::codes::kNoReceiptPaper);
+    const QStringList m = run(&TfmDeviceStatus::btnShortEcrStatus);
+    EXPECT_TRUE(m.contains(" Предыдущий режим ККТ      : 8")) << m.join('\n').toStdString();
+    EXPECT_TRUE(m.contains(" Результат последней печати: 107")) << m.join('\n').toStdString();
 }
 
 TEST_F(DeviceStatusPageTest, ShortStatusOfAFiscalRegister)

@@ -638,6 +638,20 @@ TEST_F(WorkModeTest, NextRefusalsAndQuestions)
     EXPECT_EQ(Controller().RegParams.ReasonCodesEx, 0xFFFFFFFFu);
 }
 
+TEST_F(WorkModeTest, ANewLayoutRegisterTakesTheTimeZoneToo)
+{
+    presetNewLayout();
+    auto* p = show(true, false, 2);
+    p->cbTimeZone->setCurrentIndex(2);
+    EmulatorControl::clearJournal();
+    ASSERT_EQ(nextOutcome(p), QString());
+    const auto writes = tableWrites();
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0], std::make_tuple(17, 1, 66));
+    EXPECT_EQ(writes[0].result, 0);
+    EXPECT_EQ(Controller().NextPageClass, QByteArray(pc::TfmFiscalizationBefore));
+}
+
 TEST_F(WorkModeTest, NextCopiesTheMasksAndWritesTheTimeZone)
 {
     auto* p = show(true, false, 2);
