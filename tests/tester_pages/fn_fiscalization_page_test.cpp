@@ -273,6 +273,10 @@ TEST_F(FiscalizationPageTest, WrongInnLengthSendsNothing)
     page()->cbINNType->setCurrentIndex(1);
     QTest::keyClicks(page()->edtINN, QStringLiteral("3"));
     EXPECT_EQ(page()->edtINN->text(), "123456789012");
+    page()->edtINN->selectAll();
+    QTest::keyClick(page()->edtINN, Qt::Key_Delete);
+    QTest::keyClicks(page()->edtINN, QStringLiteral("123456789012"));
+    EXPECT_EQ(page()->edtINN->text(), "1234567890");
 }
 
 TEST_F(FiscalizationPageTest, ResultsShowTheWholeInnWhateverTheType)
