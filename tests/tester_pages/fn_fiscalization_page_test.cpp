@@ -120,6 +120,8 @@ TEST_F(FiscalizationPageTest, FormHasItsControlsAndDefaults)
     EXPECT_EQ(p->findChild<QLabel*>("lblReasonCodeEx")->text(), "Коды причин изм. сведений о ККТ (ФФД 1.2):");
     EXPECT_EQ(testsupport::pushButtons(p).size(), 8);
     p->cbINNType->setCurrentIndex(1);
+    EXPECT_EQ(p->edtINN->text(), "123456789012") << "the type bounds typing only";
+    p->edtINN->clear();
     EXPECT_EQ(p->edtINN->maxLength(), 10);
 }
 
