@@ -22,6 +22,12 @@ void fit(QLineEdit* edit, int limit, qsizetype length)
 
 void SetTypingLimit(QLineEdit* edit, int maxLength)
 {
+    if (!edit->property(kTypingLimit).isValid()) {
+        // A longer text that gets shorter takes the limit down with it, to the limit asked for.
+        QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
+            fit(edit, edit->property(kTypingLimit).toInt(), text.size());
+        });
+    }
     edit->setProperty(kTypingLimit, maxLength);
     fit(edit, maxLength, edit->text().size());
 }

@@ -6,8 +6,8 @@
 class QLineEdit;
 class QString;
 
-// The limit of typing in the edit; a text already longer keeps every character (and typing
-// cannot lengthen it).
+// The limit of typing in the edit; a text already longer keeps every character (typing cannot
+// lengthen it, and the limit comes down as it gets shorter).
 void SetTypingLimit(QLineEdit* edit, int maxLength);
 // Sets the edit's text whole: a text longer than the typing limit raises the edit's limit for as
 // long as it stands.

@@ -120,6 +120,8 @@ TEST_F(FiscalizationPageTest, FormHasItsControlsAndDefaults)
     EXPECT_EQ(p->findChild<QLabel*>("lblReasonCodeEx")->text(), "Коды причин изм. сведений о ККТ (ФФД 1.2):");
     EXPECT_EQ(testsupport::pushButtons(p).size(), 8);
     p->cbINNType->setCurrentIndex(1);
+    EXPECT_EQ(p->edtINN->text(), "123456789012") << "the type bounds typing only";
+    p->edtINN->clear();
     EXPECT_EQ(p->edtINN->maxLength(), 10);
 }
 
@@ -273,6 +275,10 @@ TEST_F(FiscalizationPageTest, WrongInnLengthSendsNothing)
     page()->cbINNType->setCurrentIndex(1);
     QTest::keyClicks(page()->edtINN, QStringLiteral("3"));
     EXPECT_EQ(page()->edtINN->text(), "123456789012");
+    page()->edtINN->selectAll();
+    QTest::keyClick(page()->edtINN, Qt::Key_Delete);
+    QTest::keyClicks(page()->edtINN, QStringLiteral("123456789012"));
+    EXPECT_EQ(page()->edtINN->text(), "1234567890");
 }
 
 TEST_F(FiscalizationPageTest, ResultsShowTheWholeInnWhateverTheType)

@@ -145,8 +145,9 @@ TEST_F(PrintTestPageTest, AFailedLineCountsOneErrorPerRepetition)
         EXPECT_EQ(calls.mid(calls.size() - 4), (QStringList{"FeedDocument", "CutCheck", "UnlockPort", "Disconnect"}));
         EXPECT_EQ(p->lblErrCount->text(), c.errors);
         EXPECT_EQ(p->lblRepCount->text(), QString::number(c.repetitions));
-        if (!c.panel.isEmpty())
+        if (!c.panel.isEmpty()) {
             EXPECT_EQ(panel(), c.panel) << "not the closing Disconnect's answer";
+        }
         EXPECT_FALSE(p->btnStopPrintWithLock->isEnabled());
         EXPECT_TRUE(p->btnStartPrintWithLock->isEnabled());
         EmulatorControl::clearScript(Method::PrintString);

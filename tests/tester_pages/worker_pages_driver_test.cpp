@@ -4,9 +4,12 @@
 #include "tests/support/page_test_fixture.h"
 
 #include "platform/emulator/area_dump.h"
+#include "tester/pages/service/connection_test.h"
+#include "tester/pages/service/dump_reader.h"
 #include "tester/pages/service/fmu_connection_test.h"
 #include "tester/pages/service/fmu_read_dump.h"
 #include "tester/pages/service/fmu_test.h"
+#include "tester/pages/service/stress_test.h"
 #include "tests/support/driver_refresh.h"
 #include "tests/tester_pages/worker_page_support.h"
 
@@ -52,8 +55,9 @@ protected:
             EXPECT_EQ(workerInstances(), std::set<uint64_t>{current});
             EXPECT_EQ(dialogs_.messageCount(), 0);
             QString why;
-            if (run == 1)
+            if (run == 1) {
                 ASSERT_TRUE(refresh.refresh(&why)) << why.toStdString();
+            }
         }
     }
 
