@@ -6,14 +6,20 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
+# Each stage's wall time, so that the run's cost can be read off its output.
+begun=$SECONDS last=$SECONDS
+stage() { echo "stage time: $1 $((SECONDS - last)) s (run so far $((SECONDS - begun)) s)"; last=$SECONDS; }
 scripts/install-deps.sh
+stage "install"
 
 cmake --preset ci
 cmake --build --preset ci -j "$jobs"
+stage "ordinary build"
 
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan --no-tests=error
+stage "address-sanitizer build and tests"
 
 # ThreadSanitizer (clang): only the test programs of the threaded parts are built and run: the
 # driver, the emulator, common and the worker threads of the pages and the wizard (test_workers).
@@ -24,6 +30,7 @@ command -v llvm-symbolizer >/dev/null \
 cmake --preset tsan
 cmake --build --preset tsan -j "$jobs" --target test_driver test_emulator test_common test_workers
 ctest --preset tsan --no-tests=error
+stage "thread-sanitizer build and tests"
 
 # Fuzz targets (clang, libFuzzer): a fixed number of runs with a fixed seed from the seed corpus,
 # so that the same tree gives the same verdict. Longer runs: QV_FUZZ_RUNS and QV_FUZZ_SEED.
@@ -53,6 +60,7 @@ for t in "${targets[@]}"; do
     || { tail -n 40 "$work/$t.log"; echo "fuzz: $t failed (artefacts in $artifacts/$t)"; exit 1; }
 done
 echo "fuzz: ${#targets[@]} targets ran clean"
+stage "fuzz build and runs"
 
 # The ordinary build's tests last, so that their summary closes the output.
 ctest --preset ci --no-tests=error
