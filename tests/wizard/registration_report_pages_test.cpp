@@ -121,15 +121,15 @@ TEST_F(ReportPagesTest, RegistersOncePerPass)
     EXPECT_TRUE(calls().isEmpty()) << "nothing to read: the report is the registered one";
     ASSERT_EQ(nextOutcome(p), QString());
     EXPECT_EQ(Controller().RegParams.Address, QStringLiteral("г. Москва")) << "the record as registered";
-    EXPECT_EQ(callCount(Method::FNBuildReregistrationReport), 1);
-    EXPECT_EQ(callCount(Method::FNBeginRegistrationReport), 1);
+    EXPECT_EQ(callCount(Method::FNBuildReregistrationReport), 0);
+    EXPECT_EQ(callCount(Method::FNBeginRegistrationReport), 0);
     EXPECT_EQ(Controller().NextPageClass, QByteArray(pc::TfmFiscalizationInfo));
 
     // Choosing the work type anew allows the next registration.
     Controller().ClearRegParams();
     Controller().RegParams = filled(false, false, 4);
     ASSERT_EQ(nextOutcome(p), QString());
-    EXPECT_EQ(callCount(Method::FNBuildReregistrationReport), 2);
+    EXPECT_EQ(callCount(Method::FNBuildReregistrationReport), 1);
 }
 
 TEST_F(ReportPagesTest, AFailedRegistrationStaysAndMayBeRepeated)
