@@ -1,6 +1,6 @@
 #pragma once
 // Helpers the pages share: money input, the long-text check, hexadecimal dumps, the "not set"
-// placeholders, bits, the CP866 -> Windows-1251 conversion and the packed TCP-port code.
+// texts, bits, the CP866 -> Windows-1251 conversion and the packed TCP-port code.
 
 #include "common/bin_utils.h"
 #include "common/kelvane_types.h"

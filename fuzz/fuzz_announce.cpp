@@ -1,6 +1,5 @@
 // Fuzzes the reading of register announcements (UDP datagrams from the local network).
 #include "wizard/tcp_device_search.h"
-#include "wizard/wizard_config.h"
 
 #include <QHostAddress>
 #include <QStringList>
@@ -44,23 +43,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (fields->serial.size() > datagram.size() || fields->ip.size() > datagram.size())
             std::abort();
     }
-    static const QHostAddress sender(QStringLiteral("192.168.1.5"));
-    if (const auto a = wizard::AcceptAnnouncement(datagram, sender)) {
-        // Whatever is accepted is well formed and names its sender.
-        if (!wizard::AnnouncementWellFormed(*a) || a->ip != QStringLiteral("192.168.1.5") || a->port < 1 ||
-            a->port > 65535 || a->serial.isEmpty() || a->serial.size() > wizard::kMaxAnnouncedSerialLength)
+    if (const auto a = wizard::AcceptAnnouncement(datagram)) {
+        // Whatever is accepted is well formed: a serial, a dotted quad and nothing else, a port.
+        if (!wizard::AnnouncementWellFormed(*a) || !dottedQuad(a->ip) || a->port < 1 || a->port > 65535 ||
+            a->serial.isEmpty())
             std::abort();
-    }
-    // Any sender the announcement names: an accepted address is a dotted quad and nothing else.
-    if (const auto fields = wizard::ParseAnnouncementFields(datagram)) {
-        const QHostAddress named(fields->ip);
-        if (const auto a = wizard::AcceptAnnouncement(datagram, named)) {
-            if (!dottedQuad(a->ip))
-                std::abort();
-            wizard::TTCPSearchItems items;
-            if (items.Put({a->serial, a->port, a->ip}) != 0 || items.Put({a->serial, a->port, a->ip}) != -1)
-                std::abort();
-        }
+        // Listed once, whoever sends it again.
+        static const QHostAddress sender(QStringLiteral("192.168.1.5"));
+        wizard::TTCPSearchItems items;
+        if (!items.Add({a->serial, a->port, a->ip}, sender) ||
+            items.Add({a->serial, a->port, a->ip}, QHostAddress(a->ip)) || items.Count() != 1)
+            std::abort();
     }
     return 0;
 }

@@ -25,8 +25,10 @@ public:
     bool IsRNDIS = false;
     TRegParams RegParams;
     bool X5Mode = false;
-    // The register was registered in this pass; cleared when the work type is chosen anew.
+    // The register was registered in this pass, with RegisteredParams; cleared when the work
+    // type is chosen anew.
     bool Registered = false;
+    TRegParams RegisteredParams;
     // Set by pages, read by nothing yet.
     bool DHCP = false;
     int NetType = 0;

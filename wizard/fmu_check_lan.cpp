@@ -1,8 +1,8 @@
 #include "wizard/fmu_check_lan.h"
 
+#include "common/guard.h"
 #include "wizard/controller.h"
 #include "wizard/page_list.h"
-#include "wizard/wizard_guard.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -42,8 +42,8 @@ TfmCheckLAN::TfmCheckLAN(QWidget* parent) : TParamPage(parent), Task(std::make_u
 
     Task->OnCompleted = [this](TWorkThread*) { Completed(); };
     connect(Timer, &QTimer::timeout, this, [this] { TimerTick(); });
-    connect(btnStart, &QPushButton::clicked, this, guardedSlot(this, [this] { Start(); }));
-    connect(btnStop, &QPushButton::clicked, this, guardedSlot(this, [this] { StopCheck(); }));
+    connectClick(btnStart, this, &TfmCheckLAN::Start);
+    connectClick(btnStop, this, &TfmCheckLAN::StopCheck);
 }
 
 TfmCheckLAN::~TfmCheckLAN()

@@ -173,8 +173,8 @@ void TfmCheckStatus::btnUpdataStateClick() { CheckStatus(); }
 
 void TfmCheckStatus::btnSkipClick()
 {
+    // The controller's Next runs this page's Next (which names the successor) and goes on.
     Controller().EnableNext(true);
-    Next();
     Controller().Next();
 }
 

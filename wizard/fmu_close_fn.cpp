@@ -1,10 +1,10 @@
 #include "wizard/fmu_close_fn.h"
 
 #include "common/dialogs.h"
+#include "common/guard.h"
 #include "wizard/controller.h"
 #include "wizard/page_list.h"
 #include "wizard/wizard_driver.h"
-#include "wizard/wizard_guard.h"
 #include "wizard/wizard_page_helpers.h"
 #include "wizard/wizard_widgets.h"
 
@@ -40,7 +40,7 @@ TfmCloseFN::TfmCloseFN(QWidget* parent) : TParamPage(parent)
     l->addLayout(row);
     l->addStretch(1);
     showX5Controls(false);
-    connect(btnSaveX5, &QPushButton::clicked, this, guardedSlot(this, [this] { btnSaveX5Click(); }));
+    connectClick(btnSaveX5, this, &TfmCloseFN::btnSaveX5Click);
 }
 
 void TfmCloseFN::showX5Controls(bool visible)

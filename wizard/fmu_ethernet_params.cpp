@@ -13,6 +13,8 @@ TfmEthernetParams::TfmEthernetParams(QWidget* parent)
     : TNetParamsPage(QStringLiteral("Введите настройки сети и нажмите \"Далее\""), true, parent)
 {
     setObjectName(QStringLiteral("fmEthernetParams"));
+    // The register's DNS server is shown, not written: nothing typed there could reach it.
+    ipDNS->setReadOnly(true);
 }
 
 void TfmEthernetParams::FormShow()

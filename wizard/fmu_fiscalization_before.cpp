@@ -22,8 +22,22 @@ TfmFiscalizationBefore::TfmFiscalizationBefore(QWidget* parent) : TParamPage(par
 
 void TfmFiscalizationBefore::FormShow()
 {
+    auto& c = Controller();
+    if (c.Registered) {
+        // Back after the registration and forward again: nothing is registered a second time,
+        // and the page says so before Next, with the parameters registered.
+        lbl1->setText(c.RegisteredParams.FirstTime
+                          ? QStringLiteral("Регистрация ККТ уже произведена; изменения, внесенные после нее, в ККТ "
+                                           "записаны не будут.\r\nДля новой регистрации вернитесь к выбору типа "
+                                           "работы. Зарегистрированы параметры:")
+                          : QStringLiteral("Перерегистрация ККТ уже произведена; изменения, внесенные после нее, в "
+                                           "ККТ записаны не будут.\r\nДля новой перерегистрации вернитесь к выбору "
+                                           "типа работы. Зарегистрированы параметры:"));
+        ShowReport(c.RegisteredParams);
+        return;
+    }
     DisconnectGuard disconnect;
-    TRegParams& p = Controller().RegParams;
+    TRegParams& p = c.RegParams;
     lbl1->setText(p.FirstTime ? QStringLiteral("Будет произведена регистрация ККТ со следующими параметрами:")
                               : QStringLiteral("Будет произведена перерегистрация ККТ со следующими параметрами:"));
     auto& d = WizardDriver();
@@ -31,6 +45,11 @@ void TfmFiscalizationBefore::FormShow()
     p.KKTSerial = d.SerialNumber();
     CheckResult(d.FNGetSerial());
     p.FNSerial = d.SerialNumber();
+    ShowReport(p);
+}
+
+void TfmFiscalizationBefore::ShowReport(const TRegParams& p)
+{
     FSlip.Width = 80;
     FSlip.Width2 = 24;
     FSlip.RightAligned = false;
@@ -42,10 +61,15 @@ void TfmFiscalizationBefore::FormShow()
 void TfmFiscalizationBefore::Next()
 {
     auto& c = Controller();
-    if (!c.Registered) {
+    if (c.Registered) {
+        // What was changed after the registration is dropped, as the page said: the pages
+        // after this one show what the register holds.
+        c.RegParams = c.RegisteredParams;
+    } else {
         DisconnectGuard disconnect;
         RegisterKKT(c.RegParams);
         c.Registered = true;
+        c.RegisteredParams = c.RegParams;
     }
     c.NextPageClass = pc::TfmFiscalizationInfo;
 }

@@ -1,11 +1,11 @@
 #include "wizard/fmu_fiscalization_info.h"
 
 #include "common/dialogs.h"
+#include "common/guard.h"
 #include "driver/kelvane.h"
 #include "wizard/controller.h"
 #include "wizard/page_list.h"
 #include "wizard/wizard_driver.h"
-#include "wizard/wizard_guard.h"
 #include "wizard/wizard_page_helpers.h"
 #include "wizard/x5_files.h"
 
@@ -45,9 +45,9 @@ TfmFiscalizationInfo::TfmFiscalizationInfo(QWidget* parent) : TParamPage(parent)
     l->addWidget(lbl2);
     l->addWidget(lbl3);
 
-    connect(btnPrintReceipt, &QPushButton::clicked, this, guardedSlot(this, [this] { btnPrintReceiptClick(); }));
-    connect(btnSave, &QPushButton::clicked, this, guardedSlot(this, [this] { btnSaveClick(); }));
-    connect(btnSaveX5, &QPushButton::clicked, this, guardedSlot(this, [this] { btnSaveX5Click(); }));
+    connectClick(btnPrintReceipt, this, &TfmFiscalizationInfo::btnPrintReceiptClick);
+    connectClick(btnSave, this, &TfmFiscalizationInfo::btnSaveClick);
+    connectClick(btnSaveX5, this, &TfmFiscalizationInfo::btnSaveX5Click);
 }
 
 void TfmFiscalizationInfo::FormShow()

@@ -64,7 +64,7 @@ void TfmINN::Next()
         DisconnectGuard disconnect;
         auto& d = WizardDriver();
         CheckResult(d.ReadSerialNumber());
-        serial = d.SerialNumber();
+        serial = d.SerialNumber().trimmed();
     }
     if (!RNMUtil::CheckRNM(edtRNM->text().trimmed(), edtINN->text().trimmed(), serial) &&
         !dialogs::current().question(this, dialogs::MessageKind::WarningOkCancelDefaultCancel,

@@ -1,9 +1,9 @@
 #include "wizard/fmu_ofd_exchange_state.h"
 
+#include "common/guard.h"
 #include "wizard/controller.h"
 #include "wizard/page_list.h"
 #include "wizard/wizard_driver.h"
-#include "wizard/wizard_guard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,7 +29,7 @@ TfmOFDExchangeState::TfmOFDExchangeState(QWidget* parent) : TParamPage(parent)
     row->addWidget(btnRefresh);
     row->addStretch(1);
     l->addLayout(row);
-    connect(btnRefresh, &QPushButton::clicked, this, guardedSlot(this, [this] { UpdateState(); }));
+    connectClick(btnRefresh, this, &TfmOFDExchangeState::UpdateState);
 }
 
 void TfmOFDExchangeState::FormShow() { UpdateState(); }

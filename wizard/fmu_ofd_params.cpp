@@ -2,6 +2,7 @@
 
 #include "common/dialogs.h"
 #include "common/errors.h"
+#include "common/guard.h"
 #include "common/util.h"
 #include "wizard/controller.h"
 #include "wizard/ofd_template.h"
@@ -9,11 +10,11 @@
 #include "wizard/reg_checks.h"
 #include "wizard/wizard_config.h"
 #include "wizard/wizard_driver.h"
-#include "wizard/wizard_guard.h"
 #include "wizard/wizard_page_helpers.h"
 #include "wizard/wizard_widgets.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -60,11 +61,12 @@ TfmOFDParams::TfmOFDParams(QWidget* parent) : TParamPage(parent)
     cbTemplate->setObjectName(QStringLiteral("cbTemplate"));
     cbTemplate->addItem(QStringLiteral("--Выбрать шаблон--"));
     templates->addWidget(cbTemplate, 1);
-    auto makeButton = [this](const char* name, const QString& hint, QStyle::StandardPixmap icon) {
+    auto makeButton = [this](const char* name, const QString& caption, QStyle::StandardPixmap icon) {
         auto* b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(hint);
+        b->setText(caption);
         b->setIcon(style()->standardIcon(icon));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setAutoRaise(true);
         return b;
     };
@@ -89,15 +91,15 @@ TfmOFDParams::TfmOFDParams(QWidget* parent) : TParamPage(parent)
     grid->setColumnStretch(1, 1);
     l->addStretch(1);
 
-    connect(cbTemplate, &QComboBox::currentIndexChanged, this, guardedSlot(this, [this] {
+    connect(cbTemplate, &QComboBox::currentIndexChanged, this, guarded([this] {
                 if (changeAttached_)
                     cbTemplateChange();
             }));
-    connect(btnOpenFile, &QToolButton::clicked, this, guardedSlot(this, [this] { btnOpenFileClick(); }));
-    connect(btnSaveFile, &QToolButton::clicked, this, guardedSlot(this, [this] { btnSaveFileClick(); }));
+    connectClick(btnOpenFile, this, &TfmOFDParams::btnOpenFileClick);
+    connectClick(btnSaveFile, this, &TfmOFDParams::btnSaveFileClick);
 }
 
-void TfmOFDParams::FormShow()
+void TfmOFDParams::ListTemplates()
 {
     changeAttached_ = false;
     cbTemplate->clear();
@@ -108,8 +110,19 @@ void TfmOFDParams::FormShow()
     for (qsizetype i = 0; i < FFileList.size(); ++i)
         cbTemplate->addItem(QFileInfo(FFileList[i]).completeBaseName(), int(i));
     cbTemplate->setCurrentIndex(0);
+    cbTemplate->setMaxVisibleItems(std::max(1, cbTemplate->count()));
+}
 
-    const TRegParams& p = Controller().RegParams;
+void TfmOFDParams::FormShow()
+{
+    ListTemplates();
+    TRegParams& p = Controller().RegParams;
+    // The operator-link work skips the FFD page: the register's own version decides whether
+    // the marking server is set up too.
+    if (Controller().IsOFDSettingMode) {
+        DisconnectGuard disconnect;
+        p.FFD = GetFFDVersion();
+    }
     edtOFDServer->setEnabled(p.OFDEnabled);
     edtOFDPort->setEnabled(p.OFDEnabled);
     const bool km = p.FFD == 4;
@@ -119,7 +132,6 @@ void TfmOFDParams::FormShow()
 
     ReadFromKKT();
     SaveDefParams();
-    cbTemplate->setMaxVisibleItems(std::max(1, cbTemplate->count()));
     changeAttached_ = true;
 }
 
@@ -224,9 +236,19 @@ void TfmOFDParams::btnOpenFileClick()
 
 void TfmOFDParams::btnSaveFileClick()
 {
+    // The dialog opens in the template folder, made for the first template saved.
+    QDir().mkpath(TemplateFolder());
     const QString fileName = dialogs::current().saveFileName(this, templateRequest());
-    if (!fileName.isEmpty())
-        SaveTemplate(fileName);
+    if (fileName.isEmpty())
+        return;
+    SaveTemplate(fileName);
+    // A template saved in the folder is listed at once, chosen, as the edits show it.
+    const bool attached = changeAttached_;
+    ListTemplates();
+    const qsizetype saved = FFileList.indexOf(QFileInfo(fileName).absoluteFilePath());
+    if (saved >= 0)
+        cbTemplate->setCurrentIndex(int(saved) + 1);
+    changeAttached_ = attached;
 }
 
 void TfmOFDParams::Next()
@@ -259,7 +281,27 @@ void TfmOFDParams::Next()
     case InnCheck::NotDigits: throw UserError(QStringLiteral("Ошибка в ИНН ОФД"));
     }
     SaveToKKT();
-    c.NextPageClass = c.IsOFDSettingMode ? pc::TfmSelectNetType : pc::TfmUserParams;
+    if (!c.IsOFDSettingMode) {
+        c.NextPageClass = pc::TfmUserParams;
+        return;
+    }
+    // The operator-link work writes the servers now, as a registration does, so that the link
+    // check and the exchange state test the server chosen here.
+    bool newLayout = false;
+    {
+        DisconnectGuard disconnect;
+        WriteOperatorServers(p);
+        newLayout = IsNewTableModel();
+    }
+    if (!newLayout) {
+        c.NextPageClass = pc::TfmSelectNetType;
+        return;
+    }
+    // On the new table layout table 16 is the automatic device's: the network pages would write
+    // the wired network's settings over it.
+    dialogs::information(
+        QStringLiteral("Настройки ОФД записаны в ККТ.\r\nСеть этой ККТ из мастера не настраивается."), this);
+    c.NextPageClass = pc::TfmOFDExchangeState;
 }
 
 } // namespace wizard

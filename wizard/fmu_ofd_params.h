@@ -19,6 +19,10 @@ class TfmOFDParams : public TParamPage {
 public:
     explicit TfmOFDParams(QWidget* parent = nullptr);
     void FormShow() override;
+    // Checks the entries and copies them into the record. In the operator-link work it also
+    // writes the operator's (and with FFD 1.2 the marking) server into the register; the
+    // network pages follow, except on the new table layout, whose network the wizard does not
+    // set up: the exchange state follows there.
     void Next() override;
 
     // Each edit shows the record's value when it is set, otherwise the register's.
@@ -28,6 +32,9 @@ public:
     void RestoreDefParams();
     // The edits into the record (nothing is written to the register).
     void SaveToKKT();
+    // Refills the template list from the template folder, its first item chosen; the change
+    // handler stays detached.
+    void ListTemplates();
     void LoadTemplate(const QString& fileName);
     void SaveTemplate(const QString& fileName);
 

@@ -25,8 +25,8 @@ TfmRegParamsX5::TfmRegParamsX5(QWidget* parent) : TParamPage(parent)
     edtCashierINN = AddEditRow(grid, QStringLiteral("ИНН кассира:"), "edtCashierINN", 12);
     edtFNSSite = AddEditRow(grid, QStringLiteral("Сайт ФНС:"), "edtFNSSite");
     edtFNSSite->setText(QString::fromUtf8(kTaxOfficeUrl));
+    // The chain's receipt-sender address is not known to the program: the user enters it.
     edtSenderEmail = AddEditRow(grid, QStringLiteral("Адрес отправителя:"), "edtSenderEmail");
-    edtSenderEmail->setText(QString::fromUtf8(kX5SenderEmail));
     cbbFFD = new QComboBox(this);
     // Item i is the FFD code i (the first two labels do not follow the codes' names).
     cbbFFD->addItems(
@@ -58,6 +58,9 @@ void TfmRegParamsX5::Next()
         throw UserError(QStringLiteral("Введите должность кассира!"));
     if (!edtCashierINN->text().isEmpty() && ValidINN(edtCashierINN->text()) != InnCheck::Valid)
         throw UserError(QStringLiteral("Некорректный ИНН кассира!"));
+    RequireText(edtSenderEmail, QStringLiteral("Адрес отправителя"));
+    if (!SenderEmailValid(edtSenderEmail->text()))
+        throw UserError(QStringLiteral("Введен некорректный E-mail отправителя"));
     auto& c = Controller();
     TRegParams& p = c.RegParams;
     p.Cashier = edtCashierPosition->text() + QLatin1Char(' ') + edtCashierName->text();

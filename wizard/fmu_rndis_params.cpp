@@ -13,6 +13,8 @@ TfmRNDISParams::TfmRNDISParams(QWidget* parent)
           false, parent)
 {
     setObjectName(QStringLiteral("fmRNDISParams"));
+    // The register's DNS server is shown, not written: nothing typed there could reach it.
+    ipDNS->setReadOnly(true);
 }
 
 void TfmRNDISParams::FormShow()

@@ -2,11 +2,11 @@
 
 #include "common/errors.h"
 #include "common/format_settings.h"
+#include "common/guard.h"
 #include "platform/serial_ports.h"
 #include "wizard/controller.h"
 #include "wizard/page_list.h"
 #include "wizard/wizard_driver.h"
-#include "wizard/wizard_guard.h"
 
 #include <QDate>
 #include <QHBoxLayout>
@@ -71,12 +71,12 @@ TfmSearchDevice::TfmSearchDevice(QWidget* parent) : TParamPage(parent)
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(100);
-    connect(Timer, &QTimer::timeout, this, guardedSlot(this, [this] { UpdateView(); }));
-    connect(btnStart, &QPushButton::clicked, this, guardedSlot(this, [this] {
+    connect(Timer, &QTimer::timeout, this, guarded(this, &TfmSearchDevice::UpdateView));
+    connect(btnStart, &QPushButton::clicked, this, guarded([this] {
                 Stop();
                 Start();
             }));
-    connect(btnStop, &QPushButton::clicked, this, guardedSlot(this, [this] { Stop(); }));
+    connectClick(btnStop, this, &TfmSearchDevice::Stop);
     connect(lvDevices, &QListWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
     connect(lvDevices, &QListWidget::itemClicked, this, [this] { SelectionChanged(); });
     connect(lvDevices, &QListWidget::itemDoubleClicked, this, [] { Controller().Next(); });

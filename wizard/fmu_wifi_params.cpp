@@ -3,6 +3,7 @@
 #include "wizard/controller.h"
 #include "wizard/page_list.h"
 #include "wizard/wizard_driver.h"
+#include "wizard/wizard_page_helpers.h"
 #include "wizard/wizard_widgets.h"
 
 #include <QCheckBox>
@@ -46,6 +47,7 @@ void TfmWiFiParams::Next()
 {
     // Every input is checked before the first write. The address, which this page does not
     // show, goes back as it was read.
+    RequireText(edtWiFiSSID, QStringLiteral("Точка доступа WiFI"));
     const bool dhcp = DHCPChecked();
     if (!dhcp) {
         ParseIPv4(ipMask->text(), QStringLiteral("Маска"));

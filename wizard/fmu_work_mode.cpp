@@ -2,11 +2,11 @@
 
 #include "common/dialogs.h"
 #include "common/errors.h"
+#include "common/guard.h"
 #include "wizard/controller.h"
 #include "wizard/fmu_reason_codes.h"
 #include "wizard/page_list.h"
 #include "wizard/wizard_driver.h"
-#include "wizard/wizard_guard.h"
 #include "wizard/wizard_page_helpers.h"
 #include "wizard/wizard_widgets.h"
 
@@ -181,8 +181,7 @@ TfmWorkMode::TfmWorkMode(QWidget* parent) : TParamPage(parent)
     connect(chkWorkMode[2], &QCheckBox::clicked, this, [this] { UpdateAutomat(); });
     connect(cbTimeZone, &QComboBox::currentIndexChanged, this,
             [this](int index) { cbTimeZone->setToolTip(TimeZoneHint(index)); });
-    connect(btnSelectReasonCodes, &QPushButton::clicked, this,
-            guardedSlot(this, [this] { btnSelectReasonCodesClick(); }));
+    connectClick(btnSelectReasonCodes, this, &TfmWorkMode::btnSelectReasonCodesClick);
 }
 
 void TfmWorkMode::UpdateAutomat()

@@ -18,18 +18,11 @@ TfmSelectPortType::TfmSelectPortType(QWidget* parent) : TParamPage(parent)
     setObjectName(QStringLiteral("fmSelectPortType"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(20, 20, 20, 20);
-    listBox = new QListWidget(this);
-    listBox->setObjectName(QStringLiteral("listBox"));
-    QFont f = listBox->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.2);
-    listBox->setFont(f);
-    listBox->addItems({QStringLiteral("COM-порт"), QStringLiteral("TCP (Ethernet, WiFi, RNDIS)")});
-    listBox->setFixedSize(360, 120);
     auto* centre = new QHBoxLayout;
     centre->addStretch(1);
     auto* column = new QVBoxLayout;
-    column->addWidget(listBox);
+    listBox = makeChoiceList(this, column, 360, 120);
+    listBox->addItems({QStringLiteral("COM-порт"), QStringLiteral("TCP (Ethernet, WiFi, RNDIS)")});
     auto* row = new QHBoxLayout;
     lbl1 = new QLabel(QStringLiteral("Пароль системного администратора:"), this);
     lbl1->setObjectName(QStringLiteral("lbl1"));
@@ -45,7 +38,6 @@ TfmSelectPortType::TfmSelectPortType(QWidget* parent) : TParamPage(parent)
     centre->addStretch(1);
     l->addLayout(centre);
     l->addStretch(1);
-    connect(listBox, &QListWidget::itemDoubleClicked, this, [] { Controller().Next(); });
 }
 
 void TfmSelectPortType::mouseDoubleClickEvent(QMouseEvent* e)

@@ -1,12 +1,12 @@
 #include "wizard/page_tcp_params.h"
 
 #include "common/dialogs.h"
+#include "common/guard.h"
 #include "common/util.h"
 #include "wizard/controller.h"
 #include "wizard/page_list.h"
 #include "wizard/wizard_config.h"
 #include "wizard/wizard_driver.h"
-#include "wizard/wizard_guard.h"
 #include "wizard/wizard_widgets.h"
 
 #include <QFormLayout>
@@ -78,19 +78,12 @@ TfmTCPParams::TfmTCPParams(quint16 announcePort, QWidget* parent) : TParamPage(p
     ListView->setSelectionMode(QAbstractItemView::SingleSelection);
     l->addWidget(ListView, 1);
 
-    // One row per announcing address: a new address adds a row, a later announcement from it
-    // replaces its row's texts.
-    FSearch->OnFound = [this](int row, const TTCPSearchItem& item) {
-        const QStringList texts{item.Serial, item.IP, QString::number(item.Port)};
-        if (QTreeWidgetItem* existing = ListView->topLevelItem(row)) {
-            for (int column = 0; column < texts.size(); ++column)
-                existing->setText(column, texts[column]);
-        } else {
-            new QTreeWidgetItem(ListView, texts);
-        }
+    // One row per announced serial, in the order of arrival.
+    FSearch->OnFound = [this](const TTCPSearchItem& item) {
+        new QTreeWidgetItem(ListView, {item.Serial, item.IP, QString::number(item.Port)});
     };
     connect(ListView, &QTreeWidget::itemClicked, this, [this] { rowClicked(); });
-    connect(btnCheckConnection, &QPushButton::clicked, this, guardedSlot(this, [this] { btnCheckConnectionClick(); }));
+    connectClick(btnCheckConnection, this, &TfmTCPParams::btnCheckConnectionClick);
 }
 
 TfmTCPParams::~TfmTCPParams() { FSearch->Stop(); }

@@ -71,7 +71,7 @@ std::optional<Announcement> ParseAnnouncementFields(const QByteArray& datagram)
 
 bool AnnouncementWellFormed(const Announcement& a)
 {
-    if (a.serial.isEmpty() || a.serial.size() > kMaxAnnouncedSerialLength)
+    if (a.serial.isEmpty())
         return false;
     for (const QChar c : a.serial)
         if (c.unicode() < 0x20 || c.unicode() > 0x7E)
@@ -79,52 +79,33 @@ bool AnnouncementWellFormed(const Announcement& a)
     return isDottedIPv4(a.ip) && a.port >= 1 && a.port <= 65535;
 }
 
-std::optional<Announcement> AcceptAnnouncement(const QByteArray& datagram, const QHostAddress& sender)
+std::optional<Announcement> AcceptAnnouncement(const QByteArray& datagram)
 {
     if (datagram.size() > kMaxAnnounceDatagramSize)
         return std::nullopt;
     auto a = ParseAnnouncementFields(datagram);
     if (!a || !AnnouncementWellFormed(*a))
         return std::nullopt;
-    bool okSender = false;
-    const quint32 from = sender.toIPv4Address(&okSender);
-    bool okAnnounced = false;
-    const quint32 announced = QHostAddress(a->ip).toIPv4Address(&okAnnounced);
-    if (!okSender || !okAnnounced || from != announced)
-        return std::nullopt;
     return a;
 }
 
-int TTCPSearchItems::Put(const TTCPSearchItem& item)
+bool TTCPSearchItems::Add(const TTCPSearchItem& item, const QHostAddress& sender)
 {
-    for (size_t i = 0; i < items_.size(); ++i) {
-        TTCPSearchItem& row = items_[i];
-        if (row.IP != item.IP)
-            continue;
-        if (row.Serial == item.Serial && row.Port == item.Port)
-            return -1;
-        row = item;
-        return int(i);
-    }
-    if (Count() >= kMaxAnnouncedDevices)
-        return -1;
-    items_.push_back(item);
-    return Count() - 1;
+    if (FindBySerial(item.Serial) || Count() >= kMaxAnnouncedDevices)
+        return false;
+    int fromSender = 0;
+    for (const Row& r : rows_)
+        if (r.sender.isEqual(sender, QHostAddress::TolerantConversion) && ++fromSender >= kMaxAnnouncedPerSender)
+            return false;
+    rows_.push_back({item, sender});
+    return true;
 }
 
 const TTCPSearchItem* TTCPSearchItems::FindBySerial(const QString& serial) const
 {
-    for (const auto& i : items_)
-        if (i.Serial == serial)
-            return &i;
-    return nullptr;
-}
-
-const TTCPSearchItem* TTCPSearchItems::FindByIP(const QString& ip) const
-{
-    for (const auto& i : items_)
-        if (i.IP == ip)
-            return &i;
+    for (const Row& r : rows_)
+        if (r.item.Serial == serial)
+            return &r.item;
     return nullptr;
 }
 
@@ -174,13 +155,12 @@ int TTCPDeviceSearch::readPending()
 
 void TTCPDeviceSearch::handleDatagram(const QByteArray& data, const QHostAddress& sender)
 {
-    const auto a = AcceptAnnouncement(data, sender);
+    const auto a = AcceptAnnouncement(data);
     if (!a)
         return;
     const TTCPSearchItem item{a->serial, a->port, a->ip};
-    const int row = items_.Put(item);
-    if (row >= 0 && OnFound)
-        OnFound(row, item);
+    if (items_.Add(item, sender) && OnFound)
+        OnFound(item);
 }
 
 } // namespace wizard

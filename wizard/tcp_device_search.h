@@ -1,8 +1,9 @@
 #pragma once
 // Registers announce themselves on the local network with a UDP datagram
 // "SN?<serial>;IP?<a.b.c.d>;port?<port>" (each ";" may be followed by one blank). The listener
-// keeps one item per announcing address: the latest announcement from an address replaces the
-// one before, so one host cannot fill the list with invented serials.
+// lists each announced serial once, with the address and port of its first announcement; one
+// sending address holds at most kMaxAnnouncedPerSender rows and the list kMaxAnnouncedDevices,
+// so one host cannot fill the list with invented serials.
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -27,12 +28,13 @@ struct Announcement {
 // port is no integer. The fields are not validated here.
 std::optional<Announcement> ParseAnnouncementFields(const QByteArray& datagram);
 
-// Only announcements whose fields are well formed are listed: a serial of 1-20 printable
-// characters, a dotted IPv4 address, a port 1-65535.
+// Only announcements whose fields are well formed are listed: a serial of printable ASCII
+// characters (at least one), a dotted IPv4 address, a port 1-65535.
 bool AnnouncementWellFormed(const Announcement& a);
 
-// Parsed, well formed, and announced by the host it names.
-std::optional<Announcement> AcceptAnnouncement(const QByteArray& datagram, const QHostAddress& sender);
+// Parsed and well formed (and not larger than an announcement can be). The address is the one
+// announced, also when another host sent the datagram.
+std::optional<Announcement> AcceptAnnouncement(const QByteArray& datagram);
 
 // An announced register; a copy, so rows never point into the list.
 struct TTCPSearchItem {
@@ -43,17 +45,22 @@ struct TTCPSearchItem {
 
 class TTCPSearchItems {
 public:
-    // Puts the item in the row of its address, or in a new row while the list is not full. The
-    // row that changed, or -1 when nothing did (the same announcement again, or the list full).
-    int Put(const TTCPSearchItem& item);
+    // Adds the item, announced from sender, in a new row; false when nothing is added: its
+    // serial is listed already (whatever its address and port), the sender holds
+    // kMaxAnnouncedPerSender rows, or the list is full.
+    bool Add(const TTCPSearchItem& item, const QHostAddress& sender);
+    // The item of the serial (exact, case-sensitive); null when it is not listed.
     const TTCPSearchItem* FindBySerial(const QString& serial) const;
-    const TTCPSearchItem* FindByIP(const QString& ip) const;
-    void Clear() { items_.clear(); }
-    int Count() const { return int(items_.size()); }
-    const TTCPSearchItem& Items(int i) const { return items_.at(size_t(i)); }
+    void Clear() { rows_.clear(); }
+    int Count() const { return int(rows_.size()); }
+    const TTCPSearchItem& Items(int i) const { return rows_.at(size_t(i)).item; }
 
 private:
-    std::vector<TTCPSearchItem> items_;
+    struct Row {
+        TTCPSearchItem item;
+        QHostAddress sender;
+    };
+    std::vector<Row> rows_;
 };
 
 // Listens for announcements on all local IPv4 addresses; sends nothing. Datagrams are handled
@@ -77,8 +84,8 @@ public:
     static constexpr int kMaxDatagramsPerTurn = 64;
 
     const TTCPSearchItems& Items() const { return items_; }
-    // A row that changed: a new one (row == Items().Count() - 1) or one replaced.
-    std::function<void(int row, const TTCPSearchItem&)> OnFound;
+    // Once per newly listed serial, with its item (the list's last).
+    std::function<void(const TTCPSearchItem&)> OnFound;
 
     // One received datagram (the socket's read handler; also for tests).
     void handleDatagram(const QByteArray& data, const QHostAddress& sender);

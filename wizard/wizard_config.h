@@ -12,8 +12,9 @@ inline constexpr uint32_t kMinDriverVersion[4] = {4, 13, 0, 594};
 inline constexpr uint16_t kAnnouncePort = 16327;
 // At most this many announced registers are listed.
 inline constexpr int kMaxAnnouncedDevices = 256;
-// Longest announced serial number accepted.
-inline constexpr int kMaxAnnouncedSerialLength = 20;
+// At most this many of them announced from one sending address (a host with several registers
+// behind it is listed, a host inventing serials is not let fill the list).
+inline constexpr int kMaxAnnouncedPerSender = 16;
 // Datagrams longer than this are not announcements.
 inline constexpr int kMaxAnnounceDatagramSize = 512;
 
@@ -22,10 +23,8 @@ inline constexpr const char* kDefaultTcpPort = "7779";
 // Connection check timeout, ms.
 inline constexpr int kTcpConnectionTimeoutMs = 2000;
 
-// PLACEHOLDERS: the owner has to supply these two constants of the program.
-// Default web address of the tax authority (operator page default and comparison, X5 reports).
-inline constexpr const char* kTaxOfficeUrl = "TAX-OFFICE-URL-PLACEHOLDER";
-// Receipt-sender e-mail address of the X5 chain.
-inline constexpr const char* kX5SenderEmail = "SENDER-EMAIL-PLACEHOLDER";
+// Web address of the tax authority: the operator page's default and the address it compares
+// with, and the X5 registration page's default.
+inline constexpr const char* kTaxOfficeUrl = "www.nalog.gov.ru";
 
 } // namespace wizard

@@ -248,6 +248,18 @@ int32_t CallWhileBusy(const std::function<int32_t()>& call)
 
 void SetRetryPause(std::function<void(int)> pause) { retryPause() = std::move(pause); }
 
+void WriteOperatorServers(const TRegParams& p)
+{
+    if (p.OFDEnabled) {
+        WriteTableStr(19, 1, 1, p.OFDServer);
+        WriteTableValue(19, 1, 2, p.OFDPort);
+    }
+    if (p.FFD == 4) {
+        WriteTableStr(19, 1, 5, p.ServerKM);
+        WriteTableValue(19, 1, 6, p.PortKM);
+    }
+}
+
 void RegisterKKT(const TRegParams& p)
 {
     auto& d = WizardDriver();
@@ -278,14 +290,7 @@ void RegisterKKT(const TRegParams& p)
         if (automat)
             WriteTableStr(24, 1, 1, p.AutomatNumber);
     }
-    if (p.OFDEnabled) {
-        WriteTableStr(19, 1, 1, p.OFDServer);
-        WriteTableValue(19, 1, 2, p.OFDPort);
-    }
-    if (p.FFD == 4) {
-        WriteTableStr(19, 1, 5, p.ServerKM);
-        WriteTableValue(19, 1, 6, p.PortKM);
-    }
+    WriteOperatorServers(p);
     d.setReportTypeInt(p.FirstTime ? 0 : (p.NewFN ? 1 : 2));
 
     // 9: the document is open from here on; any failure cancels it.

@@ -56,6 +56,9 @@ int32_t CallWhileBusy(const std::function<int32_t()>& call);
 // The pause between retries (tests install one that does not sleep); nullptr restores it.
 void SetRetryPause(std::function<void(int ms)> pause);
 
+// The operator's server and port (19/1/1, 19/1/2) when the register has the operator table, and
+// with FFD 1.2 the marking server and port (19/1/5, 19/1/6).
+void WriteOperatorServers(const TRegParams& p);
 // Writes the registration data into the register and has the fiscal storage build the report.
 void RegisterKKT(const TRegParams& p);
 

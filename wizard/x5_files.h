@@ -50,10 +50,12 @@ void ReadRegParamsText(TRegParams& p, const QString& text);
 // The longest parameter file read, bytes.
 inline constexpr qint64 kMaxRegParamsFileSize = 1024 * 1024;
 // The same from a file of at most kMaxRegParamsFileSize bytes (a byte-order mark decides the
-// encoding, else Windows-1251).
+// encoding, else Windows-1251). When an attribute is missing from a file in UTF-8 without the
+// mark, the message says which encodings the file may have.
 void ReadRegParams(TRegParams& p, const QString& fileName);
 
-// The lines of the three reports.
+// The lines of the three reports. The registration report's site and sender lines are the
+// record's TaxOfficeURL and SenderEmail, as the user confirmed them.
 QStringList X5KKTParamsLines(const TX5KKTParamsRec& r);
 QStringList X5RegReportLines(const TRegParams& p);
 QStringList X5CloseReportLines(const TX5CloseFNRec& r);

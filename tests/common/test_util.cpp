@@ -1,4 +1,4 @@
-// Money input, the long-text check, placeholders, bits, TCP-port codes and CP866.
+// Money input, the long-text check, the "not set" texts, bits, TCP-port codes and CP866.
 #include "common/bin_utils.h"
 #include "common/errors.h"
 #include "common/format_settings.h"
@@ -165,7 +165,7 @@ TEST(UtilStrToHex, SpacedHasATrailingBlank)
     EXPECT_EQ(untUtil::StrToHex(QByteArray(), true), QByteArray());
 }
 
-TEST(Placeholders, EmptyTextGivesThePlaceholder)
+TEST(NotSetTexts, EmptyTextGivesTheNotSetText)
 {
     EXPECT_EQ(GetINN(QString()), QStringLiteral("не задан"));
     EXPECT_EQ(GetRNM(QString()), QStringLiteral("не задан"));

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace wizard;
@@ -63,10 +65,10 @@ TEST(AnnouncementTest, WellFormedFields)
     };
     EXPECT_TRUE(ok("123", "192.168.1.5", 7778));
     EXPECT_TRUE(ok("12345678901234567890", "10.0.0.1", 1));
+    EXPECT_TRUE(ok("123456789012345678901", "10.0.0.1", 1)); // 21 characters: a serial all the same
     EXPECT_TRUE(ok("A-1", "10.0.0.1", 65535));
-    EXPECT_FALSE(ok("", "10.0.0.1", 7778));                      // empty serial
-    EXPECT_FALSE(ok("123456789012345678901", "10.0.0.1", 7778)); // 21 characters
-    EXPECT_FALSE(ok("12\x01", "10.0.0.1", 7778));                // control character
+    EXPECT_FALSE(ok("", "10.0.0.1", 7778));       // empty serial
+    EXPECT_FALSE(ok("12\x01", "10.0.0.1", 7778)); // control character
     EXPECT_FALSE(ok("123", "", 7778));
     EXPECT_FALSE(ok("123", ":5", 7778));
     EXPECT_FALSE(ok("123", "256.1.1.1", 7778));
@@ -83,84 +85,103 @@ TEST(AnnouncementTest, WellFormedFields)
         EXPECT_FALSE(ok("123", ip, 7778)) << ip;
 }
 
-TEST(AnnouncementTest, SenderMustBeTheAnnouncedAddress)
+TEST(AnnouncementTest, AcceptedWhenWellFormedAndNotOversized)
 {
     const QByteArray d("SN:123;IP:192.168.1.5;port:7778");
-    EXPECT_TRUE(AcceptAnnouncement(d, QHostAddress(QStringLiteral("192.168.1.5"))).has_value());
-    EXPECT_TRUE(AcceptAnnouncement(d, QHostAddress(QStringLiteral("::ffff:192.168.1.5"))).has_value());
-    EXPECT_FALSE(AcceptAnnouncement(d, QHostAddress(QStringLiteral("192.168.1.6"))).has_value());
-    EXPECT_FALSE(AcceptAnnouncement(d, QHostAddress()).has_value());
-    EXPECT_FALSE(
-        AcceptAnnouncement(QByteArray("SN:;IP:;port:1"), QHostAddress(QStringLiteral("10.0.0.1"))).has_value());
-    QByteArray big = d + QByteArray(600, ' ');
-    EXPECT_FALSE(AcceptAnnouncement(big, QHostAddress(QStringLiteral("192.168.1.5"))).has_value());
-    EXPECT_FALSE(AcceptAnnouncement("SN:BAD;IP:127.0.0.1\n;port:7778", QHostAddress::LocalHost).has_value());
+    const auto a = AcceptAnnouncement(d);
+    ASSERT_TRUE(a.has_value());
+    EXPECT_EQ(a->ip, QStringLiteral("192.168.1.5"));
+    EXPECT_FALSE(AcceptAnnouncement(QByteArray("SN:;IP:;port:1")).has_value());
+    EXPECT_FALSE(AcceptAnnouncement(d + QByteArray(600, ' ')).has_value());
+    EXPECT_FALSE(AcceptAnnouncement("SN:BAD;IP:127.0.0.1\n;port:7778").has_value());
 }
 
-TEST(SearchItemsTest, OneRowPerAddressAndCapped)
+// The list is keyed by serial; each sending address holds at most kMaxAnnouncedPerSender rows,
+// the list at most kMaxAnnouncedDevices.
+TEST(SearchItemsTest, OneRowPerSerialAndCapped)
 {
+    const QHostAddress a(QStringLiteral("10.0.0.1"));
+    const QHostAddress b(QStringLiteral("10.0.0.2"));
     TTCPSearchItems items;
-    EXPECT_EQ(items.Put({QStringLiteral("1"), 7778, QStringLiteral("10.0.0.1")}), 0);
-    EXPECT_EQ(items.Put({QStringLiteral("1"), 7778, QStringLiteral("10.0.0.1")}), -1); // nothing new
-    EXPECT_EQ(items.Put({QStringLiteral("1"), 7779, QStringLiteral("10.0.0.2")}), 1);  // same serial, other host
-    EXPECT_EQ(items.Put({QStringLiteral("2"), 7780, QStringLiteral("10.0.0.1")}), 0);  // the latest wins the row
-    EXPECT_EQ(items.Count(), 2);
-    EXPECT_EQ(items.FindByIP(QStringLiteral("10.0.0.1"))->Serial, QStringLiteral("2"));
-    EXPECT_EQ(items.FindByIP(QStringLiteral("10.0.0.1"))->Port, 7780);
-    EXPECT_EQ(items.FindBySerial(QStringLiteral("1"))->IP, QStringLiteral("10.0.0.2"));
-    for (int i = 0; i < kMaxAnnouncedDevices + 10; ++i)
-        items.Put({QStringLiteral("S%1").arg(i), 7778, QStringLiteral("10.0.1.%1").arg(i)});
-    EXPECT_EQ(items.Count(), kMaxAnnouncedDevices);
-    // A known address still gets its row updated on a full list.
-    EXPECT_EQ(items.Put({QStringLiteral("3"), 7778, QStringLiteral("10.0.0.1")}), 0);
+    EXPECT_TRUE(items.Add({QStringLiteral("1"), 7778, QStringLiteral("10.0.0.1")}, a));
+    EXPECT_FALSE(items.Add({QStringLiteral("1"), 7779, QStringLiteral("10.0.0.2")}, b)) << "a listed serial";
+    EXPECT_TRUE(items.Add({QStringLiteral("01"), 7778, QStringLiteral("10.0.0.1")}, a)) << "serials match exactly";
+    EXPECT_EQ(items.FindBySerial(QStringLiteral("1"))->IP, QStringLiteral("10.0.0.1")) << "the first announcement";
+    EXPECT_EQ(items.FindBySerial(QStringLiteral("x")), nullptr);
+
+    TTCPSearchItems fromOne;
+    for (int i = 0; i < kMaxAnnouncedPerSender + 5; ++i)
+        fromOne.Add({QStringLiteral("S%1").arg(i), 7778, QStringLiteral("10.0.0.1")}, a);
+    EXPECT_EQ(fromOne.Count(), kMaxAnnouncedPerSender);
+    // The same sender written as an IPv4-mapped IPv6 address is the same sender.
+    EXPECT_FALSE(fromOne.Add({QStringLiteral("M"), 7778, QStringLiteral("10.0.0.1")},
+                             QHostAddress(QStringLiteral("::ffff:10.0.0.1"))));
+    EXPECT_TRUE(fromOne.Add({QStringLiteral("B"), 7778, QStringLiteral("10.0.0.2")}, b)) << "another sender";
+
+    TTCPSearchItems many;
+    for (int i = 0; i < kMaxAnnouncedDevices + 10; ++i) {
+        const QString ip = QStringLiteral("10.0.%1.%2").arg(i / 200).arg(i % 200 + 1);
+        many.Add({QStringLiteral("S%1").arg(i), 7778, ip}, QHostAddress(ip));
+    }
+    EXPECT_EQ(many.Count(), kMaxAnnouncedDevices);
 }
 
-// The listener on an ephemeral loopback port, fed by a real socket.
+// The listener on an ephemeral loopback port, fed by real sockets: the announcements from
+// 127.0.0.1, the markers that show everything sent before has arrived from 127.0.0.2, and
+// further senders on other loopback addresses.
 class ListenerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        search.OnFound = [this](int row, const TTCPSearchItem& i) {
-            rows.push_back(row);
-            found.push_back(i);
-        };
+        search.OnFound = [this](const TTCPSearchItem& i) { found.push_back(i); };
         search.Start();
         ASSERT_TRUE(search.active());
         port = search.boundPort();
         ASSERT_NE(port, 0);
+        ASSERT_TRUE(marker.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
     }
 
-    void send(const QByteArray& d) { sender.writeDatagram(d, QHostAddress::LocalHost, port); }
+    void send(const QByteArray& d, QUdpSocket& from) { from.writeDatagram(d, QHostAddress::LocalHost, port); }
+    void send(const QByteArray& d) { send(d, sender); }
 
     // Sends a marker announcement and waits for it, so that everything sent before has arrived.
-    bool drain(const QString& marker)
+    bool drain(const QString& serial)
     {
-        send(QStringLiteral("SN:%1;IP:127.0.0.1;port:1").arg(marker).toLatin1());
-        return processEventsUntil([&] { return search.Items().FindBySerial(marker) != nullptr; });
+        send(QStringLiteral("SN:%1;IP:127.0.0.2;port:1").arg(serial).toLatin1(), marker);
+        return processEventsUntil([&] { return search.Items().FindBySerial(serial) != nullptr; });
+    }
+
+    int listed(const QString& prefix) const
+    {
+        int n = 0;
+        for (int i = 0; i < search.Items().Count(); ++i)
+            n += search.Items().Items(i).Serial.startsWith(prefix) ? 1 : 0;
+        return n;
     }
 
     TTCPDeviceSearch search{0};
     QUdpSocket sender;
+    QUdpSocket marker;
     quint16 port = 0;
-    std::vector<int> rows;
     std::vector<TTCPSearchItem> found;
 };
 
-TEST_F(ListenerTest, ListsOneRowPerAddressTheLatestAnnouncementWinning)
+TEST_F(ListenerTest, ListsEachSerialOnceInArrivalOrder)
 {
     send("SN:111;IP:127.0.0.1;port:7778");
     send("SN:111; IP:127.0.0.1; port:7778"); // the same register again: no change
-    send("SN:222; IP:127.0.0.1; port:7780"); // another announcement from the same host
+    send("SN:222; IP:127.0.0.1; port:7780"); // another register behind the same host
+    send("SN:111;IP:127.0.0.1;port:7790");   // a listed serial on another port: ignored
     ASSERT_TRUE(drain(QStringLiteral("END")));
     ASSERT_EQ(found.size(), 3u);
-    EXPECT_EQ(rows, (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(found[0].Serial, QStringLiteral("111"));
     EXPECT_EQ(found[0].IP, QStringLiteral("127.0.0.1"));
     EXPECT_EQ(found[0].Port, 7778);
     EXPECT_EQ(found[1].Serial, QStringLiteral("222"));
     EXPECT_EQ(found[1].Port, 7780);
-    EXPECT_EQ(search.Items().Count(), 1);
-    EXPECT_EQ(search.Items().Items(0).Serial, QStringLiteral("END"));
+    EXPECT_EQ(found[2].Serial, QStringLiteral("END"));
+    EXPECT_EQ(search.Items().Count(), 3);
+    EXPECT_EQ(search.Items().FindBySerial(QStringLiteral("111"))->Port, 7778);
 }
 
 // A bad address ("127.0.0.1" and a line break) does not take the row from the good one after it.
@@ -180,7 +201,6 @@ TEST_F(ListenerTest, DropsMalformedAndForeignAnnouncements)
     send("SN:3;IP:127.0.0.1;port:70000");                                    // port out of range
     send("SN:;IP:127.0.0.1;port:7778");                                      // empty serial
     send("SN:5;IP:1.2.3;port:7778");                                         // not an address
-    send("SN:6;IP:10.1.2.3;port:7778");                                      // announced by another host
     send("IP:127.0.0.1;port:7778");                                          // no serial
     send(QByteArray("SN:8;IP:127.0.0.1;port:7778") + QByteArray(1000, ' ')); // oversized
     ASSERT_TRUE(drain(QStringLiteral("END")));
@@ -188,18 +208,21 @@ TEST_F(ListenerTest, DropsMalformedAndForeignAnnouncements)
     EXPECT_EQ(found[0].Serial, QStringLiteral("END"));
 }
 
-// One host inventing serials keeps one row; many hosts are capped at the list's size.
+// One host inventing serials holds at most kMaxAnnouncedPerSender rows; many hosts are capped at
+// the list's size.
 TEST_F(ListenerTest, FloodIsCapped)
 {
     for (int i = 0; i < 300; ++i) {
         send(QStringLiteral("SN:F%1;IP:127.0.0.1;port:7778").arg(i).toLatin1());
         if (i % 50 == 49) { // keep the socket's buffer from overflowing
-            ASSERT_TRUE(processEventsUntil([&] { return search.Items().FindBySerial(QStringLiteral("F%1").arg(i)); }));
+            ASSERT_TRUE(drain(QStringLiteral("D%1").arg(i)));
         }
     }
-    EXPECT_EQ(search.Items().Count(), 1);
-    EXPECT_EQ(search.Items().Items(0).Serial, QStringLiteral("F299"));
+    EXPECT_EQ(listed(QStringLiteral("F")), kMaxAnnouncedPerSender);
+    EXPECT_EQ(search.Items().FindBySerial(QStringLiteral("F0"))->IP, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(search.Items().FindBySerial(QStringLiteral("F%1").arg(kMaxAnnouncedPerSender)), nullptr);
 
+    search.Stop();
     for (int i = 0; i < kMaxAnnouncedDevices + 44; ++i) {
         const QString ip = QStringLiteral("10.0.%1.%2").arg(i / 200).arg(i % 200 + 1);
         search.handleDatagram(QStringLiteral("SN:H%1;IP:%2;port:7778").arg(i).arg(ip).toLatin1(), QHostAddress(ip));
@@ -209,13 +232,20 @@ TEST_F(ListenerTest, FloodIsCapped)
 }
 
 // Many datagrams pending: one turn of the event loop reads at most the bound, the rest come on
-// later turns.
+// later turns. They come from several loopback addresses, none holding more than its rows.
 TEST_F(ListenerTest, OneTurnReadsAtMostTheBound)
 {
     constexpr int bound = TTCPDeviceSearch::kMaxDatagramsPerTurn;
     constexpr int sent = bound + 40;
-    for (int i = 0; i < sent; ++i)
-        send(QStringLiteral("SN:B%1;IP:127.0.0.1;port:7778").arg(i).toLatin1());
+    std::vector<std::unique_ptr<QUdpSocket>> senders;
+    for (int i = 0; i < sent; ++i) {
+        if (i % kMaxAnnouncedPerSender == 0) {
+            senders.push_back(std::make_unique<QUdpSocket>());
+            const QString from = QStringLiteral("127.0.1.%1").arg(senders.size());
+            ASSERT_TRUE(senders.back()->bind(QHostAddress(from), 0)) << from.toStdString();
+        }
+        send(QStringLiteral("SN:B%1;IP:127.0.0.1;port:7778").arg(i).toLatin1(), *senders.back());
+    }
     EXPECT_EQ(search.readPending(), bound);
     EXPECT_EQ(int(found.size()), bound);
     // Each later turn: at most the bound again.
@@ -229,7 +259,7 @@ TEST_F(ListenerTest, OneTurnReadsAtMostTheBound)
     turn.start(0);
     ASSERT_TRUE(processEventsUntil([&] { return int(found.size()) == sent; })) << found.size();
     EXPECT_LE(mostInOneTurn, size_t(bound));
-    EXPECT_EQ(search.Items().Items(0).Serial, QStringLiteral("B%1").arg(sent - 1));
+    EXPECT_EQ(search.Items().Items(sent - 1).Serial, QStringLiteral("B%1").arg(sent - 1));
 }
 
 TEST_F(ListenerTest, StopForgetsItemsAndClosesThePort)

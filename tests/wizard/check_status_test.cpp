@@ -228,8 +228,14 @@ TEST_F(CheckStatusTest, SkipGoesOnDespiteUnsentMessages)
     auto* p = page<TFmCheckStatusBeforeRegistration>();
     ASSERT_FALSE(window->btnNext->isEnabled());
     ASSERT_FALSE(p->btnSkip->isHidden());
+    EmulatorControl::clearJournal();
     p->btnSkip->click();
     EXPECT_EQ(shownClass(), QByteArray(pc::TfmEnterSerial));
+    // The page's Next ran once: one Disconnect before the serial-number page reads the register.
+    const QStringList c = EmulatorControl::calledMethods();
+    const qsizetype serialRead = c.indexOf(QStringLiteral("ReadSerialNumber"));
+    ASSERT_GE(serialRead, 0);
+    EXPECT_EQ(c.mid(0, serialRead), QStringList{QStringLiteral("Disconnect")});
 }
 
 } // namespace

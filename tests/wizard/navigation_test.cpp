@@ -392,6 +392,57 @@ TEST_F(TcpPageTest, AnnouncedRegisterFillsTheAddressAndAMismatchedSerialWarns)
     EXPECT_EQ(tcp->ListView->topLevelItem(0)->text(1), profile.ipAddress);
 }
 
+// The list of announced registers, keyed by serial: what the page lists for announcements from
+// the senders given.
+TEST_F(TcpPageTest, AnnouncedRegistersAreListedOncePerSerial)
+{
+    struct Datagram {
+        const char* text;
+        const char* sender;
+    };
+    struct Row {
+        const char* serial;
+        const char* ip;
+        const char* port;
+    };
+    const struct Case {
+        const char* name;
+        std::vector<Datagram> sent;
+        std::vector<Row> rows;
+    } cases[] = {
+        {"two serials from one address on two ports",
+         {{"SN:111;IP:10.0.0.5;port:7778", "10.0.0.5"}, {"SN:222; IP:10.0.0.5; port:7779", "10.0.0.5"}},
+         {{"111", "10.0.0.5", "7778"}, {"222", "10.0.0.5", "7779"}}},
+        {"one serial from two addresses",
+         {{"SN:111;IP:10.0.0.5;port:7778", "10.0.0.5"}, {"SN:111;IP:10.0.0.6;port:7778", "10.0.0.6"}},
+         {{"111", "10.0.0.5", "7778"}}},
+        {"a serial of 21 characters",
+         {{"SN:123456789012345678901;IP:10.0.0.5;port:7778", "10.0.0.5"}},
+         {{"123456789012345678901", "10.0.0.5", "7778"}}},
+        {"an address other than the sender's",
+         {{"SN:111;IP:10.0.0.7;port:7778", "10.0.0.5"}},
+         {{"111", "10.0.0.7", "7778"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The list is built anew each time the page is shown.
+        back();
+        page<TfmSelectPortType>()->listBox->setCurrentRow(1);
+        next();
+        ASSERT_EQ(shownClass(), QByteArray(pc::TfmTCPParams));
+        ASSERT_EQ(tcp->ListView->topLevelItemCount(), 0);
+        for (const Datagram& d : c.sent)
+            tcp->Search().handleDatagram(QByteArray(d.text), QHostAddress(QString::fromLatin1(d.sender)));
+        ASSERT_EQ(tcp->ListView->topLevelItemCount(), int(c.rows.size()));
+        for (int i = 0; i < int(c.rows.size()); ++i) {
+            const QTreeWidgetItem* row = tcp->ListView->topLevelItem(i);
+            EXPECT_EQ(row->text(0), QString::fromLatin1(c.rows[size_t(i)].serial));
+            EXPECT_EQ(row->text(1), QString::fromLatin1(c.rows[size_t(i)].ip));
+            EXPECT_EQ(row->text(2), QString::fromLatin1(c.rows[size_t(i)].port));
+        }
+    }
+}
+
 TEST_F(TcpPageTest, ReturningToThePageClearsTheFoundDeviceText)
 {
     const auto profile = EmulatorControl::profile();

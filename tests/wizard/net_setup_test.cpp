@@ -2,6 +2,7 @@
 // and RNDIS pages, the exchange state and the final page.
 #include "wizard_window_fixture.h"
 
+#include "common/guard.h"
 #include "tests/support/secret_field.h"
 
 #include "platform/emulator/area_fiscal_status.h"
@@ -12,7 +13,6 @@
 #include "wizard/fmu_select_net_type.h"
 #include "wizard/fmu_wifi_params.h"
 #include "wizard/page_list.h"
-#include "wizard/wizard_guard.h"
 #include "wizard/wizard_widgets.h"
 
 #include <QAction>
@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 
 using namespace wizard;
 using namespace wizardtest;
@@ -101,11 +102,11 @@ TEST_P(SetUpWritesTest, WritesExactlyTheseCells)
     const WriteCase& c = GetParam();
     auto* p = qobject_cast<TNetParamsPage*>(window->Pages().PageByClass(c.page));
     ASSERT_NE(p, nullptr);
-    ASSERT_TRUE(Guarded(nullptr, [p] { p->FormShow(); }));
+    ASSERT_TRUE(runGuarded([p] { p->FormShow(); }));
     c.enter(p);
     EmulatorControl::clearJournal();
     Controller().NextPageClass.clear();
-    const bool accepted = Guarded(nullptr, [p] { p->Next(); });
+    const bool accepted = runGuarded([p] { p->Next(); });
     EXPECT_EQ(writes(), c.written);
     EXPECT_EQ(Controller().NextPageClass, QByteArray(c.next));
     EXPECT_EQ(accepted, *c.next != 0);
@@ -145,12 +146,25 @@ INSTANTIATE_TEST_SUITE_P(
                    "16.9=7", "16.10=1", "16.11=255", "16.12=255", "16.13=255", "16.14=0", "21.4=7778", "21.9=1"},
                   pc::TfmCheckRNDIS,
                   kRndisWritten},
-        WriteCase{"WiFiDhcpEmptyNameAndPassword",
+        WriteCase{"WiFiDhcpEmptyPassword",
                   pc::TfmWiFiParams,
-                  [](TNetParamsPage* p) { useDhcp(p, "7779"); },
-                  {"21.3=1", "21.6=1", "21.7=", "21.8=", "22.1=0", "21.9=0", "21.4=7779"},
+                  [](TNetParamsPage* p) {
+                      static_cast<TfmWiFiParams*>(p)->edtWiFiSSID->setText(QStringLiteral("shop"));
+                      useDhcp(p, "7779");
+                  },
+                  {"21.3=1", "21.6=1", "21.7=shop", "21.8=", "22.1=0", "21.9=0", "21.4=7779"},
                   pc::TfmOFDExchangeState,
                   kWiFiWritten},
+        // A register cannot join a network without a name: nothing is written.
+        WriteCase{"WiFiEmptyName",
+                  pc::TfmWiFiParams,
+                  [](TNetParamsPage* p) {
+                      static_cast<TfmWiFiParams*>(p)->edtWiFiSSID->clear();
+                      useDhcp(p, "7779");
+                  },
+                  {},
+                  "",
+                  "Введите значение \"Точка доступа WiFI\"!"},
         WriteCase{"WiFiStatic",
                   pc::TfmWiFiParams,
                   [](TNetParamsPage* p) {
@@ -197,7 +211,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "Некорректное значение в поле \"Маска\""},
         WriteCase{"WiFiBadDns",
                   pc::TfmWiFiParams,
-                  [](TNetParamsPage* p) { setAddresses(p, "", "255.255.255.0", "10.0.0.1", "8.8.8", "7779"); },
+                  [](TNetParamsPage* p) {
+                      static_cast<TfmWiFiParams*>(p)->edtWiFiSSID->setText(QStringLiteral("shop"));
+                      setAddresses(p, "", "255.255.255.0", "10.0.0.1", "8.8.8", "7779");
+                  },
                   {},
                   "",
                   "Некорректное значение в поле \"DNS\""}),
@@ -211,7 +228,7 @@ TEST_F(WizardWindowTest, EthernetAndWiFiPagesLoadFromTheRegister)
     EmulatorControl::presetTableValue(22, 1, 1, int32_t(1));
     EmulatorControl::presetTableValue(22, 1, 3, QStringLiteral("255.255.0.0"));
     auto* eth = page<TfmEthernetParams>();
-    ASSERT_TRUE(Guarded(nullptr, [eth] { eth->FormShow(); }));
+    ASSERT_TRUE(runGuarded([eth] { eth->FormShow(); }));
     EXPECT_TRUE(eth->chkDHCP->isChecked());
     EXPECT_FALSE(eth->ipStatic->isEnabled());
     EXPECT_FALSE(eth->lbl4->isEnabled());
@@ -223,7 +240,7 @@ TEST_F(WizardWindowTest, EthernetAndWiFiPagesLoadFromTheRegister)
     EXPECT_TRUE(eth->lbl1->isEnabled());
 
     auto* wifi = page<TfmWiFiParams>();
-    ASSERT_TRUE(Guarded(nullptr, [wifi] { wifi->FormShow(); }));
+    ASSERT_TRUE(runGuarded([wifi] { wifi->FormShow(); }));
     EXPECT_EQ(wifi->edtWiFiSSID->text(), QStringLiteral("shop"));
     EXPECT_EQ(wifi->edtWiFiPass->text(), QStringLiteral("s3cret"));
     // The password echoes masked until the user asks to see it; typing at its end appends.
@@ -233,6 +250,30 @@ TEST_F(WizardWindowTest, EthernetAndWiFiPagesLoadFromTheRegister)
     EXPECT_EQ(wifi->ipMask->text(), QStringLiteral("255.255.0.0"));
     EXPECT_TRUE(wifi->ipStatic->isHidden());
     EXPECT_EQ(dialogs.messageCount(), 0);
+}
+
+// The wired pages show the register's DNS server but write none: the field takes no typing, so
+// nothing typed there is dropped unseen. The WiFi page writes its DNS and keeps it editable.
+TEST_F(WizardWindowTest, DnsIsTypedOnlyWhereItIsWritten)
+{
+    const struct {
+        const char* page;
+        bool editable;
+    } cases[] = {{pc::TfmEthernetParams, false}, {pc::TfmRNDISParams, false}, {pc::TfmWiFiParams, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        auto* p = qobject_cast<TNetParamsPage*>(window->Pages().PageByClass(c.page));
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(runGuarded([p] { p->FormShow(); }));
+        if (p->chkDHCP && p->chkDHCP->isChecked())
+            p->chkDHCP->click();
+        ASSERT_TRUE(p->ipDNS->isEnabled());
+        const QString shown = p->ipDNS->text();
+        p->ipDNS->setFocus();
+        p->ipDNS->selectAll();
+        QTest::keyClicks(p->ipDNS, QStringLiteral("1.1.1.1"));
+        EXPECT_EQ(p->ipDNS->text(), c.editable ? QStringLiteral("1.1.1.1") : shown);
+    }
 }
 
 TEST_F(WizardWindowTest, AFailedWriteKeepsTheWizardOnThePage)
@@ -262,7 +303,7 @@ TEST_F(WizardWindowTest, ExchangeStateShowsTheUnsentDocumentsAndGoesOn)
 {
     setUnsent(3);
     auto* p = page<TfmOFDExchangeState>();
-    ASSERT_TRUE(Guarded(nullptr, [p] { p->FormShow(); }));
+    ASSERT_TRUE(runGuarded([p] { p->FormShow(); }));
     EXPECT_EQ(p->lblInfo->text(),
               QStringLiteral("Кол-во неотправленных документов в ОФД: 3\r\nПроверьте настройки соединения с Интернет"));
     setUnsent(0);

@@ -2,13 +2,14 @@
 // the emulator.
 #include "registration_test_support.h"
 
+#include "platform/emulator/method_table.h"
 #include "wizard/fmu_inn.h"
 #include "wizard/fmu_ofd_params.h"
 #include "wizard/fmu_reason_codes.h"
+#include "wizard/fmu_select_work_type.h"
 #include "wizard/fmu_user_params.h"
 #include "wizard/fmu_work_mode.h"
 #include "wizard/ofd_template.h"
-#include "wizard/wizard_config.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,7 +32,8 @@ using Kind = testsupport::ScriptedDialogs::Kind;
 
 namespace {
 
-const QString kTaxUrl = QString::fromUtf8(kTaxOfficeUrl);
+// The tax authority's public web address, the operator page's default.
+const QString kTaxUrl = QStringLiteral("www.nalog.gov.ru");
 
 // Whether a ReadTable of the cell ran (through the logical table's real number).
 bool readCell(int table, int row, int field)
@@ -193,6 +195,37 @@ TEST_F(OFDParamsTest, SaveAndOpenButtons)
     EXPECT_EQ(p->edtOFDName->text(), QStringLiteral("ОФД & <Ко>")) << "a broken template changes nothing";
 }
 
+// The template buttons show their captions. On a machine without the template folder the save
+// dialog opens in it, made for the first template, and the template saved there is listed at
+// once; the open dialog opens in it too.
+TEST_F(OFDParamsTest, TemplateButtonsAndTheTemplateFolderOnAFreshMachine)
+{
+    ASSERT_FALSE(QDir(templates()).exists());
+    auto* p = show();
+    EXPECT_EQ(p->btnOpenFile->text(), QStringLiteral("Открыть шаблон..."));
+    EXPECT_EQ(p->btnSaveFile->text(), QStringLiteral("Сохранить шаблон..."));
+    for (QToolButton* b : {p->btnOpenFile, p->btnSaveFile})
+        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonTextBesideIcon) << b->objectName().toStdString();
+
+    p->edtOFDName->setText(QStringLiteral("Мой ОФД"));
+    dialogs.answerFiles({templates() + QStringLiteral("Мой.xml")});
+    p->btnSaveFile->click();
+    EXPECT_EQ(dialogs.count(Kind::Error), 0) << dialogs.texts(Kind::Error).join(u'|').toStdString();
+    EXPECT_EQ(dialogs.shown().last().request.directory, templates());
+    EXPECT_TRUE(QFile::exists(templates() + QStringLiteral("Мой.xml")));
+    ASSERT_EQ(p->cbTemplate->count(), 2);
+    EXPECT_EQ(p->cbTemplate->currentText(), QStringLiteral("Мой"));
+    EXPECT_EQ(p->edtOFDName->text(), QStringLiteral("Мой ОФД"));
+    // Choosing the first item still restores what the page showed when it was opened.
+    p->cbTemplate->setCurrentIndex(0);
+    EXPECT_EQ(p->edtOFDName->text(), QStringLiteral("ООО \"ОПЕРАТОР ФД\""));
+
+    dialogs.answerFiles({QString()});
+    p->btnOpenFile->click();
+    EXPECT_EQ(dialogs.shown().last().kind, Kind::Open);
+    EXPECT_EQ(dialogs.shown().last().request.directory, templates());
+}
+
 TEST_F(OFDParamsTest, NextChecksTheEntries)
 {
     struct Case {
@@ -265,6 +298,67 @@ TEST_F(OFDParamsTest, NextCopiesTheEntriesAndChoosesTheSuccessor)
     Controller().IsOFDSettingMode = true;
     ASSERT_EQ(nextOutcome(p), QString());
     EXPECT_EQ(Controller().NextPageClass, QByteArray(pc::TfmSelectNetType));
+}
+
+// The operator-link work from the work-type page: the operator page's Next writes the servers
+// chosen into the register before the network pages (the marking server too on a register with
+// FFD 1.2). A register of the new table layout, whose table 16 is the automatic device's, gets
+// no network pages: the page says so and the road goes on to the exchange state.
+TEST_F(OFDParamsTest, OperatorLinkWritesTheServersBeforeTheNetworkPages)
+{
+    const struct Case {
+        const char* name;
+        bool newLayout;
+        int ffd;
+        const char* next;
+    } cases[] = {
+        {"FFD 1.05", false, 2, pc::TfmSelectNetType},
+        {"FFD 1.2", false, 4, pc::TfmSelectNetType},
+        {"new table layout", true, 2, pc::TfmOFDExchangeState},
+    };
+    const QString km = QStringLiteral("oism.test");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(false);
+        if (c.newLayout)
+            presetNewLayout();
+        else
+            EmulatorControl::presetTableValue(17, 1, 17, int32_t(c.ffd));
+        reachWorkType();
+        auto* work = page<TfmSelectWorkType>();
+        ASSERT_EQ(work->listBox->count(), 6);
+        work->listBox->setCurrentRow(5);
+        next();
+        ASSERT_EQ(shownClass(), QByteArray(pc::TfmOFDParams));
+        auto* p = page<TfmOFDParams>();
+        EXPECT_EQ(p->edtServerKM->isEnabled(), c.ffd == 4) << "the register's FFD version";
+        p->edtOFDServer->setText(QStringLiteral("ofd.chosen"));
+        p->edtOFDPort->setText(QStringLiteral("7001"));
+        if (c.ffd == 4) {
+            p->edtServerKM->setText(QStringLiteral("km.chosen"));
+            p->edtPortKM->setText(QStringLiteral("7002"));
+        }
+        p->edtSenderEmail->setText(QStringLiteral("shop@example.ru"));
+        dialogs.clear();
+        EmulatorControl::clearJournal();
+        next();
+        ASSERT_EQ(shownClass(), QByteArray(c.next)) << dialogs.texts(Kind::Error).join(u'|').toStdString();
+        EXPECT_EQ(ReadTableStr(19, 1, 1), QStringLiteral("ofd.chosen"));
+        EXPECT_EQ(ReadTableInt(19, 1, 2), 7001);
+        EXPECT_EQ(ReadTableStr(19, 1, 5), c.ffd == 4 ? QStringLiteral("km.chosen") : km);
+        DisconnectDriver();
+        for (const TableWrite& w : tableWrites())
+            EXPECT_NE(w.table, 16) << "field " << w.field;
+        if (c.newLayout) {
+            EXPECT_EQ(dialogs.texts(Kind::Information),
+                      QStringList{QStringLiteral("Настройки ОФД записаны в ККТ.\r\nСеть этой ККТ из мастера не "
+                                                 "настраивается.")});
+            next();
+            EXPECT_EQ(shownClass(), QByteArray(pc::TfmFinalMessage));
+        } else {
+            EXPECT_EQ(dialogs.messageCount(), 0);
+        }
+    }
 }
 
 TEST_F(OFDParamsTest, OtherTaxUrlAsksFirst)
@@ -489,6 +583,22 @@ TEST_F(INNTest, NextChecksTheNumbers)
     EXPECT_EQ(nextOutcome(p), QString());
     EXPECT_EQ(dialogs.count(Kind::WarningOkCancelDefaultCancel), 0) << "a matching number asks nothing";
     EXPECT_EQ(Controller().RegParams.INN, kUserInn);
+    EXPECT_EQ(Controller().NextPageClass, QByteArray(pc::TfmWorkMode));
+}
+
+// A register that reports its serial number with blanks around it: the number is checked
+// against the trimmed serial, so a matching registration number asks nothing.
+TEST_F(INNTest, TheRegistersSerialIsTrimmedForTheCheck)
+{
+    EmulatorControl::script(Method::ReadSerialNumber, [](emu::CallContext& ctx) {
+        ctx.setString(Prop::SerialNumber, QStringLiteral("  ") + validRegister().serialNumber + QStringLiteral("  "));
+        return 0;
+    });
+    auto* p = show(true, false, true);
+    p->edtINN->setText(kUserInn);
+    p->edtRNM->setText(validRegister().rnm);
+    EXPECT_EQ(nextOutcome(p), QString());
+    EXPECT_EQ(dialogs.count(Kind::WarningOkCancelDefaultCancel), 0);
     EXPECT_EQ(Controller().NextPageClass, QByteArray(pc::TfmWorkMode));
 }
 

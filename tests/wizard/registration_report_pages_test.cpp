@@ -118,17 +118,25 @@ TEST_F(ReportPagesTest, RegistersOncePerPass)
     EXPECT_EQ(calls().last(), QStringLiteral("Disconnect"));
     EXPECT_EQ(Controller().NextPageClass, QByteArray(pc::TfmFiscalizationInfo));
 
-    // Back and Next again: nothing more is registered.
+    // Back and Next again: the page says the re-registration is done, with what was registered,
+    // and nothing more is registered.
+    Controller().RegParams.Address = QStringLiteral("изменен после перерегистрации");
+    EmulatorControl::clearJournal();
+    p = show<TfmFiscalizationBefore>();
+    EXPECT_TRUE(p->lbl1->text().startsWith(QStringLiteral("Перерегистрация ККТ уже произведена")));
+    EXPECT_FALSE(MemoLines(p->Memo).join(u'\n').contains(QStringLiteral("изменен после")));
+    EXPECT_TRUE(calls().isEmpty()) << "nothing to read: the report is the registered one";
     ASSERT_EQ(nextOutcome(p), QString());
-    EXPECT_EQ(callCount(Method::FNBuildReregistrationReport), 1);
-    EXPECT_EQ(callCount(Method::FNBeginRegistrationReport), 1);
+    EXPECT_EQ(Controller().RegParams.Address, QStringLiteral("г. Москва")) << "the record as registered";
+    EXPECT_EQ(callCount(Method::FNBuildReregistrationReport), 0);
+    EXPECT_EQ(callCount(Method::FNBeginRegistrationReport), 0);
     EXPECT_EQ(Controller().NextPageClass, QByteArray(pc::TfmFiscalizationInfo));
 
     // Choosing the work type anew allows the next registration.
     Controller().ClearRegParams();
     Controller().RegParams = filled(false, false, 4);
     ASSERT_EQ(nextOutcome(p), QString());
-    EXPECT_EQ(callCount(Method::FNBuildReregistrationReport), 2);
+    EXPECT_EQ(callCount(Method::FNBuildReregistrationReport), 1);
 }
 
 TEST_F(ReportPagesTest, AFailedRegistrationStaysAndMayBeRepeated)

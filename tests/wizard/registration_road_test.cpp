@@ -17,6 +17,7 @@
 #include "wizard/fmu_select_client_type.h"
 #include "wizard/fmu_select_work_type.h"
 #include "wizard/fmu_serial.h"
+#include "wizard/fmu_user_params.h"
 #include "wizard/fmu_work_mode.h"
 #include "wizard/wizard_page_helpers.h"
 #include "wizard/x5_files.h"
@@ -211,6 +212,16 @@ protected:
         reg->edtCashierPosition->setText(QStringLiteral("Кассир"));
         reg->cbbFFD->setCurrentIndex(2);
         reg->cbbReasonCode->setCurrentIndex(1);
+        // The tax authority's address is offered; the chain's sender address is the user's to enter.
+        EXPECT_EQ(reg->edtFNSSite->text(), QStringLiteral("www.nalog.gov.ru"));
+        EXPECT_TRUE(reg->edtSenderEmail->text().isEmpty());
+        next();
+        EXPECT_EQ(dialogs.texts(Kind::Error).last(), QStringLiteral("Введите значение \"Адрес отправителя\"!"));
+        reg->edtSenderEmail->setText(QStringLiteral("cheki@"));
+        next();
+        EXPECT_EQ(dialogs.texts(Kind::Error).last(), QStringLiteral("Введен некорректный E-mail отправителя"));
+        expectShown(pc::TfmRegParamsX5);
+        reg->edtSenderEmail->setText(QStringLiteral("cheki@x5.example"));
         dialogs.clear();
         next();
         expectShown(pc::TfmFiscalizationBefore);
@@ -232,7 +243,14 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray data = f.readAll();
         EXPECT_EQ(data, AnsiLines(X5RegReportLines(r)));
-        return cp1251::toUnicode(data);
+        const QString text = cp1251::toUnicode(data);
+        // The addresses the user confirmed, which the register also holds.
+        EXPECT_TRUE(text.contains(QStringLiteral("\r\nадрес сайта ФНС: www.nalog.gov.ru\r\n")));
+        EXPECT_TRUE(text.contains(QStringLiteral("\r\nадрес электронной почты отправителя чека: cheki@x5.example\r\n")));
+        EXPECT_EQ(ReadTableStr(18, 1, 13), QStringLiteral("www.nalog.gov.ru"));
+        EXPECT_EQ(ReadTableStr(18, 1, 15), QStringLiteral("cheki@x5.example"));
+        DisconnectDriver();
+        return text;
     }
 };
 
@@ -265,11 +283,14 @@ TEST_F(RoadTest, Registration)
     EXPECT_EQ(inn, kPersonInn);
     EXPECT_EQ(readRnm, rnm);
     EXPECT_EQ(ReadTableStr(24, 1, 1), QStringLiteral("A-17"));
+    EXPECT_EQ(ReadTableStr(18, 1, 13), QStringLiteral("www.nalog.gov.ru")) << "the operator page's default";
     DisconnectDriver();
 
-    // Back and Next do not register a second time.
+    // Back and Next do not register a second time, and the page says so before Next.
     back();
     expectShown(pc::TfmFiscalizationBefore);
+    EXPECT_TRUE(page<TfmFiscalizationBefore>()->lbl1->text().startsWith(
+        QStringLiteral("Регистрация ККТ уже произведена; изменения, внесенные после нее, в ККТ записаны не будут.")));
     next();
     expectShown(pc::TfmFiscalizationInfo);
     EXPECT_EQ(callCount(Method::FNBuildRegistrationReport), 1);
@@ -302,6 +323,55 @@ TEST_F(RoadTest, ReRegistrationWithoutNewStorage)
     lastRegistration(inn, rnm, reason);
     EXPECT_EQ(reason, 3);
     EXPECT_EQ(rnm, validRegister().rnm);
+    leave();
+}
+
+// After a re-registration the user goes back, changes the address and the place of settlements
+// and comes forward: the page before registration says the re-registration is done and the
+// changes will not be written; Next registers nothing, and the report shows what the register
+// holds.
+TEST_F(RoadTest, BackAfterReRegistrationThenNextAnnouncesNothingThatDoesNotRun)
+{
+    chooseWork(1, pc::TFmCheckStatusBeforeReRegistration);
+    enterRegistrationData(0, [](TfmINN*) {}, [](TfmWorkMode*) {});
+    finish(QStringLiteral("Произведена перерегистрация ККТ со следующими параметрами:"));
+    const QString address = ReadTableStr(18, 1, 9);
+    const QString place = ReadTableStr(18, 1, 14);
+    DisconnectDriver();
+
+    for (const char* cls : {pc::TfmFiscalizationBefore, pc::TfmWorkMode, pc::TfmINN, pc::TfmUserParams}) {
+        back();
+        expectShown(cls);
+    }
+    auto* user = page<TfmUserParams>();
+    user->edtAddress->setText(QStringLiteral("г. Тверь, ул. Новая, 2"));
+    user->edtPaymentPlace->setText(QStringLiteral("Новый зал"));
+    next();
+    expectShown(pc::TfmINN);
+    next();
+    expectShown(pc::TfmWorkMode);
+    next();
+    expectShown(pc::TfmFiscalizationBefore);
+    auto* before = page<TfmFiscalizationBefore>();
+    EXPECT_EQ(before->lbl1->text(),
+              QStringLiteral("Перерегистрация ККТ уже произведена; изменения, внесенные после нее, в ККТ записаны не "
+                             "будут.\r\nДля новой перерегистрации вернитесь к выбору типа работы. Зарегистрированы "
+                             "параметры:"));
+    const QString shown = MemoLines(before->Memo).join(u'\n');
+    EXPECT_FALSE(shown.contains(QStringLiteral("Новый зал")));
+    EXPECT_TRUE(shown.contains(place)) << shown.toStdString();
+
+    EmulatorControl::clearJournal();
+    next();
+    expectShown(pc::TfmFiscalizationInfo);
+    EXPECT_EQ(callCount(Method::WriteTable), 0);
+    EXPECT_EQ(callCount(Method::FNBeginRegistrationReport), 0);
+    const QString report = MemoLines(page<TfmFiscalizationInfo>()->Memo).join(u'\n');
+    EXPECT_FALSE(report.contains(QStringLiteral("Новый зал")));
+    EXPECT_FALSE(report.contains(QStringLiteral("Тверь")));
+    EXPECT_EQ(ReadTableStr(18, 1, 9), address);
+    EXPECT_EQ(ReadTableStr(18, 1, 14), place);
+    DisconnectDriver();
     leave();
 }
 

@@ -5,7 +5,6 @@
 #include "common/code_pages.h"
 #include "common/errors.h"
 #include "tests/support/test_data.h"
-#include "wizard/wizard_config.h"
 #include "wizard/x5_files.h"
 
 #include <QFile>
@@ -253,6 +252,40 @@ TEST(X5ParamFile, EncodingsAndLineBreaksReadTheSame)
     EXPECT_THROW(ReadRegParams(p, dir.filePath(QStringLiteral("missing.txt"))), UserError);
 }
 
+// A file saved in UTF-8 without the byte-order mark reads as Windows-1251 and names no attribute:
+// the refusal says which encodings the file may have. A Windows-1251 file that lacks an attribute
+// is refused as before.
+TEST(X5ParamFile, Utf8WithoutTheMarkIsRefusedNamingTheEncodings)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto refusal = [&](const char* name, const QByteArray& data) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+        f.close();
+        TRegParams p;
+        try {
+            ReadRegParams(p, path);
+        } catch (const UserError& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    const QString hint = QStringLiteral("\r\nФайл параметров должен быть в кодировке UTF-8 с меткой порядка байтов "
+                                        "(BOM) или Windows-1251");
+    const QString complete = text(wellFormedLines());
+    const QString lacking = text(without(wellFormedLines(), QStringLiteral("Порт")));
+    EXPECT_EQ(refusal("utf8.txt", complete.toUtf8()),
+              QStringLiteral("Не найден атрибут файла: наименование пользователя") + hint);
+    EXPECT_EQ(refusal("utf8-bom.txt", "\xEF\xBB\xBF" + lacking.toUtf8()),
+              QStringLiteral("Не найден атрибут файла: Порт"));
+    EXPECT_EQ(refusal("cp1251.txt", cp1251::fromUnicode(lacking)), QStringLiteral("Не найден атрибут файла: Порт"));
+    EXPECT_EQ(refusal("ascii.txt", QByteArray("Port: 7777\r\n")),
+              QStringLiteral("Не найден атрибут файла: наименование пользователя"));
+}
+
 // --- Reports -----------------------------------------------------------------------------
 
 class X5Reports : public ::testing::Test {
@@ -261,11 +294,7 @@ protected:
     {
         QFile f(testDataDir() + QStringLiteral("/x5/") + QString::fromLatin1(name));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-        QByteArray data = f.readAll();
-        // The two constants of the program stand in the golden file as names.
-        data.replace("{TAX}", cp1251::fromUnicode(QString::fromUtf8(kTaxOfficeUrl)));
-        data.replace("{SENDER}", cp1251::fromUnicode(QString::fromUtf8(kX5SenderEmail)));
-        return data;
+        return f.readAll();
     }
     QByteArray written(const QString& name) const
     {
@@ -301,6 +330,9 @@ protected:
         p.DocNumber = -1; // shown unsigned
         p.FiscalSign = QStringLiteral("3523457890");
         p.Cashier = QStringLiteral("Кассир Иванов");
+        // As the user confirmed them on the registration parameter page.
+        p.TaxOfficeURL = QStringLiteral("www.nalog.gov.ru");
+        p.SenderEmail = QStringLiteral("cheki@x5.example");
         return p;
     }
     QTemporaryDir dir;
