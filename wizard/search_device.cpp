@@ -36,13 +36,18 @@ TKelvaneSearchDevice::~TKelvaneSearchDevice()
 
 void TKelvaneSearchDevice::SetParams(const TSearchParamsRec& value)
 {
-    {
-        std::lock_guard lock(FLock);
-        FParams = value;
-    }
+    std::lock_guard lock(FLock);
+    FParams = value;
+}
+
+// On the worker: the instance's calls take as long as the line does, and the searches of all
+// ports start one after another on the page's thread.
+void TKelvaneSearchDevice::ApplyParams()
+{
+    const TSearchParamsRec params = GetParams();
     FDevice->Disconnect();
-    FDevice->setPortNumber(value.PortNumber);
-    FDevice->setTimeout(value.Timeout);
+    FDevice->setPortNumber(params.PortNumber);
+    FDevice->setTimeout(params.Timeout);
     FDevice->setConnectionType(0);
     FDevice->setProtocolType(0);
 }
@@ -107,6 +112,15 @@ void TKelvaneSearchDevice::SetText(const QString& text)
 void TKelvaneSearchDevice::Run()
 {
     [[maybe_unused]] const kelvane::ComThreadScope com;
+    try {
+        ApplyParams();
+    } catch (const std::exception& e) {
+        std::lock_guard lock(FLock);
+        FState.Finished = true;
+        FState.Succeded = false;
+        FState.Text = taskErrorText(e);
+        return;
+    }
     for (size_t i = 0; i < FBaudrates.size(); ++i) {
         const bool last = i + 1 == FBaudrates.size();
         // Every try ends with Disconnect, also when it raised.

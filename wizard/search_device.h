@@ -53,6 +53,7 @@ public:
     void Check(int32_t code);
 };
 
+// The parameters reach the driver instance on the worker, when the search starts.
 class TKelvaneSearchDevice : public ISearchDevice {
 public:
     TKelvaneSearchDevice();
@@ -74,6 +75,8 @@ public:
 
 private:
     void Run();
+    // The parameters into the instance, after a Disconnect.
+    void ApplyParams();
     void TryBaudrate(int rate);
     void SetText(const QString& text);
 

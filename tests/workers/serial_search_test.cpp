@@ -475,6 +475,45 @@ TEST(SearchDeviceTest, ParametersGoToTheInstance)
     EXPECT_EQ(j[1].written(Prop::Timeout), kelvane::DriverVariant(int32_t(300)));
 }
 
+// Starting the searches of many ports costs the page's thread no driver call: every call of a
+// search, the parameters' Disconnect first, runs on its worker.
+TEST(SearchDeviceTest, EveryCallOfASearchRunsOnItsWorker)
+{
+    emu::EmulatorScope scope;
+    EmulatorControl::clearJournal();
+    TKelvaneSearchDevice search;
+    TSearchParamsRec params;
+    params.PortNumber = 1;
+    params.Timeout = 300;
+    search.SetParams(params);
+    EXPECT_TRUE(EmulatorControl::journal().empty());
+    search.Search();
+    search.Wait();
+    ASSERT_TRUE(search.GetState().Succeded);
+    const auto j = EmulatorControl::journal();
+    ASSERT_FALSE(j.empty());
+    for (const auto& e : j)
+        EXPECT_FALSE(e.mainThread) << e.name();
+}
+
+// A driver instance that fails as the search starts ends the search with the failure's text.
+TEST(SearchDeviceTest, AnInstanceFailingAtTheStartEndsTheSearchWithItsReason)
+{
+    emu::EmulatorScope scope;
+    TKelvaneSearchDevice search;
+    TSearchParamsRec params;
+    params.PortNumber = 1;
+    params.Timeout = 300;
+    search.SetParams(params);
+    EmulatorControl::failNextCall(Method::Disconnect);
+    search.Search();
+    search.Wait();
+    const TSearchState state = search.GetState();
+    EXPECT_TRUE(state.Finished);
+    EXPECT_FALSE(state.Succeded);
+    EXPECT_TRUE(state.Text.contains(QStringLiteral("Disconnect"))) << state.Text.toStdString();
+}
+
 struct FirmwareCase {
     QDate date;
     bool accepted;
