@@ -34,7 +34,9 @@ void SetTypingLimit(QLineEdit* edit, int maxLength)
 
 void SetEditText(QLineEdit* edit, const QString& text)
 {
-    const QVariant limit = edit->property(kTypingLimit);
-    fit(edit, limit.isValid() ? limit.toInt() : edit->maxLength(), text.size());
+    // The edit's own limit becomes its typing limit, so that it is not lost to a longer text.
+    if (!edit->property(kTypingLimit).isValid())
+        SetTypingLimit(edit, edit->maxLength());
+    fit(edit, edit->property(kTypingLimit).toInt(), text.size());
     edit->setText(text);
 }

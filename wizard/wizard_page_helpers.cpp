@@ -16,10 +16,6 @@
 
 namespace wizard {
 
-namespace {
-constexpr char kTypingLimit[] = "typingLimit";
-}
-
 QVBoxLayout* PageLayout(QWidget* page, const char* objectName, const QMargins& margins)
 {
     page->setObjectName(QString::fromLatin1(objectName));
@@ -38,23 +34,6 @@ bool SenderEmailValid(const QString& email)
 {
     const qsizetype at = email.indexOf(QLatin1Char('@'));
     return at > 0 && at < email.size() - 1;
-}
-
-void SetEditText(QLineEdit* edit, const QString& text)
-{
-    QVariant limit = edit->property(kTypingLimit);
-    if (!limit.isValid()) {
-        limit = edit->maxLength();
-        edit->setProperty(kTypingLimit, limit);
-    }
-    edit->setMaxLength(std::max(limit.toInt(), int(std::min<qsizetype>(text.size(), 32767))));
-    edit->setText(text);
-}
-
-void SetTypingLimit(QLineEdit* edit, int maxLength)
-{
-    edit->setProperty(kTypingLimit, maxLength);
-    edit->setMaxLength(std::max(maxLength, int(std::min<qsizetype>(edit->text().size(), 32767))));
 }
 
 QLabel* AddRow(QGridLayout* grid, const QString& caption, QWidget* field, const char* name)

@@ -16,6 +16,8 @@ class QPlainTextEdit;
 class QVBoxLayout;
 class QWidget;
 
+#include "common/edit_limit.h"
+
 namespace wizard {
 
 // Names the page and gives it its column of controls, with the margins.
@@ -28,11 +30,9 @@ void RequireText(const QLineEdit* edit, const QString& name);
 // last character.
 bool SenderEmailValid(const QString& email);
 
-// Sets an edit's text whole, as the platform's edits do: the length limit bounds typing only,
-// so a longer text set here raises the limit for as long as it stands.
-void SetEditText(QLineEdit* edit, const QString& text);
-// The limit of typing in an edit whose text SetEditText sets.
-void SetTypingLimit(QLineEdit* edit, int maxLength);
+// Edits' texts are set whole, as the platform's edits do: the length limit bounds typing only.
+using ::SetEditText;
+using ::SetTypingLimit;
 
 // Adds a row "caption  field" to the grid (the field named `name` when given); returns the label.
 QLabel* AddRow(QGridLayout* grid, const QString& caption, QWidget* field, const char* name = nullptr);
