@@ -105,6 +105,19 @@ TfmTestMultiReceipt::TfmTestMultiReceipt(QWidget* parent) : TPage(parent)
     const auto applyTypes = [&f](const QString& name) {
         return f.combo(name, QString(), {"Точное значение", "Случайное значение", "Перебирать до"}, 0);
     };
+    // The run's buttons and counters first, the parameters under them.
+    f.buttonRow([&] {
+        btnStart = f.button("btnStart", "Начать", {}, &T::btnStartClick);
+        btnStop = f.button("btnStop", "Прервать", {}, &T::btnStopClick);
+    });
+    f.row([&] {
+        f.grid(6, [&] {
+            edtDayCount = f.edit("edtDayCount", "Количество смен:", {}, {.readOnly = true});
+            edtRecCount = f.edit("edtRecCount", "Количество чеков:", {}, {.readOnly = true});
+            edtTimeLeft = f.edit("edtTimeLeft", "Прошло:", {}, {.readOnly = true});
+        });
+        f.stretch();
+    });
     {
         f.group(
             "Параметры",
@@ -155,17 +168,6 @@ TfmTestMultiReceipt::TfmTestMultiReceipt(QWidget* parent) : TPage(parent)
             },
             QStringLiteral("gbParams"));
     }
-    f.row([&] {
-        f.buttonRow([&] {
-            btnStart = f.button("btnStart", "Начать", {}, &T::btnStartClick);
-            btnStop = f.button("btnStop", "Прервать", {}, &T::btnStopClick);
-        });
-        f.grid(6, [&] {
-            edtDayCount = f.edit("edtDayCount", "Количество смен:", {}, {.readOnly = true});
-            edtRecCount = f.edit("edtRecCount", "Количество чеков:", {}, {.readOnly = true});
-            edtTimeLeft = f.edit("edtTimeLeft", "Прошло:", {}, {.readOnly = true});
-        });
-    });
     f.stretch();
 
     // FormCreate: the item kinds with their codes, the first selected; the quantity "1" again.
