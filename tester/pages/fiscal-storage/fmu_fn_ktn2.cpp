@@ -249,7 +249,8 @@ TfmFNKTN2::TfmFNKTN2(QWidget* parent) : TPage(parent)
         f.stretch();
     });
     rbASCII->setChecked(true);
-    f.row([&] {
+    // The two marks under the inputs, so that the page keeps to the tab's width.
+    f.column([&] {
         f.form([&] {
             cbItemStatus = f.combo("cbItemStatus", "Планируемый статус:",
                                    {"1. Штучный товар, реализован", "2. Мерный товар, в стадии реализации",
