@@ -277,7 +277,7 @@ TEST(PageForm, AFlowWrapsItsButtonsAtTheWidth)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         page.resize(c.width, page.heightForWidth(c.width));
-        page.layout()->activate();
+        page.layout()->setGeometry(page.rect());
         QSet<int> tops;
         for (QPushButton* b : buttons) {
             tops.insert(b->y());
