@@ -247,7 +247,10 @@ public:
         const int width = site_->width();
         int height = 0;
         for (TfmTabbedPage* g : groups_) {
-            const int needed = g->hasHeightForWidth() ? g->heightForWidth(width) : g->minimumSizeHint().height();
+            // The least height at this width (heightForWidth gives the preferred one, which
+            // counts every page's preferred height and would make the window taller).
+            const int needed = g->hasHeightForWidth() && g->layout() ? g->layout()->totalMinimumHeightForWidth(width)
+                                                                      : g->minimumSizeHint().height();
             height = std::max(height, std::max(needed, g->minimumSizeHint().height()));
         }
         if (height != site_->minimumHeight())
