@@ -162,9 +162,15 @@ TfmTestMultiReceipt::TfmTestMultiReceipt(QWidget* parent) : TPage(parent)
                     cbItemTypeApplyType = applyTypes(QStringLiteral("cbItemTypeApplyType"));
                     cbItemSign = f.combo("cbItemSign", "Предм. расч.", QStringList{}, -1);
                     cbItemSignApplyType = applyTypes(QStringLiteral("cbItemSignApplyType"));
-                    f.newRow();
-                    chkGetExchangeStatus = f.check("chkGetExchangeStatus", "Запрашивать док. и статус обмена");
                 });
+                // Under the fields, so that the labels' column keeps to the labels' width.
+                chkGetExchangeStatus = f.check("chkGetExchangeStatus", "Запрашивать док. и статус обмена");
+                // The two lists with long items show as much of the chosen item as the page's
+                // width leaves, rather than widening the page.
+                for (QComboBox* c : {cbItemType, cbItemSign}) {
+                    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+                    c->setMinimumContentsLength(15);
+                }
             },
             QStringLiteral("gbParams"));
     }
