@@ -259,6 +259,8 @@ TfmFNKTN2::TfmFNKTN2(QWidget* parent) : TPage(parent)
                                    0);
             cbMeasureUnit = f.combo("cbMeasureUnit", "Мера количества:", QStringList{}, -1);
             edtQuantity = f.edit("edtQuantity", "Количество:", QStringLiteral("1"), {.maxLength = 25});
+            // On a line of its own: beside the quantity it widened the page.
+            f.newRow();
             chkDivisionalQuantity = f.check("chkDivisionalQuantity", "Дробное кол-во (ФФД 1.2):");
             edtNumerator = f.edit("edtNumerator", "Числитель:", QStringLiteral("1"), {.maxLength = 25});
             edtDenominator = f.edit("edtDenominator", "Знаменатель:", QStringLiteral("1"), {.maxLength = 25});
