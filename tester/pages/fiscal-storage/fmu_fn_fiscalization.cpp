@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -169,14 +170,14 @@ TfmFNFiscalization::TfmFNFiscalization(QWidget* parent) : TPage(parent)
                 cbTimeZone = f.combo("cbTimeZone", "Час. зона расчета:", TimeZoneNames(), -1, R(kTimeZoneHint));
                 edtAutomatNumber = f.edit("edtAutomatNumber", "Номер автомата:");
             });
-            // The report types are long: their box has a line of its own.
-            f.form([&] {
-                cbReportTypeInt = f.combo("cbReportTypeInt", "Тип отчета:",
-                                          {"Отчет о регистрации ККТ",
-                                           "Отчет об изменении параметров регистрации ККТ в связи с заменой ФН",
-                                           "Отчет об изменении параметров регистрации ККТ без замены ФН"},
-                                          0);
-            });
+            // The report types are long: their box has a line of its own, under its label.
+            QLabel* reportType = f.label("lblReportTypeInt", "Тип отчета:");
+            cbReportTypeInt = f.combo("cbReportTypeInt", {},
+                                      {"Отчет о регистрации ККТ",
+                                       "Отчет об изменении параметров регистрации ККТ в связи с заменой ФН",
+                                       "Отчет об изменении параметров регистрации ККТ без замены ФН"},
+                                      0);
+            reportType->setBuddy(cbReportTypeInt);
             f.form([&] {
                 cbReasonCode = f.combo(
                     "cbReasonCode", "Код причины перерегистрации:",
