@@ -250,7 +250,7 @@ public:
             // The least height at this width (heightForWidth gives the preferred one, which
             // counts every page's preferred height and would make the window taller).
             const int needed = g->hasHeightForWidth() && g->layout() ? g->layout()->totalMinimumHeightForWidth(width)
-                                                                      : g->minimumSizeHint().height();
+                                                                     : g->minimumSizeHint().height();
             height = std::max(height, std::max(needed, g->minimumSizeHint().height()));
         }
         if (height != site_->minimumHeight())

@@ -62,8 +62,7 @@ TfmFNTag::TfmFNTag(QWidget* parent) : TPage(parent)
     const QDateTime now = QDateTime::currentDateTime();
     // The buttons first, wrapping at the tab's width; the fields below them.
     f.flow([&] {
-        btnFNSendTag =
-            f.button("btnFNSendTag", "Отправить тег", QStringLiteral("FNSendTag"), &T::btnFNSendTagClick);
+        btnFNSendTag = f.button("btnFNSendTag", "Отправить тег", QStringLiteral("FNSendTag"), &T::btnFNSendTagClick);
         btnSendTagOperation = f.button("btnSendTagOperation", "Отпр. тег привязанный к операции",
                                        QStringLiteral("FNSendTagOperation"), &T::btnSendTagOperationClick);
         btnFNGetTagDescription = f.button("btnFNGetTagDescription", "Получить описание тега",

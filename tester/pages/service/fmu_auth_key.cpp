@@ -5,7 +5,6 @@
 #include "tester/page_form.h"
 
 #include <QLabel>
-
 #include <QLineEdit>
 
 TfmAuthKey::TfmAuthKey(QWidget* parent) : TPage(parent)

@@ -52,24 +52,20 @@ TfmReceipt::TfmReceipt(QWidget* parent) : TPage(parent)
         btnReturnBuy = f.button("btnReturnBuy", "Возврат покупки", "ReturnBuy", &T::btnReturnBuyClick);
         btnStorno = f.button("btnStorno", "Сторно", "Storno", &T::btnStornoClick);
         btnCharge = f.button("btnCharge", "Надбавка", "Charge", &T::btnChargeClick);
-        btnStornoCharge =
-            f.button("btnStornoCharge", "Сторно надбавки", "StornoCharge", &T::btnStornoChargeClick);
+        btnStornoCharge = f.button("btnStornoCharge", "Сторно надбавки", "StornoCharge", &T::btnStornoChargeClick);
         btnDiscount = f.button("btnDiscount", "Скидка", "Discount", &T::btnDiscountClick);
         btnStornoDiscount =
             f.button("btnStornoDiscount", "Сторно скидки", "StornoDiscount", &T::btnStornoDiscountClick);
         btnSaleEx = f.button("btnSaleEx", "Продажа (Точно)", "SaleEx", &T::btnSaleExClick);
-        btnCheckSubTotal =
-            f.button("btnCheckSubTotal", "Подытог чека", "CheckSubTotal", &T::btnCheckSubTotalClick);
+        btnCheckSubTotal = f.button("btnCheckSubTotal", "Подытог чека", "CheckSubTotal", &T::btnCheckSubTotalClick);
         btnCashInCome = f.button("btnCashInCome", "Внесение", "CashInCome", &T::btnCashInComeClick);
         btnCashOutCome = f.button("btnCashOutCome", "Выплата", "CashOutCome", &T::btnCashOutComeClick);
         btnOpenCheck = f.button("btnOpenCheck", "Открыть чек", "OpenCheck", &T::btnOpenCheckClick);
         btnCloseCheck = f.button("btnCloseCheck", "Закрыть чек", "CloseCheck", &T::btnCloseCheckClick);
         btnCloseCheckKPK =
             f.button("btnCloseCheckKPK", "Закр. чека c КПК", "CloseCheckWithKPK", &T::btnCloseCheckKPKClick);
-        btnCloseCheckEx =
-            f.button("btnCloseCheckEx", "Закрыть чек расш.", "CloseCheck", &T::btnCloseCheckExClick);
-        btnCloseCheckBel =
-            f.button("btnCloseCheckBel", "Закрыть чек Бел.", "CloseCheckBel", &T::btnCloseCheckBelClick);
+        btnCloseCheckEx = f.button("btnCloseCheckEx", "Закрыть чек расш.", "CloseCheck", &T::btnCloseCheckExClick);
+        btnCloseCheckBel = f.button("btnCloseCheckBel", "Закрыть чек Бел.", "CloseCheckBel", &T::btnCloseCheckBelClick);
         btnSysAdminCancelCheck = f.button("btnSysAdminCancelCheck", "Адм. отмена чека", "SysAdminCancelCheck",
                                           &T::btnSysAdminCancelCheckClick);
         btnCancelCheck = f.button("btnCancelCheck", "Аннулировать", "CancelCheck", &T::btnCancelCheckClick);
@@ -78,8 +74,8 @@ TfmReceipt::TfmReceipt(QWidget* parent) : TPage(parent)
         btnBeep = f.button("btnBeep", "Гудок", "Beep", &T::btnBeepClick);
         btnContinuePrint =
             f.button("btnContinuePrint", "Продолжить печать", "ExciseOperation", &T::btnContinuePrintClick);
-        btnExciseOperation = f.button("btnExciseOperation", "Подакцизн. операция", "ExciseOperation",
-                                      &T::btnExciseOperationClick);
+        btnExciseOperation =
+            f.button("btnExciseOperation", "Подакцизн. операция", "ExciseOperation", &T::btnExciseOperationClick);
         btnSummEx = f.button("btnSummEx", "Сумма5 – Сумма16...", "CashInCome", &T::btnSummExClick);
     });
     inputs = f.scroll(
@@ -105,8 +101,8 @@ TfmReceipt::TfmReceipt(QWidget* parent) : TPage(parent)
                                                     QStringLiteral("0"), {.maxLength = 16});
                 edtDiscountOnCheck =
                     f.edit("edtDiscountOnCheck", "Скидка на чек,%", QStringLiteral("0"), {.maxLength = 100});
-                edtStringForPrint = f.edit("edtStringForPrint", "Строка:", QStringLiteral("Строка для печати"),
-                                           {.maxLength = 4096});
+                edtStringForPrint =
+                    f.edit("edtStringForPrint", "Строка:", QStringLiteral("Строка для печати"), {.maxLength = 4096});
                 edtDiscountValue =
                     f.edit("edtDiscountValue", "Абс. скидка (Бел.):", QStringLiteral("0"), {.maxLength = 25});
                 edtChargeValue =
