@@ -138,9 +138,8 @@ TfmFNFiscalization::TfmFNFiscalization(QWidget* parent) : TPage(parent)
 {
     using T = TfmFNFiscalization;
     PageForm f(this, "fmFNFiscalization", "Фискализация ФН", Texts::Resource);
-    // The buttons first, wrapping at the tab's width; under them the report's choices (with the
-    // "..." button of the reason codes) and the other inputs (as wide as their contents), the
-    // check boxes and the listing.
+    // The buttons first, wrapping at the tab's width; under them the inputs (as wide as their
+    // contents), the check boxes and the listing.
     f.flow([&] {
         btnFNBeginRegistrationReport = f.button("btnFNBeginRegistrationReport", "Начать отчет о регистрации ККТ",
                                                 "FNBeginRegistrationReport", &T::btnFNBeginRegistrationReportClick);
@@ -161,6 +160,16 @@ TfmFNFiscalization::TfmFNFiscalization(QWidget* parent) : TPage(parent)
     });
     f.row([&] {
         f.column([&] {
+            f.form([&] {
+                edtINN = f.edit("edtINN", "ИНН:", "123456789012", {.digits = true});
+                cbINNType = f.combo("cbINNType", "Тип ИНН:", {"ИП (12 цифр)", "ЮР. лицо (10 цифр)"}, 0);
+                edtKKTRegistrationNumber = f.edit("edtKKTRegistrationNumber", "РНМ ККТ:");
+                edtTaxType = f.edit("edtTaxType", "Код налогообложения:", "0", {.readOnly = true, .digits = true});
+                edtWorkMode = f.edit("edtWorkMode", "Режим работы:", "0", {.readOnly = true, .digits = true});
+                edtWorkModeEx = f.edit("edtWorkModeEx", "Расш. режим работы:", "0", {.readOnly = true, .digits = true});
+                cbTimeZone = f.combo("cbTimeZone", "Час. зона расчета:", TimeZoneNames(), -1, R(kTimeZoneHint));
+                edtAutomatNumber = f.edit("edtAutomatNumber", "Номер автомата:");
+            });
             // The report types are long: their box has a line of its own, under its label.
             QLabel* reportType = f.label("lblReportTypeInt", "Тип отчета:");
             cbReportTypeInt = f.combo("cbReportTypeInt", {},
@@ -179,17 +188,6 @@ TfmFNFiscalization::TfmFNFiscalization(QWidget* parent) : TPage(parent)
                 });
                 edtRegistrationNumber = f.edit("edtRegistrationNumber", "Номер фискализации:", "1");
                 edtTagNumber = f.edit("edtTagNumber", "Номер тега:", "0");
-            });
-            // The registration's own data under the report's choices.
-            f.form([&] {
-                edtINN = f.edit("edtINN", "ИНН:", "123456789012", {.digits = true});
-                cbINNType = f.combo("cbINNType", "Тип ИНН:", {"ИП (12 цифр)", "ЮР. лицо (10 цифр)"}, 0);
-                edtKKTRegistrationNumber = f.edit("edtKKTRegistrationNumber", "РНМ ККТ:");
-                edtTaxType = f.edit("edtTaxType", "Код налогообложения:", "0", {.readOnly = true, .digits = true});
-                edtWorkMode = f.edit("edtWorkMode", "Режим работы:", "0", {.readOnly = true, .digits = true});
-                edtWorkModeEx = f.edit("edtWorkModeEx", "Расш. режим работы:", "0", {.readOnly = true, .digits = true});
-                cbTimeZone = f.combo("cbTimeZone", "Час. зона расчета:", TimeZoneNames(), -1, R(kTimeZoneHint));
-                edtAutomatNumber = f.edit("edtAutomatNumber", "Номер автомата:");
             });
         });
         f.stretch();
