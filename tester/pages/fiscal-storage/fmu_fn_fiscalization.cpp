@@ -160,7 +160,8 @@ TfmFNFiscalization::TfmFNFiscalization(QWidget* parent) : TPage(parent)
     });
     f.row([&] {
         f.column([&] {
-            f.form([&] {
+            // Two fields a line, so that the reason codes' "..." button below stays in view.
+            f.grid(4, [&] {
                 edtINN = f.edit("edtINN", "ИНН:", "123456789012", {.digits = true});
                 cbINNType = f.combo("cbINNType", "Тип ИНН:", {"ИП (12 цифр)", "ЮР. лицо (10 цифр)"}, 0);
                 edtKKTRegistrationNumber = f.edit("edtKKTRegistrationNumber", "РНМ ККТ:");
@@ -170,6 +171,11 @@ TfmFNFiscalization::TfmFNFiscalization(QWidget* parent) : TPage(parent)
                 cbTimeZone = f.combo("cbTimeZone", "Час. зона расчета:", TimeZoneNames(), -1, R(kTimeZoneHint));
                 edtAutomatNumber = f.edit("edtAutomatNumber", "Номер автомата:");
             });
+            // The two lists show as much of the chosen item as two fields a line leave.
+            for (QComboBox* c : {cbINNType, cbTimeZone}) {
+                c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+                c->setMinimumContentsLength(12);
+            }
             // The report types are long: their box has a line of its own, under its label.
             QLabel* reportType = f.label("lblReportTypeInt", "Тип отчета:");
             cbReportTypeInt = f.combo("cbReportTypeInt", {},
