@@ -23,10 +23,10 @@ State& state()
 
 } // namespace
 
-FormatSettings FormatSettings::fromSystem()
+FormatSettings FormatSettings::fromProgramLocale()
 {
     FormatSettings fs;
-    const QString point = QLocale::system().decimalPoint();
+    const QString point = QLocale().decimalPoint();
     if (!point.isEmpty())
         fs.decimalSeparator = point.at(0);
     return fs;
@@ -37,7 +37,7 @@ FormatSettings formatSettings()
     State& s = state();
     std::lock_guard lock(s.mutex);
     if (!s.current)
-        s.current = FormatSettings::fromSystem();
+        s.current = FormatSettings::fromProgramLocale();
     return *s.current;
 }
 

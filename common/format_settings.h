@@ -1,6 +1,7 @@
 #pragma once
 // The program's number format settings: one decimal separator for the whole application, taken
-// from the system locale on first use. Tests pin it with ScopedFormatSettings.
+// from the program's locale (the default QLocale, which the program sets from its language) on
+// first use. Tests pin it with ScopedFormatSettings.
 
 #include <QChar>
 #include <QDate>
@@ -11,15 +12,15 @@
 struct FormatSettings {
     QChar decimalSeparator = QLatin1Char('.');
 
-    // The settings of the system locale (QLocale::system()).
-    static FormatSettings fromSystem();
+    // The settings of the program's locale (the default QLocale).
+    static FormatSettings fromProgramLocale();
 };
 
-// The application's settings; read from the system locale on the first call.
+// The application's settings; read from the program's locale on the first call.
 FormatSettings formatSettings();
 // Replaces the application's settings (tests; a program that wants another separator).
 void setFormatSettings(const FormatSettings& settings);
-// Forgets the settings so that the next formatSettings() reads the system locale again.
+// Forgets the settings so that the next formatSettings() reads the program's locale again.
 void resetFormatSettings();
 
 // Installs settings for the life of a scope and restores the previous state.

@@ -1,5 +1,7 @@
 #include "common/qt_translations.h"
 
+#include "common/format_settings.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -17,4 +19,18 @@ QTranslator* InstallQtTranslations(const QLocale& locale)
         return nullptr;
     }
     return translator;
+}
+
+QLocale ProgramLocale(const QString& language)
+{
+    return language == QLatin1String("EN") ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                           : QLocale(QLocale::Russian, QLocale::Russia);
+}
+
+QTranslator* ApplyProgramLanguage(const QString& language)
+{
+    const QLocale locale = ProgramLocale(language);
+    QLocale::setDefault(locale);
+    resetFormatSettings(); // the decimal separator is read again, from the new default
+    return InstallQtTranslations(locale);
 }

@@ -8,7 +8,7 @@ pkgs=(cmake ninja-build g++ clang libclang-rt-14-dev llvm
       libzxing-dev zlib1g-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       qt6-translations-l10n
-      xvfb xauth locales fonts-dejavu-core)
+      xvfb xauth locales fonts-dejavu-core fonts-dejavu-extra)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

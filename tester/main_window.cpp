@@ -6,6 +6,7 @@
 #include "common/lang_utils.h"
 #include "common/util.h"
 #include "common/version_info.h"
+#include "common/window_placement.h"
 #include "driver/untdriver.h"
 #include "platform/com_port.h"
 #include "platform/comp_name.h"
@@ -246,7 +247,10 @@ public:
         const int width = site_->width();
         int height = 0;
         for (TfmTabbedPage* g : groups_) {
-            const int needed = g->hasHeightForWidth() ? g->heightForWidth(width) : g->minimumSizeHint().height();
+            // The least height at this width (heightForWidth gives the preferred one, which
+            // counts every page's preferred height and would make the window taller).
+            const int needed = g->hasHeightForWidth() && g->layout() ? g->layout()->totalMinimumHeightForWidth(width)
+                                                                     : g->minimumSizeHint().height();
             height = std::max(height, std::max(needed, g->minimumSizeHint().height()));
         }
         if (height != site_->minimumHeight())
@@ -284,6 +288,12 @@ void TfmMain::buildForm()
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QStringLiteral("Тест драйвера"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // A compact font for the window and every page in it, so that each page fits its tab on a
+    // 1024 by 768 screen: a condensed face where the system has one, at 8 points.
+    QFont compact = font();
+    compact.setFamilies({QStringLiteral("DejaVu Sans Condensed"), compact.family()});
+    compact.setPointSizeF(std::min(compact.pointSizeF(), 8.0));
+    setFont(compact);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -411,13 +421,10 @@ void TfmMain::buildForm()
         e->setMinimumWidth(kInfoMinChars * e->fontMetrics().averageCharWidth());
     root->addWidget(pnlInfo);
 
-    // Client area 745 by 510 below the menu bar, centred on the screen.
+    // Client area 745 by 510 below the menu bar, centred on the screen (again for the size it
+    // is shown at, when no stored place is taken).
     resize(745, 510 + MainMenu->sizeHint().height());
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(0, 0), size());
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    CentreWindowOnScreen(this);
 
     // Handlers.
     connect(ListBox, &QListWidget::currentRowChanged, this, guarded(this, &TfmMain::ListBoxClick));
@@ -461,14 +468,8 @@ void TfmMain::CreatePages(const TPageGroupTable& groups)
         for (const TPageEntry& entry : group.pages)
             AddTabItem(page, entry.cls, entry.caption);
     }
-    // The list starts wide enough for its lines in the platform's font, within what the
-    // splitter accepts.
-    int widest = 0;
-    for (int i = 0; i < ListBox->count(); ++i)
-        widest = std::max(widest, ListBox->fontMetrics().horizontalAdvance(ListBox->item(i)->text()));
-    const int width = std::clamp(widest + 2 * ListBox->frameWidth() + 16, kListWidth, kListMaxSplitWidth);
-    ListBox->setMaximumWidth(width);
-    pnlMain->setSizes({width, this->width() - width});
+    // The list keeps its width of the form; the splitter may widen it.
+    pnlMain->setSizes({kListWidth, this->width() - kListWidth});
 }
 
 TfmTabbedPage* TfmMain::AddTabbedPage(const QString& name)
@@ -598,30 +599,6 @@ void TfmMain::ShowPage(TPage* page, const QString& /*name*/)
     UpdateListBox();
 }
 
-QRect FitFrameToArea(QRect frame, const QRect& area)
-{
-    if (!area.isValid())
-        return frame;
-    frame.setWidth(std::min(frame.width(), area.width()));
-    frame.setHeight(std::min(frame.height(), area.height()));
-    frame.moveLeft(std::clamp(frame.left(), area.left(), area.left() + area.width() - frame.width()));
-    frame.moveTop(std::clamp(frame.top(), area.top(), area.top() + area.height() - frame.height()));
-    return frame;
-}
-
-QMargins TfmMain::FrameMargins() const
-{
-    const QRect frame = frameGeometry();
-    const QRect client = geometry();
-    if (frame != client)
-        return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                frame.bottom() - client.bottom()};
-    // Not framed yet: room for a title bar and thin borders, so that the title bar stays on
-    // the screen once the window manager adds them.
-    const int border = 4;
-    return {border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border, border, border};
-}
-
 void TfmMain::FitToScreen()
 {
     const QScreen* screen = QGuiApplication::screenAt(frameGeometry().center());
@@ -629,7 +606,7 @@ void TfmMain::FitToScreen()
         screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QMargins m = FrameMargins();
+    const QMargins m = WindowFrameMargins(this);
     // pos() is the frame's top-left corner, size() the client area's.
     const QRect frame(pos(), size().grownBy(m));
     const QRect fitted = FitFrameToArea(frame, screen->availableGeometry());
@@ -656,6 +633,10 @@ void TfmMain::showEvent(QShowEvent* event)
 {
     static_cast<SiteHeightKeeper*>(FSiteKeeper)->update();
     QWidget::showEvent(event);
+    if (FCentreOnShow && !event->spontaneous() && !isMaximized()) {
+        FCentreOnShow = false;
+        CentreWindowOnScreen(this);
+    }
     FitToScreen();
 }
 
@@ -804,15 +785,27 @@ void TfmMain::LoadParams()
             size.setWidth(*v);
         if (const auto v = readStoredInt(*reg, QStringLiteral("MPHeigth"), 0, QWIDGETSIZE_MAX))
             size.setHeight(*v);
-        if (const auto v = readStoredInt(*reg, QStringLiteral("MPTop"), -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX))
-            pos.setY(*v);
-        if (const auto v = readStoredInt(*reg, QStringLiteral("MPLeft"), -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX))
-            pos.setX(*v);
-        resize(size);
-        move(pos);
-        // A size or place stored on a larger screen: the whole window, title bar first, on
-        // this one.
-        FitToScreen();
+        const auto top = readStoredInt(*reg, QStringLiteral("MPTop"), -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const auto left = readStoredInt(*reg, QStringLiteral("MPLeft"), -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (top)
+            pos.setY(*top);
+        if (left)
+            pos.setX(*left);
+        const QScreen* screen = QGuiApplication::screenAt(pos);
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen && QRect(pos, size) == screen->availableGeometry()) {
+            // Exactly the screen's whole area, which no framed window fits: the window was
+            // maximised (SaveParams) and comes back maximised, over its first-run size and place.
+            setWindowState(windowState() | Qt::WindowMaximized);
+        } else {
+            FCentreOnShow = !top && !left;
+            resize(size);
+            move(pos);
+            // A size or place stored on a larger screen: the whole window, title bar first, on
+            // this one.
+            FitToScreen();
+        }
     }
     {
         const QSignalBlocker block(ListBox);
@@ -828,9 +821,13 @@ void TfmMain::SaveParams()
         settings::SaveControlParams(objectName(), this, reg);
         reg.setValue(QStringLiteral("PageIndex"), ListBox->currentRow());
         reg.setValue(QStringLiteral("TabIndex"), GetTabIndex());
-        reg.setValue(QStringLiteral("MPWidth"), width());
-        reg.setValue(QStringLiteral("MPHeigth"), height());
-        reg.setValue(QStringLiteral("MPTop"), y());
-        reg.setValue(QStringLiteral("MPLeft"), x());
+        // A maximised window is stored as the whole available area of its screen, which no
+        // framed window fits: it comes back maximised.
+        const QScreen* screen = this->screen();
+        const QRect place = isMaximized() && screen ? screen->availableGeometry() : QRect(pos(), size());
+        reg.setValue(QStringLiteral("MPWidth"), place.width());
+        reg.setValue(QStringLiteral("MPHeigth"), place.height());
+        reg.setValue(QStringLiteral("MPTop"), place.top());
+        reg.setValue(QStringLiteral("MPLeft"), place.left());
     });
 }

@@ -70,9 +70,6 @@ protected:
 // A text longer than 1024 characters, or one that is no integer, is refused (UserError).
 void CheckPasswordText(const QString& text);
 
-// The frame moved and, where it is larger, shrunk so that it lies inside the area.
-QRect FitFrameToArea(QRect frame, const QRect& area);
-
 // The application's title: "Quenvald: Driver test" at start, then the window's (a plain
 // string: the platform would append a display name to every window title).
 QString ApplicationTitle();
@@ -159,10 +156,10 @@ private:
 
     TPage* FPage = nullptr;
 
-    // The window frame's width on each side (an estimate until the window manager framed it).
-    QMargins FrameMargins() const;
     std::unique_ptr<TPages> FPages;
     QElapsedTimer FTickCount;
     std::vector<TfmTabbedPage*> FGroups;
     QObject* FSiteKeeper = nullptr; // keeps the page site as tall as the tallest group needs
+    // No stored place: the first show centres the window for the size it is shown at.
+    bool FCentreOnShow = true;
 };

@@ -1,6 +1,7 @@
 #include "tester/page_form.h"
 
 #include "common/lang_utils.h"
+#include "tester/flow_layout.h"
 #include "tester/page_helpers.h"
 #include "tester/settings_persistence.h"
 
@@ -135,6 +136,15 @@ void PageForm::grid(int columns, const std::function<void()>& body, int stretch)
     nest(new QGridLayout, parent(), stretch, body, false, columns);
 }
 
+void PageForm::flow(const std::function<void()>& body)
+{
+    auto* layout = new FlowLayout;
+    placeLayout(layout, 0);
+    Place place{layout, parent()};
+    place.flow = true;
+    within(place, body);
+}
+
 void PageForm::group(Text title, const std::function<void()>& body, const QString& name)
 {
     auto* box = new QGroupBox(text(title), parent());
@@ -215,6 +225,12 @@ void PageForm::place(QWidget* w, Text label, Width width, int stretch)
     if (l)
         l->setBuddy(w);
     QLayout* layout = places_.back().layout;
+    if (places_.back().flow) {
+        if (l)
+            layout->addWidget(l);
+        layout->addWidget(w);
+        return;
+    }
     if (auto* box = qobject_cast<QBoxLayout*>(layout)) {
         if (l)
             box->addWidget(l);
@@ -340,6 +356,8 @@ QLabel* PageForm::label(const QString& name, Text text)
 QLabel* PageForm::note(const QString& name, Text text)
 {
     QLabel* l = makeLabel(name, text);
+    // A long note wraps at the page's width instead of widening the page.
+    l->setWordWrap(true);
     Place& p = places_.back();
     auto* grid = qobject_cast<QGridLayout*>(p.layout);
     if (!grid) {

@@ -116,6 +116,9 @@ public:
     void form(const std::function<void()>& body, int stretch = 0);
     // Cells in reading order over `columns` columns (a labelled field takes two cells).
     void grid(int columns, const std::function<void()>& body, int stretch = 0);
+    // Buttons (or other controls) side by side, wrapping onto further lines where the width runs
+    // out.
+    void flow(const std::function<void()>& body);
     // A group box with a column inside; no object name unless one is given.
     void group(Text title, const std::function<void()>& body, const QString& name = {});
     // A scrolling column: a frameless scroll area named `name`, taking the stretch of its box.
@@ -199,6 +202,7 @@ private:
         QWidget* parent;
         bool form = false; // a form: labelled fields line by line
         int columns = 0;   // a grid: cells per line (0: not a grid)
+        bool flow = false; // a flow: side by side, wrapping
         int row = 0;
         int column = 0;
     };

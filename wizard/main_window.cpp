@@ -2,6 +2,7 @@
 
 #include "common/guard.h"
 #include "common/version_info.h"
+#include "common/window_placement.h"
 #include "platform/special_folders.h"
 #include "wizard/controller.h"
 #include "wizard/wizard_driver.h"
@@ -137,6 +138,8 @@ TfmMain::TfmMain(const WizardOptions& options, const bool* x5Mode, QWidget* pare
 
     CreatePages(options);
     resize(730, 458);
+    // Centred on the screen for the size it opens at (its largest page may need more).
+    CentreWindowOnScreen(this);
 }
 
 TfmMain::~TfmMain()

@@ -1,5 +1,6 @@
 // PennexTst: the driver test program.
 
+#include "common/lang_utils.h"
 #include "common/qt_translations.h"
 #include "common/startup_notices.h"
 #include "platform/emulator/emulator_control.h"
@@ -10,7 +11,9 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    InstallQtTranslations(); // Qt's own buttons and dialogs in the system's language
+    // Qt's own dialogs and the date, time and number formats in the language chosen in the
+    // program's menu (Russian unless English was chosen), whatever the system's locale is.
+    ApplyProgramLanguage(GetLanguage());
     // The driver component of this machine is the emulated register.
     emu::installEmulatedKelvane();
     std::unique_ptr<TfmMain> fmMain = CreateApplicationForms();

@@ -50,10 +50,10 @@ TEST_F(AmountText, TableOfCases)
     }
 }
 
-TEST(FormatSettingsTest, SystemSeparatorAndScopedOverride)
+TEST(FormatSettingsTest, ProgramLocaleSeparatorAndScopedOverride)
 {
     resetFormatSettings();
-    const QString point = QLocale::system().decimalPoint();
+    const QString point = QLocale().decimalPoint();
     EXPECT_EQ(formatSettings().decimalSeparator, point.at(0));
     {
         ScopedFormatSettings fs{QLatin1Char(',')};

@@ -4,17 +4,24 @@
 
 #include "tests/tester/main_window_fixture.h"
 
+#include "common/window_placement.h"
 #include "tester/app/group_table.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -113,6 +120,112 @@ TEST_F(MainWindowTest, EveryPageIsUsableOnA1024By768Screen)
             sheet->verticalScrollBar()->setValue(0);
         });
     }
+}
+
+// At the window's first-run size and maximised on a 1024 by 768 screen, every page fits its tab's
+// width (no horizontal scrolling) and shows every push button without scrolling. Prints each
+// page's needed size beside the view it gets (the table of docs/pages.md).
+TEST_F(MainWindowTest, EveryPageFitsItsTabAtTheFirstRunSizeAndMaximised)
+{
+    TfmMain& w = makeWindow(GroupTable());
+    w.show();
+    QApplication::processEvents();
+    struct Row {
+        std::string page;
+        QSize needed;
+        QSize firstRun;
+        QSize maximised;
+    };
+    std::vector<Row> rows;
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised" : "first-run size");
+        if (maximised) {
+            w.showMaximized();
+            QApplication::processEvents();
+            ASSERT_EQ(w.frameGeometry(), available(w));
+        }
+        size_t row = 0;
+        forEveryPage(w, [&](const std::string& where, TfmTabbedPage* group, int t) {
+            auto* sheet = qobject_cast<QScrollArea*>(group->PageControl->widget(t));
+            ASSERT_NE(sheet, nullptr) << where;
+            TPage* page = group->SubPage(t);
+            sheet->horizontalScrollBar()->setValue(0);
+            sheet->verticalScrollBar()->setValue(0);
+            QApplication::processEvents();
+            const QSize view = sheet->viewport()->size();
+            if (!maximised)
+                rows.push_back({where, page->minimumSizeHint(), view, {}});
+            else if (row < rows.size())
+                rows[row].maximised = view;
+            ++row;
+            EXPECT_EQ(sheet->horizontalScrollBar()->maximum(), 0)
+                << where << ": needs " << page->minimumSizeHint().width() << " px in a view of " << view.width();
+            for (QPushButton* b : page->findChildren<QPushButton*>()) {
+                if (!b->isVisibleTo(page))
+                    continue;
+                const QRect at(b->mapTo(sheet->viewport(), QPoint(0, 0)), b->size());
+                EXPECT_TRUE(sheet->viewport()->rect().contains(at))
+                    << where << " / " << b->objectName().toStdString() << " at " << at.x() << "," << at.y() << " "
+                    << at.width() << "x" << at.height() << " in a view of " << view.width() << "x" << view.height();
+            }
+        });
+    }
+    auto size = [](const QSize& s) { return std::to_string(s.width()) + " x " + std::to_string(s.height()); };
+    std::string table = "| page | needed | first-run view | maximised view |\n|---|---|---|---|\n";
+    for (const Row& r : rows)
+        table += "| " + r.page + " | " + size(r.needed) + " | " + size(r.firstRun) + " | " + size(r.maximised) + " |\n";
+    std::cout << table;
+}
+
+// The first run: the client area 745 by 510 below the menu, the group list 165 wide, the window
+// centred on the screen for the size it is shown at and whole on it.
+TEST_F(MainWindowTest, TheFirstWindowIsCentredForItsShownSize)
+{
+    TfmMain& w = makeWindow(GroupTable());
+    w.show();
+    QApplication::processEvents();
+    const QRect area = available(w);
+    EXPECT_EQ(w.size(), QSize(745, 510 + w.MainMenu->height()));
+    EXPECT_EQ(w.ListBox->width(), 165);
+    // After a resize the list's maximum follows the window (the splitter may widen it to 200).
+    EXPECT_LE(w.ListBox->maximumWidth(), 200);
+    EXPECT_TRUE(area.contains(w.frameGeometry()));
+    // Offscreen windows have no frame: the room kept for one shifts the window by its margins.
+    const QMargins m = WindowFrameMargins(&w);
+    const QRect frame = w.frameGeometry().marginsAdded(w.frameGeometry() == w.geometry() ? m : QMargins());
+    EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 1);
+    EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 1);
+}
+
+// A window maximised when the program ends comes back maximised; a normal one as it was.
+TEST_F(MainWindowTest, AMaximisedWindowComesBackMaximised)
+{
+    {
+        TfmMain& w = makeWindow(GroupTable());
+        w.show();
+        QApplication::processEvents();
+        w.showMaximized();
+        QApplication::processEvents();
+        closeWindow();
+    }
+    {
+        TfmMain& w = makeWindow(GroupTable());
+        w.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(w.isMaximized());
+        EXPECT_EQ(w.frameGeometry(), available(w));
+        w.showNormal();
+        QApplication::processEvents();
+        w.resize(800, 600);
+        w.move(30, 40);
+        closeWindow();
+    }
+    TfmMain& w = makeWindow(GroupTable());
+    w.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.isMaximized());
+    EXPECT_EQ(w.size(), QSize(800, 600));
+    EXPECT_EQ(w.pos(), QPoint(30, 40));
 }
 
 TEST_F(MainWindowTest, AStoredSizeAndPlaceAreFittedToTheScreen)

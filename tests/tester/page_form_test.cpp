@@ -19,12 +19,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QValidator>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 using testsupport::ScriptedDialogs;
 
@@ -242,6 +245,50 @@ TEST(PageForm, RadioButtons)
     EXPECT_EQ(page.changes, 2);
     EXPECT_EQ(settings::ControlParamNames(page.objectName(), &page),
               (QStringList{"fmRadio.rbFirst", "fmRadio.rbSecond"}));
+}
+
+// Buttons of a flow stand side by side while the width holds them and wrap onto further lines
+// when it does not; the page's height follows its width, and no button is ever cut.
+TEST(PageForm, AFlowWrapsItsButtonsAtTheWidth)
+{
+    TPage page;
+    std::vector<QPushButton*> buttons;
+    {
+        PageForm f(&page, "fmFlow", "Поток");
+        f.flow([&] {
+            for (const char* caption : {"Первая кнопка", "Вторая кнопка", "Третья кнопка", "Четвертая кнопка"})
+                buttons.push_back(f.button(QString::fromUtf8(caption), caption, {}, &TPage::UpdatePage));
+        });
+        f.stretch();
+    }
+    int widest = 0;
+    int all = 0;
+    for (QPushButton* b : buttons) {
+        widest = std::max(widest, b->sizeHint().width());
+        all += b->sizeHint().width();
+    }
+    const QMargins m = page.layout()->contentsMargins();
+    EXPECT_LE(page.minimumSizeHint().width(), widest + m.left() + m.right());
+    struct Case {
+        const char* name;
+        int width;
+        int lines;
+    };
+    const Case cases[] = {{"wide", all + 100, 1}, {"narrow", widest + m.left() + m.right(), 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page.resize(c.width, page.heightForWidth(c.width));
+        page.layout()->setGeometry(page.rect());
+        QSet<int> tops;
+        for (QPushButton* b : buttons) {
+            tops.insert(b->y());
+            EXPECT_GE(b->width(), b->sizeHint().width());
+            EXPECT_LE(b->geometry().right(), c.width - 1);
+            EXPECT_LE(b->geometry().bottom(), page.height() - 1);
+        }
+        EXPECT_EQ(tops.size(), c.lines);
+    }
+    EXPECT_GT(page.heightForWidth(widest), page.heightForWidth(all + 100));
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    InstallQtTranslations(); // Qt's own buttons and dialogs in the system's language
+    // The wizard speaks Russian: Qt's own dialogs and the date, time and number formats too,
+    // whatever the system's locale is.
+    ApplyProgramLanguage(QStringLiteral("RU"));
     QApplication::setApplicationName(QStringLiteral("Ostrela"));
     emu::installEmulatedKelvane();
     SerialPorts::SetPortEnumerator(std::make_shared<emu::EmulatedPortEnumerator>());

@@ -86,21 +86,37 @@ TfmFNCheckAttributes::TfmFNCheckAttributes(QWidget* parent) : TPage(parent)
     using T = TfmFNCheckAttributes;
     PageForm f(this, "fmFNCheckAttributes", "Атрибуты чека", Texts::Resource);
     const QDateTime now = QDateTime::currentDateTime();
-    // The page scrolls in its tab as a whole.
-    f.form([&] {
-        edtCustomerEmail = f.edit("edtCustomerEmail", "E-mail или Тел. покупателя:", QStringLiteral("+79001234567"));
+    // The page scrolls in its tab as a whole; its buttons come first, wrapping at the tab's
+    // width, each named for the data it sends.
+    f.flow([&] {
         btnFnSendCustomerEmail = f.button("btnFnSendCustomerEmail", "Передать e-mail (тел.) покупателя", {},
                                           &T::btnFnSendCustomerEmailClick);
-        edtSenderEmail = f.edit("edtSenderEmail", "E-mail отправителя:", QStringLiteral("shop@example.ru"));
         btnSendSenderEmail =
             f.button("btnSendSenderEmail", "Передать e-mail отправителя", {}, &T::btnSendSenderEmailClick);
+        btnSendUserAttribute =
+            f.button("btnSendUserAttribute", "Передать доп. реквизит пользователя", {}, &T::btnSendUserAttributeClick);
+        btnSendCorrectionData =
+            f.button("btnSendCorrectionData", "Передать данные коррекции", {}, &T::btnSendCorrectionDataClick);
+        btnSendCustomerData =
+            f.button("btnSendCustomerData", "Передать сведения о покупателе", {}, &T::btnSendCustomerDataClick);
+        btnSendOperationRequisite = f.button("btnSendOperationRequisite", "Передать операционный реквизит", {},
+                                             &T::btnSendOperationRequisiteClick);
+        btnSendIndustryRequisite =
+            f.button("btnSendIndustryRequisite", "Передать рекв. чека", {}, &T::btnSendIndustryRequisiteClick);
+        btnSendIndustryRequisiteOperation =
+            f.button("btnSendIndustryRequisiteOperation", "Передать рекв. предмета расчета", {},
+                     &T::btnSendIndustryRequisiteOperationClick);
+        btnSendCashlessPaymentInfo = f.button("btnSendCashlessPaymentInfo", "Передать сведения безнал. оплаты", {},
+                                              &T::btnSendCashlessPaymentInfoClick);
+    });
+    f.form([&] {
+        edtCustomerEmail = f.edit("edtCustomerEmail", "E-mail или Тел. покупателя:", QStringLiteral("+79001234567"));
+        edtSenderEmail = f.edit("edtSenderEmail", "E-mail отправителя:", QStringLiteral("shop@example.ru"));
         edtUserAttributeName =
             f.edit("edtUserAttributeName", "Имя доп. реквизита пользователя:", {}, {.maxLength = 64});
         f.newRow();
         edtUserAttributeValue =
             f.edit("edtUserAttributeValue", "Значение доп. реквизита пользователя:", {}, {.maxLength = 256});
-        btnSendUserAttribute =
-            f.button("btnSendUserAttribute", "Передать доп. реквизит пользователя", {}, &T::btnSendUserAttributeClick);
     });
     f.group("Атрибуты чека коррекции", [&] {
         f.form([&] {
@@ -109,10 +125,6 @@ TfmFNCheckAttributes::TfmFNCheckAttributes(QWidget* parent) : TPage(parent)
             edtDocNumber =
                 f.edit("edtDocNumber", "Номер предписания налог. органа:", QStringLiteral("0"), {.maxLength = 32});
             dtpDate = f.date("dtpDate", "Дата док-та основания корр.:", now.date());
-        });
-        f.buttonRow([&] {
-            btnSendCorrectionData =
-                f.button("btnSendCorrectionData", "Передать данные коррекции", {}, &T::btnSendCorrectionDataClick);
         });
     });
     f.group("Сведения о покупателе (ФФД 1.2)", [&] {
@@ -135,10 +147,6 @@ TfmFNCheckAttributes::TfmFNCheckAttributes(QWidget* parent) : TPage(parent)
                 f.edit("edtCustomerDocumentData", "Данные док-та, удост. личность:", {}, {.maxLength = 64});
             chkCustomerDocumentData = checkedBox(f, "chkCustomerDocumentData");
         });
-        f.buttonRow([&] {
-            btnSendCustomerData =
-                f.button("btnSendCustomerData", "Передать сведения о покупателе", {}, &T::btnSendCustomerDataClick);
-        });
     });
     f.group("Операционный реквизит чека (ФФД 1.2)", [&] {
         f.form([&] {
@@ -153,10 +161,6 @@ TfmFNCheckAttributes::TfmFNCheckAttributes(QWidget* parent) : TPage(parent)
                 chkOperationDateTime = checkedBox(f, "chkOperationDateTime");
             });
         });
-        f.buttonRow([&] {
-            btnSendOperationRequisite = f.button("btnSendOperationRequisite", "Передать операционный реквизит", {},
-                                                 &T::btnSendOperationRequisiteClick);
-        });
     });
     f.group("Отраслевой реквизит (ФФД 1.2)", [&] {
         f.form([&] {
@@ -169,13 +173,6 @@ TfmFNCheckAttributes::TfmFNCheckAttributes(QWidget* parent) : TPage(parent)
             edtIndustryReqValue = f.edit("edtIndustryReqValue", "Значение отрасл. рекв:", {}, {.maxLength = 256});
             chkIndustryReqValue = checkedBox(f, "chkIndustryReqValue");
         });
-        f.buttonRow([&] {
-            btnSendIndustryRequisite =
-                f.button("btnSendIndustryRequisite", "Передать рекв. чека", {}, &T::btnSendIndustryRequisiteClick);
-            btnSendIndustryRequisiteOperation =
-                f.button("btnSendIndustryRequisiteOperation", "Передать рекв. предмета расчета", {},
-                         &T::btnSendIndustryRequisiteOperationClick);
-        });
     });
     f.group("Сведения об оплате безналичными", [&] {
         f.form([&] {
@@ -185,10 +182,6 @@ TfmFNCheckAttributes::TfmFNCheckAttributes(QWidget* parent) : TPage(parent)
             edtCashlessID = f.edit("edtCashlessID", "Индентификаторы безнал. оплаты:");
             edtCashlessDet = f.edit("edtCashlessDet", "Доп. сведения о безнал. оплате:");
             chCashlessDet = f.check("chCashlessDet", {});
-        });
-        f.buttonRow([&] {
-            btnSendCashlessPaymentInfo = f.button("btnSendCashlessPaymentInfo", "Передать сведения безнал. оплаты", {},
-                                                  &T::btnSendCashlessPaymentInfoClick);
         });
     });
     f.stretch();

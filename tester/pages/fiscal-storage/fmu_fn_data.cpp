@@ -84,12 +84,13 @@ TfmFNData::TfmFNData(QWidget* parent) : TPage(parent)
     f.row([&] {
         f.column(
             [&] {
-                lblDocs = f.label("lblDocs", "Документы ФН:");
-                lvDocuments = f.listView("lvDocuments", {"№", "Дата", "Тип", "Сумма", "ФП"});
+                // The buttons above what they fill or read, so that they stay in view.
                 f.buttonRow([&] {
                     btnUpdateDocuments =
                         f.button("btnUpdateDocuments", "Обновить список", {}, &T::btnUpdateDocumentsClick);
                 });
+                lblDocs = f.label("lblDocs", "Документы ФН:");
+                lvDocuments = f.listView("lvDocuments", {"№", "Дата", "Тип", "Сумма", "ФП"});
             },
             2);
         f.column(
@@ -114,12 +115,12 @@ TfmFNData::TfmFNData(QWidget* parent) : TPage(parent)
                     btnSendTLVOperation = f.button("btnSendTLVOperation", "ПередатьTLV прив. к операции",
                                                    "FNSendTLVOperation", &T::btnSendTLVOperationClick);
                 });
+                f.buttonRow([&] { btnSave = f.button("btnSave", "Сохранить в файл...", {}, &T::btnSaveClick); });
                 lblMemo = f.label("lblMemo", "Данные TLV (HEX):");
                 Memo = f.listing("Memo", ScrollBars::Vertical);
                 Memo->setReadOnly(false); // the hexadecimal text is edited and sent back
                 settings::setNoPersist(Memo);
                 lblMemo->setBuddy(Memo);
-                f.buttonRow([&] { btnSave = f.button("btnSave", "Сохранить в файл...", {}, &T::btnSaveClick); });
             },
             1);
     });

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -138,88 +139,9 @@ TfmFNFiscalization::TfmFNFiscalization(QWidget* parent) : TPage(parent)
 {
     using T = TfmFNFiscalization;
     PageForm f(this, "fmFNFiscalization", "Фискализация ФН", Texts::Resource);
-    f.row([&] {
-        // Inputs on the left.
-        f.form([&] {
-            edtINN = f.edit("edtINN", "ИНН:", "123456789012", {.digits = true});
-            cbINNType = f.combo("cbINNType", "Тип ИНН:", {"ИП (12 цифр)", "ЮР. лицо (10 цифр)"}, 0);
-            edtKKTRegistrationNumber = f.edit("edtKKTRegistrationNumber", "РНМ ККТ:");
-            edtTaxType = f.edit("edtTaxType", "Код налогообложения:", "0", {.readOnly = true, .digits = true});
-            edtWorkMode = f.edit("edtWorkMode", "Режим работы:", "0", {.readOnly = true, .digits = true});
-            edtWorkModeEx = f.edit("edtWorkModeEx", "Расш. режим работы:", "0", {.readOnly = true, .digits = true});
-            cbTimeZone = f.combo("cbTimeZone", "Час. зона расчета:", TimeZoneNames(), -1, R(kTimeZoneHint));
-            edtAutomatNumber = f.edit("edtAutomatNumber", "Номер автомата:");
-            cbReportTypeInt = f.combo("cbReportTypeInt", "Тип отчета:",
-                                      {"Отчет о регистрации ККТ",
-                                       "Отчет об изменении параметров регистрации ККТ в связи с заменой ФН",
-                                       "Отчет об изменении параметров регистрации ККТ без замены ФН"},
-                                      0);
-            cbReasonCode =
-                f.combo("cbReasonCode", "Код причины перерегистрации:",
-                        {"1. Замена ФН", "2. Замена ОФД", "3. Изменение реквизитов", "4. Изменение настроек ККТ"}, 1);
-            f.field("Коды причин изм. сведений о ККТ (ФФД 1.2):", "lblReasonCodeEx", [&] {
-                edtReasonCodeEx = f.edit("edtReasonCodeEx", {}, "0");
-                btn1 = f.button("btn1", QStringLiteral("..."), {}, &T::btn1Click);
-            });
-            edtRegistrationNumber = f.edit("edtRegistrationNumber", "Номер фискализации:", "1");
-            edtTagNumber = f.edit("edtTagNumber", "Номер тега:", "0");
-        });
-        // The check boxes on the right.
-        f.grid(
-            3,
-            [&] {
-                f.group(
-                    "Код налогообложения:",
-                    [&] {
-                        chbTax0 = f.check("chbTax0", "ОСН");
-                        chbTax1 = f.check("chbTax1", "УСН доход");
-                        chbTax2 = f.check("chbTax2", "УСН доход минус расход");
-                        chbTax4 = f.check("chbTax4", "ЕСХН");
-                        chbTax5 = f.check("chbTax5", "ПСН");
-                        f.stretch();
-                    },
-                    "qt_tax_group");
-                f.group(
-                    "Режим работы:",
-                    [&] {
-                        static const char* const names[8] = {"Шифрование",
-                                                             "Автономный режим",
-                                                             "Автоматический режим",
-                                                             "Применение в сфере услуг",
-                                                             "Режим БСО",
-                                                             "Применение в Интернет ",
-                                                             "ККТ в обществ. питании*",
-                                                             "Опт. торговля с организациями и ИП*"};
-                        // The form names the first box with a lower-case "m".
-                        for (int bit = 0; bit < 8; ++bit)
-                            chbWorkMode[size_t(bit)] = f.check(bit == 0 ? QStringLiteral("chbWorkmode0")
-                                                                        : QStringLiteral("chbWorkMode%1").arg(bit),
-                                                               names[bit], bit >= 6 ? R(kOsuHint) : QString());
-                    },
-                    "qt_mode_group");
-                f.group(
-                    "Расш. режим работы:",
-                    [&] {
-                        static const char* const names[8] = {"Продажа подакцизн. товара",
-                                                             "Проведение азартных игр",
-                                                             "Проведение лотереи",
-                                                             "Призн. устан. принтера в автомате",
-                                                             "Торговля маркиров. товарами (1.2)",
-                                                             "Ломбардная деятельность (1.2)",
-                                                             "Страховая деятельность (1.2)",
-                                                             "ККТ с торговым автоматом (1.2) *"};
-                        for (int bit = 0; bit < 8; ++bit)
-                            chkWorkModeEx[size_t(bit)] = f.check(QStringLiteral("chkWorkModeEx%1").arg(bit), names[bit],
-                                                                 bit == 7 ? R(kOsuHint) : QString());
-                    },
-                    "qt_ex_group");
-                f.note("lblOSU", QStringLiteral("* ") + R(kOsuHint));
-                f.stretch();
-            },
-            1);
-    });
-    // The buttons, then the listing over the whole width.
-    f.grid(4, [&] {
+    // The buttons first, wrapping at the tab's width; under them the inputs (as wide as their
+    // contents), the check boxes and the listing.
+    f.flow([&] {
         btnFNBeginRegistrationReport = f.button("btnFNBeginRegistrationReport", "Начать отчет о регистрации ККТ",
                                                 "FNBeginRegistrationReport", &T::btnFNBeginRegistrationReportClick);
         btnFNBuildRegistrationReport = f.button("btnFNBuildRegistrationReport", "Сформировать отчет о регистрации ККТ",
@@ -237,6 +159,95 @@ TfmFNFiscalization::TfmFNFiscalization(QWidget* parent) : TPage(parent)
         btnFNRequestRegistrationTLV = f.button("btnFNRequestRegistrationTLV", "Запрос тега документа о регистрации",
                                                "FNRequestRegistrationTLV", &T::btnFNRequestRegistrationTLVClick);
     });
+    f.row([&] {
+        f.column([&] {
+            // Two fields a line, so that the reason codes' "..." button below stays in view.
+            f.grid(4, [&] {
+                edtINN = f.edit("edtINN", "ИНН:", "123456789012", {.digits = true});
+                cbINNType = f.combo("cbINNType", "Тип ИНН:", {"ИП (12 цифр)", "ЮР. лицо (10 цифр)"}, 0);
+                edtKKTRegistrationNumber = f.edit("edtKKTRegistrationNumber", "РНМ ККТ:");
+                edtTaxType = f.edit("edtTaxType", "Код налогообложения:", "0", {.readOnly = true, .digits = true});
+                edtWorkMode = f.edit("edtWorkMode", "Режим работы:", "0", {.readOnly = true, .digits = true});
+                edtWorkModeEx = f.edit("edtWorkModeEx", "Расш. режим работы:", "0", {.readOnly = true, .digits = true});
+                cbTimeZone = f.combo("cbTimeZone", "Час. зона расчета:", TimeZoneNames(), -1, R(kTimeZoneHint));
+                edtAutomatNumber = f.edit("edtAutomatNumber", "Номер автомата:");
+            });
+            // The two lists show as much of the chosen item as two fields a line leave.
+            for (QComboBox* c : {cbINNType, cbTimeZone}) {
+                c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+                c->setMinimumContentsLength(12);
+            }
+            // The report types are long: their box has a line of its own, under its label.
+            QLabel* reportType = f.label("lblReportTypeInt", "Тип отчета:");
+            cbReportTypeInt = f.combo("cbReportTypeInt", {},
+                                      {"Отчет о регистрации ККТ",
+                                       "Отчет об изменении параметров регистрации ККТ в связи с заменой ФН",
+                                       "Отчет об изменении параметров регистрации ККТ без замены ФН"},
+                                      0);
+            reportType->setBuddy(cbReportTypeInt);
+            f.form([&] {
+                cbReasonCode = f.combo(
+                    "cbReasonCode", "Код причины перерегистрации:",
+                    {"1. Замена ФН", "2. Замена ОФД", "3. Изменение реквизитов", "4. Изменение настроек ККТ"}, 1);
+                f.field("Коды причин изм. сведений о ККТ (ФФД 1.2):", "lblReasonCodeEx", [&] {
+                    edtReasonCodeEx = f.edit("edtReasonCodeEx", {}, "0");
+                    btn1 = f.button("btn1", QStringLiteral("..."), {}, &T::btn1Click);
+                });
+                edtRegistrationNumber = f.edit("edtRegistrationNumber", "Номер фискализации:", "1");
+                edtTagNumber = f.edit("edtTagNumber", "Номер тега:", "0");
+            });
+        });
+        f.stretch();
+    });
+    // The check boxes, their groups side by side as the width allows.
+    f.flow([&] {
+        f.group(
+            "Код налогообложения:",
+            [&] {
+                chbTax0 = f.check("chbTax0", "ОСН");
+                chbTax1 = f.check("chbTax1", "УСН доход");
+                chbTax2 = f.check("chbTax2", "УСН доход минус расход");
+                chbTax4 = f.check("chbTax4", "ЕСХН");
+                chbTax5 = f.check("chbTax5", "ПСН");
+                f.stretch();
+            },
+            "qt_tax_group");
+        f.group(
+            "Режим работы:",
+            [&] {
+                static const char* const names[8] = {"Шифрование",
+                                                     "Автономный режим",
+                                                     "Автоматический режим",
+                                                     "Применение в сфере услуг",
+                                                     "Режим БСО",
+                                                     "Применение в Интернет ",
+                                                     "ККТ в обществ. питании*",
+                                                     "Опт. торговля с организациями и ИП*"};
+                // The form names the first box with a lower-case "m".
+                for (int bit = 0; bit < 8; ++bit)
+                    chbWorkMode[size_t(bit)] =
+                        f.check(bit == 0 ? QStringLiteral("chbWorkmode0") : QStringLiteral("chbWorkMode%1").arg(bit),
+                                names[bit], bit >= 6 ? R(kOsuHint) : QString());
+            },
+            "qt_mode_group");
+        f.group(
+            "Расш. режим работы:",
+            [&] {
+                static const char* const names[8] = {"Продажа подакцизн. товара",
+                                                     "Проведение азартных игр",
+                                                     "Проведение лотереи",
+                                                     "Призн. устан. принтера в автомате",
+                                                     "Торговля маркиров. товарами (1.2)",
+                                                     "Ломбардная деятельность (1.2)",
+                                                     "Страховая деятельность (1.2)",
+                                                     "ККТ с торговым автоматом (1.2) *"};
+                for (int bit = 0; bit < 8; ++bit)
+                    chkWorkModeEx[size_t(bit)] = f.check(QStringLiteral("chkWorkModeEx%1").arg(bit), names[bit],
+                                                         bit == 7 ? R(kOsuHint) : QString());
+            },
+            "qt_ex_group");
+    });
+    f.note("lblOSU", QStringLiteral("* ") + R(kOsuHint));
     Memo = f.listing("Memo", listing_);
 
     taxBoxes_ = {chbTax0, chbTax1, chbTax2, nullptr, chbTax4, chbTax5};

@@ -207,37 +207,8 @@ TfmFNKTN2::TfmFNKTN2(QWidget* parent) : TPage(parent)
 {
     using T = TfmFNKTN2;
     PageForm f(this, "fmFNKTN2", "КТ 2");
-    f.label("lblBarcode", "Данные штрихкода. Символ 0x1D следует записать как <0x1D>. При вставке в поле ввода "
-                          "заменяется автоматически");
-    memBarcode = f.widget<TBarcodeMemo>("memBarcode");
-    memBarcode->setPlainText(QString::fromUtf8(kSampleCode));
-    memBarcode->setMaximumHeight(memBarcode->fontMetrics().lineSpacing() * 5);
-    f.row([&] {
-        rbASCII = f.radio("rbASCII", "Интерпретировать как ASCII");
-        rbHEX = f.radio("rbHEX", "Интерпретировать как HEX");
-        f.stretch();
-    });
-    rbASCII->setChecked(true);
-    f.row([&] {
-        f.form([&] {
-            cbItemStatus = f.combo("cbItemStatus", "Планируемый статус:",
-                                   {"1. Штучный товар, реализован", "2. Мерный товар, в стадии реализации",
-                                    "3. Штучный товар, возвращен", "4. Часть товара, возвращена",
-                                    "5. Штучный товар, в стадии реализации", "6. Мерный товар, реализован"},
-                                   0);
-            cbMeasureUnit = f.combo("cbMeasureUnit", "Мера количества:", QStringList{}, -1);
-            edtQuantity = f.edit("edtQuantity", "Количество:", QStringLiteral("1"), {.maxLength = 25});
-            chkDivisionalQuantity = f.check("chkDivisionalQuantity", "Дробное кол-во (ФФД 1.2):");
-            edtNumerator = f.edit("edtNumerator", "Числитель:", QStringLiteral("1"), {.maxLength = 25});
-            edtDenominator = f.edit("edtDenominator", "Знаменатель:", QStringLiteral("1"), {.maxLength = 25});
-        });
-        f.column([&] {
-            chkOSUSign = f.check("chkOSUSign", "Признак ОСУ");
-            chkSeparateKT = f.check("chkSeparateKT", "Выделять КТ из КМ");
-            f.stretch();
-        });
-    });
-    f.grid(3, [&] {
+    // The buttons first, wrapping at the tab's width.
+    f.flow([&] {
         btnFNSendItemBarcode = f.button("btnFNSendItemBarcode", "Передать и распознать КТ",
                                         QStringLiteral("FNSendItemBarcode"), &T::btnFNSendItemBarcodeClick);
         btnFNCheckItemBarcode = f.button("btnFNCheckItemBarcode", "Проверить код маркировки",
@@ -265,6 +236,40 @@ TfmFNKTN2::TfmFNKTN2(QWidget* parent) : TPage(parent)
                      QStringLiteral("FNConfirmNotificationRead"), &T::btnFNConfirmNotificationReadClick);
         btnReadNotification =
             f.button("btnReadNotification", "Прочитать уведомление", {}, &T::btnReadNotificationClick);
+    });
+    f.label("lblBarcode", "Данные штрихкода. Символ 0x1D следует записать как <0x1D>. При вставке в поле ввода "
+                          "заменяется автоматически")
+        ->setWordWrap(true);
+    memBarcode = f.widget<TBarcodeMemo>("memBarcode");
+    memBarcode->setPlainText(QString::fromUtf8(kSampleCode));
+    memBarcode->setMaximumHeight(memBarcode->fontMetrics().lineSpacing() * 5);
+    f.row([&] {
+        rbASCII = f.radio("rbASCII", "Интерпретировать как ASCII");
+        rbHEX = f.radio("rbHEX", "Интерпретировать как HEX");
+        f.stretch();
+    });
+    rbASCII->setChecked(true);
+    // The two marks under the inputs, so that the page keeps to the tab's width.
+    f.column([&] {
+        f.form([&] {
+            cbItemStatus = f.combo("cbItemStatus", "Планируемый статус:",
+                                   {"1. Штучный товар, реализован", "2. Мерный товар, в стадии реализации",
+                                    "3. Штучный товар, возвращен", "4. Часть товара, возвращена",
+                                    "5. Штучный товар, в стадии реализации", "6. Мерный товар, реализован"},
+                                   0);
+            cbMeasureUnit = f.combo("cbMeasureUnit", "Мера количества:", QStringList{}, -1);
+            edtQuantity = f.edit("edtQuantity", "Количество:", QStringLiteral("1"), {.maxLength = 25});
+            // On a line of its own: beside the quantity it widened the page.
+            f.newRow();
+            chkDivisionalQuantity = f.check("chkDivisionalQuantity", "Дробное кол-во (ФФД 1.2):");
+            edtNumerator = f.edit("edtNumerator", "Числитель:", QStringLiteral("1"), {.maxLength = 25});
+            edtDenominator = f.edit("edtDenominator", "Знаменатель:", QStringLiteral("1"), {.maxLength = 25});
+        });
+        f.column([&] {
+            chkOSUSign = f.check("chkOSUSign", "Признак ОСУ");
+            chkSeparateKT = f.check("chkSeparateKT", "Выделять КТ из КМ");
+            f.stretch();
+        });
     });
     f.row([&] {
         f.form([&] {

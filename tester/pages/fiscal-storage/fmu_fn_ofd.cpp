@@ -89,7 +89,8 @@ TfmFNOFD::TfmFNOFD(QWidget* parent) : TPage(parent)
         f.form([&] { edtDocumentNumber = f.edit("edtDocumentNumber", "№ФД:", QStringLiteral("0")); });
         f.stretch(2);
     });
-    f.grid(3, [&] {
+    // The buttons wrap at the tab's width.
+    f.flow([&] {
         btnGetInfoExchangeStatus = f.button("btnGetInfoExchangeStatus", "Получить статус инф. обмена",
                                             "FNGetInfoExchangeStatus", &T::btnGetInfoExchangeStatusClick);
         btnGetInfoExchangeStatusEx = f.button("btnGetInfoExchangeStatusEx", "Получить статус инф. обмена (расш.)",

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -34,6 +35,21 @@ TfmFNOperation2::TfmFNOperation2(QWidget* parent) : TPage(parent)
     const auto sum = [&](QLineEdit*& edit, int number, const char* label, int maxLength) {
         edit = f.edit(QStringLiteral("edtSumm%1").arg(number), label, QStringLiteral("0"), {.maxLength = maxLength});
     };
+    // The buttons first, wrapping at the tab's width; the sums below them.
+    f.flow([&] {
+        btnFNBeginCorrectionReceipt =
+            f.button("btnFNBeginCorrectionReceipt", "Начать форм. чека коррекции (ФФД 1.05)",
+                     QStringLiteral("FNBeginCorrectionReceipt"), &T::btnFNBeginCorrectionReceiptClick);
+        btnFNBuildCorrectionReceipt =
+            f.button("btnFNBuildCorrectionReceipt", "Сформировать чек коррекции v1 (устаревш.)",
+                     QStringLiteral("FNCloseFiscalMode"), &T::btnFNBuildCorrectionReceiptClick);
+        btnFNBuildCorrectionReceipt2 =
+            f.button("btnFNBuildCorrectionReceipt2", "Сформировать чек коррекции v2 (ФФД 1.05)",
+                     QStringLiteral("FNBuildCorrectionReceipt2"), &T::btnFNBuildCorrectionReceipt2Click);
+        btnCorrectionReceiptWithTags =
+            f.button("btnCorrectionReceiptWithTags", "Сформировать чек коррекции с основанием (ФФД 1.05)", {},
+                     &T::btnCorrectionReceiptWithTagsClick);
+    });
     f.row([&] {
         f.form(
             [&] {
@@ -70,21 +86,11 @@ TfmFNOperation2::TfmFNOperation2(QWidget* parent) : TPage(parent)
             },
             1);
     });
+    // The two longest labels of the left column wrap beside their fields.
+    for (const char* name : {"lblSumm6", "lblDate"})
+        if (auto* l = findChild<QLabel*>(QLatin1String(name)))
+            l->setWordWrap(true);
     chkAddTaxes = f.check("chkAddTaxes", "Передавать суммы НДС: 5%, 7%, 5/105, 7/107  ");
-    f.grid(2, [&] {
-        btnFNBeginCorrectionReceipt =
-            f.button("btnFNBeginCorrectionReceipt", "Начать форм. чека коррекции (ФФД 1.05)",
-                     QStringLiteral("FNBeginCorrectionReceipt"), &T::btnFNBeginCorrectionReceiptClick);
-        btnFNBuildCorrectionReceipt =
-            f.button("btnFNBuildCorrectionReceipt", "Сформировать чек коррекции v1 (устаревш.)",
-                     QStringLiteral("FNCloseFiscalMode"), &T::btnFNBuildCorrectionReceiptClick);
-        btnFNBuildCorrectionReceipt2 =
-            f.button("btnFNBuildCorrectionReceipt2", "Сформировать чек коррекции v2 (ФФД 1.05)",
-                     QStringLiteral("FNBuildCorrectionReceipt2"), &T::btnFNBuildCorrectionReceipt2Click);
-        btnCorrectionReceiptWithTags =
-            f.button("btnCorrectionReceiptWithTags", "Сформировать чек коррекции с основанием (ФФД 1.05)", {},
-                     &T::btnCorrectionReceiptWithTagsClick);
-    });
     Memo = f.listing("Memo", listing_);
 }
 

@@ -60,37 +60,31 @@ TfmFNTag::TfmFNTag(QWidget* parent) : TPage(parent)
     using T = TfmFNTag;
     PageForm f(this, "fmFNTag", "Теги ОФД", Texts::Resource);
     const QDateTime now = QDateTime::currentDateTime();
-    f.row([&] {
-        f.column(
-            [&] {
-                f.form([&] {
-                    edtTagNumber = f.edit("edtTagNumber", "Номер тега:", QStringLiteral("0"));
-                    cbTagType = f.combo("cbTagType", "Тип тега:", QStringList{}, -1);
-                    edtTagValueInt = f.edit("edtTagValueInt", "Значение тега целое:", QStringLiteral("0"));
-                    edtTagValueStr = f.edit("edtTagValueStr", "Значение тега строка:", QStringLiteral(" "));
-                    edtTagVAlueFVLN = f.edit("edtTagVAlueFVLN", "Значение тега FVLN:", QStringLiteral("0"));
-                    edtTagValueBin = f.edit("edtTagValueBin", "Значение тега BIN:", QStringLiteral("0"));
-                    edtTagValueLength = f.edit("edtTagValueLength", "Длина значеня тега, байт:", QStringLiteral("0"));
-                    f.field("Значение тега дата и время:", QStringLiteral("lblTagValueDateTime"), [&] {
-                        dtPickerDate = f.date("dtPickerDate", {}, now.date());
-                        dtPickerTime = f.time("dtPickerTime", {}, now.time());
-                    });
-                    edtTagDescription = f.edit("edtTagDescription", "Описание:", {}, {.readOnly = true});
-                });
-                f.stretch();
-            },
-            1);
-        f.buttonColumn([&] {
-            btnFNSendTag =
-                f.button("btnFNSendTag", "Отправить тег", QStringLiteral("FNSendTag"), &T::btnFNSendTagClick);
-            btnSendTagOperation = f.button("btnSendTagOperation", "Отпр. тег привязанный к операции",
-                                           QStringLiteral("FNSendTagOperation"), &T::btnSendTagOperationClick);
-            btnFNGetTagDescription = f.button("btnFNGetTagDescription", "Получить описание тега",
-                                              QStringLiteral("FNSendTag"), &T::btnFNGetTagDescriptionClick);
-            btnSetCurrent =
-                f.button("btnSetCurrent", "Текущие дата и время", QStringLiteral("FNSendTag"), &T::btnSetCurrentClick);
-        });
+    // The buttons first, wrapping at the tab's width; the fields below them.
+    f.flow([&] {
+        btnFNSendTag = f.button("btnFNSendTag", "Отправить тег", QStringLiteral("FNSendTag"), &T::btnFNSendTagClick);
+        btnSendTagOperation = f.button("btnSendTagOperation", "Отпр. тег привязанный к операции",
+                                       QStringLiteral("FNSendTagOperation"), &T::btnSendTagOperationClick);
+        btnFNGetTagDescription = f.button("btnFNGetTagDescription", "Получить описание тега",
+                                          QStringLiteral("FNSendTag"), &T::btnFNGetTagDescriptionClick);
+        btnSetCurrent =
+            f.button("btnSetCurrent", "Текущие дата и время", QStringLiteral("FNSendTag"), &T::btnSetCurrentClick);
     });
+    f.form([&] {
+        edtTagNumber = f.edit("edtTagNumber", "Номер тега:", QStringLiteral("0"));
+        cbTagType = f.combo("cbTagType", "Тип тега:", QStringList{}, -1);
+        edtTagValueInt = f.edit("edtTagValueInt", "Значение тега целое:", QStringLiteral("0"));
+        edtTagValueStr = f.edit("edtTagValueStr", "Значение тега строка:", QStringLiteral(" "));
+        edtTagVAlueFVLN = f.edit("edtTagVAlueFVLN", "Значение тега FVLN:", QStringLiteral("0"));
+        edtTagValueBin = f.edit("edtTagValueBin", "Значение тега BIN:", QStringLiteral("0"));
+        edtTagValueLength = f.edit("edtTagValueLength", "Длина значеня тега, байт:", QStringLiteral("0"));
+        f.field("Значение тега дата и время:", QStringLiteral("lblTagValueDateTime"), [&] {
+            dtPickerDate = f.date("dtPickerDate", {}, now.date());
+            dtPickerTime = f.time("dtPickerTime", {}, now.time());
+        });
+        edtTagDescription = f.edit("edtTagDescription", "Описание:", {}, {.readOnly = true});
+    });
+    f.stretch();
     CodeList types;
     for (const CodeItem& item : TagTypes())
         types.push_back({item.code, R(item.text.toUtf8().constData())});

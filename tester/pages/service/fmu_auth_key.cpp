@@ -4,6 +4,7 @@
 #include "driver/untdriver.h"
 #include "tester/page_form.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 TfmAuthKey::TfmAuthKey(QWidget* parent) : TPage(parent)
@@ -13,8 +14,11 @@ TfmAuthKey::TfmAuthKey(QWidget* parent) : TPage(parent)
     f.form([&] {
         edtAuthKey = f.edit("edtAuthKey", "Ключ авторизации (HEX, 16 байт):", {}, {.secret = true});
         edtAuthKey->setMinimumWidth(edtAuthKey->fontMetrics().horizontalAdvance(QString(47, QLatin1Char('0'))) + 16);
+        // The label wraps beside the key rather than widening the page.
+        if (auto* l = findChild<QLabel*>(QStringLiteral("lblAuthKey")))
+            l->setWordWrap(true);
     });
-    f.buttonRow([&] {
+    f.flow([&] {
         btnWriteAuthKey = f.button("btnWriteAuthKey", "Записать ключ авторизации", {}, &T::btnWriteAuthKeyClick);
         btnRewriteAuthKey =
             f.button("btnRewriteAuthKey", "Перезаписать ключ авторизации", {}, &T::btnRewriteAuthKeyClick);

@@ -11,6 +11,8 @@
 #include "tester/page_helpers.h"
 #include "tester/settings_persistence.h"
 
+#include <QLabel>
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -84,7 +86,12 @@ TfmTaxOfficer::TfmTaxOfficer(QWidget* parent) : TPage(parent)
                     f.edit("edtSessionNumber", "Номер смены перед фискализацией:", {}, {.readOnly = true});
                 edtDate = f.edit("edtDate", "Дата фискализации:", {}, {.readOnly = true});
             });
-            f.buttonRow([&] {
+            // The long labels wrap beside their fields.
+            for (QLabel* l : {findChild<QLabel*>(QStringLiteral("lblFreeRegistration")),
+                              findChild<QLabel*>(QStringLiteral("lblSessionNumber"))})
+                if (l)
+                    l->setWordWrap(true);
+            f.flow([&] {
                 btnFiscalization = f.button("btnFiscalization", "Фискализация", {}, &T::btnFiscalizationClick);
                 btnGetFiscalizationParameters = f.button("btnGetFiscalizationParameters", "Параметры фискализации", {},
                                                          &T::btnGetFiscalizationParametersClick);
@@ -99,7 +106,7 @@ TfmTaxOfficer::TfmTaxOfficer(QWidget* parent) : TPage(parent)
                 dtpFirstSessionDate = f.date("dtpFirstSessionDate", "Начальная дата:", today);
                 dtpLastSessionDate = f.date("dtpLastSessionDate", "Конечная дата:", today);
             });
-            f.buttonColumn([&] {
+            f.flow([&] {
                 btnGetRangeDatesAndSessions = f.button("btnGetRangeDatesAndSessions", "Получить диапазон дат и смен",
                                                        {}, &T::btnGetRangeDatesAndSessionsClick);
                 btnFiscalReportforDatesRange = f.button("btnFiscalReportforDatesRange", "Отчёт по диапазону дат", {},

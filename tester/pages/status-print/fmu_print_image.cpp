@@ -41,15 +41,7 @@ TfmPrintImage::TfmPrintImage(QWidget* parent) : TPage(parent)
                 },
                 1);
             f.column([&] {
-                f.form([&] {
-                    cbGraphBufferType = f.combo(
-                        "cbGraphBufferType", "Графический буфер:", {"Буфер расшир. графики", "Буфер графики 512"}, 0);
-                    seFirstLineNumber = f.spin("seFirstLineNumber", "№ первой строки:", 1);
-                    seLastLineNumber = f.spin("seLastLineNumber", "№ посл. строки:", 200);
-                    edtVertScale = f.spin("edtVertScale", "Коэф. верт. масшт.:", 1, 1, 255);
-                    edtHorizScale = f.spin("edtHorizScale", "Коэф. гориз. масшт.:", 1, 1, 255);
-                });
-                boxes.add(f);
+                // The buttons first, so that they stay in view; the settings under them.
                 f.grid(2, [&] {
                     btnOpenPicture = f.button("btnOpenPicture", "Открыть файл", {}, &T::btnOpenPictureClick);
                     btnMonochrome1 = f.button("btnMonochrome1", "Монохромизировать1", {}, &T::btnMonochrome1Click);
@@ -69,6 +61,15 @@ TfmPrintImage::TfmPrintImage(QWidget* parent) : TPage(parent)
                     btnPrintGraphics512 = f.button("btnPrintGraphics512", "Печать графики 512", "PrintGraphics512",
                                                    &T::btnPrintGraphics512Click);
                 });
+                f.form([&] {
+                    cbGraphBufferType = f.combo(
+                        "cbGraphBufferType", "Графический буфер:", {"Буфер расшир. графики", "Буфер графики 512"}, 0);
+                    seFirstLineNumber = f.spin("seFirstLineNumber", "№ первой строки:", 1);
+                    seLastLineNumber = f.spin("seLastLineNumber", "№ посл. строки:", 200);
+                    edtVertScale = f.spin("edtVertScale", "Коэф. верт. масшт.:", 1, 1, 255);
+                    edtHorizScale = f.spin("edtHorizScale", "Коэф. гориз. масшт.:", 1, 1, 255);
+                });
+                boxes.add(f);
                 f.stretch();
             });
         },

@@ -52,30 +52,28 @@ TfmPrintText::TfmPrintText(QWidget* parent) : TPage(parent)
                                               "PrintStringWithWrap", &T::btnPrintStringWithWrapClick);
         });
     });
-    f.group("Печать текста", [&] {
-        f.row(
-            [&] {
-                Memo = f.listing("Memo", ScrollBars::Both);
-                f.buttonColumn([&] {
-                    btnPrint = f.button("btnPrint", "Печать", "PrintString", &T::btnPrintClick);
-                    btnOpenFile = f.button("btnOpenFile", "Открыть файл", {}, &T::btnOpenFileClick);
-                    btnSaveToFile = f.button("btnSaveToFile", "Сохранить в файл", {}, &T::btnSaveToFileClick);
-                    btnStop = f.button("btnStop", "Прервать", {}, &T::btnStopClick);
-                });
-            },
-            1);
-        f.row([&] {
-            f.label("lblStrCountCaption", "Количество строк:");
-            lblStrCount = f.label("lblStrCount", QStringLiteral("0"));
-            f.stretch();
-        });
-    });
+    // The document's two buttons above the text, which takes the rest of the height.
     f.group("Нефискальный документ", [&] {
         f.buttonRow([&] {
             btnOpenNonfiscalDocument = f.button("btnOpenNonfiscalDocument", "Открыть нефискальный документ",
                                                 "OpenNonFiscalDocument", &T::btnOpenNonfiscalDocumentClick);
             btnCloseNonFiscalDocument = f.button("btnCloseNonFiscalDocument", "Закрыть нефискальный документ",
                                                  "CloseNonFiscalDocument", &T::btnCloseNonFiscalDocumentClick);
+        });
+    });
+    f.group("Печать текста", [&] {
+        // The buttons above the text, wrapping at the tab's width.
+        f.flow([&] {
+            btnPrint = f.button("btnPrint", "Печать", "PrintString", &T::btnPrintClick);
+            btnOpenFile = f.button("btnOpenFile", "Открыть файл", {}, &T::btnOpenFileClick);
+            btnSaveToFile = f.button("btnSaveToFile", "Сохранить в файл", {}, &T::btnSaveToFileClick);
+            btnStop = f.button("btnStop", "Прервать", {}, &T::btnStopClick);
+        });
+        f.row([&] { Memo = f.listing("Memo", ScrollBars::Both); }, 1);
+        f.row([&] {
+            f.label("lblStrCountCaption", "Количество строк:");
+            lblStrCount = f.label("lblStrCount", QStringLiteral("0"));
+            f.stretch();
         });
     });
     // The memo is the text to print: editable, as the listing memo in every other respect.

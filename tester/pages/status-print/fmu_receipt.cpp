@@ -44,90 +44,82 @@ TfmReceipt::TfmReceipt(QWidget* parent) : TPage(parent)
     using T = TfmReceipt;
     PageForm f(this, "fmReceipt", "Регистрация (устаревш.)", Texts::Resource);
     QScrollArea* inputs = nullptr;
-    f.row([&] {
-        inputs = f.scroll(
-            QStringLiteral("qt_inputs"),
-            [&] {
-                f.form([&] {
-                    edtName = f.edit("edtName", "Название:", QStringLiteral("Булка"), {.maxLength = 4096});
-                    edtPrice = f.edit("edtPrice", "Цена:", QStringLiteral("100"), {.maxLength = 16});
-                    edtQuantity = f.edit("edtQuantity", "Кол-во:", QStringLiteral("1"), {.maxLength = 25});
-                    seDepartment = f.spin("seDepartment", "Отдел:", 1);
-                    static const char* const taxLabels[4] = {"Налог1:", "Налог2:", "Налог3:", "Налог4:"};
-                    for (int n = 1; n <= 4; ++n)
-                        cbTax[size_t(n - 1)] =
-                            f.combo(QStringLiteral("cbTax%1").arg(n), taxLabels[n - 1],
-                                    {"нет", "1 группа", "2 группа", "3 группа", "4 группа", "5 группа", "6 группа"}, 0);
-                    f.newRow();
-                    cbUseWareCode = f.check("cbUseWareCode", "Исп. код товара");
-                    f.newRow();
-                    edtWareCode = f.edit("edtWareCode", "Код товара:", QStringLiteral("1"));
-                    static const char* const summLabels[4] = {"Сумма1:", "Сумма2:", "Сумма3:", "Сумма4:"};
-                    for (int n = 1; n <= 4; ++n)
-                        edtSumm[size_t(n - 1)] = f.edit(QStringLiteral("edtSumm%1").arg(n), summLabels[n - 1],
-                                                        QStringLiteral("0"), {.maxLength = 16});
-                    edtDiscountOnCheck =
-                        f.edit("edtDiscountOnCheck", "Скидка на чек,%", QStringLiteral("0"), {.maxLength = 100});
-                    edtStringForPrint = f.edit("edtStringForPrint", "Строка:", QStringLiteral("Строка для печати"),
-                                               {.maxLength = 4096});
-                    edtDiscountValue =
-                        f.edit("edtDiscountValue", "Абс. скидка (Бел.):", QStringLiteral("0"), {.maxLength = 25});
-                    edtChargeValue =
-                        f.edit("edtChargeValue", "Абс. надбавка (Бел.):", QStringLiteral("0"), {.maxLength = 25});
-                    cbCheckType = f.combo("cbCheckType", "Тип:", QStringList{}, -1);
-                    cbOperationType = f.combo("cbOperationType", "Операция:", QStringList{}, -1);
-                    seExciseCode = f.spin("seExciseCode", "Акциз:", 1);
-                    edtBarcode = f.edit("edtBarcode", "Штрихкод:", QStringLiteral("0"));
-                    cbNumber = f.combo("cbNumber", "Номер:", {"без номера", "№ ТРК", "№ счета"}, 0);
-                    seNumber = f.spin("seNumber", "Исп. номер:", 1);
-                    edtCheckSubTotal = f.edit("edtCheckSubTotal", "Подытог:", {}, {.readOnly = true});
-                    edtChange = f.edit("edtChange", "Сдача", {}, {.readOnly = true});
-                    edtKPKStr = f.edit("edtKPKStr", "КПК:", {}, {.readOnly = true});
-                    f.stretch();
-                });
-            },
-            1);
-        f.column([&] {
-            f.grid(2, [&] {
-                btnSale = f.button("btnSale", "Продажа", "Sale", &T::btnSaleClick);
-                btnBuy = f.button("btnBuy", "Покупка", "Buy", &T::btnBuyClick);
-                btnReturnSale = f.button("btnReturnSale", "Возврат продажи", "ReturnSale", &T::btnReturnSaleClick);
-                btnReturnBuy = f.button("btnReturnBuy", "Возврат покупки", "ReturnBuy", &T::btnReturnBuyClick);
-                btnStorno = f.button("btnStorno", "Сторно", "Storno", &T::btnStornoClick);
-                btnCharge = f.button("btnCharge", "Надбавка", "Charge", &T::btnChargeClick);
-                btnStornoCharge =
-                    f.button("btnStornoCharge", "Сторно надбавки", "StornoCharge", &T::btnStornoChargeClick);
-                btnDiscount = f.button("btnDiscount", "Скидка", "Discount", &T::btnDiscountClick);
-                btnStornoDiscount =
-                    f.button("btnStornoDiscount", "Сторно скидки", "StornoDiscount", &T::btnStornoDiscountClick);
-                btnSaleEx = f.button("btnSaleEx", "Продажа (Точно)", "SaleEx", &T::btnSaleExClick);
-                btnCheckSubTotal =
-                    f.button("btnCheckSubTotal", "Подытог чека", "CheckSubTotal", &T::btnCheckSubTotalClick);
-                btnCashInCome = f.button("btnCashInCome", "Внесение", "CashInCome", &T::btnCashInComeClick);
-                btnCashOutCome = f.button("btnCashOutCome", "Выплата", "CashOutCome", &T::btnCashOutComeClick);
-                btnOpenCheck = f.button("btnOpenCheck", "Открыть чек", "OpenCheck", &T::btnOpenCheckClick);
-                btnCloseCheck = f.button("btnCloseCheck", "Закрыть чек", "CloseCheck", &T::btnCloseCheckClick);
-                btnCloseCheckKPK =
-                    f.button("btnCloseCheckKPK", "Закр. чека c КПК", "CloseCheckWithKPK", &T::btnCloseCheckKPKClick);
-                btnCloseCheckEx =
-                    f.button("btnCloseCheckEx", "Закрыть чек расш.", "CloseCheck", &T::btnCloseCheckExClick);
-                btnCloseCheckBel =
-                    f.button("btnCloseCheckBel", "Закрыть чек Бел.", "CloseCheckBel", &T::btnCloseCheckBelClick);
-                btnSysAdminCancelCheck = f.button("btnSysAdminCancelCheck", "Адм. отмена чека", "SysAdminCancelCheck",
-                                                  &T::btnSysAdminCancelCheckClick);
-                btnCancelCheck = f.button("btnCancelCheck", "Аннулировать", "CancelCheck", &T::btnCancelCheckClick);
-                btnRepeatDocument =
-                    f.button("btnRepeatDocument", "Печать копии чека", "RepeatDocument", &T::btnRepeatDocumentClick);
-                btnBeep = f.button("btnBeep", "Гудок", "Beep", &T::btnBeepClick);
-                btnContinuePrint =
-                    f.button("btnContinuePrint", "Продолжить печать", "ExciseOperation", &T::btnContinuePrintClick);
-                btnExciseOperation = f.button("btnExciseOperation", "Подакцизн. операция", "ExciseOperation",
-                                              &T::btnExciseOperationClick);
-                btnSummEx = f.button("btnSummEx", "Сумма5 – Сумма16...", "CashInCome", &T::btnSummExClick);
-            });
-            f.stretch();
-        });
+    // The buttons first, wrapping at the tab's width; the inputs under them scroll.
+    f.flow([&] {
+        btnSale = f.button("btnSale", "Продажа", "Sale", &T::btnSaleClick);
+        btnBuy = f.button("btnBuy", "Покупка", "Buy", &T::btnBuyClick);
+        btnReturnSale = f.button("btnReturnSale", "Возврат продажи", "ReturnSale", &T::btnReturnSaleClick);
+        btnReturnBuy = f.button("btnReturnBuy", "Возврат покупки", "ReturnBuy", &T::btnReturnBuyClick);
+        btnStorno = f.button("btnStorno", "Сторно", "Storno", &T::btnStornoClick);
+        btnCharge = f.button("btnCharge", "Надбавка", "Charge", &T::btnChargeClick);
+        btnStornoCharge = f.button("btnStornoCharge", "Сторно надбавки", "StornoCharge", &T::btnStornoChargeClick);
+        btnDiscount = f.button("btnDiscount", "Скидка", "Discount", &T::btnDiscountClick);
+        btnStornoDiscount =
+            f.button("btnStornoDiscount", "Сторно скидки", "StornoDiscount", &T::btnStornoDiscountClick);
+        btnSaleEx = f.button("btnSaleEx", "Продажа (Точно)", "SaleEx", &T::btnSaleExClick);
+        btnCheckSubTotal = f.button("btnCheckSubTotal", "Подытог чека", "CheckSubTotal", &T::btnCheckSubTotalClick);
+        btnCashInCome = f.button("btnCashInCome", "Внесение", "CashInCome", &T::btnCashInComeClick);
+        btnCashOutCome = f.button("btnCashOutCome", "Выплата", "CashOutCome", &T::btnCashOutComeClick);
+        btnOpenCheck = f.button("btnOpenCheck", "Открыть чек", "OpenCheck", &T::btnOpenCheckClick);
+        btnCloseCheck = f.button("btnCloseCheck", "Закрыть чек", "CloseCheck", &T::btnCloseCheckClick);
+        btnCloseCheckKPK =
+            f.button("btnCloseCheckKPK", "Закр. чека c КПК", "CloseCheckWithKPK", &T::btnCloseCheckKPKClick);
+        btnCloseCheckEx = f.button("btnCloseCheckEx", "Закрыть чек расш.", "CloseCheck", &T::btnCloseCheckExClick);
+        btnCloseCheckBel = f.button("btnCloseCheckBel", "Закрыть чек Бел.", "CloseCheckBel", &T::btnCloseCheckBelClick);
+        btnSysAdminCancelCheck = f.button("btnSysAdminCancelCheck", "Адм. отмена чека", "SysAdminCancelCheck",
+                                          &T::btnSysAdminCancelCheckClick);
+        btnCancelCheck = f.button("btnCancelCheck", "Аннулировать", "CancelCheck", &T::btnCancelCheckClick);
+        btnRepeatDocument =
+            f.button("btnRepeatDocument", "Печать копии чека", "RepeatDocument", &T::btnRepeatDocumentClick);
+        btnBeep = f.button("btnBeep", "Гудок", "Beep", &T::btnBeepClick);
+        btnContinuePrint =
+            f.button("btnContinuePrint", "Продолжить печать", "ExciseOperation", &T::btnContinuePrintClick);
+        btnExciseOperation =
+            f.button("btnExciseOperation", "Подакцизн. операция", "ExciseOperation", &T::btnExciseOperationClick);
+        btnSummEx = f.button("btnSummEx", "Сумма5 – Сумма16...", "CashInCome", &T::btnSummExClick);
     });
+    inputs = f.scroll(
+        QStringLiteral("qt_inputs"),
+        [&] {
+            f.form([&] {
+                edtName = f.edit("edtName", "Название:", QStringLiteral("Булка"), {.maxLength = 4096});
+                edtPrice = f.edit("edtPrice", "Цена:", QStringLiteral("100"), {.maxLength = 16});
+                edtQuantity = f.edit("edtQuantity", "Кол-во:", QStringLiteral("1"), {.maxLength = 25});
+                seDepartment = f.spin("seDepartment", "Отдел:", 1);
+                static const char* const taxLabels[4] = {"Налог1:", "Налог2:", "Налог3:", "Налог4:"};
+                for (int n = 1; n <= 4; ++n)
+                    cbTax[size_t(n - 1)] =
+                        f.combo(QStringLiteral("cbTax%1").arg(n), taxLabels[n - 1],
+                                {"нет", "1 группа", "2 группа", "3 группа", "4 группа", "5 группа", "6 группа"}, 0);
+                f.newRow();
+                cbUseWareCode = f.check("cbUseWareCode", "Исп. код товара");
+                f.newRow();
+                edtWareCode = f.edit("edtWareCode", "Код товара:", QStringLiteral("1"));
+                static const char* const summLabels[4] = {"Сумма1:", "Сумма2:", "Сумма3:", "Сумма4:"};
+                for (int n = 1; n <= 4; ++n)
+                    edtSumm[size_t(n - 1)] = f.edit(QStringLiteral("edtSumm%1").arg(n), summLabels[n - 1],
+                                                    QStringLiteral("0"), {.maxLength = 16});
+                edtDiscountOnCheck =
+                    f.edit("edtDiscountOnCheck", "Скидка на чек,%", QStringLiteral("0"), {.maxLength = 100});
+                edtStringForPrint =
+                    f.edit("edtStringForPrint", "Строка:", QStringLiteral("Строка для печати"), {.maxLength = 4096});
+                edtDiscountValue =
+                    f.edit("edtDiscountValue", "Абс. скидка (Бел.):", QStringLiteral("0"), {.maxLength = 25});
+                edtChargeValue =
+                    f.edit("edtChargeValue", "Абс. надбавка (Бел.):", QStringLiteral("0"), {.maxLength = 25});
+                cbCheckType = f.combo("cbCheckType", "Тип:", QStringList{}, -1);
+                cbOperationType = f.combo("cbOperationType", "Операция:", QStringList{}, -1);
+                seExciseCode = f.spin("seExciseCode", "Акциз:", 1);
+                edtBarcode = f.edit("edtBarcode", "Штрихкод:", QStringLiteral("0"));
+                cbNumber = f.combo("cbNumber", "Номер:", {"без номера", "№ ТРК", "№ счета"}, 0);
+                seNumber = f.spin("seNumber", "Исп. номер:", 1);
+                edtCheckSubTotal = f.edit("edtCheckSubTotal", "Подытог:", {}, {.readOnly = true});
+                edtChange = f.edit("edtChange", "Сдача", {}, {.readOnly = true});
+                edtKPKStr = f.edit("edtKPKStr", "КПК:", {}, {.readOnly = true});
+                f.stretch();
+            });
+        },
+        1);
 
     // FormCreate: the code lists, then the number choice.
     FillCodeList(cbCheckType, CheckTypes());

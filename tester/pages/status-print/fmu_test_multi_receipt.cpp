@@ -106,6 +106,19 @@ TfmTestMultiReceipt::TfmTestMultiReceipt(QWidget* parent) : TPage(parent)
     const auto applyTypes = [&f](const QString& name) {
         return f.combo(name, QString(), {"Точное значение", "Случайное значение", "Перебирать до"}, 0);
     };
+    // The run's buttons and counters first, the parameters under them.
+    f.buttonRow([&] {
+        btnStart = f.button("btnStart", "Начать", {}, &T::btnStartClick);
+        btnStop = f.button("btnStop", "Прервать", {}, &T::btnStopClick);
+    });
+    f.row([&] {
+        f.grid(6, [&] {
+            edtDayCount = f.edit("edtDayCount", "Количество смен:", {}, {.readOnly = true});
+            edtRecCount = f.edit("edtRecCount", "Количество чеков:", {}, {.readOnly = true});
+            edtTimeLeft = f.edit("edtTimeLeft", "Прошло:", {}, {.readOnly = true});
+        });
+        f.stretch();
+    });
     {
         f.group(
             "Параметры",
@@ -150,23 +163,18 @@ TfmTestMultiReceipt::TfmTestMultiReceipt(QWidget* parent) : TPage(parent)
                     cbItemTypeApplyType = applyTypes(QStringLiteral("cbItemTypeApplyType"));
                     cbItemSign = f.combo("cbItemSign", "Предм. расч.", QStringList{}, -1);
                     cbItemSignApplyType = applyTypes(QStringLiteral("cbItemSignApplyType"));
-                    f.newRow();
-                    chkGetExchangeStatus = f.check("chkGetExchangeStatus", "Запрашивать док. и статус обмена");
                 });
+                // Under the fields, so that the labels' column keeps to the labels' width.
+                chkGetExchangeStatus = f.check("chkGetExchangeStatus", "Запрашивать док. и статус обмена");
+                // The two lists with long items show as much of the chosen item as the page's
+                // width leaves, rather than widening the page.
+                for (QComboBox* c : {cbItemType, cbItemSign}) {
+                    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+                    c->setMinimumContentsLength(15);
+                }
             },
             QStringLiteral("gbParams"));
     }
-    f.row([&] {
-        f.buttonRow([&] {
-            btnStart = f.button("btnStart", "Начать", {}, &T::btnStartClick);
-            btnStop = f.button("btnStop", "Прервать", {}, &T::btnStopClick);
-        });
-        f.grid(6, [&] {
-            edtDayCount = f.edit("edtDayCount", "Количество смен:", {}, {.readOnly = true});
-            edtRecCount = f.edit("edtRecCount", "Количество чеков:", {}, {.readOnly = true});
-            edtTimeLeft = f.edit("edtTimeLeft", "Прошло:", {}, {.readOnly = true});
-        });
-    });
     f.stretch();
 
     // FormCreate: the item kinds with their codes, the first selected; the quantity "1" again.
