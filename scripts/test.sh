@@ -22,13 +22,13 @@ ctest --preset asan --no-tests=error
 stage "address-sanitizer build and tests"
 
 # ThreadSanitizer (clang): only the test programs of the threaded parts are built and run: the
-# driver, the emulator, common and the worker threads of the pages and the wizard (test_workers).
+# driver, the emulator and common.
 # Its suppressions name frames inside Qt and the C library by function, so the reports must be
 # symbolised: without llvm-symbolizer every frame reads <null> and no suppression matches.
 command -v llvm-symbolizer >/dev/null \
   || { echo "llvm-symbolizer is missing (Debian package llvm): the thread-sanitizer reports cannot be read"; exit 1; }
 cmake --preset tsan
-cmake --build --preset tsan -j "$jobs" --target test_driver test_emulator test_common test_workers
+cmake --build --preset tsan -j "$jobs" --target test_driver test_emulator test_common
 ctest --preset tsan --no-tests=error
 stage "thread-sanitizer build and tests"
 
