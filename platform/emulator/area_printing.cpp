@@ -98,8 +98,6 @@ int32_t getFontMetrics(CallContext& ctx)
     return codes::kOk;
 }
 
-// The end of a document: the advertising text (table 4) when FinishDocumentMode is 1, a feed to
-// the cutter and a partial cut.
 } // namespace
 
 void registerPrintingArea(MethodTable& t)
