@@ -144,20 +144,35 @@ void SaveIniFile(const QString& fileName, const std::function<void(QSettings&)>&
         throw UserError(failure(QString::fromLatin1(kSaveFailedFormat), fileName, reason));
 }
 
+bool IniTextReadable(const QByteArray& text)
+{
+    // The settings writer escapes every byte that is not printable ASCII; a hand-edited file may
+    // hold 8-bit text, never control bytes other than tabs and line ends.
+    return std::none_of(text.cbegin(), text.cend(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 && b != '\t' && b != '\r' && b != '\n';
+    });
+}
+
 bool SetAsideUnreadableIni(const QString& fileName, const QString& what)
 {
     if (!QFileInfo(fileName).isFile())
         return false;
     QString why;
+    bool text = false;
     {
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly))
             why = file.errorString();
+        else
+            text = IniTextReadable(file.readAll());
     }
     if (why.isEmpty()) {
-        const QSettings ini(fileName, QSettings::IniFormat);
-        if (ini.status() == QSettings::NoError)
-            return false;
+        if (text) {
+            const QSettings ini(fileName, QSettings::IniFormat);
+            if (ini.status() == QSettings::NoError)
+                return false;
+        }
         why = QStringLiteral("содержимое не является файлом настроек");
     }
     QString aside = fileName + QStringLiteral(".damaged");

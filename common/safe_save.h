@@ -36,6 +36,9 @@ QString TrySaveIniFile(const QString& fileName, const std::function<void(QSettin
 // As TrySaveIniFile; a failure throws UserError with kSaveFailedFormat.
 void SaveIniFile(const QString& fileName, const std::function<void(QSettings&)>& change);
 
+// Whether a settings file's bytes can be an INI text at all: no control byte but tabs and line
+// ends (the settings reader itself accepts much that is no settings file).
+bool IniTextReadable(const QByteArray& text);
 // An INI file that exists but cannot be read (not opened, or not in INI form) is set aside:
 // renamed beside itself with the suffix ".damaged" (".damaged.2", ... when that name is taken),
 // so that the program starts from its defaults and its next save writes a clean file. The user

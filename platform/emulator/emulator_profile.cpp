@@ -1,6 +1,7 @@
 #include "platform/emulator/emulator_profile.h"
 
 #include "common/memory_ini.h"
+#include "common/safe_save.h"
 #include "common/startup_notices.h"
 
 #include <QByteArray>
@@ -152,6 +153,10 @@ EmulatorProfile parseProfile(const QByteArray& text, EmulatorProfile p, QString&
 {
     if (text.size() > kMaxProfileFileSize) {
         problem = QStringLiteral("больше %1 байт").arg(kMaxProfileFileSize);
+        return p;
+    }
+    if (!IniTextReadable(text)) {
+        problem = QStringLiteral("содержимое не является файлом настроек");
         return p;
     }
     const MemoryIni ini(text);
