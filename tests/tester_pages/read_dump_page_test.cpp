@@ -271,9 +271,11 @@ TEST_F(TfmReadDumpPageTest, TheViewerShowsTheDumpComparesItAndSavesAsThePageDoes
                                                               QStringLiteral("Прошивка не совпадает с эталонной.")}));
     EXPECT_EQ(dialogs_.texts(Kind::Open).first(), QStringLiteral("Выбрать эталонный файл"));
     // A dump saved without an extension ("dump6") can be chosen again: every dialog lists it.
-    for (const auto& shown : dialogs_.shown())
-        if (shown.kind == Kind::Open || shown.kind == Kind::Save)
+    for (const auto& shown : dialogs_.shown()) {
+        if (shown.kind == Kind::Open || shown.kind == Kind::Save) {
             EXPECT_TRUE(testsupport::filterShows(shown.request.filter, QStringLiteral("dump6")));
+        }
+    }
 }
 
 } // namespace
