@@ -319,11 +319,12 @@ std::unique_ptr<QSettings> openParams(OpenMode mode)
     if (mode == OpenMode::Load) {
         // An unreadable store restores nothing; the forms keep their defaults. A file is set
         // aside once (the user is told), so the save at the end writes a clean one.
-        if (reg->status() != QSettings::NoError) {
-            if (storedInFile())
-                SetAsideUnreadableIni(reg->fileName(), QStringLiteral("Файл настроек программы"));
+        // The settings reader does not always call a damaged file unreadable, so the file's
+        // bytes are checked too.
+        if (storedInFile() && SetAsideUnreadableIni(reg->fileName(), QStringLiteral("Файл настроек программы")))
             return nullptr;
-        }
+        if (reg->status() != QSettings::NoError)
+            return nullptr;
     } else if (!reg->isWritable()) {
         return nullptr;
     }

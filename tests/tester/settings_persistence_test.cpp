@@ -406,6 +406,7 @@ TEST_F(SettingsPersistence, StoreProtocolRestoresNothingWithoutAKey)
 TEST_F(SettingsPersistence, AnUnreadableStoreIsSetAsideOnceAndSavingWritesACleanOne)
 {
     const settings::ScopedParamsFile file(path());
+    TakeStartupNotices(); // what an earlier test left
     const QByteArray damaged("[Pennex]\nA4\\Param\\fmTest.pnlMain.spnCount=\"12\n\x01\x02\xff garbage [\n=\n");
     {
         QFile f(path());
