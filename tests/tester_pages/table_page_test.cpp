@@ -182,6 +182,8 @@ TEST_F(TablePageTest, ReadingShowsTheFieldAndPutsItsValueIntoTheEdit)
 
 TEST_F(TablePageTest, WritingSendsTheValueAsTextAndShowsTheWrittenField)
 {
+    // Table 10's technological fields take only the service password, as on a register.
+    Driver().setPassword(int32_t(0x0D0C0B0A));
     // A number field: the text "12" goes in ValueOfFieldString, the limits follow the block.
     EXPECT_EQ(write(10, 1, 10, "12"),
               QStringList({"Структура поля:", "    Название поля: Таймаут ФН, с", "Тип поля: число",
@@ -189,8 +191,9 @@ TEST_F(TablePageTest, WritingSendsTheValueAsTextAndShowsTheWrittenField)
     const auto journal = EmulatorControl::journal();
     ASSERT_EQ(journal.size(), 1u);
     EXPECT_EQ(journal[0].method, Method::WriteTable);
+    // The password the test set first, then what the page writes.
     EXPECT_EQ(journal[0].writtenNames(),
-              QStringList({"TableNumber", "FieldNumber", "RowNumber", "ValueOfFieldString"}));
+              QStringList({"Password", "TableNumber", "FieldNumber", "RowNumber", "ValueOfFieldString"}));
     EXPECT_EQ(journal[0].written(Prop::ValueOfFieldString), DriverVariant(QStringLiteral("12")));
     EXPECT_EQ(page()->edtValue->text(), "12");
     EXPECT_EQ(panel(), panelText(0));
@@ -311,6 +314,8 @@ TEST_F(TablePageTest, FileButtonAsksForASaveNameAndKeepsTheOldOneOnCancel)
 
 TEST_F(TablePageTest, ExportedTablesComeBackOnImport)
 {
+    // Table 10's technological fields take only the service password, as on a register.
+    Driver().setPassword(int32_t(0x0D0C0B0A));
     const QString name = file("tables.csv");
     write(7, 3, 1, "ОТДЕЛ \"ХЛЕБ\"; ВЫПЕЧКА");
     write(10, 1, 10, "45");
