@@ -415,8 +415,10 @@ TEST_F(FnKtnPagesTest, AcceptDeclineAndClearChangeTheWorkStatus)
                            "FNSendItemBarcode", "FNGetMarkingCodeWorkStatus", "FNDeclineMarkingCode",
                            "FNGetMarkingCodeWorkStatus", "FNMarkingClearBuffer", "FNGetMarkingCodeWorkStatus"}));
 
-    EXPECT_EQ(press(p->btnFNGetKMServerExchangeStatus, p->memResult).value(3),
-              "Дата и время текущего уведомления: на все уведомления получена квитанция");
+    // The register still keeps notifications without a ticket: the current one has its date.
+    const QString current = press(p->btnFNGetKMServerExchangeStatus, p->memResult).value(3);
+    EXPECT_TRUE(current.startsWith(QStringLiteral("Дата и время текущего уведомления: "))) << current.toStdString();
+    EXPECT_NE(current, QStringLiteral("Дата и время текущего уведомления: на все уведомления получена квитанция"));
 }
 
 // ---- "КТ 2": notifications ----
