@@ -34,6 +34,12 @@ using Button = QPushButton* Page::*;
 
 const QString kSep = QStringLiteral(" ----------------------------------------");
 
+// A storage not yet registered: the register registers nothing else anew.
+void newStorage()
+{
+    EmulatorControl::withDevice([](emu::EmulatedDevice& d) { d.fsLifeState = 1; });
+}
+
 class FiscalizationPageTest : public PageTest {
 protected:
     Page* page()
@@ -434,6 +440,7 @@ TEST_F(FiscalizationPageTest, ExtendedModeAndReasonsGoToTheStorageTableByModelAn
 
 TEST_F(FiscalizationPageTest, AutomatNumberGoesToTheTableOfModelParameter75)
 {
+    newStorage();
     Page* p = page();
     p->chbWorkMode[2]->click();
     p->edtAutomatNumber->setText("AUTO-7");
@@ -459,6 +466,7 @@ TEST_F(FiscalizationPageTest, TimeoutIsRaisedForTheReportAndRestored)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
         EmulatorControl::reset();
+        newStorage();
         int32_t seen = -1;
         EmulatorControl::script(Method::FNBuildRegistrationReport, [&seen, &c](emu::CallContext& ctx) {
             seen = ctx.getInt(Prop::Timeout);
@@ -716,6 +724,7 @@ TEST_F(FiscalizationPageTest, CheckedOperationsEndSilently)
 TEST_F(FiscalizationPageTest, ReasonCodeOutside32BitsIsRefused)
 {
     const QString message = "Некорректное значение в поле\r\n\"Коды причин изм. сведений о ККТ (ФФД 1.2)\"";
+    newStorage();
     notModelType2();
     EmulatorControl::presetTableValue(17, 1, 17, int32_t(4)); // FFD 1.2: field 22 is written
     setInn(0, "123456789012");
