@@ -753,6 +753,7 @@ TEST_F(WorkModeTest, ANewLayoutRegisterTakesTheTimeZoneToo)
     presetNewLayout();
     auto* p = show(true, false, 2);
     p->cbTimeZone->setCurrentIndex(2);
+    p->chkTax[0]->setChecked(true); // a first registration chooses its tax system
     EmulatorControl::clearJournal();
     ASSERT_EQ(nextOutcome(p), QString());
     const auto writes = tableWrites();
