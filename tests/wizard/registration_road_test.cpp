@@ -377,6 +377,7 @@ TEST_F(RoadTest, BackAfterReRegistrationThenNextAnnouncesNothingThatDoesNotRun)
 
 TEST_F(RoadTest, ReRegistrationWithNewStorageAndFFD12)
 {
+    EmulatorControl::withDevice([](emu::EmulatedDevice& d) { d.fsLifeState = 1; }); // the new storage
     chooseWork(2, pc::TFmCheckStatusBeforeReRegistration);
     enterRegistrationData(
         1, [](TfmINN* p) { EXPECT_TRUE(p->edtINN->isEnabled()) << "a replacement may change the numbers"; },
