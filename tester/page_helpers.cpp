@@ -93,33 +93,52 @@ void FitScrollWidth(QScrollArea* area)
     area->setMinimumWidth(contents + area->verticalScrollBar()->sizeHint().width() + 2 * area->frameWidth());
 }
 
-namespace {
-
-// Summ1 to Summ16 through their typed accessors.
-using K = kelvane::Kelvane;
-struct SummAccess {
-    kelvane::Currency (K::*get)();
-    void (K::*set)(kelvane::Currency);
-};
-constexpr SummAccess kSumms[16] = {
-    {&K::Summ1, &K::setSumm1},   {&K::Summ2, &K::setSumm2},   {&K::Summ3, &K::setSumm3},   {&K::Summ4, &K::setSumm4},
-    {&K::Summ5, &K::setSumm5},   {&K::Summ6, &K::setSumm6},   {&K::Summ7, &K::setSumm7},   {&K::Summ8, &K::setSumm8},
-    {&K::Summ9, &K::setSumm9},   {&K::Summ10, &K::setSumm10}, {&K::Summ11, &K::setSumm11}, {&K::Summ12, &K::setSumm12},
-    {&K::Summ13, &K::setSumm13}, {&K::Summ14, &K::setSumm14}, {&K::Summ15, &K::setSumm15}, {&K::Summ16, &K::setSumm16}};
-
-} // namespace
-
 void setSumm(TDriver& d, int number, kelvane::Currency amount)
 {
-    if (number >= 1 && number <= 16)
-        (d.*kSumms[number - 1].set)(amount);
+    // A switch rather than a table of member pointers: GCC's sanitizer builds warn that a copied
+    // member pointer "may be used uninitialized".
+    switch (number) {
+    case 1: d.setSumm1(amount); break;
+    case 2: d.setSumm2(amount); break;
+    case 3: d.setSumm3(amount); break;
+    case 4: d.setSumm4(amount); break;
+    case 5: d.setSumm5(amount); break;
+    case 6: d.setSumm6(amount); break;
+    case 7: d.setSumm7(amount); break;
+    case 8: d.setSumm8(amount); break;
+    case 9: d.setSumm9(amount); break;
+    case 10: d.setSumm10(amount); break;
+    case 11: d.setSumm11(amount); break;
+    case 12: d.setSumm12(amount); break;
+    case 13: d.setSumm13(amount); break;
+    case 14: d.setSumm14(amount); break;
+    case 15: d.setSumm15(amount); break;
+    case 16: d.setSumm16(amount); break;
+    default: break;
+    }
 }
 
 kelvane::Currency summ(TDriver& d, int number)
 {
-    if (number < 1 || number > 16)
-        return {};
-    return (d.*kSumms[number - 1].get)();
+    switch (number) {
+    case 1: return d.Summ1();
+    case 2: return d.Summ2();
+    case 3: return d.Summ3();
+    case 4: return d.Summ4();
+    case 5: return d.Summ5();
+    case 6: return d.Summ6();
+    case 7: return d.Summ7();
+    case 8: return d.Summ8();
+    case 9: return d.Summ9();
+    case 10: return d.Summ10();
+    case 11: return d.Summ11();
+    case 12: return d.Summ12();
+    case 13: return d.Summ13();
+    case 14: return d.Summ14();
+    case 15: return d.Summ15();
+    case 16: return d.Summ16();
+    default: return {};
+    }
 }
 
 void memoAdd(QPlainTextEdit* memo, const QString& line)
@@ -215,11 +234,16 @@ QString paddedLine(const QString& name, const QString& value, int width)
     return name.leftJustified(width, QLatin1Char(' ')) + QStringLiteral(": ") + value;
 }
 
-MemoListing MemoListing::Held(QStringList& lines) const
+void MemoListing::Hold(QStringList& lines, const std::function<void(const MemoListing&)>& list) const
 {
     MemoListing held = *this;
     held.held_ = &lines;
-    return held;
+    try {
+        list(held);
+    } catch (...) {
+        Show(lines);
+        throw;
+    }
 }
 
 void MemoListing::Show(const QStringList& lines) const

@@ -165,11 +165,13 @@ public:
 
     void attach(QPlainTextEdit* memo) { memo_ = memo; }
 
-    // A listing of the same widths that keeps its lines in `lines` instead of showing them: a
-    // call's answer is read and put into lines at once, and shown (Show) only after window
-    // messages have been let through, whatever another page's operation left in the driver.
-    MemoListing Held(QStringList& lines) const;
-    // Shows lines kept by a held listing.
+    // Runs list on a listing of the same widths that keeps its lines in `lines` instead of showing
+    // them: a call's answer is read and put into lines at once, and shown (Show) only after window
+    // messages have been let through, whatever another page's operation left in the driver. When
+    // list fails part-way, what it listed before the failure is shown at once and the failure
+    // passes on, so that the memo ends with the last line read.
+    void Hold(QStringList& lines, const std::function<void(const MemoListing&)>& list) const;
+    // Shows lines kept by Hold.
     void Show(const QStringList& lines) const;
 
     // A blank, then the text.

@@ -2,6 +2,7 @@
 
 #include "common/lang_utils.h"
 #include "platform/emulator/emulator_codes.h"
+#include "tester/long_run.h"
 
 #include <QCoreApplication>
 
@@ -36,11 +37,15 @@ void PageTest::SetUp()
     emu_ = std::make_unique<emu::EmulatorScope>();
     params_ = std::make_unique<settings::ScopedParamsFile>(dir_.filePath(QStringLiteral("params.ini")));
     resetGlobalLanguageStore(dir_.path());
+    // A long run lets window messages through at every step, whatever the machine's speed: a
+    // clock that moves on by the run's pace at each reading.
+    LongRun::setClock([now = std::chrono::steady_clock::time_point()]() mutable { return now += LongRun::kPace; });
 }
 
 void PageTest::TearDown()
 {
     window_.reset();
+    LongRun::setClock({});
     FreeDriver();
     params_.reset();
     emu_.reset();
@@ -57,15 +62,15 @@ TfmMain* PageTest::openAll()
 }
 
 std::shared_ptr<bool> PageTest::otherOperationAfter(kelvane::Method m, std::function<bool(emu::CallContext&)> at,
-                                                    std::function<void()> other)
+                                                    std::function<void()> other, emu::Script answer)
 {
     auto queued = std::make_shared<bool>(false);
-    emu::EmulatorControl::script(m, [queued, at, other](emu::CallContext& ctx) {
+    emu::EmulatorControl::script(m, [queued, at, other, answer](emu::CallContext& ctx) {
         if (!*queued && at(ctx)) {
             *queued = true;
             QMetaObject::invokeMethod(qApp, other, Qt::QueuedConnection);
         }
-        return ctx.runDefault();
+        return answer ? answer(ctx) : ctx.runDefault();
     });
     return queued;
 }

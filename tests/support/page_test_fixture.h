@@ -34,6 +34,10 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 #include <optional>
 #include <string>
 #include <vector>
@@ -136,10 +140,11 @@ protected:
     [[nodiscard]] static bool allEnabled(QWidget* page, const QList<QPushButton*>& stopButtons = {});
     // Another page's operation in the middle of a long run, as a button of another page pressed
     // while the run processes messages: `other` runs once, from the first processing of messages
-    // after a call of the method for which `at` holds. Replaces the method's script; the flag
-    // tells whether the moment came.
+    // after a call of the method for which `at` holds. Replaces the method's script (the call is
+    // answered by `answer`, the modelled handler when it is empty); the flag tells whether the
+    // moment came.
     static std::shared_ptr<bool> otherOperationAfter(kelvane::Method m, std::function<bool(emu::CallContext&)> at,
-                                                     std::function<void()> other);
+                                                     std::function<void()> other, emu::Script answer = {});
     // Runs fn on the emulated register.
     static void device(const std::function<void(emu::EmulatedDevice&)>& fn) { emu::EmulatorControl::withDevice(fn); }
 

@@ -206,13 +206,17 @@ QStringList press(const PressContext& ctx)
 
     // A run on the main thread is stopped through its stop button, the only button it leaves
     // on, whenever the run lets the window's messages through.
+    // A run stopped so says it to the user; that message is no refusal of the inputs.
+    bool stopped = false;
     QTimer stopper;
     stopper.setInterval(0);
     QObject::connect(&stopper, &QTimer::timeout, [&] {
         // Once the run's bracket has turned the page's buttons off.
         if (LongRun::anyRunning() && !ctx.button->isEnabled())
-            for (QPushButton* b : enabledButtons(ctx.page))
+            for (QPushButton* b : enabledButtons(ctx.page)) {
+                stopped = true;
                 click(b, findings);
+            }
     });
     stopper.start();
     click(ctx.button, findings);
@@ -237,8 +241,10 @@ QStringList press(const PressContext& ctx)
                     if (!before.contains(b))
                         stops.insert(b);
             for (QPushButton* b : stops)
-                if (!restored()) // not ended in the meantime: a second press would start it again
+                if (!restored()) { // not ended in the meantime: a second press would start it again
+                    stopped = true;
                     click(b, findings);
+                }
             processEventsUntil(restored, kStopRounds);
         }
     } catch (...) {
@@ -263,7 +269,7 @@ QStringList press(const PressContext& ctx)
             << QStringLiteral("%1 message boxes: %2").arg(messages.size()).arg(messages.join(QStringLiteral(" | ")));
     // A refusal of the inputs comes before any driver call (a file's contents are read later,
     // where the register's answers may decide what they must be).
-    if (ctx.expectNoCallsOnUserError && userError && !fileChosen) {
+    if (ctx.expectNoCallsOnUserError && userError && !fileChosen && !stopped) {
         const QStringList calls = EmulatorControl::calledMethods();
         if (!calls.isEmpty())
             findings << QStringLiteral("the driver was called before the input was refused (%1): %2")

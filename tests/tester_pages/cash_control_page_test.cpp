@@ -30,6 +30,7 @@ using Kind = testsupport::ScriptedDialogs::Kind;
 using Page = TfmCashControl;
 using Protocol = CashControlListener::Protocol;
 using fmuCashControl::DroppedLine;
+using fmuCashControl::kBlockSize;
 using fmuCashControl::kMaxClients;
 using fmuCashControl::kMemoLimit;
 
@@ -179,30 +180,38 @@ TEST_F(TfmCashControlPageTest, TheMemoKeepsTheLastPartOfALongTransfer)
 {
     Page* p = openPort(Protocol::Tcp);
     auto a = connectClient(p);
-    QByteArray line(99, 'd');
-    line += '\n'; // 100 bytes, one line
-    const int total = int(2 * kMemoLimit / line.size());
-    QByteArray data;
-    data.reserve(total * line.size());
-    for (int i = 0; i < total; ++i) {
-        const QByteArray n = QByteArray::number(i).rightJustified(8, '0');
-        data += n + line.mid(n.size());
+    // A sender of whole lines, one packet of 16 lines (2048 bytes, one block) at a time: each
+    // block holds whole lines, so that the lines kept can be told apart.
+    constexpr int kLineSize = 128; // 127 characters and the break
+    constexpr int kLinesPerPacket = kBlockSize / kLineSize;
+    const int total = int(2 * kMemoLimit / kLineSize);
+    const auto lineText = [](int i) {
+        return QByteArray::number(i).rightJustified(8, '0') + QByteArray(kLineSize - 1 - 8, 'd');
+    };
+    for (int sent = 0; sent < total; sent += kLinesPerPacket) {
+        QByteArray packet;
+        for (int i = sent; i < sent + kLinesPerPacket; ++i)
+            packet += lineText(i) + '\n';
+        a->write(packet);
+        ASSERT_TRUE(waitCount(p, QByteArray::number(sent + kLinesPerPacket).constData())) << sent;
     }
-    a->write(data);
-    ASSERT_TRUE(waitCount(p, QByteArray::number(total).constData()));
 
     const QStringList shown = lines(p->Memo);
     const qint64 size = p->Memo->document()->characterCount();
     EXPECT_LE(size, kMemoLimit + kMemoLimit / 4);
     EXPECT_GE(size, kMemoLimit);
     // The lines kept are the last ones, whole and in order.
-    EXPECT_EQ(shown.last(), QString::fromLatin1(data.right(line.size()).chopped(1)));
+    EXPECT_EQ(shown.last(), QString::fromLatin1(lineText(total - 1)));
     const int kept = int(shown.size()) - 1;
     const int first = total - kept;
-    EXPECT_EQ(shown[1].left(8), QString::number(first).rightJustified(8, '0'));
-    // Every line dropped counts 100 characters: 99 and its break.
-    EXPECT_EQ(shown[0], DroppedLine(qint64(first) * line.size()));
-    EXPECT_EQ(shown[0], QStringLiteral("[Начало данных удалено из окна: %1 знаков]").arg(qint64(first) * 100));
+    for (int i = 1; i < shown.size(); ++i)
+        if (shown[i] != QString::fromLatin1(lineText(first + i - 1))) {
+            ADD_FAILURE() << "line " << i << ": " << shown[i].left(8).toStdString();
+            break;
+        }
+    // Every line dropped counts 128 characters: 127 and its break.
+    EXPECT_EQ(shown[0], DroppedLine(qint64(first) * kLineSize));
+    EXPECT_EQ(shown[0], QStringLiteral("[Начало данных удалено из окна: %1 знаков]").arg(qint64(first) * kLineSize));
 
     p->btnClear->click();
     a->write("after\n");

@@ -33,12 +33,14 @@ protected:
     {
         // A fixed clock reading in the answers, so that the listing can be compared line by line.
         for (Method m : {Method::GetECRStatus, Method::GetShortECRStatus})
-            EmulatorControl::script(m, [](emu::CallContext& ctx) {
-                const int32_t r = ctx.runDefault();
-                ctx.setDate(Prop::Date, kelvane::OleDateTime::fromDate(QDate(2025, 3, 1)));
-                ctx.setDate(Prop::Time, kelvane::OleDateTime::fromTime(QTime(12, 34, 56)));
-                return r;
-            });
+            EmulatorControl::script(m, clockedAnswer);
+    }
+    static int32_t clockedAnswer(emu::CallContext& ctx)
+    {
+        const int32_t r = ctx.runDefault();
+        ctx.setDate(Prop::Date, kelvane::OleDateTime::fromDate(QDate(2025, 3, 1)));
+        ctx.setDate(Prop::Time, kelvane::OleDateTime::fromTime(QTime(12, 34, 56)));
+        return r;
     }
 
     TfmFullStatus* page()
@@ -498,10 +500,13 @@ TEST_F(FullStatusPageTest, AnotherPagesOperationDuringTheRunLeavesTheListingWhol
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto other = c.other;
-        const auto queued = otherOperationAfter(c.method, c.at, [other] { other(Driver()); });
+        const bool clocked = c.method == Method::GetECRStatus || c.method == Method::GetShortECRStatus;
+        const auto queued = otherOperationAfter(c.method, c.at, [other] { other(Driver()); },
+                                                clocked ? emu::Script(clockedAnswer) : emu::Script());
         EXPECT_EQ(run(), whole);
         EXPECT_TRUE(*queued);
         EmulatorControl::clearScript(c.method);
+        SetUpClock();
     }
 }
 

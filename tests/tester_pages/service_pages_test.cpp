@@ -326,13 +326,14 @@ TEST_F(ServicePagesTest, SecretsAreMaskedWithASwitchAndNeverStored)
     serial->btnSetSCPassword->click();
     EXPECT_EQ(written(0, Prop::SCPassword), DriverVariant(int32_t(30)));
     EXPECT_EQ(written(0, Prop::NewSCPassword), DriverVariant(int32_t(24105)));
+    // Saved before the next page is opened: opening a page frees the one shown.
+    settings::SaveParams(QStringLiteral("fmWriteSerial"), serial);
 
     TfmAuthKey* key = authKey();
     const QString hex = QStringLiteral("00112233445566778899AABBCCDDEEF");
     testsupport::expectMaskedSecretField(key->edtAuthKey, hex, QStringLiteral("0"));
     EXPECT_TRUE(settings::ControlParamNames(QStringLiteral("fmAuthKey"), key).filter("AuthKey").isEmpty());
 
-    settings::SaveParams(QStringLiteral("fmWriteSerial"), serial);
     settings::SaveParams(QStringLiteral("fmAuthKey"), key);
     QFile file(settings::paramsFileOverride());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -185,6 +185,9 @@ TEST_F(TaxOfficerPagesTest, ParametersOfAFiscalisation)
     QTest::keyClicks(p->edtNewPasswordTI, QStringLiteral("4"));
     p->btnFiscalization->click();
     EXPECT_EQ(lastCall("Fiscalization").written(Prop::NewPasswordTI), DriverVariant(int32_t(1234)));
+    EXPECT_EQ(panel(), panelText(0));
+    // From now on the inspector's password is the new one.
+    Driver().setPassword(1234);
     p->edtNewPasswordTI->setText(QStringLiteral("0"));
     p->edtRNM->setText(QStringLiteral("1"));
     p->edtINN->setText(QStringLiteral("1"));

@@ -3,6 +3,9 @@
 // page that polls it.
 #include "wizard_window_fixture.h"
 
+#include "platform/emulator/area_tables.h"
+#include "platform/emulator/emulated_device.h"
+#include "platform/emulator/emulator_control.h"
 #include "wizard/check_lan_task.h"
 #include "wizard/fmu_check_ethernet.h"
 #include "wizard/fmu_check_rndis.h"
@@ -21,6 +24,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <limits>
 #include <thread>
 
 using namespace wizard;
@@ -390,7 +394,10 @@ TEST_F(CheckPageTest, TimerShowsTheProgressAndStopEndsTheCheck)
             std::this_thread::yield();
     };
     check = page<TfmCheckEthernet>();
-    checkAt(QStringLiteral("127.0.0.1"), 7779, true); // DHCP: the register never reports its address
+    // DHCP: the register never reports its address.
+    emu::EmulatorControl::withDevice(
+        [](emu::EmulatedDevice& d) { d.state<emu::DhcpState>().readsToAddress = std::numeric_limits<int>::max(); });
+    checkAt(QStringLiteral("127.0.0.1"), 7779, true);
     while (!waiting)
         std::this_thread::yield();
     check->TimerTick();

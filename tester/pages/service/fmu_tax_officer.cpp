@@ -134,6 +134,9 @@ void TfmTaxOfficer::ShowRange()
 // password question; both before anything is sent.
 void TfmTaxOfficer::btnFiscalizationClick()
 {
+    // The new password is refused before anything is asked of the register.
+    CheckIntStr(edtNewPasswordTI->text(), R("Новый пароль НИ"));
+    const int32_t password = SecretStrToInt(edtNewPasswordTI->text(), R("Новый пароль НИ"));
     if (fmuTaxOfficer::TaxPasswordLocks(this) &&
         !dialogs::current().question(this, dialogs::MessageKind::WarningYesNoDefaultNo, R("Внимание!"),
                                      R("Фискализацию аппарата нельзя отменить.\nВы хотите продолжить?")))
@@ -141,8 +144,6 @@ void TfmTaxOfficer::btnFiscalizationClick()
     if (!ConfirmNI())
         return;
     OperationScope scope(this);
-    CheckIntStr(edtNewPasswordTI->text(), R("Новый пароль НИ"));
-    const int32_t password = SecretStrToInt(edtNewPasswordTI->text(), R("Новый пароль НИ"));
     TDriver& d = Driver();
     d.setNewPasswordTI(password);
     d.setRNM(edtRNM->text());

@@ -105,7 +105,7 @@ void TfmFullStatus::AddFullStatus()
         d.setModelParamNumber(28);
         code = d.ReadModelParamValue();
         if (code == 0)
-            ListFullStatus(listing_.Held(lines), variantAsBool(d.ModelParamValue()));
+            listing_.Hold(lines, [&](const MemoListing& L) { ListFullStatus(L, variantAsBool(d.ModelParamValue())); });
     }
     Check2(status);
     Check2(code);
@@ -188,25 +188,26 @@ void TfmFullStatus::AddShortStatus()
     const int32_t status = d.GetShortECRStatus();
     QStringList lines;
     if (status == 0) {
-        const MemoListing L = listing_.Held(lines);
-        L.AddText(QString());
-        L.AddSeparator();
-        L.AddText(R(" Краткий запрос состояния:"));
-        L.AddSeparator();
-        L.AddText(R(" Режим: "));
-        L.AddText(QStringLiteral(" ") + codeAndText(d.ECRMode(), d.ECRModeDescription()));
-        L.AddSeparator();
-        L.AddLine(R("Подрежим"), codeAndText(d.ECRAdvancedMode(), d.ECRAdvancedModeDescription()));
-        L.AddLine(R("Статус режима"), d.ECRModeStatus());
-        L.AddLine(R("Количество операций в чеке"), d.QuantityOfOperations());
-        L.AddLine(R("Напряжение батареи, В"), FloatText(d.BatteryVoltage()));
-        L.AddLine(R("Напряжение источника, В"), FloatText(d.PowerSourceVoltage()));
-        if (capFN_.withoutFN()) {
-            L.AddLine(R("Ошибка ФП"), d.FMResultCode());
-            L.AddLine(R("Ошибка ЭКЛЗ"), d.EKLZResultCode());
-        }
-        AddDeviceFlags(L, R("Флаги"), capFN_);
-        L.AddSeparator();
+        listing_.Hold(lines, [&](const MemoListing& L) {
+            L.AddText(QString());
+            L.AddSeparator();
+            L.AddText(R(" Краткий запрос состояния:"));
+            L.AddSeparator();
+            L.AddText(R(" Режим: "));
+            L.AddText(QStringLiteral(" ") + codeAndText(d.ECRMode(), d.ECRModeDescription()));
+            L.AddSeparator();
+            L.AddLine(R("Подрежим"), codeAndText(d.ECRAdvancedMode(), d.ECRAdvancedModeDescription()));
+            L.AddLine(R("Статус режима"), d.ECRModeStatus());
+            L.AddLine(R("Количество операций в чеке"), d.QuantityOfOperations());
+            L.AddLine(R("Напряжение батареи, В"), FloatText(d.BatteryVoltage()));
+            L.AddLine(R("Напряжение источника, В"), FloatText(d.PowerSourceVoltage()));
+            if (capFN_.withoutFN()) {
+                L.AddLine(R("Ошибка ФП"), d.FMResultCode());
+                L.AddLine(R("Ошибка ЭКЛЗ"), d.EKLZResultCode());
+            }
+            AddDeviceFlags(L, R("Флаги"), capFN_);
+            L.AddSeparator();
+        });
     }
     Check2(status);
     listing_.Show(lines);
@@ -219,18 +220,19 @@ void TfmFullStatus::AddDeviceMetrics()
     const int32_t code = d.GetDeviceMetrics();
     QStringList lines;
     if (code == 0) {
-        const MemoListing L = listing_.Held(lines);
-        L.AddText(QString());
-        L.AddSeparator();
-        L.AddText(R(" Параметры принтера:"));
-        L.AddSeparator();
-        L.AddText(R(" Кодовая страница    : ") + QString::number(d.UCodePage()));
-        L.AddText(R(" Описание устройства : ") + d.UDescription());
-        L.AddText(R(" Версия протокола    : ") + QString::number(d.UMajorProtocolVersion()));
-        L.AddText(R(" Подверсия протокола : ") + QString::number(d.UMinorProtocolVersion()));
-        L.AddText(R(" Тип устройства      : ") + QString::number(d.UMajorType()));
-        L.AddText(R(" Подтип устройства   : ") + QString::number(d.UMinorType()));
-        L.AddText(R(" Модель устройства   : ") + QString::number(d.UModel()));
+        listing_.Hold(lines, [&](const MemoListing& L) {
+            L.AddText(QString());
+            L.AddSeparator();
+            L.AddText(R(" Параметры принтера:"));
+            L.AddSeparator();
+            L.AddText(R(" Кодовая страница    : ") + QString::number(d.UCodePage()));
+            L.AddText(R(" Описание устройства : ") + d.UDescription());
+            L.AddText(R(" Версия протокола    : ") + QString::number(d.UMajorProtocolVersion()));
+            L.AddText(R(" Подверсия протокола : ") + QString::number(d.UMinorProtocolVersion()));
+            L.AddText(R(" Тип устройства      : ") + QString::number(d.UMajorType()));
+            L.AddText(R(" Подтип устройства   : ") + QString::number(d.UMinorType()));
+            L.AddText(R(" Модель устройства   : ") + QString::number(d.UModel()));
+        });
     }
     Check2(code);
     listing_.Show(lines);
