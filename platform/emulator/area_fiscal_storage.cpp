@@ -5,6 +5,8 @@
 #include "platform/emulator/area_fiscal_storage.h"
 
 #include "common/code_pages.h"
+#include "platform/emulator/area_receipts.h"
+#include "platform/emulator/area_registers.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/fiscal_model.h"
@@ -13,6 +15,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 
 namespace emu {
 
@@ -275,6 +278,24 @@ int32_t fnCountersSync(CallContext& ctx)
         return storageMissing(ctx);
     if (!storageWorking(d))
         return wrongState(ctx);
+    // The register's session counters are made anew from the storage's: the receipts of the open
+    // session in the archive, their totals and counts by type; none while no session is open.
+    RegistersState& r = d.state<RegistersState>();
+    std::array<Currency, 4> totals{};
+    std::array<int64_t, 4> counts{};
+    if (d.session.isOpen())
+        for (const auto& [number, doc] : d.archive().documents()) {
+            const int type = typeOfOperation(doc.operationType);
+            if (doc.type != doctype::kReceipt || doc.sessionNumber != d.session.current() || type < 0)
+                continue;
+            for (const ReceiptLine& line : doc.lines)
+                totals[size_t(type)].raw += line.signedSumm().raw;
+            counts[size_t(type)] += 1;
+        }
+    for (size_t type = 0; type < 4; ++type) {
+        r.ex(RegistersState::kExSessionTotals + int(type)) = totals[type];
+        r.ex(RegistersState::kExSessionCounts + int(type)) = Currency::fromRaw(counts[type] * 10000);
+    }
     fiscalStorage(d).counterSyncs += 1;
     return codes::kOk;
 }

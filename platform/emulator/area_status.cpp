@@ -119,7 +119,7 @@ int32_t getShortECRStatus(CallContext& ctx)
     ctx.setInt(Prop::FMResultCode, 0);
     ctx.setInt(Prop::EKLZResultCode, 0);
     ctx.setInt(Prop::PreviousECRMode, d.previousMode);
-    ctx.setInt(Prop::PrinterHeadTemperature, d.printerHeadTemperature);
+    ctx.setInt(Prop::PrinterHeadTemperature, d.headTemperature());
     ctx.setInt(Prop::LastPrintResult, d.lastPrintResult);
     ctx.setInt(Prop::UpdateKeysResultCode, d.state<DeviceStatusState>().updateKeysResultCode);
     ctx.setInt(Prop::UpdateKeysStatus, d.state<DeviceStatusState>().updateKeysStatus);

@@ -1,5 +1,8 @@
 #include "platform/emulator/emulated_device.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <optional>
 
 namespace emu {
@@ -201,8 +204,24 @@ uint16_t EmulatedDevice::ecrFlags() const
     return f;
 }
 
+double EmulatedDevice::headHeatNow() const
+{
+    if (headHeat_ <= 0 || !headHeatAt_.isValid())
+        return 0;
+    // A clock set back cools nothing.
+    const double seconds = std::max<qint64>(0, headHeatAt_.msecsTo(now())) / 1000.0;
+    return headHeat_ * std::exp2(-seconds / kHeadCoolingSeconds);
+}
+
+int EmulatedDevice::headTemperature() const
+{
+    return printerHeadTemperature + int(std::lround(headHeatNow()));
+}
+
 void EmulatedDevice::print(PaperLine line)
 {
+    headHeat_ = std::min(kMaxHeat, headHeatNow() + kHeatPerLine);
+    headHeatAt_ = now();
     paper_.push_back(std::move(line));
     ++printedCount_;
     while (paper_.size() > kPaperLimit)

@@ -138,7 +138,14 @@ public:
     int freeFmRecords = 2000;
     double batteryVoltage = 3.12;
     double powerVoltage = 24.3;
+    // The printer head's temperature at rest; printing heats it (headTemperature).
     int printerHeadTemperature = 28;
+    // The head's temperature now: the rest temperature and the heat of the lines printed, which
+    // halves every kHeadCoolingSeconds of the register's clock.
+    int headTemperature() const;
+    static constexpr double kHeatPerLine = 0.25;   // degrees a printed line adds
+    static constexpr double kMaxHeat = 40.0;        // above the rest temperature
+    static constexpr int kHeadCoolingSeconds = 30; // the heat's half-life
     int lastPrintResult = 0;
     DeviceSensors sensors;
     std::optional<QDate> pendingDate;        // set by SetDate, waits for ConfirmDate (mode 6)
@@ -189,6 +196,10 @@ private:
     qint64 clockOffsetMs_ = 0;
     std::deque<PaperLine> paper_;
     uint64_t printedCount_ = 0;
+    // The head's heat above its rest temperature when it was last worked out.
+    double headHeat_ = 0;
+    QDateTime headHeatAt_;
+    double headHeatNow() const;
     int currentMode_ = 4;
     FiscalArchive archive_{*this};
 };

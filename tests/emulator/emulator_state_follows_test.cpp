@@ -219,6 +219,62 @@ TEST_F(EmulatorStateFollows, ReceiptsAndSessionClosesMoveTheExtendedAndGoodsRegi
     EXPECT_EQ(wareSessionSales(), Currency{});
 }
 
+TEST_F(EmulatorStateFollows, CountersSyncRemakesTheSessionRegistersFromTheStorage)
+{
+    const auto ex = [this](int number) {
+        k.setRegisterNumber(number);
+        EXPECT_EQ(k.GetCashRegEx(), 0);
+        return k.ContentsOfCashRegister();
+    };
+    sell(QStringLiteral("Хлеб"), rub(45));
+    sell(QStringLiteral("Молоко"), rub(5));
+    // The register's counters lost (a memory fault), while the storage keeps its receipts.
+    device([](emu::EmulatedDevice& d) { d.state<emu::RegistersState>().cashEx.fill({}); });
+    EXPECT_EQ(ex(emu::RegistersState::kExSessionCounts), Currency{});
+
+    ASSERT_EQ(k.FNCountersSync(), 0);
+    EXPECT_EQ(ex(emu::RegistersState::kExSessionTotals), rub(50));
+    EXPECT_EQ(ex(emu::RegistersState::kExSessionCounts), rub(2));
+    EXPECT_EQ(ex(emu::RegistersState::kExSessionCounts + 1), Currency{}) << "no purchase";
+
+    // With the session closed the storage counts none of its receipts for the next one.
+    ASSERT_EQ(k.PrintReportWithCleaning(), 0);
+    device([](emu::EmulatedDevice& d) {
+        d.state<emu::RegistersState>().ex(emu::RegistersState::kExSessionCounts) = rub(7);
+    });
+    ASSERT_EQ(k.FNCountersSync(), 0);
+    EXPECT_EQ(ex(emu::RegistersState::kExSessionCounts), Currency{});
+}
+
+TEST_F(EmulatorStateFollows, PrintingHeatsThePrinterHeadAndItCoolsWithTime)
+{
+    const auto temperature = [this] {
+        EXPECT_EQ(k.GetShortECRStatus(), 0);
+        return k.PrinterHeadTemperature();
+    };
+    const int rest = temperature();
+    for (int i = 0; i < 40; ++i) {
+        k.setStringForPrinting(QStringLiteral("строка"));
+        ASSERT_EQ(k.PrintString(), 0);
+    }
+    const int hot = temperature();
+    EXPECT_EQ(hot, rest + 10) << "a quarter of a degree a line";
+    for (int i = 0; i < 1000; ++i) {
+        k.setStringForPrinting(QStringLiteral("строка"));
+        ASSERT_EQ(k.PrintString(), 0);
+    }
+    EXPECT_EQ(temperature(), rest + 40) << "the head heats no further";
+
+    // Half a minute halves the heat; ten minutes leave the head at rest.
+    const auto later = [](int seconds) {
+        EmulatorControl::withDevice([seconds](emu::EmulatedDevice& d) { d.setNow(d.now().addSecs(seconds)); });
+    };
+    later(30);
+    EXPECT_EQ(temperature(), rest + 20);
+    later(600);
+    EXPECT_EQ(temperature(), rest);
+}
+
 TEST_F(EmulatorStateFollows, ShortStatusFollowsModeChangesAndTheLastPrint)
 {
     ASSERT_EQ(k.GetShortECRStatus(), 0);
