@@ -198,7 +198,7 @@ TEST_F(TfmCashControlPageTest, TheMemoKeepsTheLastPartOfALongTransfer)
 
     const QStringList shown = lines(p->Memo);
     const qint64 size = p->Memo->document()->characterCount();
-    EXPECT_LE(size, kMemoLimit + kMemoLimit / 4);
+    EXPECT_LE(size, kMemoLimit + kMemoLimit / 16);
     EXPECT_GE(size, kMemoLimit);
     // The lines kept are the last ones, whole and in order.
     EXPECT_EQ(shown.last(), QString::fromLatin1(lineText(total - 1)));

@@ -35,7 +35,8 @@ inline constexpr int kBacklog = 5;
 // TCP clients served at once.
 inline constexpr int kMaxClients = 16;
 // The memo keeps the last this many characters of what it shows (whole lines), below one line
-// that says how many were dropped before them; it is cut back when it has grown by a quarter more.
+// that says how many were dropped before them; it is cut back when it has grown by a sixteenth more
+// (small cuts: each stalls the window for less).
 inline constexpr qsizetype kMemoLimit = 4 * 1024 * 1024;
 inline constexpr int kMaxDatagramsPerTurn = 64;
 // What one TCP client's buffer takes per turn of the event loop (32 blocks).

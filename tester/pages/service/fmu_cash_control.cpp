@@ -110,7 +110,7 @@ void TfmCashControl::AppendToMemo(const QString& text)
     Memo->appendPlainText(text);
     QTextDocument* doc = Memo->document();
     const qint64 size = doc->characterCount();
-    if (size <= kMemoLimit + kMemoLimit / 4)
+    if (size <= kMemoLimit + kMemoLimit / 16)
         return;
     // Whole lines are dropped up to the first one that starts within the last kMemoLimit
     // characters; the line about the dropped part, if there is one, is replaced.
