@@ -144,14 +144,37 @@ void SaveIniFile(const QString& fileName, const std::function<void(QSettings&)>&
         throw UserError(failure(QString::fromLatin1(kSaveFailedFormat), fileName, reason));
 }
 
+namespace {
+
+// A value (or an item of a list value) that the settings reader would decode as a binary stream:
+// "@Variant(" or "@DateTime(" at its start. The programs never write one (a text that starts
+// with "@" is written with "@@"), and the stream's own lengths are trusted by its decoder, so a
+// damaged one could ask for gigabytes.
+bool holdsBinaryValue(const QByteArray& text)
+{
+    for (const char* tag : {"@Variant(", "@DateTime("}) {
+        for (qsizetype at = text.indexOf(tag); at >= 0; at = text.indexOf(tag, at + 1)) {
+            qsizetype before = at - 1;
+            while (before >= 0 && (text[before] == ' ' || text[before] == '\t' || text[before] == '"'))
+                --before;
+            if (before >= 0 && (text[before] == '=' || text[before] == ','))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool IniTextReadable(const QByteArray& text)
 {
     // The settings writer escapes every byte that is not printable ASCII; a hand-edited file may
     // hold 8-bit text, never control bytes other than tabs and line ends.
-    return std::none_of(text.cbegin(), text.cend(), [](char c) {
+    const bool controlBytes = std::any_of(text.cbegin(), text.cend(), [](char c) {
         const auto b = static_cast<unsigned char>(c);
         return b < 0x20 && b != '\t' && b != '\r' && b != '\n';
     });
+    return !controlBytes && !holdsBinaryValue(text);
 }
 
 bool SetAsideUnreadableIni(const QString& fileName, const QString& what)

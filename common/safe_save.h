@@ -37,7 +37,9 @@ QString TrySaveIniFile(const QString& fileName, const std::function<void(QSettin
 void SaveIniFile(const QString& fileName, const std::function<void(QSettings&)>& change);
 
 // Whether a settings file's bytes can be an INI text at all: no control byte but tabs and line
-// ends (the settings reader itself accepts much that is no settings file).
+// ends (the settings reader itself accepts much that is no settings file), and no value the
+// reader would decode as a binary stream ("@Variant(", "@DateTime("), which the programs never
+// write and whose decoder trusts the lengths it reads.
 bool IniTextReadable(const QByteArray& text);
 // An INI file that exists but cannot be read (not opened, or not in INI form) is set aside:
 // renamed beside itself with the suffix ".damaged" (".damaged.2", ... when that name is taken),

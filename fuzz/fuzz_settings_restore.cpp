@@ -3,6 +3,7 @@
 // text within the kept length), never fills a secret or read-only edit, and readStoredInt gives
 // a value within its bounds or none.
 #include "common/memory_ini.h"
+#include "common/safe_save.h"
 #include "tester/settings_persistence.h"
 
 #include <QApplication>
@@ -97,7 +98,11 @@ QApplication& app()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     app();
-    const MemoryIni ini(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    const QByteArray text(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    // A text the program would set aside as damaged never reaches the restore.
+    if (!IniTextReadable(text))
+        return 0;
+    const MemoryIni ini(text);
     if (!ini.settings())
         return 0;
     QSettings& reg = *ini.settings();

@@ -44,6 +44,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # What a target finds (crash-*, slow-unit-*, ...) goes under the build folder, never into the tree.
 artifacts="build/fuzz/artifacts"
+# The leak check after each input skips what libraries outside the project keep in caches of their own.
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 for t in "${targets[@]}"; do
   name="${t#fuzz_}"
   seeds="fuzz/corpus/$name"

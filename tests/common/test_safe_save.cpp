@@ -189,6 +189,31 @@ TEST_F(SafeSave, AnUnreadableIniFileIsSetAsideOnceBesideItself)
     EXPECT_EQ(TakeStartupNotices().size(), 1);
 }
 
+TEST_F(SafeSave, AValueDecodedAsABinaryStreamIsNoSettingsFile)
+{
+    // Printable text whose stream claims a string of about 3.4 GB: read as settings, its decoder
+    // would ask for that much memory.
+    const QString name = path(QStringLiteral("params.ini"));
+    TakeStartupNotices();
+    for (const QByteArray& value : {QByteArray("@Variant(\\0\\0\\0\\n\\xca\\xa8\\xd2\\xdb)"),
+                                    QByteArray("\"@DateTime(\\0\\xff\\xff\\xff\\xff)\""),
+                                    QByteArray("1, @Variant(\\0\\0\\0\\n\\xca\\xa8\\xd2\\xdb)")}) {
+        SCOPED_TRACE(value.toStdString());
+        writeFile(name, "[Pennex]\nA4\\Param\\MPWidth=" + value + "\n");
+        EXPECT_TRUE(SetAsideUnreadableIni(name, QStringLiteral("Файл настроек")));
+        EXPECT_FALSE(QFileInfo::exists(name));
+        QFile::remove(name + QStringLiteral(".damaged"));
+    }
+    EXPECT_EQ(TakeStartupNotices().size(), 1) << "told once";
+
+    // A text the user typed that starts so is written escaped, and read back as typed.
+    ASSERT_EQ(TrySaveIniFile(name, [](QSettings& s) { s.setValue(QStringLiteral("Main/text"), "@Variant(x)"); }),
+              QString());
+    EXPECT_FALSE(SetAsideUnreadableIni(name, QStringLiteral("Файл настроек")));
+    EXPECT_EQ(QSettings(name, QSettings::IniFormat).value(QStringLiteral("Main/text")).toString(),
+              QStringLiteral("@Variant(x)"));
+}
+
 TEST_F(SafeSave, ADamagedLanguageFileIsSetAsideAndTheLanguageIsRussian)
 {
     LanguageStore store(dir.path());
