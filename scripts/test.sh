@@ -44,8 +44,6 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # What a target finds (crash-*, slow-unit-*, ...) goes under the build folder, never into the tree.
 artifacts="build/fuzz/artifacts"
-# The leak check after each input skips what libraries outside the project keep in caches of their own.
-export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 for t in "${targets[@]}"; do
   name="${t#fuzz_}"
   seeds="fuzz/corpus/$name"
@@ -56,6 +54,10 @@ for t in "${targets[@]}"; do
   [ "$t" = fuzz_gs1 ] && extra=(-max_len=70000)
   # The log masking must stay linear: long inputs, and an input that takes seconds fails the run.
   [ "$t" = fuzz_tallimar_answer ] && extra=(-max_len=300000 -timeout=10)
+  # The settings restore builds widgets: the font caches they fill (fontconfig, FreeType, HarfBuzz,
+  # Qt's font engines) live as long as the process, and the leak check after each input cannot
+  # tell them from a leak. Memory errors are still checked.
+  [ "$t" = fuzz_settings_restore ] && extra=(-detect_leaks=0)
   echo "fuzz: $t, $runs runs"
   "build/fuzz/fuzz/$t" -runs="$runs" -seed="$seed" -print_final_stats=0 -artifact_prefix="$artifacts/$t/" \
     "${extra[@]}" "$work/$t" ${seeds:+"$seeds"} 2> "$work/$t.log" \

@@ -291,6 +291,16 @@ bool CapFNOnce::operator()()
     return *value_;
 }
 
+void AddDeviceMetricsLines(const MemoListing& L, TDriver& d)
+{
+    L.AddText(R(" Описание устройства : ") + d.UDescription());
+    L.AddText(R(" Версия протокола    : ") + QString::number(d.UMajorProtocolVersion()));
+    L.AddText(R(" Подверсия протокола : ") + QString::number(d.UMinorProtocolVersion()));
+    L.AddText(R(" Тип устройства      : ") + QString::number(d.UMajorType()));
+    L.AddText(R(" Подтип устройства   : ") + QString::number(d.UMinorType()));
+    L.AddText(R(" Модель устройства   : ") + QString::number(d.UModel()));
+}
+
 void AddDeviceFlags(const MemoListing& L, const QString& label, CapFNOnce& capFN)
 {
     TDriver& d = Driver();

@@ -221,6 +221,10 @@ private:
 // with it.
 void AddDeviceFlags(const MemoListing& listing, const QString& label, CapFNOnce& capFN);
 
+// The printer parameters of GetDeviceMetrics after their code-page line: description, protocol
+// version and sub-version, device type, sub-type and model, one " name : value" line each.
+void AddDeviceMetricsLines(const MemoListing& listing, TDriver& d);
+
 // The heading of a register listing: an empty line, the heading, a blank and 54 "-".
 void AddRegisterCaption(QPlainTextEdit* memo, const QString& heading);
 

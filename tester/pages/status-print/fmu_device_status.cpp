@@ -244,12 +244,7 @@ void TfmDeviceStatus::btnDeviceMetricsClick()
         return;
     AddOpening(R(" Параметры принтера:"));
     L.AddText(R(" Кодовая страница    : ") + QString::number(d.UCodePage()) + QStringLiteral(", ") + d.UCodePageText());
-    L.AddText(R(" Описание устройства : ") + d.UDescription());
-    L.AddText(R(" Версия протокола    : ") + QString::number(d.UMajorProtocolVersion()));
-    L.AddText(R(" Подверсия протокола : ") + QString::number(d.UMinorProtocolVersion()));
-    L.AddText(R(" Тип устройства      : ") + QString::number(d.UMajorType()));
-    L.AddText(R(" Подтип устройства   : ") + QString::number(d.UMinorType()));
-    L.AddText(R(" Модель устройства   : ") + QString::number(d.UModel()));
+    AddDeviceMetricsLines(L, d);
 }
 
 void TfmDeviceStatus::btnResetPrinterClick()

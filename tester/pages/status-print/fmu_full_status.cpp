@@ -226,12 +226,7 @@ void TfmFullStatus::AddDeviceMetrics()
             L.AddText(R(" Параметры принтера:"));
             L.AddSeparator();
             L.AddText(R(" Кодовая страница    : ") + QString::number(d.UCodePage()));
-            L.AddText(R(" Описание устройства : ") + d.UDescription());
-            L.AddText(R(" Версия протокола    : ") + QString::number(d.UMajorProtocolVersion()));
-            L.AddText(R(" Подверсия протокола : ") + QString::number(d.UMinorProtocolVersion()));
-            L.AddText(R(" Тип устройства      : ") + QString::number(d.UMajorType()));
-            L.AddText(R(" Подтип устройства   : ") + QString::number(d.UMinorType()));
-            L.AddText(R(" Модель устройства   : ") + QString::number(d.UModel()));
+            AddDeviceMetricsLines(L, d);
         });
     }
     Check2(code);
