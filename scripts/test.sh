@@ -50,16 +50,17 @@ for t in "${targets[@]}"; do
   [ -d "$seeds" ] || seeds="fuzz/corpus/${name%%_*}"
   mkdir -p "$work/$t" "$artifacts/$t"
   extra=()
+  envs=()
   # The GS1 parser's border lies at 65,535 bytes: its inputs may grow past it.
   [ "$t" = fuzz_gs1 ] && extra=(-max_len=70000)
   # The log masking must stay linear: long inputs, and an input that takes seconds fails the run.
   [ "$t" = fuzz_tallimar_answer ] && extra=(-max_len=300000 -timeout=10)
   # The settings restore builds widgets: the font caches they fill (fontconfig, FreeType, HarfBuzz,
   # Qt's font engines) live as long as the process, and the leak check after each input cannot
-  # tell them from a leak. Memory errors are still checked.
-  [ "$t" = fuzz_settings_restore ] && extra=(-detect_leaks=0)
+  # tell them from a leak, nor can the check at its exit. Memory errors are still checked.
+  [ "$t" = fuzz_settings_restore ] && { extra=(-detect_leaks=0); envs=(ASAN_OPTIONS=detect_leaks=0); }
   echo "fuzz: $t, $runs runs"
-  "build/fuzz/fuzz/$t" -runs="$runs" -seed="$seed" -print_final_stats=0 -artifact_prefix="$artifacts/$t/" \
+  env "${envs[@]}" "build/fuzz/fuzz/$t" -runs="$runs" -seed="$seed" -print_final_stats=0 -artifact_prefix="$artifacts/$t/" \
     "${extra[@]}" "$work/$t" ${seeds:+"$seeds"} 2> "$work/$t.log" \
     || { tail -n 40 "$work/$t.log"; echo "fuzz: $t failed (artefacts in $artifacts/$t)"; exit 1; }
 done
