@@ -1,17 +1,11 @@
 // The Windows-1251 and CP866 tables.
 #include "common/code_pages.h"
 
+#include "tests/support/test_data.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray allBytes()
-{
-    QByteArray all;
-    for (int b = 0; b < 256; ++b)
-        all.append(char(b));
-    return all;
-}
 
 TEST(CodePages, EveryByteRoundTrips)
 {

@@ -6,6 +6,7 @@
 #include "common/errors.h"
 #include "platform/emulator/area_dump.h"
 #include "platform/emulator/emulator_codes.h"
+#include "tests/support/test_data.h"
 #include "tests/tester_pages/service_groundwork_support.h"
 
 #include <QFile>
@@ -24,14 +25,6 @@ using testsupport::countCalls;
 using testsupport::processEventsUntil;
 
 namespace {
-
-QByteArray allBytes()
-{
-    QByteArray b;
-    for (int i = 0; i < 256; ++i)
-        b.append(char(i));
-    return b;
-}
 
 TEST(DumpTexts, DeviceListAndBlockLines)
 {
