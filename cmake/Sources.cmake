@@ -63,26 +63,40 @@ function(qv_library name)
   endif()
 endfunction()
 
-# qv_test(NAME LINKS ... [PCH header ...]): one GoogleTest program from every .cpp/.h of a test
-# folder, on the offscreen Qt platform. Each test case is one ctest test ("NAME.Suite.Case"),
-# listed when ctest starts (the program itself is not run during the build).
+# qv_test(NAME LINKS ... [PCH header ...] [PER_CASE]): one GoogleTest program from every .cpp/.h
+# of a test folder, on the offscreen Qt platform. Each test suite is one ctest test
+# ("NAME.Suite"), run in one process, so that a program's start-up (the sanitizer runtime, Qt) is
+# paid once a suite and not once a case; PER_CASE makes each test case one ctest test
+# ("NAME.Suite.Case"), for programs whose cases are long and best spread over the cores. The
+# tests are listed when ctest starts (the program itself is not run during the build).
 function(qv_test name)
-  cmake_parse_arguments(ARG "" "" "LINKS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "PER_CASE" "" "LINKS;PCH" ${ARGN})
   qv_sources(_src ${name} ${CMAKE_CURRENT_SOURCE_DIR})
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE test_support ${ARG_LINKS})
   target_compile_definitions(${name} PRIVATE QV_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   qv_precompile(${name} ${ARG_PCH} <gtest/gtest.h>)
-  gtest_discover_tests(${name}
-    TEST_PREFIX "${name}."
-    DISCOVERY_MODE PRE_TEST
-    NO_PRETTY_VALUES
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120)
-  # The environment of every listed case, set after the listing (a list value cannot pass
-  # through gtest_discover_tests' PROPERTIES).
   set(_env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QV_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
-  set(_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
-  file(WRITE ${_file} "set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${_env}\")\n")
+  if(ARG_PER_CASE)
+    gtest_discover_tests(${name}
+      TEST_PREFIX "${name}."
+      DISCOVERY_MODE PRE_TEST
+      NO_PRETTY_VALUES
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT 120)
+    # The environment of every listed case, set after the listing (a list value cannot pass
+    # through gtest_discover_tests' PROPERTIES).
+    set(_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+    file(WRITE ${_file} "set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${_env}\")\n")
+  else()
+    # Read by ctest: lists the program's suites (see GTestSuites.cmake) and adds a test each.
+    set(_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+    file(GENERATE OUTPUT ${_file} CONTENT "set(QV_SUITES_EXE [==[$<TARGET_FILE:${name}>]==])
+set(QV_SUITES_PREFIX [==[${name}.]==])
+set(QV_SUITES_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(QV_SUITES_ENV [==[${_env}]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake]==])
+")
+  endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_file})
 endfunction()

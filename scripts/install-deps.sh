@@ -3,7 +3,8 @@
 set -euo pipefail
 # llvm brings llvm-symbolizer, which the sanitizer runs need to name the frames of a report (the
 # thread-sanitizer suppressions match by function name).
-pkgs=(cmake ninja-build g++ clang libclang-rt-14-dev llvm
+# lld links the test programs faster than the default linker.
+pkgs=(cmake ninja-build g++ clang libclang-rt-14-dev llvm lld
       qt6-base-dev qt6-serialport-dev libqt6serialport6 libgl-dev
       libzxing-dev zlib1g-dev
       libgtest-dev libgmock-dev libbenchmark-dev

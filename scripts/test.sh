@@ -44,13 +44,14 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # What a target finds (crash-*, slow-unit-*, ...) goes under the build folder, never into the tree.
 artifacts="build/fuzz/artifacts"
-for t in "${targets[@]}"; do
+# One target's run; its exit status goes to $work/$t.rc and its output to $work/$t.log.
+fuzz_one() {
+  local t="$1" name seeds rc=0
+  local extra=() envs=()
   name="${t#fuzz_}"
   seeds="fuzz/corpus/$name"
   [ -d "$seeds" ] || seeds="fuzz/corpus/${name%%_*}"
   mkdir -p "$work/$t" "$artifacts/$t"
-  extra=()
-  envs=()
   # The GS1 parser's border lies at 65,535 bytes: its inputs may grow past it.
   [ "$t" = fuzz_gs1 ] && extra=(-max_len=70000)
   # The log masking must stay linear: long inputs, and an input that takes seconds fails the run.
@@ -59,11 +60,27 @@ for t in "${targets[@]}"; do
   # Qt's font engines) live as long as the process, and the leak check after each input cannot
   # tell them from a leak, nor can the check at its exit. Memory errors are still checked.
   [ "$t" = fuzz_settings_restore ] && { extra=(-detect_leaks=0); envs=(ASAN_OPTIONS=detect_leaks=0); }
-  echo "fuzz: $t, $runs runs"
   env "${envs[@]}" "build/fuzz/fuzz/$t" -runs="$runs" -seed="$seed" -print_final_stats=0 -artifact_prefix="$artifacts/$t/" \
-    "${extra[@]}" "$work/$t" ${seeds:+"$seeds"} 2> "$work/$t.log" \
-    || { tail -n 40 "$work/$t.log"; echo "fuzz: $t failed (artefacts in $artifacts/$t)"; exit 1; }
+    "${extra[@]}" "$work/$t" ${seeds:+"$seeds"} 2> "$work/$t.log" || rc=$?
+  echo "$rc" > "$work/$t.rc"
+}
+# The targets run side by side, at most one a core: each is a process of its own with the fixed
+# seed, so the verdict does not depend on their order.
+for t in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  echo "fuzz: $t, $runs runs"
+  fuzz_one "$t" &
 done
+wait
+failed=0
+for t in "${targets[@]}"; do
+  if [ "$(cat "$work/$t.rc" 2>/dev/null || echo missing)" != 0 ]; then
+    tail -n 40 "$work/$t.log"
+    echo "fuzz: $t failed (artefacts in $artifacts/$t)"
+    failed=1
+  fi
+done
+[ "$failed" = 0 ] || exit 1
 echo "fuzz: ${#targets[@]} targets ran clean"
 stage "fuzz build and runs"
 
