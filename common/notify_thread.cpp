@@ -15,6 +15,8 @@
 #include <QThreadStorage>
 extern "C" void __tsan_acquire(void* addr);
 extern "C" void __tsan_release(void* addr);
+extern "C" void __tsan_ignore_thread_begin();
+extern "C" void __tsan_ignore_thread_end();
 #endif
 
 namespace {
@@ -47,19 +49,49 @@ void releaseAtThreadDataEnd([[maybe_unused]] TNotifyThread* thread)
 #endif
 }
 
+// Qt keeps a thread's queue of posted events under a mutex of its own, which the sanitizer cannot
+// see either: when two workers end at once, the moves of that queue's array inside
+// QCoreApplication::postEvent, as each posts its end report to the owning thread, read as a race
+// between them. The finishing thread's memory accesses are hidden from the sanitizer for that post
+// only; its synchronisation (the release above, the acquire on the owning thread) stays visible.
+struct HiddenQueuePost {
+    HiddenQueuePost()
+    {
+#ifdef QV_THREAD_SANITIZER
+        __tsan_ignore_thread_begin();
+#endif
+    }
+    ~HiddenQueuePost()
+    {
+#ifdef QV_THREAD_SANITIZER
+        __tsan_ignore_thread_end();
+#endif
+    }
+    HiddenQueuePost(const HiddenQueuePost&) = delete;
+    HiddenQueuePost& operator=(const HiddenQueuePost&) = delete;
+};
+
 } // namespace
 
 TNotifyThread::TNotifyThread(Handler onExecute, QObject* parent) : QThread(parent), onExecute_(std::move(onExecute))
 {
-    // On the finishing thread, before the report below is queued.
+    // On the finishing thread: the end told to the sanitizer, then the report queued to the thread
+    // this object lives on (the creating thread).
     connect(
-        this, &QThread::finished, this, [this] { releaseThreadEnd(this); }, Qt::DirectConnection);
-    // The context object lives on the creating thread, so the call is queued there.
-    connect(this, &QThread::finished, this, [this] {
-        acquireThreadEnd(this);
-        if (onTerminate_)
-            onTerminate_(this);
-    });
+        this, &QThread::finished, this,
+        [this] {
+            releaseThreadEnd(this);
+            [[maybe_unused]] const HiddenQueuePost post;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    acquireThreadEnd(this);
+                    if (onTerminate_)
+                        onTerminate_(this);
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
 }
 
 TNotifyThread::~TNotifyThread()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors, and runs every test:
 # the tests under AddressSanitizer/UndefinedBehaviorSanitizer, the driver, emulator and
-# worker-thread tests under ThreadSanitizer, a short run of each fuzz target over its seed
-# corpus, and the ordinary build's tests.
+# worker-thread tests (common's, the pages' and the wizard's) under ThreadSanitizer, a short run
+# of each fuzz target over its seed corpus, and the ordinary build's tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
@@ -22,13 +22,13 @@ ctest --preset asan --no-tests=error
 stage "address-sanitizer build and tests"
 
 # ThreadSanitizer (clang): only the test programs of the threaded parts are built and run: the
-# driver, the emulator and common.
+# driver, the emulator, common and the page and wizard workers (test_workers).
 # Its suppressions name frames inside Qt and the C library by function, so the reports must be
 # symbolised: without llvm-symbolizer every frame reads <null> and no suppression matches.
 command -v llvm-symbolizer >/dev/null \
   || { echo "llvm-symbolizer is missing (Debian package llvm): the thread-sanitizer reports cannot be read"; exit 1; }
 cmake --preset tsan
-cmake --build --preset tsan -j "$jobs" --target test_driver test_emulator test_common
+cmake --build --preset tsan -j "$jobs" --target test_driver test_emulator test_common test_workers
 ctest --preset tsan --no-tests=error
 stage "thread-sanitizer build and tests"
 
