@@ -415,10 +415,11 @@ QString MaskSecretsText(const QString& text)
 
 QByteArray MaskSecrets(const QByteArray& text)
 {
-    const QString in = QString::fromUtf8(text);
+    QString in = QString::fromUtf8(text);
     QString out;
     if (!maskTokens(in, 0, out))
         return text; // untouched bytes stay as they came
+    in = QString(); // one large buffer less while the bytes are written
     return out.toUtf8();
 }
 
