@@ -101,7 +101,7 @@ int32_t buildCorrection(CallContext& ctx, FiscalDocument correction)
 
     const int receipt = receiptsInSession(d, made.sessionNumber);
     ctx.setInt(Prop::ReceiptNumber, receipt);
-    ctx.addAnswer(le16(uint16_t(receipt)));
+    ctx.addAnswerLe16(uint16_t(receipt));
     answerDocument(ctx, made);
     return codes::kOk;
 }

@@ -324,7 +324,7 @@ int32_t cashOperation(CallContext& ctx, bool in)
     printLine(d, in ? QStringLiteral("ВНЕСЕНИЕ") : QStringLiteral("ВЫПЛАТА"));
     printLine(d, QStringLiteral("=") + amountText(amount));
     ctx.setInt(Prop::DocumentNumber, d.documentCounter.last());
-    ctx.addAnswer(le16(uint16_t(d.documentCounter.last())));
+    ctx.addAnswerLe16(uint16_t(d.documentCounter.last()));
     return codes::kOk;
 }
 
@@ -425,12 +425,28 @@ bool lineAmount(Currency price, long double quantity, Currency& amount)
     return true;
 }
 
+// A quantity as the line prints it (six significant digits); a whole one below a million has no
+// exponent and is written at once.
+QString quantityText(double quantity)
+{
+    if (quantity > -1e6 && quantity < 1e6 && quantity == std::trunc(quantity))
+        return QString::number(int64_t(quantity));
+    return QStringLiteral("%1").arg(quantity);
+}
+
 int32_t addReceiptLine(CallContext& ctx, ReceiptLine line)
 {
     EmulatedDevice& d = ctx.device();
     QString text = line.name;
-    if (line.kind == ReceiptLine::Kind::Item || line.kind == ReceiptLine::Kind::Storno)
-        text += QStringLiteral(" %1 X %2").arg(line.quantity).arg(amountText(line.price));
+    if (line.kind == ReceiptLine::Kind::Item || line.kind == ReceiptLine::Kind::Storno) {
+        const QString quantity = quantityText(line.quantity);
+        const QString price = amountText(line.price);
+        text.reserve(text.size() + quantity.size() + price.size() + 4);
+        text += QLatin1Char(' ');
+        text += quantity;
+        text += QLatin1String(" X ");
+        text += price;
+    }
     const bool storno = line.kind == ReceiptLine::Kind::Storno || line.kind == ReceiptLine::Kind::StornoCharge ||
                         line.kind == ReceiptLine::Kind::StornoDiscount;
     const QString amount =

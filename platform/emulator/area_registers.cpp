@@ -7,6 +7,8 @@
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
 
+#include <charconv>
+
 namespace emu {
 
 using kelvane::Method;
@@ -25,10 +27,16 @@ QString amountText(kelvane::Currency amount)
     const int64_t kopecks = amount.raw / 100;
     const int64_t whole = kopecks / 100;
     const int64_t part = (kopecks < 0 ? -kopecks : kopecks) % 100;
-    QString text = QString::number(whole) + QLatin1Char(',') + QStringLiteral("%1").arg(part, 2, 10, QLatin1Char('0'));
+    // Written into a buffer: receipts print an amount on every line.
+    char text[32];
+    char* end = text;
     if (kopecks < 0 && whole == 0)
-        text.prepend(QLatin1Char('-'));
-    return text;
+        *end++ = '-';
+    end = std::to_chars(end, text + sizeof text - 3, whole).ptr; // room for ",kk"
+    *end++ = ',';
+    *end++ = char('0' + part / 10);
+    *end++ = char('0' + part % 10);
+    return QString::fromLatin1(text, end - text);
 }
 
 QString RegistersState::cashName(int number)
@@ -127,14 +135,14 @@ int32_t getOperationReg(CallContext& ctx)
     const int32_t value = st.operations[size_t(number)];
     ctx.setString(Prop::NameOperationReg, RegistersState::operationName(number));
     ctx.setInt(Prop::ContentsOfOperationRegister, value);
-    ctx.addAnswer(le16(uint16_t(value)));
+    ctx.addAnswerLe16(uint16_t(value));
     return codes::kOk;
 }
 
 int32_t getCashRegEx(CallContext& ctx)
 {
     const int number = ctx.getInt(Prop::RegisterNumber);
-    ctx.addRequest(le16(uint16_t(number)));
+    ctx.addRequestLe16(uint16_t(number));
     const auto& st = ctx.device().state<RegistersState>();
     if (number < RegistersState::kExFirst || number > RegistersState::kExLast)
         return RegistersState::kEndOfRange;

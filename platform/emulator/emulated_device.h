@@ -96,6 +96,7 @@ public:
     // --- Modes. Mode and sub-mode follow from the state below unless an override is set.
     int ecrMode() const;
     int ecrModeStatus() const;
+    int ecrModeStatus(int mode) const; // the sub-mode in this mode
     int ecrAdvancedMode() const;
     static QString modeDescription(int mode);
     static QString advancedModeDescription(int advancedMode);
@@ -198,6 +199,7 @@ private:
     double headHeat_ = 0;
     QDateTime headHeatAt_;
     double headHeatNow() const;
+    double headHeatAt(const QDateTime& at) const;
     int currentMode_ = 4;
     FiscalArchive archive_{*this};
 };

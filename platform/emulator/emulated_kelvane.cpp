@@ -268,6 +268,8 @@ void EmulatedKelvane::recordWrite(Prop p, const T& v)
     // Bounded when a caller writes without ever calling: drop the older half at once.
     if (pendingWrites_.size() >= kPendingWriteLimit)
         pendingWrites_.erase(pendingWrites_.begin(), pendingWrites_.begin() + kPendingWriteLimit / 2);
+    else if (pendingWrites_.empty())
+        pendingWrites_.reserve(8); // a call's inputs at once, rather than growing write by write
     pendingWrites_.emplace_back(p, kelvane::DriverVariant(v));
 }
 

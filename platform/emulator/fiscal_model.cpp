@@ -432,8 +432,8 @@ void answerDocument(CallContext& ctx, const FiscalDocument& doc)
 {
     ctx.setInt(Prop::DocumentNumber, int32_t(doc.number));
     ctx.setInt(Prop::FiscalSign, int32_t(doc.fiscalSign));
-    ctx.addAnswer(le32(doc.number));
-    ctx.addAnswer(le32(doc.fiscalSign));
+    ctx.addAnswerLe32(doc.number);
+    ctx.addAnswerLe32(doc.fiscalSign);
 }
 
 int32_t answer(CallContext& ctx, const Outcome& outcome)
