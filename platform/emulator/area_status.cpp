@@ -64,6 +64,25 @@ ModeAndFlags fillModeAndFlags(CallContext& ctx)
     return m;
 }
 
+// The version's first two bytes in the code page, blank-padded to two (a character outside the
+// code page, a surrogate pair too, is "?").
+void addVersionBytes(CallContext& ctx, const QString& version)
+{
+    uint8_t bytes[2] = {' ', ' '};
+    qsizetype i = 0;
+    for (int n = 0; n < 2 && i < version.size(); ++n, ++i) {
+        const char16_t ch = version[i].unicode();
+        if (QChar::isHighSurrogate(ch) && i + 1 < version.size() && QChar::isLowSurrogate(version[i + 1].unicode())) {
+            ++i;
+            bytes[n] = '?';
+            continue;
+        }
+        const int b = cp1251::fromChar(ch);
+        bytes[n] = b < 0 ? uint8_t('?') : uint8_t(b);
+    }
+    ctx.addAnswer({bytes[0], bytes[1]});
+}
+
 int32_t getECRStatus(CallContext& ctx)
 {
     EmulatedDevice& d = ctx.device();
@@ -114,8 +133,7 @@ int32_t getECRStatus(CallContext& ctx)
     ctx.setInt(Prop::LastFMRecordType, ds.lastFmRecordType);
     ctx.setInt(Prop::SKNOStatus, ds.sknoStatus);
 
-    const QByteArray version = cp1251::fromUnicode(p.softVersion).leftJustified(2, ' ', true);
-    ctx.addAnswer(version);
+    addVersionBytes(ctx, p.softVersion);
     ctx.addAnswerLe16(uint16_t(p.softBuild));
     int softYear = 0, softMonth = 0, softDay = 0;
     p.softDate.getDate(&softYear, &softMonth, &softDay);
@@ -125,7 +143,7 @@ int32_t getECRStatus(CallContext& ctx)
     ctx.addAnswer({uint8_t(m.mode | (m.modeStatus << 4)), uint8_t(m.advanced), 0});
     ctx.addAnswer({uint8_t(day), uint8_t(month), uint8_t(year % 100), uint8_t(time.hour()), uint8_t(time.minute()),
                    uint8_t(time.second())});
-    ctx.addAnswerLe32(serial.right(9).toUInt());
+    ctx.addAnswerLe32(QStringView(serial).right(9).toUInt());
     ctx.addAnswerLe16(uint16_t(sessionNumber));
     return codes::kOk;
 }
