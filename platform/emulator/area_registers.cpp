@@ -22,21 +22,42 @@ const char* const kPayments[] = {"наличными", "электронными
 
 } // namespace
 
-QString amountText(kelvane::Currency amount)
+namespace {
+
+// An amount in rubles and kopecks ("12,50", "-0,05") into a buffer of at least 32 characters;
+// the count of characters written. Receipts print an amount on nearly every line.
+qsizetype writeAmount(char* text, kelvane::Currency amount)
 {
     const int64_t kopecks = amount.raw / 100;
     const int64_t whole = kopecks / 100;
     const int64_t part = (kopecks < 0 ? -kopecks : kopecks) % 100;
-    // Written into a buffer: receipts print an amount on every line.
-    char text[32];
     char* end = text;
     if (kopecks < 0 && whole == 0)
         *end++ = '-';
-    end = std::to_chars(end, text + sizeof text - 3, whole).ptr; // room for ",kk"
+    end = std::to_chars(end, text + 32 - 3, whole).ptr; // room for ",kk"
     *end++ = ',';
     *end++ = char('0' + part / 10);
     *end++ = char('0' + part % 10);
-    return QString::fromLatin1(text, end - text);
+    return end - text;
+}
+
+} // namespace
+
+QString amountText(kelvane::Currency amount)
+{
+    char text[32];
+    return QString::fromLatin1(text, writeAmount(text, amount));
+}
+
+QString amountLine(QStringView label, kelvane::Currency amount)
+{
+    char text[32];
+    const qsizetype n = writeAmount(text, amount);
+    QString line;
+    line.reserve(label.size() + n);
+    line.append(label);
+    line.append(QLatin1String(text, n));
+    return line;
 }
 
 QString RegistersState::cashName(int number)

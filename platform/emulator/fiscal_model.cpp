@@ -132,7 +132,7 @@ void FiscalArchive::keep(FiscalDocument doc)
     if (doc.fiscalSign == 0)
         doc.fiscalSign = fiscalSign(doc.number, doc.at);
     const uint32_t number = doc.number;
-    docs_[number] = std::move(doc);
+    docs_.insert_or_assign(number, std::move(doc));
 }
 
 const FiscalDocument& FiscalArchive::append(FiscalDocument doc)
