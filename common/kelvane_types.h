@@ -92,7 +92,8 @@ struct OleDateTime {
 
     friend bool operator==(OleDateTime, OleDateTime) = default;
 
-    static QDate epoch() { return QDate(1899, 12, 30); }
+    // 1899-12-30 by its Julian day number, which takes no calendar arithmetic.
+    static constexpr QDate epoch() { return QDate::fromJulianDay(2415019); }
 
     // The day counts of 0100-01-01 00:00 and of the last millisecond of 9999-12-31: the dates a
     // date-time edit holds.

@@ -101,7 +101,7 @@ int32_t buildCorrection(CallContext& ctx, FiscalDocument correction)
 
     const int receipt = receiptsInSession(d, made.sessionNumber);
     ctx.setInt(Prop::ReceiptNumber, receipt);
-    ctx.addAnswer(le16(uint16_t(receipt)));
+    ctx.addAnswerLe16(uint16_t(receipt));
     answerDocument(ctx, made);
     return codes::kOk;
 }
@@ -113,7 +113,7 @@ int32_t fnBuildCorrectionReceipt(CallContext& ctx)
     correction.operationType = ctx.getInt(Prop::CheckType);
     correction.summ = ctx.getCurrency(Prop::Summ1);
     ctx.addRequest({uint8_t(correction.operationType)});
-    ctx.addRequest(money5(correction.summ));
+    addMoney5Request(ctx, correction.summ);
     if (const int32_t refused = buildRefused(ctx); refused != codes::kOk)
         return refused;
     if (correction.operationType != 1 && correction.operationType != 3)
@@ -130,15 +130,15 @@ int32_t fnBuildCorrectionReceipt2(CallContext& ctx)
     correction.summ = ctx.getCurrency(Prop::Summ1);
     correction.taxType = ctx.getInt(Prop::TaxType);
     ctx.addRequest({uint8_t(correction.correctionType), uint8_t(correction.operationType)});
-    ctx.addRequest(money5(correction.summ));
+    addMoney5Request(ctx, correction.summ);
     for (const auto& [prop, index] : kPayments) {
         correction.payments[index] = ctx.getCurrency(prop);
-        ctx.addRequest(money5(correction.payments[index]));
+        addMoney5Request(ctx, correction.payments[index]);
     }
     const size_t taxes = ctx.getBool(Prop::AddTaxesEnabled) ? std::size(kTaxes) : kBaseTaxes;
     for (size_t i = 0; i < taxes; ++i) {
         correction.taxes[i] = ctx.getCurrency(kTaxes[i]);
-        ctx.addRequest(money5(correction.taxes[i]));
+        addMoney5Request(ctx, correction.taxes[i]);
     }
     ctx.addRequest({uint8_t(correction.taxType)});
     if (const int32_t refused = buildRefused(ctx); refused != codes::kOk)

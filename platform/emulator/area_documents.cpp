@@ -90,12 +90,12 @@ int32_t printDocumentTitle(CallContext& ctx)
         return codes::kInvalidValue;
     const QString name = ctx.getString(Prop::DocumentName).left(30);
     ctx.addRequest(cp1251::fromUnicode(name).leftJustified(30, '\0'));
-    ctx.addRequest(le16(uint16_t(number)));
+    ctx.addRequestLe16(uint16_t(number));
     printLines(ctx, proto, {QStringLiteral("%1 № %2").arg(name).arg(number, 4, 10, QLatin1Char('0'))});
     EmulatedDevice& d = ctx.device();
     ++d.documentNumber;
     ctx.setInt(Prop::OpenDocumentNumber, d.documentNumber);
-    ctx.addAnswer(le16(uint16_t(d.documentNumber)));
+    ctx.addAnswerLe16(uint16_t(d.documentNumber));
     return codes::kOk;
 }
 
@@ -154,8 +154,8 @@ int32_t readPrintBufferLineNumber(CallContext& ctx)
     const int count = int(textLinesSince(ctx.device(), documents(ctx).bufferStart).size());
     ctx.setInt(Prop::PrintBufferLineNumber, count);
     ctx.setInt(Prop::LineNumber, count);
-    ctx.addAnswer(le16(uint16_t(count)));
-    ctx.addAnswer(le16(uint16_t(count)));
+    ctx.addAnswerLe16(uint16_t(count));
+    ctx.addAnswerLe16(uint16_t(count));
     return codes::kOk;
 }
 
@@ -168,7 +168,7 @@ int32_t readPrintBufferLine(CallContext& ctx)
     const QStringList lines = textLinesSince(ctx.device(), documents(ctx).bufferStart);
     if (format < 0 || format > 2 || index < 0 || index >= lines.size())
         return codes::kInvalidValue;
-    ctx.addRequest(le16(uint16_t(index)));
+    ctx.addRequestLe16(uint16_t(index));
     ctx.addRequest({uint8_t(format)});
     QString text = lines[index];
     if (format == 1)

@@ -52,7 +52,7 @@ int32_t dampRequest(CallContext& ctx)
     st.sentBlocks = 0;
     ctx.setInt(Prop::DataBlockNumber, count);
     ctx.setString(Prop::DeviceCodeDescription, DumpState::deviceName(code));
-    ctx.addAnswer(le16(uint16_t(count)));
+    ctx.addAnswerLe16(uint16_t(count));
     return codes::kOk;
 }
 
@@ -72,7 +72,7 @@ int32_t getData(CallContext& ctx)
     ctx.setInt(Prop::DataBlockNumber, number);
     ctx.setString(Prop::DataBlock, bytesToText(block));
     ctx.addAnswer({uint8_t(st.streamDevice)});
-    ctx.addAnswer(le16(uint16_t(number)));
+    ctx.addAnswerLe16(uint16_t(number));
     ctx.addAnswer(block);
     return codes::kOk;
 }

@@ -50,15 +50,18 @@ int32_t fnGetStatus(CallContext& ctx)
     ctx.setInt(Prop::FNDocumentData, data);
     ctx.setInt(Prop::FNSessionState, session);
     ctx.setInt(Prop::FNWarningFlags, warnings);
-    ctx.setDate(Prop::Date, OleDateTime::fromDate(now.date()));
-    ctx.setDate(Prop::Time, OleDateTime::fromTime(now.time()));
+    const QDate today = now.date();
+    const QTime time = now.time();
+    int year = 0, month = 0, day = 0;
+    today.getDate(&year, &month, &day);
+    ctx.setDate(Prop::Date, OleDateTime::fromDate(today));
+    ctx.setDate(Prop::Time, OleDateTime::fromTime(time));
     ctx.setString(Prop::SerialNumber, d.fsSerial);
     ctx.setInt(Prop::DocumentNumber, int32_t(last));
     ctx.addAnswer({uint8_t(d.fsLifeState), uint8_t(current), uint8_t(data), uint8_t(session), uint8_t(warnings)});
-    ctx.addAnswer({uint8_t(now.date().year() % 100), uint8_t(now.date().month()), uint8_t(now.date().day()),
-                   uint8_t(now.time().hour()), uint8_t(now.time().minute())});
+    ctx.addAnswer({uint8_t(year % 100), uint8_t(month), uint8_t(day), uint8_t(time.hour()), uint8_t(time.minute())});
     ctx.addAnswer(cp1251::fromUnicode(d.fsSerial.leftJustified(16, QLatin1Char(' '), true)));
-    ctx.addAnswer(le32(last));
+    ctx.addAnswerLe32(last);
     return codes::kOk;
 }
 
@@ -78,8 +81,8 @@ int32_t fnGetInfoExchangeStatus(CallContext& ctx)
     ctx.setDate(Prop::Date, e.firstAt.isValid() ? OleDateTime::fromDate(e.firstAt.date()) : OleDateTime{});
     ctx.setDate(Prop::Time, e.firstAt.isValid() ? OleDateTime::fromTime(e.firstAt.time()) : OleDateTime{});
     ctx.addAnswer({uint8_t(status), uint8_t(link.messageState)});
-    ctx.addAnswer(le16(uint16_t(e.unsent)));
-    ctx.addAnswer(le32(e.firstNumber));
+    ctx.addAnswerLe16(uint16_t(e.unsent));
+    ctx.addAnswerLe32(e.firstNumber);
     return codes::kOk;
 }
 
@@ -236,8 +239,8 @@ int32_t answerRegistration(CallContext& ctx, const FiscalDocument& doc)
     ctx.addAnswer(cp1251::fromUnicode(doc.inn.leftJustified(12, QLatin1Char(' '), true)));
     ctx.addAnswer(cp1251::fromUnicode(doc.rnm.leftJustified(20, QLatin1Char(' '), true)));
     ctx.addAnswer({uint8_t(doc.taxType), uint8_t(doc.workMode)});
-    ctx.addAnswer(le32(doc.number));
-    ctx.addAnswer(le32(doc.fiscalSign));
+    ctx.addAnswerLe32(doc.number);
+    ctx.addAnswerLe32(doc.fiscalSign);
     return codes::kOk;
 }
 
@@ -273,14 +276,14 @@ int32_t fnGetDocumentAsString(CallContext& ctx)
     if (!doc)
         return code;
     ctx.setString(Prop::StringForPrinting, documentText(*doc, ctx.getBool(Prop::ShowTagNumber)));
-    ctx.addAnswer(le32(doc->number));
+    ctx.addAnswerLe32(doc->number);
     return codes::kOk;
 }
 
 int32_t fnRequestRegistrationTLV(CallContext& ctx)
 {
     const int32_t tag = ctx.getInt(Prop::TagNumber);
-    ctx.addRequest(le16(uint16_t(tag)));
+    ctx.addRequestLe16(uint16_t(tag));
     int32_t code = codes::kOk;
     const FiscalDocument* doc = registrationByNumber(ctx, code);
     if (!doc)

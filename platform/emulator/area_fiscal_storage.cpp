@@ -109,8 +109,8 @@ int32_t fnGetDocumentSize(CallContext& ctx)
             size += int(fiscalTagBytes(tag).size());
     ctx.setInt(Prop::DocumentSize, size);
     ctx.setInt(Prop::NotificationSize, fs.notificationSize);
-    ctx.addAnswer(le16(uint16_t(size)));
-    ctx.addAnswer(le16(uint16_t(fs.notificationSize)));
+    ctx.addAnswerLe16(uint16_t(size));
+    ctx.addAnswerLe16(uint16_t(fs.notificationSize));
     return codes::kOk;
 }
 
@@ -136,8 +136,8 @@ int32_t fnGetFreeMemoryResource(CallContext& ctx)
     ctx.setInt(Prop::FN5YearResource, int32_t(left));
     ctx.setInt(Prop::FN30DayResource, int32_t(fs.resource30DayKb));
     ctx.setInt(Prop::FNMarkingFillPercentage, fs.markingFillPercentage);
-    ctx.addAnswer(le32(left));
-    ctx.addAnswer(le32(fs.resource30DayKb));
+    ctx.addAnswerLe32(left);
+    ctx.addAnswerLe32(fs.resource30DayKb);
     if (fs.markingFillPercentage >= 0)
         ctx.addAnswer({uint8_t(fs.markingFillPercentage)});
     return codes::kOk;
@@ -159,8 +159,8 @@ int32_t fnGetCurrentSessionParams(CallContext& ctx)
     ctx.setInt(Prop::FNSessionState, open ? 1 : 0);
     ctx.setInt(Prop::ReceiptNumber, receipts);
     ctx.addAnswer({uint8_t(open ? 1 : 0)});
-    ctx.addAnswer(le16(uint16_t(session)));
-    ctx.addAnswer(le16(uint16_t(receipts)));
+    ctx.addAnswerLe16(uint16_t(session));
+    ctx.addAnswerLe16(uint16_t(receipts));
     return codes::kOk;
 }
 
@@ -176,7 +176,7 @@ const FiscalDocument* findArchiveDocument(CallContext& ctx, int32_t& code)
         return nullptr;
     }
     const uint32_t number = uint32_t(ctx.getInt(Prop::DocumentNumber));
-    ctx.addRequest(le32(number));
+    ctx.addRequestLe32(number);
     const FiscalDocument* found = d.archive().find(number);
     code = found ? codes::kOk : refuse(ctx, codes::kFnNoData);
     return found;
@@ -231,8 +231,8 @@ int32_t fnFindDocument(CallContext& ctx)
     }
     ctx.addAnswer({uint8_t(doc->type), uint8_t(doc->ticketReceived ? 1 : 0)});
     answerDateTime(ctx, doc->at);
-    ctx.addAnswer(le32(doc->number));
-    ctx.addAnswer(le32(doc->fiscalSign));
+    ctx.addAnswerLe32(doc->number);
+    ctx.addAnswerLe32(doc->fiscalSign);
     return codes::kOk;
 }
 
@@ -399,7 +399,7 @@ int32_t fnBuildCalculationStateReport(CallContext& ctx)
     answerDocument(ctx, kept);
     ctx.setInt(Prop::DocumentCount, kept.documentCount);
     setDateTime(ctx, Prop::Date, Prop::Time, kept.firstUnconfirmedAt);
-    ctx.addAnswer(le32(uint32_t(kept.documentCount)));
+    ctx.addAnswerLe32(uint32_t(kept.documentCount));
     return codes::kOk;
 }
 

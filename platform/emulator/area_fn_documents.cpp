@@ -70,8 +70,8 @@ int32_t fnRequestFiscalDocumentTLV(CallContext& ctx)
         length += int(r.size());
     ctx.setInt(Prop::DocumentType, doc->type);
     ctx.setInt(Prop::DataLength, length);
-    ctx.addAnswer(le16(uint16_t(doc->type)));
-    ctx.addAnswer(le16(uint16_t(length)));
+    ctx.addAnswerLe16(uint16_t(doc->type));
+    ctx.addAnswerLe16(uint16_t(length));
     return codes::kOk;
 }
 
@@ -111,7 +111,7 @@ int32_t fnGetUnconfirmedDocCount(CallContext& ctx)
         return refuse(ctx, codes::kFnFailure);
     const int count = d.archive().exchange().unsent;
     ctx.setInt(Prop::DocumentCount, count);
-    ctx.addAnswer(le16(uint16_t(count)));
+    ctx.addAnswerLe16(uint16_t(count));
     return codes::kOk;
 }
 
@@ -137,9 +137,9 @@ int32_t fnGetOFDTicketByDocNumber(CallContext& ctx)
     ctx.setString(Prop::FiscalSignOFD, cp1251::toUnicode(sign));
     setDateTime(ctx, at);
     ctx.setInt(Prop::DocumentNumber, int32_t(doc->number));
-    ctx.addAnswer(le32(uint32_t(at.toSecsSinceEpoch())));
+    ctx.addAnswerLe32(uint32_t(at.toSecsSinceEpoch()));
     ctx.addAnswer(sign);
-    ctx.addAnswer(le32(doc->number));
+    ctx.addAnswerLe32(doc->number);
     return codes::kOk;
 }
 
@@ -183,8 +183,8 @@ int32_t fnGetKMServerExchangeStatus(CallContext& ctx)
     setDateTime(ctx, current ? current->at : QDateTime());
     ctx.setInt(Prop::FreeMemorySize, fill);
     ctx.addAnswer({uint8_t(state)});
-    ctx.addAnswer(le16(uint16_t(count)));
-    ctx.addAnswer(le32(uint32_t(number)));
+    ctx.addAnswerLe16(uint16_t(count));
+    ctx.addAnswerLe32(uint32_t(number));
     ctx.addAnswer({uint8_t(fill)});
     return codes::kOk;
 }

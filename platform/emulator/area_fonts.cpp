@@ -38,7 +38,7 @@ int32_t loadFont(CallContext& ctx)
     if (file.error() != QFileDevice::NoError)
         return ctx.fail(codes::kFileError, QStringLiteral("Не удалось прочитать файл шрифта"));
     ctx.addRequest({uint8_t(FontsState::kUserFont)});
-    ctx.addRequest(le32(uint32_t(data.size())));
+    ctx.addRequestLe32(uint32_t(data.size()));
     if (!isFontFile(data))
         return ctx.fail(codes::kInvalidValue, QStringLiteral("Неверный формат файла шрифта"));
     FontsState& fonts = printerFonts(ctx.device());

@@ -51,7 +51,7 @@ int32_t storeLines(CallContext& ctx, std::map<int, QByteArray>& memory, int firs
     const qsizetype count = data.size() / lineBytes;
     if (first < 1 || first + count - 1 > lastLine)
         return codes::kInvalidValue;
-    ctx.addRequest(le16(uint16_t(first)));
+    ctx.addRequestLe16(uint16_t(first));
     for (qsizetype i = 0; i < count; ++i)
         memory[int(first + i)] = data.mid(i * lineBytes, lineBytes);
     return codes::kOk;
@@ -132,8 +132,8 @@ int32_t drawLines(CallContext& ctx, const PaperLine& stations, int buffer, int l
             return ctx.fail(codes::kInvalidValue, QStringLiteral("Строка графики %1 не загружена").arg(line));
         print.lines.push_back(it->second);
     }
-    ctx.addRequest(le16(uint16_t(first)));
-    ctx.addRequest(le16(uint16_t(last)));
+    ctx.addRequestLe16(uint16_t(first));
+    ctx.addRequestLe16(uint16_t(last));
     PaperLine paper = stations;
     paper.kind = PaperLine::Kind::Graphics;
     paper.text = QStringLiteral("%1 %2-%3").arg(QLatin1String(kelvane::info(ctx.method()).name)).arg(first).arg(last);
@@ -229,7 +229,7 @@ int32_t loadImage(CallContext& ctx)
         st.memory[first + y] = line;
     }
     st.lastImageFile = fileName;
-    ctx.addRequest(le16(uint16_t(first)));
+    ctx.addRequestLe16(uint16_t(first));
     ctx.setInt(Prop::FirstLineNumber, first);
     ctx.setInt(Prop::LastLineNumber, last);
     return codes::kOk;
@@ -260,7 +260,7 @@ int32_t printLine(CallContext& ctx)
         print.repeat > 65535)
         return codes::kInvalidValue;
     ctx.addRequest({stationFlags(paper)});
-    ctx.addRequest(le16(uint16_t(print.repeat)));
+    ctx.addRequestLe16(uint16_t(print.repeat));
     ctx.addRequest(print.data);
     paper.kind = PaperLine::Kind::Graphics;
     paper.text = QStringLiteral("PrintLine %1x%2").arg(print.data.size()).arg(print.repeat);

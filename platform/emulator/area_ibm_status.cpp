@@ -76,8 +76,8 @@ int32_t getIBMStatus(CallContext& ctx)
     }
     ctx.setCurrency(Prop::Summ1, regs.cash[241]);
     ctx.setBool(Prop::PointPosition, d.pointPosition);
-    ctx.addAnswer(le16(uint16_t(d.sessionNumber)));
-    ctx.addAnswer(le32(uint32_t(d.documentNumber)));
+    ctx.addAnswerLe16(uint16_t(d.sessionNumber));
+    ctx.addAnswerLe32(uint32_t(d.documentNumber));
     return r;
 }
 

@@ -144,9 +144,9 @@ int32_t fnBeginReadNotifications(CallContext& ctx)
     ctx.setInt(Prop::NotificationCount, count);
     ctx.setInt(Prop::NotificationNumber, first);
     ctx.setInt(Prop::NotificationSize, size);
-    ctx.addAnswer(le16(uint16_t(count)));
-    ctx.addAnswer(le32(uint32_t(first)));
-    ctx.addAnswer(le16(uint16_t(size)));
+    ctx.addAnswerLe16(uint16_t(count));
+    ctx.addAnswerLe32(uint32_t(first));
+    ctx.addAnswerLe16(uint16_t(size));
     return codes::kOk;
 }
 
@@ -169,9 +169,9 @@ int32_t fnReadNotificationBlock(CallContext& ctx)
     ctx.setInt(Prop::NotificationSize, int(n.data.size()));
     ctx.setInt(Prop::DataOffset, m.readOffset);
     ctx.setString(Prop::DataBlock, bytesToText(block));
-    ctx.addAnswer(le32(uint32_t(n.number)));
-    ctx.addAnswer(le16(uint16_t(n.data.size())));
-    ctx.addAnswer(le16(uint16_t(m.readOffset)));
+    ctx.addAnswerLe32(uint32_t(n.number));
+    ctx.addAnswerLe16(uint16_t(n.data.size()));
+    ctx.addAnswerLe16(uint16_t(m.readOffset));
     ctx.addAnswer(block);
     m.readOffset += int(block.size());
     return codes::kOk;
@@ -185,8 +185,8 @@ int32_t fnConfirmNotificationRead(CallContext& ctx)
     MarkingState& m = markingState(ctx.device());
     const int32_t number = ctx.getInt(Prop::NotificationNumber);
     const int32_t checkSum = ctx.getInt(Prop::CheckSum);
-    ctx.addRequest(le32(uint32_t(number)));
-    ctx.addRequest(le16(uint16_t(checkSum)));
+    ctx.addRequestLe32(uint32_t(number));
+    ctx.addRequestLe16(uint16_t(checkSum));
     const auto it = std::find_if(m.notifications.begin(), m.notifications.end(),
                                  [number](const StoredNotification& n) { return n.number == number; });
     if (it == m.notifications.end())
@@ -300,7 +300,7 @@ void setLocalAnswer(CallContext& ctx, const CodeKind& k, const MarkingCheckAnswe
     ctx.setInt(Prop::CheckItemLocalResult, a.localResult);
     ctx.setInt(Prop::CheckItemLocalError, a.localError);
     ctx.setInt(Prop::MarkingType2, a.markingType2);
-    ctx.addAnswer(le16(uint16_t(k.type)));
+    ctx.addAnswerLe16(uint16_t(k.type));
     ctx.addAnswer({uint8_t(k.typeEx), uint8_t(a.localResult), uint8_t(a.localError), uint8_t(a.markingType2)});
 }
 
@@ -419,7 +419,7 @@ int32_t fnGetMarkingCodeWorkStatus(CallContext& ctx)
     ctx.setInt(Prop::MessageCount, int(m.notifications.size()));
     ctx.addAnswer({uint8_t(m.checkStatus), uint8_t(m.realizationCount > 0 ? 1 : 0), uint8_t(flags),
                    uint8_t(m.savedResults), uint8_t(m.realizationCount), uint8_t(fill)});
-    ctx.addAnswer(le16(uint16_t(m.notifications.size())));
+    ctx.addAnswerLe16(uint16_t(m.notifications.size()));
     return codes::kOk;
 }
 
@@ -434,7 +434,7 @@ int32_t fnSendItemCodeData(CallContext& ctx)
     sent.markingType = ctx.getInt(Prop::MarkingType);
     if (std::find(std::begin(known), std::end(known), sent.markingType) == std::end(known))
         return ctx.fail(codes::kInvalidValue, QStringLiteral("Неверный тип маркировки %1").arg(sent.markingType));
-    ctx.addRequest(le16(uint16_t(sent.markingType)));
+    ctx.addRequestLe16(uint16_t(sent.markingType));
     if (sent.markingType == kDataMatrix) {
         sent.serial = textToBytes(ctx.getString(Prop::SerialNumber));
         sent.gtin = ctx.getString(Prop::GTIN);
@@ -488,7 +488,7 @@ int32_t fnReadArchiveItem(CallContext& ctx)
     if (!doc)
         return code;
     ctx.setInt(Prop::DocumentType, doc->type);
-    ctx.addAnswer(le16(uint16_t(doc->type)));
+    ctx.addAnswerLe16(uint16_t(doc->type));
     m.archiveRead.push_back(doc->number);
     return codes::kOk;
 }

@@ -25,7 +25,7 @@ Currency plus(Currency a, Currency b) { return Currency::fromRaw(a.raw + b.raw);
 void answerSumm(CallContext& ctx, int index, Currency value)
 {
     ctx.setCurrency(kSumms[index], value);
-    ctx.addAnswer(le32(uint32_t(value.raw / 100)));
+    ctx.addAnswerLe32(uint32_t(value.raw / 100));
     ctx.addAnswer({uint8_t((value.raw / 100) >> 32)});
 }
 

@@ -93,7 +93,7 @@ int32_t getFontMetrics(CallContext& ctx)
     ctx.setInt(Prop::CharHeight, m.charHeight);
     ctx.setInt(Prop::FontCount, fonts.count());
     ctx.addRequest({uint8_t(font)});
-    ctx.addAnswer(le16(uint16_t(FontsState::kPrintWidth)));
+    ctx.addAnswerLe16(uint16_t(FontsState::kPrintWidth));
     ctx.addAnswer({uint8_t(m.charWidth), uint8_t(m.charHeight), uint8_t(fonts.count())});
     return codes::kOk;
 }

@@ -144,7 +144,7 @@ int32_t ping(CallContext& ctx)
     ctx.setInt(Prop::PingResult, 0);
     ctx.setInt(Prop::PingTime, 5 + time);
     ctx.addAnswer({0});
-    ctx.addAnswer(le16(uint16_t(5 + time)));
+    ctx.addAnswerLe16(uint16_t(5 + time));
     return codes::kOk;
 }
 

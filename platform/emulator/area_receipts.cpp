@@ -209,7 +209,7 @@ int32_t fnOperation(CallContext& ctx)
     line.numerator = ctx.getString(Prop::Numerator);
     line.denominator = ctx.getString(Prop::Denominator);
     ctx.addRequest({uint8_t(line.operation)});
-    ctx.addRequest(money5(line.price));
+    addMoney5Request(ctx, line.price);
 
     EmulatedDevice& d = ctx.device();
     if (const int32_t refused = receiptStepRefused(ctx); refused != codes::kOk)
@@ -273,7 +273,7 @@ int32_t fnCloseCheckEx(CallContext& ctx)
     Closing closing;
     for (size_t i = 0; i < 16; ++i) {
         closing.payments[i] = ctx.getCurrency(kSumms[i]);
-        ctx.addRequest(money5(closing.payments[i]));
+        addMoney5Request(ctx, closing.payments[i]);
     }
     // VAT 5%, 7%, 5/105 and 7/107 are passed only when asked to.
     const size_t taxes = ctx.getBool(Prop::AddTaxesEnabled) ? 10 : 6;
@@ -297,7 +297,7 @@ int32_t checkSubTotal(CallContext& ctx)
         return refused;
     const Currency total = ctx.device().document.total();
     ctx.setCurrency(Prop::Summ1, total);
-    ctx.addAnswer(money5(total));
+    addMoney5Answer(ctx, total);
     return codes::kOk;
 }
 
@@ -305,7 +305,7 @@ int32_t checkSubTotal(CallContext& ctx)
 int32_t cashOperation(CallContext& ctx, bool in)
 {
     const Currency amount = ctx.getCurrency(Prop::Summ1);
-    ctx.addRequest(money5(amount));
+    addMoney5Request(ctx, amount);
     EmulatedDevice& d = ctx.device();
     if (d.document.isOpen())
         return ctx.fail(codes::kNotInThisMode);
@@ -322,9 +322,9 @@ int32_t cashOperation(CallContext& ctx, bool in)
     addTo(r.cash[in ? kCashInSession : kCashOutSession], amount);
     r.operations[in ? kCashInCount : kCashOutCount] += 1;
     printLine(d, in ? QStringLiteral("ВНЕСЕНИЕ") : QStringLiteral("ВЫПЛАТА"));
-    printLine(d, QStringLiteral("=") + amountText(amount));
+    printLine(d, amountLine(u"=", amount));
     ctx.setInt(Prop::DocumentNumber, d.documentCounter.last());
-    ctx.addAnswer(le16(uint16_t(d.documentCounter.last())));
+    ctx.addAnswerLe16(uint16_t(d.documentCounter.last()));
     return codes::kOk;
 }
 
@@ -358,6 +358,18 @@ QByteArray money5(Currency amount)
     for (int i = 0; i < 5; ++i)
         bytes.append(char((kopecks >> (8 * i)) & 0xFF));
     return bytes;
+}
+
+void addMoney5Request(CallContext& ctx, Currency amount)
+{
+    const auto k = uint64_t(amount.raw / 100);
+    ctx.addRequest({uint8_t(k), uint8_t(k >> 8), uint8_t(k >> 16), uint8_t(k >> 24), uint8_t(k >> 32)});
+}
+
+void addMoney5Answer(CallContext& ctx, Currency amount)
+{
+    const auto k = uint64_t(amount.raw / 100);
+    ctx.addAnswer({uint8_t(k), uint8_t(k >> 8), uint8_t(k >> 16), uint8_t(k >> 24), uint8_t(k >> 32)});
 }
 
 int operationOfType(int type)
@@ -425,16 +437,32 @@ bool lineAmount(Currency price, long double quantity, Currency& amount)
     return true;
 }
 
+// A quantity as the line prints it (six significant digits); a whole one below a million has no
+// exponent and is written at once.
+QString quantityText(double quantity)
+{
+    if (quantity > -1e6 && quantity < 1e6 && quantity == std::trunc(quantity))
+        return QString::number(int64_t(quantity));
+    return QStringLiteral("%1").arg(quantity);
+}
+
 int32_t addReceiptLine(CallContext& ctx, ReceiptLine line)
 {
     EmulatedDevice& d = ctx.device();
     QString text = line.name;
-    if (line.kind == ReceiptLine::Kind::Item || line.kind == ReceiptLine::Kind::Storno)
-        text += QStringLiteral(" %1 X %2").arg(line.quantity).arg(amountText(line.price));
+    if (line.kind == ReceiptLine::Kind::Item || line.kind == ReceiptLine::Kind::Storno) {
+        const QString quantity = quantityText(line.quantity);
+        const QString price = amountText(line.price);
+        text.reserve(text.size() + quantity.size() + price.size() + 4);
+        text += QLatin1Char(' ');
+        text += quantity;
+        text += QLatin1String(" X ");
+        text += price;
+    }
     const bool storno = line.kind == ReceiptLine::Kind::Storno || line.kind == ReceiptLine::Kind::StornoCharge ||
                         line.kind == ReceiptLine::Kind::StornoDiscount;
     const QString amount =
-        (line.signedSumm().raw < 0 ? QStringLiteral("=-") : QStringLiteral("=")) + amountText(line.summ);
+        amountLine(line.signedSumm().raw < 0 ? QStringView(u"=-") : QStringView(u"="), line.summ);
     if (const int32_t code = d.document.addLine(std::move(line)); code != codes::kOk)
         return ctx.fail(code);
     if (storno)
@@ -484,7 +512,7 @@ int32_t closeReceipt(CallContext& ctx, const Closing& closing)
     receipt.change = change;
     receipt.rounding = closing.rounding;
     receipt.taxType = closing.taxSystem;
-    const Outcome closed = d.document.close(receipt);
+    const Outcome closed = d.document.close(std::move(receipt));
     if (!closed.ok())
         return refuse(ctx, closed.code);
     markingReceiptClosed(d);
@@ -492,24 +520,24 @@ int32_t closeReceipt(CallContext& ctx, const Closing& closing)
     countReceipt(r, type, lines, closing, change);
     countWares(d, type, lines);
     if (closing.discount.raw != 0)
-        printLine(d, QStringLiteral("СКИДКА =") + amountText(closing.discount));
+        printLine(d, amountLine(u"СКИДКА =", closing.discount));
     if (closing.charge.raw != 0)
-        printLine(d, QStringLiteral("НАДБАВКА =") + amountText(closing.charge));
-    printLine(d, QStringLiteral("ИТОГ =") + amountText(total));
+        printLine(d, amountLine(u"НАДБАВКА =", closing.charge));
+    printLine(d, amountLine(u"ИТОГ =", total));
     if (closing.payments[0].raw != 0)
-        printLine(d, QStringLiteral("НАЛИЧНЫМИ =") + amountText(closing.payments[0]));
+        printLine(d, amountLine(u"НАЛИЧНЫМИ =", closing.payments[0]));
     if (paid.raw != closing.payments[0].raw)
-        printLine(d,
-                  QStringLiteral("БЕЗНАЛИЧНЫМИ =") + amountText(Currency::fromRaw(paid.raw - closing.payments[0].raw)));
-    printLine(d, QStringLiteral("СДАЧА =") + amountText(change));
+        printLine(d, amountLine(u"БЕЗНАЛИЧНЫМИ =", Currency::fromRaw(paid.raw - closing.payments[0].raw)));
+    printLine(d, amountLine(u"СДАЧА =", change));
     if (!closing.text.isEmpty())
         printLine(d, closing.text);
 
     ctx.setCurrency(Prop::Change, change);
-    ctx.addAnswer(money5(change));
+    addMoney5Answer(ctx, change);
     if (closed.fiscal) {
         answerDocument(ctx, *closed.fiscal);
-        printLine(d, QStringLiteral("ФД: %1 ФП: %2").arg(closed.fiscal->number).arg(closed.fiscal->fiscalSign));
+        printLine(d, QStringLiteral("ФД: ") + QString::number(closed.fiscal->number) + QStringLiteral(" ФП: ") +
+                         QString::number(closed.fiscal->fiscalSign));
     } else {
         ctx.setInt(Prop::DocumentNumber, d.documentCounter.last());
         ctx.setInt(Prop::FiscalSign, 0);

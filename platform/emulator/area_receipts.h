@@ -72,6 +72,9 @@ int32_t closeReceipt(CallContext& ctx, const Closing& closing);
 
 // Five bytes of kopecks, little-endian, as amounts travel in the protocol.
 QByteArray money5(kelvane::Currency amount);
+// The same five bytes appended to the request or the answer of the call.
+void addMoney5Request(CallContext& ctx, kelvane::Currency amount);
+void addMoney5Answer(CallContext& ctx, kelvane::Currency amount);
 
 // Prints a line of the receipt tape.
 void printLine(EmulatedDevice& d, const QString& text);

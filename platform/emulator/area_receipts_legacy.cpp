@@ -29,7 +29,7 @@ int32_t readItem(CallContext& ctx, ReceiptLine& line)
     static constexpr Prop kTaxes[4] = {Prop::Tax1, Prop::Tax2, Prop::Tax3, Prop::Tax4};
     line.price = ctx.getCurrency(Prop::Price);
     line.department = ctx.getInt(Prop::Department);
-    ctx.addRequest(money5(line.price));
+    addMoney5Request(ctx, line.price);
     for (size_t i = 0; i < 4; ++i)
         line.taxGroups[i] = ctx.getInt(kTaxes[i]);
     line.name = ctx.getString(Prop::StringForPrinting);
@@ -191,7 +191,7 @@ int32_t readClosing(CallContext& ctx, Closing& closing, int payments)
         Prop::Summ9, Prop::Summ10, Prop::Summ11, Prop::Summ12, Prop::Summ13, Prop::Summ14, Prop::Summ15, Prop::Summ16};
     for (int i = 0; i < payments; ++i) {
         closing.payments[size_t(i)] = ctx.getCurrency(kSumms[i]);
-        ctx.addRequest(money5(closing.payments[size_t(i)]));
+        addMoney5Request(ctx, closing.payments[size_t(i)]);
     }
     const double percent = ctx.getDouble(Prop::DiscountOnCheck);
     if (!(percent >= 0 && percent < 100))

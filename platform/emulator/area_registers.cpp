@@ -7,6 +7,8 @@
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
 
+#include <charconv>
+
 namespace emu {
 
 using kelvane::Method;
@@ -20,15 +22,42 @@ const char* const kPayments[] = {"наличными", "электронными
 
 } // namespace
 
-QString amountText(kelvane::Currency amount)
+namespace {
+
+// An amount in rubles and kopecks ("12,50", "-0,05") into a buffer of at least 32 characters;
+// the count of characters written. Receipts print an amount on nearly every line.
+qsizetype writeAmount(char* text, kelvane::Currency amount)
 {
     const int64_t kopecks = amount.raw / 100;
     const int64_t whole = kopecks / 100;
     const int64_t part = (kopecks < 0 ? -kopecks : kopecks) % 100;
-    QString text = QString::number(whole) + QLatin1Char(',') + QStringLiteral("%1").arg(part, 2, 10, QLatin1Char('0'));
+    char* end = text;
     if (kopecks < 0 && whole == 0)
-        text.prepend(QLatin1Char('-'));
-    return text;
+        *end++ = '-';
+    end = std::to_chars(end, text + 32 - 3, whole).ptr; // room for ",kk"
+    *end++ = ',';
+    *end++ = char('0' + part / 10);
+    *end++ = char('0' + part % 10);
+    return end - text;
+}
+
+} // namespace
+
+QString amountText(kelvane::Currency amount)
+{
+    char text[32];
+    return QString::fromLatin1(text, writeAmount(text, amount));
+}
+
+QString amountLine(QStringView label, kelvane::Currency amount)
+{
+    char text[32];
+    const qsizetype n = writeAmount(text, amount);
+    QString line;
+    line.reserve(label.size() + n);
+    line.append(label);
+    line.append(QLatin1String(text, n));
+    return line;
 }
 
 QString RegistersState::cashName(int number)
@@ -127,14 +156,14 @@ int32_t getOperationReg(CallContext& ctx)
     const int32_t value = st.operations[size_t(number)];
     ctx.setString(Prop::NameOperationReg, RegistersState::operationName(number));
     ctx.setInt(Prop::ContentsOfOperationRegister, value);
-    ctx.addAnswer(le16(uint16_t(value)));
+    ctx.addAnswerLe16(uint16_t(value));
     return codes::kOk;
 }
 
 int32_t getCashRegEx(CallContext& ctx)
 {
     const int number = ctx.getInt(Prop::RegisterNumber);
-    ctx.addRequest(le16(uint16_t(number)));
+    ctx.addRequestLe16(uint16_t(number));
     const auto& st = ctx.device().state<RegistersState>();
     if (number < RegistersState::kExFirst || number > RegistersState::kExLast)
         return RegistersState::kEndOfRange;

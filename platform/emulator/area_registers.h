@@ -53,5 +53,7 @@ void countSessionClosed(EmulatedDevice& device);
 
 // "12,34": an amount with two decimals, as the register prints it.
 QString amountText(kelvane::Currency amount);
+// A label followed by the amount: amountLine(u"ИТОГ =", total).
+QString amountLine(QStringView label, kelvane::Currency amount);
 
 } // namespace emu

@@ -25,7 +25,7 @@ int32_t loadBlockOnSDCard(CallContext& ctx)
     if (data.size() > SdCardState::kBlockSize || number < 0 || number > 0xFFFF)
         return codes::kInvalidValue;
     ctx.addRequest({uint8_t(type)});
-    ctx.addRequest(le16(uint16_t(number)));
+    ctx.addRequestLe16(uint16_t(number));
     ctx.addRequest(data);
     if (!card.present)
         return ctx.fail(codes::kNotInThisMode, QStringLiteral("SD-карта не установлена"));

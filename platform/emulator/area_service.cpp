@@ -25,7 +25,7 @@ int32_t sysAdminCancelCheck(CallContext& ctx)
 {
     EmulatedDevice& d = ctx.device();
     const int32_t password = ctx.getInt(Prop::SysAdminPassword);
-    ctx.addRequest(le32(uint32_t(password)));
+    ctx.addRequestLe32(uint32_t(password));
     if (password != d.sysAdminPassword)
         return codes::kWrongPassword;
     ctx.operatorNumber = kSysAdminOperator;

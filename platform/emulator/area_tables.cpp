@@ -33,6 +33,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -367,7 +368,6 @@ DriverVariant defaultValue(EmulatedDevice& d, int table, int row, int field)
 // A cell's address and shape: from the structure, or from a preset outside it.
 struct Cell {
     int table = 0, row = 0, field = 0;
-    QString tableName;
     FieldDef def{};
 };
 
@@ -443,7 +443,6 @@ int32_t resolve(EmulatedDevice& d, int table, int row, int field, Cell& cell)
     cell.table = table;
     cell.row = row;
     cell.field = field;
-    cell.tableName = tableName(*def);
     if (inStructure)
         cell.def = def->fields[size_t(field - 1)];
     else
@@ -458,9 +457,19 @@ DriverVariant cellValue(EmulatedDevice& d, const Cell& c)
     return defaultValue(d, c.table, c.row, c.field);
 }
 
+// A field's name as text, decoded once per name (the names are the structure's own literals).
+const QString& fieldNameText(const char* name)
+{
+    static std::unordered_map<const char*, QString> decoded; // under the emulator's lock
+    auto [it, added] = decoded.try_emplace(name);
+    if (added)
+        it->second = QString::fromUtf8(name);
+    return it->second;
+}
+
 void reportField(CallContext& ctx, const FieldDef& f)
 {
-    ctx.setString(Prop::FieldName, QString::fromUtf8(f.name));
+    ctx.setString(Prop::FieldName, fieldNameText(f.name));
     ctx.setBool(Prop::FieldType, f.text);
     ctx.setInt(Prop::FieldSize, f.size);
     ctx.setInt(Prop::MINValueOfField, int32_t(std::clamp<int64_t>(f.min, INT32_MIN, INT32_MAX)));
@@ -484,7 +493,7 @@ QByteArray valueBytes(const FieldDef& f, const DriverVariant& v)
 void addAddress(CallContext& ctx, int table, int row, int field)
 {
     ctx.addRequest({uint8_t(table)});
-    ctx.addRequest(le16(uint16_t(row)));
+    ctx.addRequestLe16(uint16_t(row));
     ctx.addRequest({uint8_t(field)});
 }
 
@@ -634,7 +643,7 @@ int32_t getTableStruct(CallContext& ctx)
     QByteArray name = cp1251::fromUnicode(tableName(*def)).left(40);
     name.append(QByteArray(40 - name.size(), '\0'));
     ctx.addAnswer(name);
-    ctx.addAnswer(le16(uint16_t(def->rows)));
+    ctx.addAnswerLe16(uint16_t(def->rows));
     ctx.addAnswer({uint8_t(def->fields.size())});
     return codes::kOk;
 }

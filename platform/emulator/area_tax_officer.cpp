@@ -95,8 +95,8 @@ std::optional<Range> requestedSessions(CallContext& ctx)
 {
     const int first = ctx.getInt(Prop::FirstSessionNumber);
     const int last = ctx.getInt(Prop::LastSessionNumber);
-    ctx.addRequest(le16(uint16_t(first)));
-    ctx.addRequest(le16(uint16_t(last)));
+    ctx.addRequestLe16(uint16_t(first));
+    ctx.addRequestLe16(uint16_t(last));
     return rangeOf(closedSessions(ctx.device()), first, last);
 }
 
@@ -117,8 +117,8 @@ void answerRange(CallContext& ctx, const Range& r)
     ctx.setInt(Prop::LastSessionNumber, r.last);
     ctx.setDate(Prop::FirstSessionDate, OleDateTime::fromDate(r.firstDate));
     ctx.setDate(Prop::LastSessionDate, OleDateTime::fromDate(r.lastDate));
-    ctx.addAnswer(le16(uint16_t(r.first)));
-    ctx.addAnswer(le16(uint16_t(r.last)));
+    ctx.addAnswerLe16(uint16_t(r.first));
+    ctx.addAnswerLe16(uint16_t(r.last));
 }
 
 // Sale, return of sale, buy, return of buy over the receipts of the sessions first..last.
@@ -147,7 +147,7 @@ int32_t enterTaxPassword(CallContext& ctx)
     EmulatedDevice& d = ctx.device();
     TaxOfficerState& st = taxOfficer(d);
     const int password = ctx.getInt(Prop::Password);
-    ctx.addRequest(le32(uint32_t(password)));
+    ctx.addRequestLe32(uint32_t(password));
     if (password != st.password) {
         const std::optional<kelvane::DriverVariant> locks = modelParamValue(d, 40);
         if (locks && kelvane::variantIsTrue(*locks))
@@ -204,7 +204,7 @@ int32_t fiscalization(CallContext& ctx)
     ctx.setInt(Prop::SessionNumber, f.sessionNumber);
     ctx.setDate(Prop::Date, OleDateTime::fromDate(f.date));
     ctx.addAnswer({uint8_t(f.number), uint8_t(d.freeRegistrations)});
-    ctx.addAnswer(le16(uint16_t(f.sessionNumber)));
+    ctx.addAnswerLe16(uint16_t(f.sessionNumber));
     printReport(ctx, {QStringLiteral("ФИСКАЛИЗАЦИЯ %1").arg(f.number), QStringLiteral("РНМ: %1").arg(rnm),
                       QStringLiteral("ИНН: %1").arg(inn), QStringLiteral("СМЕНА: %1").arg(f.sessionNumber),
                       f.date.toString(QStringLiteral("dd.MM.yy"))});
@@ -237,7 +237,7 @@ int32_t getFiscalizationParameters(CallContext& ctx)
     ctx.setString(Prop::INN, f->inn);
     ctx.setInt(Prop::SessionNumber, f->sessionNumber);
     ctx.setDate(Prop::Date, OleDateTime::fromDate(f->date));
-    ctx.addAnswer(le16(uint16_t(f->sessionNumber)));
+    ctx.addAnswerLe16(uint16_t(f->sessionNumber));
     return codes::kOk;
 }
 
@@ -305,7 +305,7 @@ int32_t answerShortReport(CallContext& ctx, const std::optional<Range>& r)
     const Prop props[4] = {Prop::Summ1, Prop::Summ2, Prop::Summ3, Prop::Summ4};
     for (size_t i = 0; i < sums.size(); ++i) {
         ctx.setCurrency(props[i], sums[i]);
-        ctx.addAnswer(le32(uint32_t(sums[i].raw / 100)));
+        ctx.addAnswerLe32(uint32_t(sums[i].raw / 100));
     }
     return codes::kOk;
 }

@@ -27,7 +27,7 @@ int32_t unknownWare(CallContext& ctx) { return ctx.fail(codes::kInvalidValue, QS
 Ware* findWare(CallContext& ctx, int32_t& code)
 {
     const int ware = ctx.getInt(Prop::WareCode);
-    ctx.addRequest(le16(uint16_t(ware)));
+    ctx.addRequestLe16(uint16_t(ware));
     if (ware < 1 || ware > WaresState::kMaxCode) {
         code = wrongCode(ctx);
         return nullptr;
@@ -53,7 +53,7 @@ int32_t readWare(CallContext& ctx)
     for (int i = 0; i < WaresState::kTaxGroups; ++i)
         ctx.setInt(kTaxProps[i], w->taxes[size_t(i)]);
     ctx.addAnswer({uint8_t(w->department)});
-    ctx.addAnswer(le32(uint32_t(w->price.raw / 100)));
+    ctx.addAnswerLe32(uint32_t(w->price.raw / 100));
     for (int tax : w->taxes)
         ctx.addAnswer({uint8_t(tax)});
     ctx.addAnswer(cp1251::fromUnicode(w->name));
@@ -64,7 +64,7 @@ int32_t readWare(CallContext& ctx)
 int32_t updateWare(CallContext& ctx)
 {
     const int ware = ctx.getInt(Prop::WareCode);
-    ctx.addRequest(le16(uint16_t(ware)));
+    ctx.addRequestLe16(uint16_t(ware));
     if (ware < 1 || ware > WaresState::kMaxCode)
         return wrongCode(ctx);
     Ware w;
@@ -80,7 +80,7 @@ int32_t updateWare(CallContext& ctx)
         if (tax < 0 || tax > WaresState::kTaxGroups)
             return codes::kInvalidValue;
     ctx.addRequest({uint8_t(w.department)});
-    ctx.addRequest(le32(uint32_t(w.price.raw / 100)));
+    ctx.addRequestLe32(uint32_t(w.price.raw / 100));
     for (int tax : w.taxes)
         ctx.addRequest({uint8_t(tax)});
     ctx.addRequest(cp1251::fromUnicode(w.name));
@@ -108,7 +108,7 @@ int32_t getWareBaseCashRegs(CallContext& ctx)
         return code;
     for (size_t i = 0; i < w->registers.size(); ++i) {
         ctx.setCurrency(kRegisterProps[i], w->registers[i]);
-        ctx.addAnswer(le32(uint32_t(w->registers[i].raw / 100)));
+        ctx.addAnswerLe32(uint32_t(w->registers[i].raw / 100));
     }
     return codes::kOk;
 }

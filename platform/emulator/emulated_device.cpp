@@ -132,7 +132,9 @@ void EmulatedDevice::noteMode()
     }
 }
 
-int EmulatedDevice::ecrModeStatus() const { return ecrMode() == 8 ? documentType : 0; }
+int EmulatedDevice::ecrModeStatus() const { return ecrModeStatus(ecrMode()); }
+
+int EmulatedDevice::ecrModeStatus(int mode) const { return mode == 8 ? documentType : 0; }
 
 int EmulatedDevice::ecrAdvancedMode() const
 {
@@ -204,14 +206,16 @@ uint16_t EmulatedDevice::ecrFlags() const
     return f;
 }
 
-double EmulatedDevice::headHeatNow() const
+double EmulatedDevice::headHeatAt(const QDateTime& at) const
 {
     if (headHeat_ <= 0 || !headHeatAt_.isValid())
         return 0;
     // A clock set back cools nothing.
-    const double seconds = std::max<qint64>(0, headHeatAt_.msecsTo(now())) / 1000.0;
+    const double seconds = std::max<qint64>(0, headHeatAt_.msecsTo(at)) / 1000.0;
     return headHeat_ * std::exp2(-seconds / kHeadCoolingSeconds);
 }
+
+double EmulatedDevice::headHeatNow() const { return headHeatAt(now()); }
 
 int EmulatedDevice::headTemperature() const
 {
@@ -220,8 +224,9 @@ int EmulatedDevice::headTemperature() const
 
 void EmulatedDevice::print(PaperLine line)
 {
-    headHeat_ = std::min(kMaxHeat, headHeatNow() + kHeatPerLine);
-    headHeatAt_ = now();
+    const QDateTime at = now(); // one clock read for the heat and its time
+    headHeat_ = std::min(kMaxHeat, headHeatAt(at) + kHeatPerLine);
+    headHeatAt_ = at;
     paper_.push_back(std::move(line));
     ++printedCount_;
     while (paper_.size() > kPaperLimit)

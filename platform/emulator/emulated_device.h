@@ -8,6 +8,7 @@
 #include "platform/emulator/area_registers.h"
 #include "platform/emulator/emulator_profile.h"
 #include "platform/emulator/fiscal_model.h"
+#include "platform/emulator/state_slots.h"
 #include "platform/emulator/table_cells.h"
 
 #include <QDateTime>
@@ -70,7 +71,7 @@ public:
 
 class EmulatedDevice {
     // Declared first: the document counter below lives in one of these states.
-    std::unordered_map<std::type_index, std::shared_ptr<void>> areaStates_;
+    StateSlots areaStates_;
 
 public:
     explicit EmulatedDevice(const EmulatorProfile& profile);
@@ -95,6 +96,7 @@ public:
     // --- Modes. Mode and sub-mode follow from the state below unless an override is set.
     int ecrMode() const;
     int ecrModeStatus() const;
+    int ecrModeStatus(int mode) const; // the sub-mode in this mode
     int ecrAdvancedMode() const;
     static QString modeDescription(int mode);
     static QString advancedModeDescription(int advancedMode);
@@ -182,10 +184,7 @@ public:
     template <typename T>
     T& state()
     {
-        auto& slot = areaStates_[std::type_index(typeid(T))];
-        if (!slot)
-            slot = std::make_shared<T>();
-        return *static_cast<T*>(slot.get());
+        return areaStates_.get<T>();
     }
 
     // Set when the emulator is reset: instances still holding this device lose their link.
@@ -200,6 +199,7 @@ private:
     double headHeat_ = 0;
     QDateTime headHeatAt_;
     double headHeatNow() const;
+    double headHeatAt(const QDateTime& at) const;
     int currentMode_ = 4;
     FiscalArchive archive_{*this};
 };

@@ -12,6 +12,10 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 namespace emu {
 
 using kelvane::Method;
@@ -41,39 +45,78 @@ std::unique_lock<std::recursive_mutex> lockAfterLatency()
                                   QStringLiteral("Ошибка вызова %1: сбой компонента").arg(QLatin1String(name)));
 }
 
-QByteArray commandBytes(uint16_t command)
-{
-    QByteArray b;
-    if (command > 0xFF)
-        b.append(char(command >> 8));
-    b.append(char(command & 0xFF));
-    return b;
-}
-
-// The frame of a body as hex pairs; the bytes of the secret ranges (offsets in the body) and
-// then the check byte show as "**".
-QString frameHex(const QByteArray& body, const std::vector<std::pair<qsizetype, qsizetype>>& secret = {})
-{
-    const QByteArray data = body.left(255);
-    QByteArray frame;
-    frame.reserve(data.size() + 3);
-    frame.append(char(0x02));
-    frame.append(char(data.size()));
-    uint8_t lrc = uint8_t(data.size());
-    for (char c : data) {
-        frame.append(c);
-        lrc ^= uint8_t(c);
+// A frame's body as it goes out: at most 255 bytes (the length byte); what lies beyond is cut.
+class FrameBody {
+public:
+    void append(char c)
+    {
+        if (size_ < kMax)
+            bytes_[size_++] = c;
     }
-    frame.append(char(lrc));
-    QString hex = bytesToHex(frame);
+    void append(const char* data, qsizetype n)
+    {
+        const qsizetype take = std::min(n, kMax - size_);
+        if (take > 0) {
+            std::memcpy(bytes_.data() + size_, data, size_t(take));
+            size_ += take;
+        }
+    }
+    void append(const QByteArray& b) { append(b.constData(), b.size()); }
+    void appendCommand(uint16_t command)
+    {
+        if (command > 0xFF)
+            append(char(command >> 8));
+        append(char(command & 0xFF));
+    }
+    void appendLe32(uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            append(char((v >> (8 * i)) & 0xFF));
+    }
+    qsizetype size() const { return size_; }
+    const char* data() const { return bytes_.data(); }
+
+private:
+    static constexpr qsizetype kMax = 255;
+    std::array<char, kMax> bytes_;
+    qsizetype size_ = 0;
+};
+
+// Writes the frame of a body (02 LEN body LRC) as hex pairs into `out`, reusing its buffer; the
+// bytes of the secret ranges (offsets in the body) and then the check byte show as "**".
+void writeFrameHex(QString& out, const FrameBody& body, const std::vector<std::pair<qsizetype, qsizetype>>& secret = {})
+{
+    static const char digits[] = "0123456789ABCDEF";
+    const qsizetype n = body.size();
+    const qsizetype frameSize = n + 3;
+    out.resize(frameSize * 3 - 1);
+    QChar* text = out.data();
+    const auto put = [text](qsizetype index, uint8_t b) {
+        QChar* at = text + 3 * index;
+        at[0] = QLatin1Char(digits[b >> 4]);
+        at[1] = QLatin1Char(digits[b & 15]);
+        if (index > 0)
+            at[-1] = QLatin1Char(' ');
+    };
+    put(0, 0x02);
+    put(1, uint8_t(n));
+    uint8_t lrc = uint8_t(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto b = uint8_t(body.data()[i]);
+        put(2 + i, b);
+        lrc ^= b;
+    }
+    put(frameSize - 1, lrc);
     if (secret.empty())
-        return hex;
-    const auto mask = [&hex](qsizetype index) { hex.replace(3 * index, 2, QStringLiteral("**")); };
+        return;
+    const auto mask = [text](qsizetype index) {
+        text[3 * index] = QLatin1Char('*');
+        text[3 * index + 1] = QLatin1Char('*');
+    };
     for (const auto& [from, length] : secret)
-        for (qsizetype i = from; i < from + length && i < data.size(); ++i)
+        for (qsizetype i = from; i < from + length && i < n; ++i)
             mask(2 + i); // after STX and the length
-    mask(frame.size() - 1);
-    return hex;
+    mask(frameSize - 1);
 }
 
 } // namespace
@@ -225,6 +268,8 @@ void EmulatedKelvane::recordWrite(Prop p, const T& v)
     // Bounded when a caller writes without ever calling: drop the older half at once.
     if (pendingWrites_.size() >= kPendingWriteLimit)
         pendingWrites_.erase(pendingWrites_.begin(), pendingWrites_.begin() + kPendingWriteLimit / 2);
+    else if (pendingWrites_.empty())
+        pendingWrites_.reserve(8); // a call's inputs at once, rather than growing write by write
     pendingWrites_.emplace_back(p, kelvane::DriverVariant(v));
 }
 
@@ -407,22 +452,35 @@ void EmulatedKelvane::finish(CallContext& ctx, int32_t code)
                      ctx.description().isEmpty() ? codes::describe(code) : ctx.description());
     const MethodEntry& e = ctx.entry();
     if (ctx.sent && (e.command != 0 || ctx.rawCommand())) {
-        const QByteArray cmd = ctx.rawCommand() ? *ctx.rawCommand() : commandBytes(e.command);
-        QByteArray request = ctx.rawCommand() ? QByteArray() : cmd;
-        if (e.options.sendsPassword && !ctx.rawCommand())
-            request += le32(uint32_t(props_.integer(Prop::Password)));
-        std::vector<std::pair<qsizetype, qsizetype>> secret = ctx.secretRequest();
-        for (auto& range : secret)
-            range.first += request.size();
-        request += ctx.request();
-        props_.setString(Prop::ECRInput, frameHex(request, secret));
+        const bool raw = ctx.rawCommand().has_value();
+        FrameBody request;
+        qsizetype prefix = 0; // the bytes before the handler's own
+        if (!raw) {
+            request.appendCommand(e.command);
+            if (e.options.sendsPassword)
+                request.appendLe32(uint32_t(props_.integer(Prop::Password)));
+            prefix = request.size();
+        }
+        request.append(ctx.request());
+        if (ctx.secretRequest().empty()) {
+            writeFrameHex(props_.stringRef(Prop::ECRInput), request);
+        } else {
+            std::vector<std::pair<qsizetype, qsizetype>> secret = ctx.secretRequest();
+            for (auto& range : secret)
+                range.first += prefix;
+            writeFrameHex(props_.stringRef(Prop::ECRInput), request, secret);
+        }
         if (code >= 0) {
-            QByteArray answer = cmd;
+            FrameBody answer;
+            if (raw)
+                answer.append(*ctx.rawCommand());
+            else
+                answer.appendCommand(e.command);
             answer.append(char(code & 0xFF));
-            if (code == 0 && e.options.sendsPassword && !ctx.rawCommand())
+            if (code == 0 && e.options.sendsPassword && !raw)
                 answer.append(char(ctx.operatorNumber));
-            answer += ctx.answer();
-            props_.setString(Prop::ECROutput, frameHex(answer));
+            answer.append(ctx.answer());
+            writeFrameHex(props_.stringRef(Prop::ECROutput), answer);
         } else {
             props_.setString(Prop::ECROutput, QString());
         }

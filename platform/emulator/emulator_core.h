@@ -5,6 +5,7 @@
 #include "platform/emulator/emulated_device.h"
 #include "platform/emulator/emulator_control.h"
 #include "platform/emulator/method_table.h"
+#include "platform/emulator/state_slots.h"
 
 #include <array>
 #include <chrono>
@@ -52,12 +53,9 @@ struct EmulatorCore {
     template <typename T>
     T& componentState()
     {
-        auto& slot = componentStates[std::type_index(typeid(T))];
-        if (!slot)
-            slot = std::make_shared<T>();
-        return *static_cast<T*>(slot.get());
+        return componentStates.get<T>();
     }
-    std::unordered_map<std::type_index, std::shared_ptr<void>> componentStates;
+    StateSlots componentStates;
 
     void resetTo(const EmulatorProfile& p);
     std::shared_ptr<EmulatedDevice> deviceOnSerial(int comNumber) const;

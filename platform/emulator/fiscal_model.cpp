@@ -132,7 +132,7 @@ void FiscalArchive::keep(FiscalDocument doc)
     if (doc.fiscalSign == 0)
         doc.fiscalSign = fiscalSign(doc.number, doc.at);
     const uint32_t number = doc.number;
-    docs_[number] = std::move(doc);
+    docs_.insert_or_assign(number, std::move(doc));
 }
 
 const FiscalDocument& FiscalArchive::append(FiscalDocument doc)
@@ -432,8 +432,8 @@ void answerDocument(CallContext& ctx, const FiscalDocument& doc)
 {
     ctx.setInt(Prop::DocumentNumber, int32_t(doc.number));
     ctx.setInt(Prop::FiscalSign, int32_t(doc.fiscalSign));
-    ctx.addAnswer(le32(doc.number));
-    ctx.addAnswer(le32(doc.fiscalSign));
+    ctx.addAnswerLe32(doc.number);
+    ctx.addAnswerLe32(doc.fiscalSign);
 }
 
 int32_t answer(CallContext& ctx, const Outcome& outcome)

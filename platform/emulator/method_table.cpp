@@ -38,31 +38,11 @@ const MethodTable& methodTable()
 }
 
 CallContext::CallContext(EmulatedKelvane& instance, kelvane::Method method, const MethodEntry& entry)
-    : instance_(instance), method_(method), entry_(entry)
+    : instance_(instance), props_(instance.props_), method_(method), entry_(entry)
 {
 }
 
-PropertyStore& CallContext::props() { return instance_.props_; }
-int32_t CallContext::getInt(Prop p) { return props().integer(p); }
-QString CallContext::getString(Prop p) { return props().string(p); }
-bool CallContext::getBool(Prop p) { return props().boolean(p); }
-kelvane::Currency CallContext::getCurrency(Prop p) { return props().currency(p); }
-kelvane::OleDateTime CallContext::getDate(Prop p) { return props().date(p); }
-double CallContext::getDouble(Prop p) { return props().dbl(p); }
-int32_t CallContext::getEnum(Prop p) { return props().enumeration(p); }
-void CallContext::setInt(Prop p, int32_t v)
-{
-    props().setInteger(p, v);
-    // The component gives the fiscal sign also as text, unsigned.
-    if (p == Prop::FiscalSign)
-        props().setString(Prop::FiscalSignAsString, QString::number(uint32_t(v)));
-}
-void CallContext::setString(Prop p, const QString& v) { props().setString(p, v); }
-void CallContext::setBool(Prop p, bool v) { props().setBoolean(p, v); }
-void CallContext::setCurrency(Prop p, kelvane::Currency v) { props().setCurrency(p, v); }
-void CallContext::setDate(Prop p, kelvane::OleDateTime v) { props().setDate(p, v); }
-void CallContext::setDouble(Prop p, double v) { props().setDbl(p, v); }
-void CallContext::setEnum(Prop p, int32_t v) { props().setEnumeration(p, v); }
+void CallContext::fiscalSignAsText(int32_t v) { props_.setString(Prop::FiscalSignAsString, QString::number(uint32_t(v))); }
 void CallContext::setVariant(Prop p, const kelvane::DriverVariant& v) { props().set(p, v); }
 
 bool CallContext::hasDevice() const { return instance_.linked(); }
@@ -86,15 +66,21 @@ int32_t CallContext::runDefault() { return instance_.runDefault(*this); }
 namespace {
 
 // Appends the bytes at once; a frame's first bytes reserve room for the rest of a typical frame.
+void appendBytes(QByteArray& to, const char* bytes, qsizetype size)
+{
+    if (to.capacity() < to.size() + size)
+        to.reserve(std::max<qsizetype>(64, 2 * (to.size() + size)));
+    to.append(bytes, size);
+}
+
 void appendBytes(QByteArray& to, std::initializer_list<uint8_t> bytes)
 {
-    if (to.capacity() < to.size() + qsizetype(bytes.size()))
-        to.reserve(std::max<qsizetype>(64, 2 * (to.size() + qsizetype(bytes.size()))));
-    to.append(reinterpret_cast<const char*>(bytes.begin()), qsizetype(bytes.size()));
+    appendBytes(to, reinterpret_cast<const char*>(bytes.begin()), qsizetype(bytes.size()));
 }
 
 } // namespace
 
+void CallContext::addRequest(const QByteArray& bytes) { appendBytes(request_, bytes.constData(), bytes.size()); }
 void CallContext::addRequest(std::initializer_list<uint8_t> bytes) { appendBytes(request_, bytes); }
 
 void CallContext::addSecretRequest(const QByteArray& bytes)
@@ -103,6 +89,7 @@ void CallContext::addSecretRequest(const QByteArray& bytes)
     request_ += bytes;
 }
 
+void CallContext::addAnswer(const QByteArray& bytes) { appendBytes(answer_, bytes.constData(), bytes.size()); }
 void CallContext::addAnswer(std::initializer_list<uint8_t> bytes) { appendBytes(answer_, bytes); }
 
 int32_t CallContext::fail(int32_t code, const QString& description)

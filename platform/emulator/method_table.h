@@ -72,21 +72,27 @@ public:
     EmulatedKelvane& instance() { return instance_; }
 
     // The instance's properties, read-only ones included (handlers fill answers).
-    PropertyStore& props();
-    int32_t getInt(Prop p);
-    QString getString(Prop p);
-    bool getBool(Prop p);
-    kelvane::Currency getCurrency(Prop p);
-    kelvane::OleDateTime getDate(Prop p);
-    double getDouble(Prop p);
-    int32_t getEnum(Prop p);
-    void setInt(Prop p, int32_t v);
-    void setString(Prop p, const QString& v);
-    void setBool(Prop p, bool v);
-    void setCurrency(Prop p, kelvane::Currency v);
-    void setDate(Prop p, kelvane::OleDateTime v);
-    void setDouble(Prop p, double v);
-    void setEnum(Prop p, int32_t v);
+    PropertyStore& props() { return props_; }
+    int32_t getInt(Prop p) { return props_.integer(p); }
+    QString getString(Prop p) { return props_.string(p); }
+    bool getBool(Prop p) { return props_.boolean(p); }
+    kelvane::Currency getCurrency(Prop p) { return props_.currency(p); }
+    kelvane::OleDateTime getDate(Prop p) { return props_.date(p); }
+    double getDouble(Prop p) { return props_.dbl(p); }
+    int32_t getEnum(Prop p) { return props_.enumeration(p); }
+    void setInt(Prop p, int32_t v)
+    {
+        props_.setInteger(p, v);
+        // The component gives the fiscal sign also as text, unsigned.
+        if (p == Prop::FiscalSign)
+            fiscalSignAsText(v);
+    }
+    void setString(Prop p, const QString& v) { props_.setString(p, v); }
+    void setBool(Prop p, bool v) { props_.setBoolean(p, v); }
+    void setCurrency(Prop p, kelvane::Currency v) { props_.setCurrency(p, v); }
+    void setDate(Prop p, kelvane::OleDateTime v) { props_.setDate(p, v); }
+    void setDouble(Prop p, double v) { props_.setDbl(p, v); }
+    void setEnum(Prop p, int32_t v) { props_.setEnumeration(p, v); }
     void setVariant(Prop p, const kelvane::DriverVariant& v);
 
     // The linked register; valid inside a handler whose entry needs the device.
@@ -103,15 +109,20 @@ public:
 
     // Bytes of the exchange: the data after the command (and password), the data after the
     // answer's code (and operator).
-    void addRequest(const QByteArray& bytes) { request_ += bytes; }
+    void addRequest(const QByteArray& bytes);
     void addRequest(std::initializer_list<uint8_t> bytes);
+    // A number's bytes, little-endian.
+    void addRequestLe16(uint16_t v) { addRequest({uint8_t(v), uint8_t(v >> 8)}); }
+    void addRequestLe32(uint32_t v) { addRequest({uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); }
     // Secret bytes (a password, a key) go out as they are but show masked at their true length:
     // "**" for each byte, and for the frame's check byte, which would give them away.
     void addSecretRequest(const QByteArray& bytes);
     // Where the secret bytes lie in request(): (offset, length) pairs.
     const std::vector<std::pair<qsizetype, qsizetype>>& secretRequest() const { return secret_; }
-    void addAnswer(const QByteArray& bytes) { answer_ += bytes; }
+    void addAnswer(const QByteArray& bytes);
     void addAnswer(std::initializer_list<uint8_t> bytes);
+    void addAnswerLe16(uint16_t v) { addAnswer({uint8_t(v), uint8_t(v >> 8)}); }
+    void addAnswerLe32(uint32_t v) { addAnswer({uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); }
     const QByteArray& request() const { return request_; }
     const QByteArray& answer() const { return answer_; }
 
@@ -139,7 +150,10 @@ public:
     const std::vector<std::pair<kelvane::Prop, kelvane::DriverVariant>>* writes = nullptr;
 
 private:
+    void fiscalSignAsText(int32_t v);
+
     EmulatedKelvane& instance_;
+    PropertyStore& props_;
     kelvane::Method method_;
     const MethodEntry& entry_;
     QByteArray request_, answer_;

@@ -47,6 +47,8 @@ public:
     void setInteger(Prop p, int32_t v) { ints_[at(p, PropType::Integer)] = v; }
     const QString& string(Prop p) const { return strings_[at(p, PropType::WideString)]; }
     void setString(Prop p, const QString& v) { strings_[at(p, PropType::WideString)] = v; }
+    // The stored text itself, for a writer that fills it in place (reusing its buffer).
+    QString& stringRef(Prop p) { return strings_[at(p, PropType::WideString)]; }
     bool boolean(Prop p) const { return bools_[at(p, PropType::WordBool)]; }
     void setBoolean(Prop p, bool v) { bools_[at(p, PropType::WordBool)] = v; }
     kelvane::Currency currency(Prop p) const { return currencies_[at(p, PropType::Currency)]; }

@@ -89,6 +89,44 @@ TEST_F(EmulatorStatus, LongStatusCarriesIdentityAndClock)
     EXPECT_LE(stamp, QDateTime::currentDateTime().addSecs(1));
 }
 
+// The long status answer's identity bytes: the version's first two characters in the code page
+// (blank-padded, "?" for a character outside it), the software date, the serial's last nine digits.
+TEST_F(EmulatorStatus, LongStatusAnswerCarriesTheProfilesIdentityBytes)
+{
+    struct Case {
+        const char* version;
+        QDate softDate;
+        const char* serial;
+        const char* versionBytes;
+        const char* dateBytes;
+        const char* serialBytes;
+    };
+    const Case cases[] = {
+        {"C.1", QDate(2024, 3, 15), "0012345678901234", "43 2E", "0F 03 18", "F2 35 77 28"},
+        {"A", QDate(2019, 12, 1), "12345", "41 20", "01 0C 13", "39 30 00 00"},
+        {"", QDate(2000, 1, 31), "0", "20 20", "1F 01 00", "00 00 00 00"},
+        {"Я1", QDate(2024, 3, 15), "0012345678901234", "DF 31", "0F 03 18", "F2 35 77 28"},
+        {"\xF0\x9F\x98\x80x", QDate(2024, 3, 15), "0012345678901234", "3F 78", "0F 03 18", "F2 35 77 28"},
+        {"漢字", QDate(2024, 3, 15), "0012345678901234", "3F 3F", "0F 03 18", "F2 35 77 28"},
+    };
+    for (const Case& c : cases) {
+        emu::EmulatorProfile p = emu::EmulatorProfile::defaults();
+        p.softVersion = QString::fromUtf8(c.version);
+        p.softDate = c.softDate;
+        p.serialNumber = QString::fromLatin1(c.serial);
+        EmulatorControl::reset(p);
+        ASSERT_EQ(k.GetECRStatus(), 0) << c.version;
+        // 02 LEN 11 CODE OPERATOR, then the data: version 2, build 2, date 3, logical number,
+        // document 2, flags 2, mode 3, date and time 6, serial 4, session 2.
+        const QString out = k.ECROutput();
+        const auto bytes = [&out](int from, int count) { return out.mid(3 * from, 3 * count - 1); };
+        EXPECT_EQ(bytes(5, 2), QLatin1String(c.versionBytes)) << c.version;
+        EXPECT_EQ(bytes(9, 3), QLatin1String(c.dateBytes)) << c.version;
+        EXPECT_EQ(bytes(26, 4), QLatin1String(c.serialBytes)) << c.serial;
+        EXPECT_EQ(k.ECRSoftVersion(), p.softVersion);
+    }
+}
+
 TEST_F(EmulatorStatus, DeviceMetricsDescribeTheModel)
 {
     ASSERT_EQ(k.GetDeviceMetrics(), 0);
