@@ -151,14 +151,19 @@ TTabSheet::TTabSheet(TPage* page, QWidget* parent) : QScrollArea(parent), page_(
     // it is laid out.
     page->setParent(this);
     page->hide();
+    // Until then the sheet keeps the font the page was made with, so that joining the window
+    // does not pass the window's font through every control of a page not yet opened.
+    setFont(page->font());
 }
 
 TPage* TTabSheet::page() const { return page_; }
 
 void TTabSheet::showEvent(QShowEvent* event)
 {
-    if (page_ && widget() != page_)
+    if (page_ && widget() != page_) {
+        setFont(QFont()); // the window's font, as on every other control of the window
         setWidget(page_); // shows the page in the viewport, laid out for the sheet's size
+    }
     QScrollArea::showEvent(event);
 }
 

@@ -48,7 +48,8 @@ private:
 };
 
 // A tab sheet: a frameless scroll area whose widget is its page. The page stands on the sheet,
-// hidden, from its tab's making on; the first show of the sheet puts it in the view.
+// hidden and in the font it was made with, from its tab's making on; the first show of the
+// sheet gives it the window's font and puts it in the view.
 class TTabSheet : public QScrollArea {
     Q_OBJECT
 public:
