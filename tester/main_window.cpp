@@ -500,7 +500,6 @@ void TfmMain::AddTabItem(TfmTabbedPage* group, const TPageClass& cls, const QStr
     if (QWidget* sheet = group->PageControl->widget(index))
         sheet->setObjectName(QString());
     page->SetOwner(FPages.get());
-    page->show();
 }
 
 void TfmMain::InitializePages()

@@ -140,6 +140,33 @@ void TTabRows::mousePressEvent(QMouseEvent* event)
         tabs_->setCurrentIndex(index);
 }
 
+// ---- TTabSheet ----
+
+TTabSheet::TTabSheet(TPage* page, QWidget* parent) : QScrollArea(parent), page_(page)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    // Until the sheet is first shown the page stands directly on it, hidden: its controls exist
+    // and keep their names (the viewport adds no segment to the settings paths), but nothing of
+    // it is laid out.
+    page->setParent(this);
+    page->hide();
+    // Until then the sheet keeps the font the page was made with, so that joining the window
+    // does not pass the window's font through every control of a page not yet opened.
+    setFont(page->font());
+}
+
+TPage* TTabSheet::page() const { return page_; }
+
+void TTabSheet::showEvent(QShowEvent* event)
+{
+    if (page_ && widget() != page_) {
+        setFont(QFont()); // the window's font, as on every other control of the window
+        setWidget(page_); // shows the page in the viewport, laid out for the sheet's size
+    }
+    QScrollArea::showEvent(event);
+}
+
 // ---- TfmTabbedPage ----
 
 TfmTabbedPage::TfmTabbedPage(QWidget* parent) : TPage(parent)
@@ -166,6 +193,8 @@ TPage* TfmTabbedPage::SubPage(int index) const
     QWidget* sheet = PageControl->widget(index);
     if (!sheet)
         return nullptr;
+    if (auto* tabSheet = qobject_cast<TTabSheet*>(sheet))
+        return tabSheet->page();
     if (auto* scroller = qobject_cast<QScrollArea*>(sheet))
         return qobject_cast<TPage*>(scroller->widget());
     for (QObject* child : sheet->children()) {
@@ -203,15 +232,9 @@ void TfmTabbedPage::UpdateObject()
 int TfmTabbedPage::AddSubPage(TPage* page, const QString& caption)
 {
     QSignalBlocker block(PageControl);
-    // The sheet scrolls a page that needs more room than the tab has, so that no page widens
-    // the window; a page that fits fills the sheet.
-    auto* sheet = new QScrollArea;
+    auto* sheet = new TTabSheet(page);
     sheet->setObjectName(page->objectName().isEmpty() ? QStringLiteral("TabSheet")
                                                       : QStringLiteral("ts") + page->objectName());
-    sheet->setFrameShape(QFrame::NoFrame);
-    sheet->setWidgetResizable(true);
-    sheet->setWidget(page);
-    page->show();
     const int index = PageControl->addTab(sheet, caption);
     FLastIndex = PageControl->currentIndex();
     TabRows->updateGeometry();

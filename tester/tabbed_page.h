@@ -4,9 +4,13 @@
 // write its controls into the driver (UpdateObject) and then lets the new one read the driver
 // (UpdatePage); should the leaving page's UpdateObject fail, the tab stays where it was. The tabs
 // wrap onto several rows when they do not fit the width. A tab sheet is a scroll area: a page
-// larger than the sheet scrolls inside it.
+// larger than the sheet scrolls inside it. A page goes into its sheet's view when the sheet is
+// first shown, so that only the pages the user opens are laid out.
 
 #include "tester/pages.h"
+
+#include <QPointer>
+#include <QScrollArea>
 
 #include <vector>
 
@@ -43,6 +47,23 @@ private:
     QTabWidget* tabs_;
 };
 
+// A tab sheet: a frameless scroll area whose widget is its page. The page stands on the sheet,
+// hidden and in the font it was made with, from its tab's making on; the first show of the
+// sheet gives it the window's font and puts it in the view.
+class TTabSheet : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit TTabSheet(TPage* page, QWidget* parent = nullptr);
+
+    TPage* page() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QPointer<TPage> page_;
+};
+
 class TfmTabbedPage : public TPage {
     Q_OBJECT
 public:
@@ -52,11 +73,11 @@ public:
     void UpdatePage() override;
     void UpdateObject() override;
 
-    // Puts the page on a new tab sheet (the scroll area's page) and returns the tab's index. No
-    // update is called while the tabs are built.
+    // Puts the page on a new tab sheet (TTabSheet) and returns the tab's index. No update is
+    // called while the tabs are built.
     int AddSubPage(TPage* page, const QString& caption);
     // The sub-page on a tab (nullptr if the index is out of range or the sheet holds no page).
-    // The sheet is a QScrollArea; its widget is the page.
+    // The sheet is a QScrollArea; once shown, its widget is the page.
     TPage* SubPage(int index) const;
     TPage* ActivePage() const;
     int TabCount() const;
