@@ -76,29 +76,22 @@ void timeCall(benchmark::State& state, Call call)
     }
 }
 
-// The empty call: what every call costs.
-void BM_MethodCallBeep(benchmark::State& state)
+// One method with no inputs, called again and again on a fresh register.
+void timeMethod(benchmark::State& state, int32_t (kelvane::Kelvane::*method)())
 {
     Fixture f;
     kelvane::Kelvane k;
-    timeCall(state, [&k] { return k.Beep(); });
+    timeCall(state, [&k, method] { return (k.*method)(); });
 }
+
+// The empty call: what every call costs.
+void BM_MethodCallBeep(benchmark::State& state) { timeMethod(state, &kelvane::Kelvane::Beep); }
 BENCHMARK(BM_MethodCallBeep);
 
-void BM_MethodCallGetECRStatus(benchmark::State& state)
-{
-    Fixture f;
-    kelvane::Kelvane k;
-    timeCall(state, [&k] { return k.GetECRStatus(); });
-}
+void BM_MethodCallGetECRStatus(benchmark::State& state) { timeMethod(state, &kelvane::Kelvane::GetECRStatus); }
 BENCHMARK(BM_MethodCallGetECRStatus);
 
-void BM_MethodCallGetShortECRStatus(benchmark::State& state)
-{
-    Fixture f;
-    kelvane::Kelvane k;
-    timeCall(state, [&k] { return k.GetShortECRStatus(); });
-}
+void BM_MethodCallGetShortECRStatus(benchmark::State& state) { timeMethod(state, &kelvane::Kelvane::GetShortECRStatus); }
 BENCHMARK(BM_MethodCallGetShortECRStatus);
 
 // A text cell (the name of cashier 1) and a number cell (the automatic cash clearing).
@@ -340,44 +333,19 @@ void BM_MethodCallFNCloseCheckEx(benchmark::State& state)
 BENCHMARK(BM_MethodCallFNCloseCheckEx)->UseManualTime();
 
 // The fiscal storage's family: its status, the exchange with the operator, the notifications.
-void BM_MethodCallFNGetStatus(benchmark::State& state)
-{
-    Fixture f;
-    kelvane::Kelvane k;
-    timeCall(state, [&k] { return k.FNGetStatus(); });
-}
+void BM_MethodCallFNGetStatus(benchmark::State& state) { timeMethod(state, &kelvane::Kelvane::FNGetStatus); }
 BENCHMARK(BM_MethodCallFNGetStatus);
 
-void BM_MethodCallFNGetInfoExchangeStatus(benchmark::State& state)
-{
-    Fixture f;
-    kelvane::Kelvane k;
-    timeCall(state, [&k] { return k.FNGetInfoExchangeStatus(); });
-}
+void BM_MethodCallFNGetInfoExchangeStatus(benchmark::State& state) { timeMethod(state, &kelvane::Kelvane::FNGetInfoExchangeStatus); }
 BENCHMARK(BM_MethodCallFNGetInfoExchangeStatus);
 
-void BM_MethodCallFNGetKMServerExchangeStatus(benchmark::State& state)
-{
-    Fixture f;
-    kelvane::Kelvane k;
-    timeCall(state, [&k] { return k.FNGetKMServerExchangeStatus(); });
-}
+void BM_MethodCallFNGetKMServerExchangeStatus(benchmark::State& state) { timeMethod(state, &kelvane::Kelvane::FNGetKMServerExchangeStatus); }
 BENCHMARK(BM_MethodCallFNGetKMServerExchangeStatus);
 
-void BM_MethodCallFNGetSerial(benchmark::State& state)
-{
-    Fixture f;
-    kelvane::Kelvane k;
-    timeCall(state, [&k] { return k.FNGetSerial(); });
-}
+void BM_MethodCallFNGetSerial(benchmark::State& state) { timeMethod(state, &kelvane::Kelvane::FNGetSerial); }
 BENCHMARK(BM_MethodCallFNGetSerial);
 
-void BM_MethodCallFNGetCurrentSessionParams(benchmark::State& state)
-{
-    Fixture f;
-    kelvane::Kelvane k;
-    timeCall(state, [&k] { return k.FNGetCurrentSessionParams(); });
-}
+void BM_MethodCallFNGetCurrentSessionParams(benchmark::State& state) { timeMethod(state, &kelvane::Kelvane::FNGetCurrentSessionParams); }
 BENCHMARK(BM_MethodCallFNGetCurrentSessionParams);
 
 // A receipt of five items as a cash-register program makes it: the status first, five sales, the
