@@ -193,16 +193,9 @@ TPage* TfmTabbedPage::SubPage(int index) const
     QWidget* sheet = PageControl->widget(index);
     if (!sheet)
         return nullptr;
-    if (auto* tabSheet = qobject_cast<TTabSheet*>(sheet))
-        return tabSheet->page();
-    if (auto* scroller = qobject_cast<QScrollArea*>(sheet))
-        return qobject_cast<TPage*>(scroller->widget());
-    for (QObject* child : sheet->children()) {
-        auto* w = qobject_cast<QWidget*>(child);
-        if (w && !w->isWindow())
-            return qobject_cast<TPage*>(w); // the first control of the sheet
-    }
-    return nullptr;
+    // Every sheet is made by AddSubPage.
+    auto* tabSheet = qobject_cast<TTabSheet*>(sheet);
+    return tabSheet ? tabSheet->page() : nullptr;
 }
 
 TPage* TfmTabbedPage::ActivePage() const { return SubPage(PageControl->currentIndex()); }

@@ -77,7 +77,7 @@ public:
     // called while the tabs are built.
     int AddSubPage(TPage* page, const QString& caption);
     // The sub-page on a tab (nullptr if the index is out of range or the sheet holds no page).
-    // The sheet is a QScrollArea; once shown, its widget is the page.
+    // The sheet is a TTabSheet; once shown, its widget is the page.
     TPage* SubPage(int index) const;
     TPage* ActivePage() const;
     int TabCount() const;
