@@ -91,57 +91,94 @@ void SaveFileData(const QString& fileName, const QByteArray& data, const QString
         throw UserError(failure(messageFormat, fileName, reason));
 }
 
-QString TrySaveIniFile(const QString& fileName, const std::function<void(QSettings&)>& change)
+struct IniFileSave::Staging {
+    QTemporaryDir dir;
+    QString copy = dir.filePath(QStringLiteral("settings.ini"));
+    // The values the changes write, as the file gives them back; and the staged copy.
+    std::unique_ptr<QSettings> written;
+    std::unique_ptr<QSettings> staged;
+};
+
+IniFileSave::IniFileSave(const QString& fileName) : fileName_(fileName), staging_(std::make_unique<Staging>())
 {
-    const QTemporaryDir staging;
-    if (!staging.isValid())
-        return staging.errorString();
-    const QString copy = staging.filePath(QStringLiteral("settings.ini"));
+    if (!staging_->dir.isValid()) {
+        reason_ = staging_->dir.errorString();
+        return;
+    }
     const QFileInfo target(fileName);
-    if (!target.dir().exists() && !QDir().mkpath(target.absolutePath()))
-        return QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(target.absolutePath()));
+    if (!target.dir().exists() && !QDir().mkpath(target.absolutePath())) {
+        reason_ = QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(target.absolutePath()));
+        return;
+    }
     if (target.exists()) {
         QByteArray old;
-        QString reason = readWhole(fileName, old);
-        if (reason.isEmpty())
-            reason = TrySaveFileData(copy, old);
-        if (!reason.isEmpty())
-            return reason;
+        reason_ = readWhole(fileName, old);
+        if (reason_.isEmpty())
+            reason_ = TrySaveFileData(staging_->copy, old);
+        if (!reason_.isEmpty())
+            return;
     }
+    staging_->written =
+        std::make_unique<QSettings>(staging_->dir.filePath(QStringLiteral("written.ini")), QSettings::IniFormat);
+    staging_->staged = std::make_unique<QSettings>(staging_->copy, QSettings::IniFormat);
+}
 
-    Snapshot expected;
-    {
-        // The values this save writes, as the file gives them back.
-        QSettings written(staging.filePath(QStringLiteral("written.ini")), QSettings::IniFormat);
-        change(written);
-        expected = snapshot(written);
-    }
-    {
-        QSettings s(copy, QSettings::IniFormat);
-        change(s);
-        s.sync();
-        if (s.status() == QSettings::AccessError)
-            return reasonOfCutWrite(staging.path(), QFileInfo(copy).size());
-    }
+IniFileSave::~IniFileSave() = default;
+
+void IniFileSave::apply(const std::function<void(QSettings&)>& change)
+{
+    if (!reason_.isEmpty() || !staging_->staged)
+        return;
+    change(*staging_->written);
+    change(*staging_->staged);
+}
+
+QString IniFileSave::commit()
+{
+    if (!reason_.isEmpty())
+        return reason_;
+    if (!staging_->staged)
+        return QStringLiteral("the file was already written");
+    const Snapshot expected = snapshot(*staging_->written);
+    staging_->written.reset();
+    staging_->staged->sync();
+    const bool cut = staging_->staged->status() == QSettings::AccessError;
+    staging_->staged.reset();
+    if (cut)
+        return reasonOfCutWrite(staging_->dir.path(), QFileInfo(staging_->copy).size());
     QByteArray data;
-    if (const QString reason = readWhole(copy, data); !reason.isEmpty())
+    if (const QString reason = readWhole(staging_->copy, data); !reason.isEmpty())
         return reason;
     // Qt does not report a failure of its last write: the text is read back value by value, from
     // a file of another name (Qt keeps what it wrote under the first one).
-    const QString check = staging.filePath(QStringLiteral("check.ini"));
+    const QString check = staging_->dir.filePath(QStringLiteral("check.ini"));
     if (const QString reason = TrySaveFileData(check, data); !reason.isEmpty())
         return reason;
     QSettings back(check, QSettings::IniFormat);
     if (back.status() != QSettings::NoError || !holds(back, expected))
-        return reasonOfCutWrite(staging.path(), data.size());
-    return TrySaveFileData(fileName, data);
+        return reasonOfCutWrite(staging_->dir.path(), data.size());
+    return TrySaveFileData(fileName_, data);
+}
+
+QString TrySaveIniFile(const QString& fileName, const std::function<void(QSettings&)>& change)
+{
+    IniFileSave save(fileName);
+    save.apply(change);
+    return save.commit();
+}
+
+void IniFileSave::commitOrThrow()
+{
+    const QString reason = commit();
+    if (!reason.isEmpty())
+        throw UserError(failure(QString::fromLatin1(kSaveFailedFormat), fileName_, reason));
 }
 
 void SaveIniFile(const QString& fileName, const std::function<void(QSettings&)>& change)
 {
-    const QString reason = TrySaveIniFile(fileName, change);
-    if (!reason.isEmpty())
-        throw UserError(failure(QString::fromLatin1(kSaveFailedFormat), fileName, reason));
+    IniFileSave save(fileName);
+    save.apply(change);
+    save.commitOrThrow();
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QSettings;
 
@@ -32,6 +33,30 @@ void SaveFileData(const QString& fileName, const QByteArray& data,
 // values. Empty when written, else the reason. A file that exists but cannot be opened is left
 // alone (its values would be lost).
 QString TrySaveIniFile(const QString& fileName, const std::function<void(QSettings&)>& change);
+
+// TrySaveIniFile in steps, for several changes that go into one write: the file is staged when
+// the object is made, every apply() sets its values on the staged copy (and on the store of the
+// values to check) at once, so that what a change reads may be gone by the time of the write,
+// and commit() writes and checks as TrySaveIniFile does. Empty when written, else the reason
+// (also the reason of a staging that failed).
+class IniFileSave {
+public:
+    explicit IniFileSave(const QString& fileName);
+    ~IniFileSave();
+    IniFileSave(const IniFileSave&) = delete;
+    IniFileSave& operator=(const IniFileSave&) = delete;
+
+    void apply(const std::function<void(QSettings&)>& change);
+    QString commit();
+    // As commit(); a failure throws UserError with kSaveFailedFormat.
+    void commitOrThrow();
+
+private:
+    struct Staging;
+    QString fileName_;
+    QString reason_;
+    std::unique_ptr<Staging> staging_;
+};
 
 // As TrySaveIniFile; a failure throws UserError with kSaveFailedFormat.
 void SaveIniFile(const QString& fileName, const std::function<void(QSettings&)>& change);

@@ -4,11 +4,31 @@
 #include <QLineEdit>
 #include <QStyle>
 
+namespace {
+
+// The eye of the secret edits, loaded once for a style: it stays with the style, as a child.
+class ShowSecretIcon : public QObject {
+public:
+    explicit ShowSecretIcon(QStyle* style)
+        : QObject(style), icon(style->standardIcon(QStyle::SP_FileDialogContentsView))
+    {
+        setObjectName(QStringLiteral("ShowSecretIcon"));
+    }
+    static QIcon of(QStyle* style)
+    {
+        auto* kept = style->findChild<ShowSecretIcon*>(QStringLiteral("ShowSecretIcon"), Qt::FindDirectChildrenOnly);
+        return (kept ? kept : new ShowSecretIcon(style))->icon;
+    }
+
+    const QIcon icon;
+};
+
+} // namespace
+
 QAction* MaskSecretEdit(QLineEdit* edit)
 {
     edit->setEchoMode(QLineEdit::Password);
-    auto* show =
-        edit->addAction(edit->style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    auto* show = edit->addAction(ShowSecretIcon::of(edit->style()), QLineEdit::TrailingPosition);
     show->setObjectName(QString::fromLatin1(kShowSecretAction));
     show->setCheckable(true);
     show->setChecked(false);

@@ -272,7 +272,16 @@ TfmMain::TfmMain(const TPageGroupTable& groups, QWidget* parent) : QWidget(paren
 
 TfmMain::~TfmMain()
 {
-    runGuarded([this] { SaveParams(); });
+    {
+        // This window and the windows it owns, which save as they close, write the settings
+        // file once.
+        settings::SaveTogether together;
+        runGuarded([this] { SaveParams(); });
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isWindow())
+                delete w;
+        runGuarded([&together] { together.commit(); });
+    }
     if (subscriber == this) {
         PageNotifier().setOnChange({});
         subscriber = nullptr;
@@ -493,13 +502,13 @@ void TfmMain::AddTabItem(TfmTabbedPage* group, const TPageClass& cls, const QStr
 {
     if (!group || !cls)
         return;
-    TPage* page = cls.create(nullptr);
-    const QString title = page->windowTitle().isEmpty() ? caption : page->windowTitle();
-    const int index = group->AddSubPage(page, title);
+    TPage* page = nullptr;
+    const int index = group->AddSubPage([&](QWidget* sheet) { return page = cls.create(sheet); }, caption);
     // A tab sheet made at run time has no name of its own.
     if (QWidget* sheet = group->PageControl->widget(index))
         sheet->setObjectName(QString());
-    page->SetOwner(FPages.get());
+    if (page)
+        page->SetOwner(FPages.get());
 }
 
 void TfmMain::InitializePages()

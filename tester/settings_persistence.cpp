@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -46,7 +47,17 @@ bool storedInFile()
 #endif
 }
 
-bool hasItemIndex(const QWidget* w) { return w->metaObject()->indexOfProperty("itemIndex") >= 0; }
+// Asked of every control on every load and save: each class's answer is looked up once (the
+// walks run on the window's thread only).
+bool hasItemIndex(const QWidget* w)
+{
+    static QHash<const QMetaObject*, bool> known;
+    const QMetaObject* meta = w->metaObject();
+    auto it = known.constFind(meta);
+    if (it == known.constEnd())
+        it = known.insert(meta, meta->indexOfProperty("itemIndex") >= 0);
+    return *it;
+}
 
 // A radio group: a container whose items are chosen by index.
 bool isRadioGroup(const QWidget* w) { return hasItemIndex(w) && !qobject_cast<const QComboBox*>(w); }
@@ -61,6 +72,10 @@ bool insideRadioGroup(const QWidget* w)
 
 bool isTagged(const QWidget* w)
 {
+    // The tag is set with setProperty: only a widget that has dynamic properties can have it
+    // (a property lookup by name searches every declared property of the class first).
+    if (w->dynamicPropertyNames().isEmpty())
+        return false;
     bool ok = false;
     const int tag = w->property(kTagProperty).toInt(&ok);
     return ok && tag == kNoPersistTag;
@@ -263,11 +278,10 @@ void markSecret(QLineEdit* edit)
 
 bool isSecret(const QWidget* w)
 {
-    if (w->property(kSecretProperty).toBool())
-        return true;
-    // A masked edit holds a secret whether or not it was marked.
+    // Only a line edit holds a secret (markSecret takes one); a masked edit holds one whether
+    // or not it was marked.
     const auto* l = qobject_cast<const QLineEdit*>(w);
-    return l && l->echoMode() != QLineEdit::Normal;
+    return l && (l->echoMode() != QLineEdit::Normal || l->property(kSecretProperty).toBool());
 }
 
 QString cutText(const QString& text)
@@ -345,8 +359,32 @@ void SaveParams(const QString& prefix, QWidget* window)
     saveParamsWith([&](QSettings& reg) { SaveControlParams(prefix, window, reg); });
 }
 
+namespace {
+
+SaveTogether*& currentTogether()
+{
+    static SaveTogether* together = nullptr;
+    return together;
+}
+
+// The change as it goes into the file: on the program's key.
+std::function<void(QSettings&)> onKey(const std::function<void(QSettings&)>& change)
+{
+    return [&change](QSettings& s) {
+        s.beginGroup(kParamsKey);
+        change(s);
+        s.endGroup();
+    };
+}
+
+} // namespace
+
 void saveParamsWith(const std::function<void(QSettings&)>& change)
 {
+    if (SaveTogether* together = currentTogether(); together && together->file_) {
+        together->file_->apply(onKey(change));
+        return;
+    }
     auto reg = openParams(OpenMode::Save);
     if (!reg)
         return;
@@ -358,11 +396,32 @@ void saveParamsWith(const std::function<void(QSettings&)>& change)
 #endif
     const QString file = reg->fileName();
     reg.reset();
-    SaveIniFile(file, [&](QSettings& s) {
-        s.beginGroup(kParamsKey);
-        change(s);
-        s.endGroup();
-    });
+    SaveIniFile(file, onKey(change));
+}
+
+SaveTogether::SaveTogether() : outer_(currentTogether())
+{
+    currentTogether() = this;
+    auto reg = openParams(OpenMode::Save);
+    if (!reg)
+        return; // every save finds the store unusable, as it would alone
+#ifdef Q_OS_WIN
+    if (overridePath().isEmpty())
+        return; // the registry
+#endif
+    file_ = std::make_unique<IniFileSave>(reg->fileName());
+}
+
+SaveTogether::~SaveTogether() { currentTogether() = outer_; }
+
+void SaveTogether::commit()
+{
+    if (currentTogether() == this)
+        currentTogether() = outer_;
+    if (!file_)
+        return;
+    const std::unique_ptr<IniFileSave> file = std::move(file_);
+    file->commitOrThrow();
 }
 
 void saveInPlace(QSettings& opened, const std::function<void(QSettings&)>& change)

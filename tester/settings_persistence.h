@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 
+class IniFileSave;
 class QLineEdit;
 class QWidget;
 
@@ -84,6 +85,26 @@ void LoadParams(const QString& prefix, QWidget* window);
 void SaveParams(const QString& prefix, QWidget* window);
 // Saves the values change() sets on the one key, whole or not at all (as SaveParams).
 void saveParamsWith(const std::function<void(QSettings&)>& change);
+// While one stands, every save of the program's settings goes into one write of the file, made
+// by commit(): the windows that save as they close at the end write the file once. Each save's
+// values are taken when it is made. Nothing is written without commit(). (The registry is written
+// value by value as ever.)
+class SaveTogether {
+public:
+    SaveTogether();
+    ~SaveTogether();
+    SaveTogether(const SaveTogether&) = delete;
+    SaveTogether& operator=(const SaveTogether&) = delete;
+
+    // Writes what the saves set; a failure raises UserError as a save does.
+    void commit();
+
+private:
+    friend void saveParamsWith(const std::function<void(QSettings&)>& change);
+    std::unique_ptr<IniFileSave> file_;
+    SaveTogether* outer_;
+};
+
 // The registry's way of saving (Windows): change() writes on the store openParams(Save) gave,
 // already on the key, value by value, and the store is flushed.
 void saveInPlace(QSettings& opened, const std::function<void(QSettings&)>& change);

@@ -142,29 +142,46 @@ void TTabRows::mousePressEvent(QMouseEvent* event)
 
 // ---- TTabSheet ----
 
-TTabSheet::TTabSheet(TPage* page, QWidget* parent) : QScrollArea(parent), page_(page)
+TTabSheet::TTabSheet(QWidget* parent) : QWidget(parent)
 {
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void TTabSheet::setPage(TPage* page)
+{
+    if (page_ || !page)
+        return;
+    page_ = page;
     // Until the sheet is first shown the page stands directly on it, hidden: its controls exist
-    // and keep their names (the viewport adds no segment to the settings paths), but nothing of
-    // it is laid out.
-    page->setParent(this);
+    // and keep their names, but nothing of it is laid out.
+    if (page->parentWidget() != this)
+        page->setParent(this);
     page->hide();
-    // Until then the sheet keeps the font the page was made with, so that joining the window
-    // does not pass the window's font through every control of a page not yet opened.
-    setFont(page->font());
+    // A page made on the sheet starts at a child's default size (100 by 30): drawn off-screen
+    // before the sheet is first shown (a picture taken of it), its controls would be squeezed
+    // to nothing. It gets the size a page made on its own has.
+    if (!page->testAttribute(Qt::WA_Resized))
+        page->resize(640, 480);
 }
 
 TPage* TTabSheet::page() const { return page_; }
 
+QScrollArea* TTabSheet::view() const { return view_; }
+
 void TTabSheet::showEvent(QShowEvent* event)
 {
-    if (page_ && widget() != page_) {
-        setFont(QFont()); // the window's font, as on every other control of the window
-        setWidget(page_); // shows the page in the viewport, laid out for the sheet's size
+    if (page_ && !view_) {
+        view_ = new QScrollArea(this);
+        view_->setObjectName(QStringLiteral("qt_tabsheet_view"));
+        view_->setFrameShape(QFrame::NoFrame);
+        view_->setWidgetResizable(true);
+        layout()->addWidget(view_);
+        view_->setWidget(page_);
+        view_->show();
+        layout()->activate(); // the view fills the sheet now, the page laid out for its size
     }
-    QScrollArea::showEvent(event);
+    QWidget::showEvent(event);
 }
 
 // ---- TfmTabbedPage ----
@@ -224,11 +241,22 @@ void TfmTabbedPage::UpdateObject()
 
 int TfmTabbedPage::AddSubPage(TPage* page, const QString& caption)
 {
+    return AddSubPage([page](QWidget*) { return page; }, caption);
+}
+
+int TfmTabbedPage::AddSubPage(const std::function<TPage*(QWidget* sheet)>& create, const QString& caption)
+{
     QSignalBlocker block(PageControl);
-    auto* sheet = new TTabSheet(page);
-    sheet->setObjectName(page->objectName().isEmpty() ? QStringLiteral("TabSheet")
-                                                      : QStringLiteral("ts") + page->objectName());
+    auto* sheet = new TTabSheet;
     const int index = PageControl->addTab(sheet, caption);
+    TPage* page = create(sheet);
+    sheet->setPage(page);
+    if (page) {
+        sheet->setObjectName(page->objectName().isEmpty() ? QStringLiteral("TabSheet")
+                                                          : QStringLiteral("ts") + page->objectName());
+        if (!page->windowTitle().isEmpty())
+            PageControl->setTabText(index, page->windowTitle());
+    }
     FLastIndex = PageControl->currentIndex();
     TabRows->updateGeometry();
     TabRows->update();

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QScrollArea>
 
+#include <functional>
 #include <vector>
 
 class QTabWidget;
@@ -47,21 +48,27 @@ private:
     QTabWidget* tabs_;
 };
 
-// A tab sheet: a frameless scroll area whose widget is its page. The page stands on the sheet,
-// hidden and in the font it was made with, from its tab's making on; the first show of the
-// sheet gives it the window's font and puts it in the view.
-class TTabSheet : public QScrollArea {
+// A tab sheet: it holds its page, hidden, from the page's making on; its first show puts the
+// page in a frameless scroll area that fills the sheet, so that a page larger than the sheet
+// scrolls inside it. The scroll area is a container of the sheet's own: it adds no segment to the
+// names the settings store (its name starts with "qt_", as Qt's own containers' do).
+class TTabSheet : public QWidget {
     Q_OBJECT
 public:
-    explicit TTabSheet(TPage* page, QWidget* parent = nullptr);
+    explicit TTabSheet(QWidget* parent = nullptr);
 
     TPage* page() const;
+    // Takes the page onto the sheet (once).
+    void setPage(TPage* page);
+    // The scroll area that shows the page: none until the sheet is first shown.
+    QScrollArea* view() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     QPointer<TPage> page_;
+    QScrollArea* view_ = nullptr;
 };
 
 class TfmTabbedPage : public TPage {
@@ -76,6 +83,11 @@ public:
     // Puts the page on a new tab sheet (TTabSheet) and returns the tab's index. No update is
     // called while the tabs are built.
     int AddSubPage(TPage* page, const QString& caption);
+    // Makes a page on a new tab sheet: `create` is given the sheet, already on its tab, as the
+    // page's parent, so that the page's controls are made in the window's font and nothing of
+    // them changes when the window shows. The tab shows the page's title, or `caption` when it
+    // has none. Returns the tab's index.
+    int AddSubPage(const std::function<TPage*(QWidget* sheet)>& create, const QString& caption);
     // The sub-page on a tab (nullptr if the index is out of range or the sheet holds no page).
     // The sheet is a TTabSheet; once shown, its widget is the page.
     TPage* SubPage(int index) const;

@@ -100,7 +100,9 @@ TEST_F(MainWindowTest, EveryPageIsUsableOnA1024By768Screen)
         forEveryPage(w, [&](const std::string& where, TfmTabbedPage* group, int t) {
             EXPECT_EQ(w.size(), size) << where; // no page resizes the window
             EXPECT_TRUE(area.contains(w.frameGeometry())) << where;
-            auto* sheet = qobject_cast<QScrollArea*>(group->PageControl->widget(t));
+            auto* tab = qobject_cast<TTabSheet*>(group->PageControl->widget(t));
+            ASSERT_NE(tab, nullptr) << where;
+            QScrollArea* sheet = tab->view();
             ASSERT_NE(sheet, nullptr) << where;
             TPage* page = group->SubPage(t);
             ASSERT_EQ(sheet->widget(), page) << where;
@@ -146,7 +148,9 @@ TEST_F(MainWindowTest, EveryPageFitsItsTabAtTheFirstRunSizeAndMaximised)
         }
         size_t row = 0;
         forEveryPage(w, [&](const std::string& where, TfmTabbedPage* group, int t) {
-            auto* sheet = qobject_cast<QScrollArea*>(group->PageControl->widget(t));
+            auto* tab = qobject_cast<TTabSheet*>(group->PageControl->widget(t));
+            ASSERT_NE(tab, nullptr) << where;
+            QScrollArea* sheet = tab->view();
             ASSERT_NE(sheet, nullptr) << where;
             TPage* page = group->SubPage(t);
             sheet->horizontalScrollBar()->setValue(0);

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -97,6 +99,40 @@ TEST_F(SavesOnAFullDisk, SettingsStore)
             EXPECT_EQ(back.value(QStringLiteral("Pennex/A4/Param/fmTest.Memo2")).toString().size(),
                       settings::kMaxTextLength);
         });
+}
+
+// Windows that save as they close at the end write the file once: nothing before commit(), the
+// values of a window already gone are in it, and a failed write is one message naming the file.
+TEST_F(SavesOnAFullDisk, WindowsClosingTogetherWriteTheFileOnce)
+{
+    const QString file = path("settings.ini");
+    const settings::ScopedParamsFile store(file);
+    const auto makeForm = [](const QString& name, int value) {
+        auto form = std::make_unique<QWidget>();
+        form->setObjectName(name);
+        auto* memo = new QPlainTextEdit(form.get());
+        memo->setObjectName(QStringLiteral("Memo"));
+        memo->setPlainText(QString(settings::kMaxTextLength, QLatin1Char('m')));
+        auto* spin = new QSpinBox(form.get());
+        spin->setObjectName(QStringLiteral("spnCount"));
+        spin->setValue(value);
+        return form;
+    };
+    const auto closeBoth = [&] {
+        settings::SaveTogether together;
+        for (const auto& [name, value] : {std::pair(QStringLiteral("fmOne"), 11), std::pair(QStringLiteral("fmTwo"), 22)}) {
+            std::unique_ptr<QWidget> form = makeForm(name, value);
+            settings::SaveParams(name, form.get());
+        } // each form is gone before the write
+        EXPECT_EQ(readFile(file), kOld) << "nothing is written before the commit";
+        together.commit();
+    };
+    expectWholeOrNothing(file, closeBoth, [&] {
+        QSettings back(file, QSettings::IniFormat);
+        EXPECT_EQ(back.value(QStringLiteral("Pennex/A4/Param/fmOne.spnCount")).toInt(), 11);
+        EXPECT_EQ(back.value(QStringLiteral("Pennex/A4/Param/fmTwo.spnCount")).toInt(), 22);
+        EXPECT_EQ(back.value(QStringLiteral("Old/key")).toString(), QStringLiteral("content"));
+    });
 }
 
 } // namespace
