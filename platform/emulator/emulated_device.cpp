@@ -109,7 +109,8 @@ QDateTime EmulatedDevice::now() const { return QDateTime::fromMSecsSinceEpoch(no
 
 void EmulatedDevice::setNow(const QDateTime& t)
 {
-    clockOffsetMs_ = QDateTime::fromMSecsSinceEpoch(localClock(), Qt::UTC).msecsTo(QDateTime(t.date(), t.time(), Qt::UTC));
+    clockOffsetMs_ =
+        QDateTime::fromMSecsSinceEpoch(localClock(), Qt::UTC).msecsTo(QDateTime(t.date(), t.time(), Qt::UTC));
 }
 
 int EmulatedDevice::ecrMode() const

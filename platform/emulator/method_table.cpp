@@ -70,17 +70,8 @@ int32_t CallContext::link() { return instance_.link(); }
 void CallContext::unlink() { instance_.unlink(); }
 int32_t CallContext::runDefault() { return instance_.runDefault(*this); }
 
-namespace {
-
-void appendBytes(FrameBody& to, std::initializer_list<uint8_t> bytes)
-{
-    to.append(reinterpret_cast<const char*>(bytes.begin()), qsizetype(bytes.size()));
-}
-
-} // namespace
-
 void CallContext::addRequest(const QByteArray& bytes) { request_.append(bytes); }
-void CallContext::addRequest(std::initializer_list<uint8_t> bytes) { appendBytes(request_, bytes); }
+void CallContext::addRequest(std::initializer_list<uint8_t> bytes) { request_.append(bytes); }
 
 void CallContext::addSecretRequest(const QByteArray& bytes)
 {
@@ -89,7 +80,7 @@ void CallContext::addSecretRequest(const QByteArray& bytes)
 }
 
 void CallContext::addAnswer(const QByteArray& bytes) { answer_.append(bytes); }
-void CallContext::addAnswer(std::initializer_list<uint8_t> bytes) { appendBytes(answer_, bytes); }
+void CallContext::addAnswer(std::initializer_list<uint8_t> bytes) { answer_.append(bytes); }
 
 int32_t CallContext::fail(int32_t code, const QString& description)
 {

@@ -84,6 +84,10 @@ public:
     }
     void append(const QByteArray& b) { append(b.constData(), b.size()); }
     void append(const FrameBody& b) { append(b.data(), b.size()); }
+    void append(std::initializer_list<uint8_t> bytes)
+    {
+        append(reinterpret_cast<const char*>(bytes.begin()), qsizetype(bytes.size()));
+    }
     void appendCommand(uint16_t command)
     {
         if (command > 0xFF)
