@@ -97,7 +97,7 @@ int32_t buildCorrection(CallContext& ctx, FiscalDocument correction)
     printLine(d, QStringLiteral("КАССОВЫЙ ЧЕК КОРРЕКЦИИ"));
     printLine(d, made.operationType == 1 ? QStringLiteral("КОРРЕКЦИЯ ПРИХОДА") : QStringLiteral("КОРРЕКЦИЯ РАСХОДА"));
     printLine(d, QStringLiteral("ИТОГ =") + amountText(made.summ));
-    printLine(d, QStringLiteral("ФД: %1 ФП: %2").arg(made.number).arg(made.fiscalSign));
+    printLine(d, documentLine(made));
 
     const int receipt = receiptsInSession(d, made.sessionNumber);
     ctx.setInt(Prop::ReceiptNumber, receipt);

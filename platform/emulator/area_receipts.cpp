@@ -16,6 +16,7 @@
 #include "platform/emulator/method_table.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <iterator>
 
@@ -116,7 +117,7 @@ void countWares(EmulatedDevice& d, int type, const std::vector<ReceiptLine>& lin
         Currency sold;
         for (const ReceiptLine& line : lines)
             if ((line.kind == ReceiptLine::Kind::Item || line.kind == ReceiptLine::Kind::Storno) &&
-                line.name.trimmed() == ware.name)
+                QStringView(line.name).trimmed() == ware.name)
                 sold.raw += line.signedSumm().raw;
         ware.registers[size_t(type)] = sold;
         addTo(ware.registers[size_t(4 + type)], sold);
@@ -391,11 +392,29 @@ int typeOfOperation(int operation)
     return -1;
 }
 
-void printLine(EmulatedDevice& d, const QString& text)
+void printLine(EmulatedDevice& d, QString text)
 {
     PaperLine line;
-    line.text = text;
-    d.print(line);
+    line.text = std::move(text);
+    d.print(std::move(line));
+}
+
+QString documentLine(const FiscalDocument& doc)
+{
+    // Written at once: every receipt ends with it.
+    char number[12];
+    char sign[12];
+    const qsizetype numberSize = std::to_chars(number, number + sizeof number, doc.number).ptr - number;
+    const qsizetype signSize = std::to_chars(sign, sign + sizeof sign, doc.fiscalSign).ptr - sign;
+    static constexpr QStringView kNumber = u"ФД: ";
+    static constexpr QStringView kSign = u" ФП: ";
+    QString line;
+    line.reserve(kNumber.size() + numberSize + kSign.size() + signSize);
+    line.append(kNumber);
+    line.append(QLatin1String(number, numberSize));
+    line.append(kSign);
+    line.append(QLatin1String(sign, signSize));
+    return line;
 }
 
 int32_t openReceipt(CallContext& ctx, int type, ReceiptKind kind)
@@ -503,18 +522,23 @@ int32_t closeReceipt(CallContext& ctx, const Closing& closing)
     if (!cashComesIn(type) && r.cash[kCashInDrawer].raw < closing.payments[0].raw - change.raw)
         return codes::kNoCash;
 
-    const std::vector<ReceiptLine> lines = d.document.lines();
     FiscalDocument receipt;
     receipt.operationType = operationOfType(type);
     receipt.summ = total;
     receipt.payments = closing.payments;
-    receipt.taxes = receiptTaxes(lines, closing);
+    receipt.taxes = receiptTaxes(d.document.lines(), closing);
     receipt.change = change;
     receipt.rounding = closing.rounding;
     receipt.taxType = closing.taxSystem;
+    // The closing moves the lines into the archived receipt; a register without a storage keeps
+    // no document, so its lines are kept here for the registers.
+    std::vector<ReceiptLine> unarchived;
+    if (!d.fsPresent)
+        unarchived = d.document.lines();
     const Outcome closed = d.document.close(std::move(receipt));
     if (!closed.ok())
         return refuse(ctx, closed.code);
+    const std::vector<ReceiptLine>& lines = closed.fiscal ? closed.fiscal->lines : unarchived;
     markingReceiptClosed(d);
 
     countReceipt(r, type, lines, closing, change);
@@ -536,8 +560,7 @@ int32_t closeReceipt(CallContext& ctx, const Closing& closing)
     addMoney5Answer(ctx, change);
     if (closed.fiscal) {
         answerDocument(ctx, *closed.fiscal);
-        printLine(d, QStringLiteral("ФД: ") + QString::number(closed.fiscal->number) + QStringLiteral(" ФП: ") +
-                         QString::number(closed.fiscal->fiscalSign));
+        printLine(d, documentLine(*closed.fiscal));
     } else {
         ctx.setInt(Prop::DocumentNumber, d.documentCounter.last());
         ctx.setInt(Prop::FiscalSign, 0);

@@ -77,6 +77,9 @@ void addMoney5Request(CallContext& ctx, kelvane::Currency amount);
 void addMoney5Answer(CallContext& ctx, kelvane::Currency amount);
 
 // Prints a line of the receipt tape.
-void printLine(EmulatedDevice& d, const QString& text);
+void printLine(EmulatedDevice& d, QString text);
+
+// The line that ends a fiscal document on paper: "ФД: <number> ФП: <fiscal sign>".
+QString documentLine(const FiscalDocument& doc);
 
 } // namespace emu

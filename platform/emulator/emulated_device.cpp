@@ -60,7 +60,7 @@ namespace {
 // The local time read during the current driver call, if one is on and has read it.
 struct CallClockState {
     int depth = 0;
-    std::optional<QDateTime> read;
+    std::optional<qint64> read;
 };
 
 CallClockState& callClock()
@@ -69,11 +69,11 @@ CallClockState& callClock()
     return state;
 }
 
-// The computer's local date and time as they stand, in a QDateTime of UTC: the UTC clock plus
-// the local offset. The offset is looked up (the C library reads the zone's file for it) at most
-// once a minute, so a change of the offset (summer time) shows within a minute; everything else
-// is arithmetic.
-QDateTime localClock()
+// The computer's local date and time as they stand, as milliseconds of a clock of UTC: the UTC
+// clock plus the local offset. The offset is looked up (the C library reads the zone's file for
+// it) at most once a minute, so a change of the offset (summer time) shows within a minute;
+// everything else is arithmetic.
+qint64 localClock()
 {
     CallClockState& c = callClock();
     if (c.depth > 0 && c.read)
@@ -87,7 +87,7 @@ QDateTime localClock()
         offsetFrom = utc;
         offsetUntil = utc + 60 * 1000;
     }
-    QDateTime wall = QDateTime::fromMSecsSinceEpoch(utc + offsetMs, Qt::UTC);
+    const qint64 wall = utc + offsetMs;
     if (c.depth > 0)
         c.read = wall;
     return wall;
@@ -103,11 +103,14 @@ CallClock::~CallClock()
         callClock().read.reset();
 }
 
-QDateTime EmulatedDevice::now() const { return localClock().addMSecs(clockOffsetMs_); }
+qint64 EmulatedDevice::nowMSecs() const { return localClock() + clockOffsetMs_; }
+
+QDateTime EmulatedDevice::now() const { return QDateTime::fromMSecsSinceEpoch(nowMSecs(), Qt::UTC); }
 
 void EmulatedDevice::setNow(const QDateTime& t)
 {
-    clockOffsetMs_ = localClock().msecsTo(QDateTime(t.date(), t.time(), Qt::UTC));
+    clockOffsetMs_ =
+        QDateTime::fromMSecsSinceEpoch(localClock(), Qt::UTC).msecsTo(QDateTime(t.date(), t.time(), Qt::UTC));
 }
 
 int EmulatedDevice::ecrMode() const
@@ -206,16 +209,18 @@ uint16_t EmulatedDevice::ecrFlags() const
     return f;
 }
 
-double EmulatedDevice::headHeatAt(const QDateTime& at) const
+double EmulatedDevice::headHeatAt(qint64 atMs) const
 {
-    if (headHeat_ <= 0 || !headHeatAt_.isValid())
+    if (headHeat_ <= 0)
         return 0;
-    // A clock set back cools nothing.
-    const double seconds = std::max<qint64>(0, headHeatAt_.msecsTo(at)) / 1000.0;
-    return headHeat_ * std::exp2(-seconds / kHeadCoolingSeconds);
+    // A clock set back cools nothing; nor does no time at all (the lines of one call).
+    const qint64 elapsedMs = std::max<qint64>(0, atMs - headHeatAtMs_);
+    if (elapsedMs == 0)
+        return headHeat_;
+    return headHeat_ * std::exp2(-(elapsedMs / 1000.0) / kHeadCoolingSeconds);
 }
 
-double EmulatedDevice::headHeatNow() const { return headHeatAt(now()); }
+double EmulatedDevice::headHeatNow() const { return headHeatAt(nowMSecs()); }
 
 int EmulatedDevice::headTemperature() const
 {
@@ -224,9 +229,9 @@ int EmulatedDevice::headTemperature() const
 
 void EmulatedDevice::print(PaperLine line)
 {
-    const QDateTime at = now(); // one clock read for the heat and its time
+    const qint64 at = nowMSecs(); // one clock read for the heat and its time
     headHeat_ = std::min(kMaxHeat, headHeatAt(at) + kHeatPerLine);
-    headHeatAt_ = at;
+    headHeatAtMs_ = at;
     paper_.push_back(std::move(line));
     ++printedCount_;
     while (paper_.size() > kPaperLimit)

@@ -195,11 +195,14 @@ private:
     qint64 clockOffsetMs_ = 0;
     std::deque<PaperLine> paper_;
     uint64_t printedCount_ = 0;
-    // The head's heat above its rest temperature when it was last worked out.
+    // The clock as milliseconds since the epoch (now() without the QDateTime).
+    qint64 nowMSecs() const;
+    // The head's heat above its rest temperature when it was last worked out, and when (the
+    // clock's milliseconds).
     double headHeat_ = 0;
-    QDateTime headHeatAt_;
+    qint64 headHeatAtMs_ = 0;
     double headHeatNow() const;
-    double headHeatAt(const QDateTime& at) const;
+    double headHeatAt(qint64 atMs) const;
     int currentMode_ = 4;
     FiscalArchive archive_{*this};
 };

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace emu {
 
@@ -44,43 +43,6 @@ std::unique_lock<std::recursive_mutex> lockAfterLatency()
     throw kelvane::DriverComError(codes::kComFailure,
                                   QStringLiteral("Ошибка вызова %1: сбой компонента").arg(QLatin1String(name)));
 }
-
-// A frame's body as it goes out: at most 255 bytes (the length byte); what lies beyond is cut.
-class FrameBody {
-public:
-    void append(char c)
-    {
-        if (size_ < kMax)
-            bytes_[size_++] = c;
-    }
-    void append(const char* data, qsizetype n)
-    {
-        const qsizetype take = std::min(n, kMax - size_);
-        if (take > 0) {
-            std::memcpy(bytes_.data() + size_, data, size_t(take));
-            size_ += take;
-        }
-    }
-    void append(const QByteArray& b) { append(b.constData(), b.size()); }
-    void appendCommand(uint16_t command)
-    {
-        if (command > 0xFF)
-            append(char(command >> 8));
-        append(char(command & 0xFF));
-    }
-    void appendLe32(uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            append(char((v >> (8 * i)) & 0xFF));
-    }
-    qsizetype size() const { return size_; }
-    const char* data() const { return bytes_.data(); }
-
-private:
-    static constexpr qsizetype kMax = 255;
-    std::array<char, kMax> bytes_;
-    qsizetype size_ = 0;
-};
 
 // Writes the frame of a body (02 LEN body LRC) as hex pairs into `out`, reusing its buffer; the
 // bytes of the secret ranges (offsets in the body) and then the check byte show as "**".

@@ -138,15 +138,16 @@ void FiscalArchive::keep(FiscalDocument doc)
 const FiscalDocument& FiscalArchive::append(FiscalDocument doc)
 {
     seedOnce();
-    doc.number = lastNumber() + 1;
+    const uint32_t number = lastNumber() + 1;
+    doc.number = number;
     if (!doc.at.isValid())
         doc.at = d_.now();
-    doc.fiscalSign = 0;
+    doc.fiscalSign = fiscalSign(number, doc.at);
     doc.ticketReceived = false;
-    const uint32_t number = doc.number;
-    keep(std::move(doc));
+    // The newest number goes at the end: no search, and the document moved once.
+    const auto kept = docs_.emplace_hint(docs_.end(), number, std::move(doc));
     d_.documentCounter.advance();
-    return docs_.at(number);
+    return kept->second;
 }
 
 // A storage found in fiscal mode has a registration, a session with a receipt, a

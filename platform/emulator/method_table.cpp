@@ -5,6 +5,7 @@
 #include "platform/emulator/emulator_core.h"
 
 #include <algorithm>
+#include <charconv>
 #include <stdexcept>
 
 namespace emu {
@@ -42,7 +43,13 @@ CallContext::CallContext(EmulatedKelvane& instance, kelvane::Method method, cons
 {
 }
 
-void CallContext::fiscalSignAsText(int32_t v) { props_.setString(Prop::FiscalSignAsString, QString::number(uint32_t(v))); }
+void CallContext::fiscalSignAsText(int32_t v)
+{
+    // Written into the stored text, reusing its buffer: every closing answers a fiscal sign.
+    char text[12];
+    const qsizetype n = std::to_chars(text, text + sizeof text, uint32_t(v)).ptr - text;
+    props_.stringRef(Prop::FiscalSignAsString) = QLatin1String(text, n);
+}
 void CallContext::setVariant(Prop p, const kelvane::DriverVariant& v) { props().set(p, v); }
 
 bool CallContext::hasDevice() const { return instance_.linked(); }
@@ -63,34 +70,17 @@ int32_t CallContext::link() { return instance_.link(); }
 void CallContext::unlink() { instance_.unlink(); }
 int32_t CallContext::runDefault() { return instance_.runDefault(*this); }
 
-namespace {
-
-// Appends the bytes at once; a frame's first bytes reserve room for the rest of a typical frame.
-void appendBytes(QByteArray& to, const char* bytes, qsizetype size)
-{
-    if (to.capacity() < to.size() + size)
-        to.reserve(std::max<qsizetype>(64, 2 * (to.size() + size)));
-    to.append(bytes, size);
-}
-
-void appendBytes(QByteArray& to, std::initializer_list<uint8_t> bytes)
-{
-    appendBytes(to, reinterpret_cast<const char*>(bytes.begin()), qsizetype(bytes.size()));
-}
-
-} // namespace
-
-void CallContext::addRequest(const QByteArray& bytes) { appendBytes(request_, bytes.constData(), bytes.size()); }
-void CallContext::addRequest(std::initializer_list<uint8_t> bytes) { appendBytes(request_, bytes); }
+void CallContext::addRequest(const QByteArray& bytes) { request_.append(bytes); }
+void CallContext::addRequest(std::initializer_list<uint8_t> bytes) { request_.append(bytes); }
 
 void CallContext::addSecretRequest(const QByteArray& bytes)
 {
     secret_.emplace_back(request_.size(), bytes.size());
-    request_ += bytes;
+    request_.append(bytes);
 }
 
-void CallContext::addAnswer(const QByteArray& bytes) { appendBytes(answer_, bytes.constData(), bytes.size()); }
-void CallContext::addAnswer(std::initializer_list<uint8_t> bytes) { appendBytes(answer_, bytes); }
+void CallContext::addAnswer(const QByteArray& bytes) { answer_.append(bytes); }
+void CallContext::addAnswer(std::initializer_list<uint8_t> bytes) { answer_.append(bytes); }
 
 int32_t CallContext::fail(int32_t code, const QString& description)
 {

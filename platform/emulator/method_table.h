@@ -11,7 +11,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -60,6 +62,50 @@ private:
 
 // The table with every area registered, built once.
 const MethodTable& methodTable();
+
+// The bytes of a frame's body, kept in place: at most 255 bytes (the length byte); what lies
+// beyond is cut, as the frame that goes out cuts it.
+class FrameBody {
+public:
+    static constexpr qsizetype kMax = 255;
+
+    void append(char c)
+    {
+        if (size_ < kMax)
+            bytes_[size_++] = c;
+    }
+    void append(const char* data, qsizetype n)
+    {
+        const qsizetype take = std::min(n, kMax - size_);
+        if (take > 0) {
+            std::memcpy(bytes_.data() + size_, data, size_t(take));
+            size_ += take;
+        }
+    }
+    void append(const QByteArray& b) { append(b.constData(), b.size()); }
+    void append(const FrameBody& b) { append(b.data(), b.size()); }
+    void append(std::initializer_list<uint8_t> bytes)
+    {
+        append(reinterpret_cast<const char*>(bytes.begin()), qsizetype(bytes.size()));
+    }
+    void appendCommand(uint16_t command)
+    {
+        if (command > 0xFF)
+            append(char(command >> 8));
+        append(char(command & 0xFF));
+    }
+    void appendLe32(uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            append(char((v >> (8 * i)) & 0xFF));
+    }
+    qsizetype size() const { return size_; }
+    const char* data() const { return bytes_.data(); }
+
+private:
+    std::array<char, kMax> bytes_;
+    qsizetype size_ = 0;
+};
 
 class CallContext {
 public:
@@ -123,8 +169,8 @@ public:
     void addAnswer(std::initializer_list<uint8_t> bytes);
     void addAnswerLe16(uint16_t v) { addAnswer({uint8_t(v), uint8_t(v >> 8)}); }
     void addAnswerLe32(uint32_t v) { addAnswer({uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); }
-    const QByteArray& request() const { return request_; }
-    const QByteArray& answer() const { return answer_; }
+    const FrameBody& request() const { return request_; }
+    const FrameBody& answer() const { return answer_; }
 
     // A description other than the standard text of the code.
     int32_t fail(int32_t code, const QString& description = {});
@@ -156,7 +202,7 @@ private:
     PropertyStore& props_;
     kelvane::Method method_;
     const MethodEntry& entry_;
-    QByteArray request_, answer_;
+    FrameBody request_, answer_; // in place: every call fills them
     std::vector<std::pair<qsizetype, qsizetype>> secret_;
     std::optional<QByteArray> rawCommand_;
     QString description_;
