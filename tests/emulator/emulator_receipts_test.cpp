@@ -326,6 +326,11 @@ TEST_F(EmulatorReceipts, ExtendedClosingPaths)
         EXPECT_EQ(doc.number, before + 1);
         EXPECT_EQ(uint32_t(k.DocumentNumber()), doc.number);
         EXPECT_EQ(uint32_t(k.FiscalSign()), doc.fiscalSign);
+        EXPECT_EQ(k.FiscalSignAsString(), QString::number(doc.fiscalSign));
+        // The receipt ends with its document's number and fiscal sign.
+        ASSERT_FALSE(EmulatorControl::paperLines().isEmpty());
+        EXPECT_EQ(EmulatorControl::paperLines().constLast(),
+                  QStringLiteral("ФД: %1 ФП: %2").arg(doc.number).arg(doc.fiscalSign));
         EXPECT_EQ(doc.summ.raw, rub(100, 50).raw - c.rounding * 100);
         EXPECT_EQ(doc.change, c.change);
         EXPECT_EQ(doc.rounding, c.rounding);
