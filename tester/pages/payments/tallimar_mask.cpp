@@ -3,87 +3,161 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <string>
+#include <array>
+#include <cstring>
+#include <string_view>
 
 namespace {
+
+// Texts are masked as UTF-8 bytes, read as the UTF-16 text they stand for: a lone surrogate (from a
+// \u escape, or in a QString) is kept in its 3-byte form (ED A0..BF xx), and a high one followed
+// by a low one in the 4-byte form of their pair, so that equal texts have equal bytes. Every
+// character this code looks for is ASCII, apart from the spaces and the two letters below that
+// fold to ASCII ones; those are matched as byte sequences that can only start at a character.
 
 // Strings inside strings are searched this deep; a deeper one that names a secret is masked whole.
 constexpr int kMaxDepth = 16;
 
-constexpr QStringView kMasked = u"\"***\"";
-constexpr QStringView kStars = u"***";
+constexpr std::string_view kMasked = "\"***\"";
+constexpr std::string_view kStars = "***";
 
-bool isSecretKey(QStringView key)
-{
-    return key.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0 ||
-           key.compare(QLatin1String("token"), Qt::CaseInsensitive) == 0;
-}
+using Byte = unsigned char;
 
-bool namesSecret(QStringView text)
-{
-    return text.contains(QLatin1String("password"), Qt::CaseInsensitive) ||
-           text.contains(QLatin1String("token"), Qt::CaseInsensitive);
-}
-
-// A text rewritten from a source: it is copied once, from the first replacement on, in pieces
-// between the replacements. Until then the source itself is the result.
-class Rewrite {
+// A byte buffer that grows by doubling and is handed over as a QByteArray without a copy.
+class Buffer {
 public:
-    explicit Rewrite(const QString& source) : source_(source) {}
-
-    // Where source[begin, end) goes in the result: everything before it is appended first.
-    QString& replace(qsizetype begin, qsizetype end)
+    qsizetype size() const { return size_; }
+    const char* data() const { return ptr_; }
+    std::string_view view() const { return {ptr_, size_t(size_)}; }
+    void clear() { size_ = 0; }
+    void reserve(qsizetype capacity)
     {
-        if (!started_) {
-            out_.reserve(source_.size() + 16);
-            started_ = true;
-        }
-        out_.append(source_.constData() + copied_, begin - copied_);
-        copied_ = end;
-        return out_;
+        if (capacity > capacity_)
+            grow(capacity);
     }
-    void replace(qsizetype begin, qsizetype end, QStringView with) { replace(begin, end).append(with); }
-
-    // The result, and whether it differs from the source.
-    bool finish(QString& result)
+    void append(const char* p, qsizetype n)
     {
-        if (!started_) {
-            result = source_;
-            return false;
-        }
-        out_.append(source_.constData() + copied_, source_.size() - copied_);
-        const bool changed = out_ != source_;
-        result = changed ? std::move(out_) : source_;
-        return changed;
+        if (n <= 0)
+            return;
+        reserve(size_ + n);
+        std::memcpy(ptr_ + size_, p, size_t(n));
+        size_ += n;
+    }
+    void append(std::string_view s) { append(s.data(), qsizetype(s.size())); }
+    void append(char c)
+    {
+        reserve(size_ + 1);
+        ptr_[size_++] = c;
+    }
+    void shrink(qsizetype by) { size_ -= by; }
+    char* end() { return ptr_ + size_; }
+    QByteArray take()
+    {
+        data_.resize(size_);
+        ptr_ = nullptr;
+        size_ = capacity_ = 0;
+        return std::move(data_);
     }
 
 private:
-    const QString& source_;
-    QString out_;
-    qsizetype copied_ = 0; // source_[0, copied_) is in out_
-    bool started_ = false;
+    void grow(qsizetype capacity)
+    {
+        capacity_ = std::max(capacity, capacity_ * 2);
+        data_.resize(capacity_);
+        ptr_ = data_.data();
+    }
+
+    QByteArray data_;
+    char* ptr_ = nullptr;
+    qsizetype size_ = 0;
+    qsizetype capacity_ = 0;
 };
+
+// The length of the character that starts with this byte.
+qsizetype sequenceLength(Byte lead) { return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
+
+bool isHighSurrogateAt(const char* p) { return Byte(p[0]) == 0xED && (Byte(p[1]) & 0xF0) == 0xA0; }
+bool isLowSurrogateAt(const char* p) { return Byte(p[0]) == 0xED && (Byte(p[1]) & 0xF0) == 0xB0; }
+
+// Appends one UTF-16 code unit; a low surrogate right after a high one makes their pair.
+void appendUnit(Buffer& out, char16_t u)
+{
+    if (u < 0x80) {
+        out.append(char(u));
+        return;
+    }
+    if (u < 0x800) {
+        const char bytes[] = {char(0xC0 | u >> 6), char(0x80 | (u & 0x3F))};
+        out.append(bytes, 2);
+        return;
+    }
+    if (QChar::isLowSurrogate(u) && out.size() >= 3 && isHighSurrogateAt(out.end() - 3)) {
+        const char* h = out.end() - 3;
+        const char16_t high = char16_t(0xD000 | (Byte(h[1]) & 0x3F) << 6 | (Byte(h[2]) & 0x3F));
+        const char32_t c = QChar::surrogateToUcs4(high, u);
+        out.shrink(3);
+        const char bytes[] = {char(0xF0 | c >> 18), char(0x80 | (c >> 12 & 0x3F)), char(0x80 | (c >> 6 & 0x3F)),
+                              char(0x80 | (c & 0x3F))};
+        out.append(bytes, 4);
+        return;
+    }
+    const char bytes[] = {char(0xE0 | u >> 12), char(0x80 | (u >> 6 & 0x3F)), char(0x80 | (u & 0x3F))};
+    out.append(bytes, 3);
+}
 
 // Reading of a text by index, with the bounds checked by the caller.
 class Text {
 public:
-    explicit Text(const QString& t) : p_(reinterpret_cast<const char16_t*>(t.utf16())), n_(t.size()) {}
+    Text(const char* p, qsizetype n) : p_(p), n_(n) {}
+    explicit Text(std::string_view s) : p_(s.data()), n_(qsizetype(s.size())) {}
 
     qsizetype size() const { return n_; }
-    char16_t operator[](qsizetype i) const { return p_[i]; }
-    QStringView mid(qsizetype i, qsizetype length) const { return QStringView(p_ + i, length); }
-    bool isSpace(qsizetype i) const { return QChar::isSpace(p_[i]); }
+    const char* data() const { return p_; }
+    char operator[](qsizetype i) const { return p_[i]; }
+    std::string_view mid(qsizetype i, qsizetype length) const { return {p_ + i, size_t(length)}; }
 
-    qsizetype indexOf(char16_t c, qsizetype from) const
+    qsizetype indexOf(char c, qsizetype from) const
     {
-        const auto* hit = std::char_traits<char16_t>::find(p_ + from, n_ - from, c);
-        return hit ? hit - p_ : -1;
+        // Quotes often stand close together: a few bytes are looked at before the library search.
+        const qsizetype near = std::min(from + 16, n_);
+        for (qsizetype i = from; i < near; ++i)
+            if (p_[i] == c)
+                return i;
+        if (near >= n_)
+            return -1;
+        const void* hit = std::memchr(p_ + near, c, size_t(n_ - near));
+        return hit ? static_cast<const char*>(hit) - p_ : -1;
     }
+
+    // The length of the whitespace character at i (QChar::isSpace), or 0.
+    qsizetype spaceAt(qsizetype i) const
+    {
+        const Byte c = Byte(p_[i]);
+        if (c < 0x80)
+            return c == ' ' || (c >= '\t' && c <= '\r') ? 1 : 0;
+        if (c == 0xC2) // U+0085, U+00A0
+            return i + 1 < n_ && (Byte(p_[i + 1]) == 0x85 || Byte(p_[i + 1]) == 0xA0) ? 2 : 0;
+        if (c < 0xE1 || c > 0xE3 || i + 2 >= n_)
+            return 0;
+        const Byte c1 = Byte(p_[i + 1]), c2 = Byte(p_[i + 2]);
+        if (c == 0xE1) // U+1680
+            return c1 == 0x9A && c2 == 0x80 ? 3 : 0;
+        if (c == 0xE3) // U+3000
+            return c1 == 0x80 && c2 == 0x80 ? 3 : 0;
+        if (c1 == 0x80) // U+2000..U+200A, U+2028, U+2029, U+202F
+            return c2 <= 0x8A || c2 == 0xA8 || c2 == 0xA9 || c2 == 0xAF ? 3 : 0;
+        return c1 == 0x81 && c2 == 0x9F ? 3 : 0; // U+205F
+    }
+    bool isSpace(qsizetype i) const { return spaceAt(i) > 0; }
 
     qsizetype skipSpaces(qsizetype i) const
     {
-        while (i < n_ && isSpace(i))
-            ++i;
+        while (i < n_) {
+            const qsizetype length = spaceAt(i);
+            if (length == 0)
+                break;
+            i += length;
+        }
         return i;
     }
 
@@ -92,14 +166,15 @@ public:
     qsizetype stringEnd(qsizetype i, bool& escaped) const
     {
         escaped = false;
-        for (++i; i < n_; ++i) {
-            const char16_t c = p_[i];
-            if (c == u'"')
-                return i + 1;
-            if (c == u'\\') {
-                escaped = true;
-                ++i;
-            }
+        qsizetype quote = indexOf('"', ++i);
+        while (quote >= 0) {
+            const void* backslash = std::memchr(p_ + i, '\\', size_t(quote - i));
+            if (!backslash)
+                return quote + 1;
+            escaped = true;
+            i = static_cast<const char*>(backslash) - p_ + 2;
+            if (i > quote) // that quote was escaped
+                quote = indexOf('"', i);
         }
         return -1;
     }
@@ -116,30 +191,30 @@ public:
     {
         if (i >= n_)
             return i;
-        if (p_[i] == u'"') {
+        if (p_[i] == '"') {
             const qsizetype end = stringEnd(i);
             return end < 0 ? n_ : end;
         }
-        if (p_[i] == u'{' || p_[i] == u'[') {
+        if (p_[i] == '{' || p_[i] == '[') {
             int depth = 0;
             while (i < n_) {
-                const char16_t c = p_[i];
-                if (c == u'"') {
+                const char c = p_[i];
+                if (c == '"') {
                     const qsizetype end = stringEnd(i);
                     if (end < 0)
                         return n_;
                     i = end;
                     continue;
                 }
-                if (c == u'{' || c == u'[')
+                if (c == '{' || c == '[')
                     ++depth;
-                else if ((c == u'}' || c == u']') && --depth == 0)
+                else if ((c == '}' || c == ']') && --depth == 0)
                     return i + 1;
                 ++i;
             }
             return i;
         }
-        while (i < n_ && !isSpace(i) && p_[i] != u',' && p_[i] != u'}' && p_[i] != u']')
+        while (i < n_ && !isSpace(i) && p_[i] != ',' && p_[i] != '}' && p_[i] != ']')
             ++i;
         return i;
     }
@@ -148,19 +223,40 @@ public:
     qsizetype backslashesBefore(qsizetype i) const
     {
         qsizetype n = 0;
-        while (i - n > 0 && p_[i - n - 1] == u'\\')
+        while (i - n > 0 && p_[i - n - 1] == '\\')
             ++n;
         return n;
     }
 
     bool backslashesThenQuote(qsizetype i, qsizetype count) const
     {
-        if (i + count >= n_ || p_[i + count] != u'"')
+        if (i + count >= n_ || p_[i + count] != '"')
             return false;
         for (qsizetype k = i; k < i + count; ++k)
-            if (p_[k] != u'\\')
+            if (p_[k] != '\\')
                 return false;
         return true;
+    }
+
+    // The length of the name (in lower-case ASCII letters) at i in any letter case, or 0: a letter
+    // matches itself in either case and the characters that fold to it (U+017F to s, U+212A to k).
+    qsizetype nameAt(qsizetype i, std::string_view name) const
+    {
+        const qsizetype start = i;
+        for (const char letter : name) {
+            if (i >= n_)
+                return 0;
+            const Byte c = Byte(p_[i]);
+            if ((c | 0x20) == Byte(letter))
+                ++i;
+            else if (letter == 's' && c == 0xC5 && i + 1 < n_ && Byte(p_[i + 1]) == 0xBF)
+                i += 2;
+            else if (letter == 'k' && c == 0xE2 && i + 2 < n_ && Byte(p_[i + 1]) == 0x84 && Byte(p_[i + 2]) == 0xAA)
+                i += 3;
+            else
+                return 0;
+        }
+        return i - start;
     }
 
     // The length of a secret key name at i ("password" or "token" in any letter case), or 0.
@@ -168,89 +264,181 @@ public:
     {
         if (i >= n_)
             return 0;
-        // Only these ASCII letters start a name; other characters may fold to one.
-        const char16_t c = p_[i] | 0x20;
-        if (p_[i] < 0x80 && c != u'p' && c != u't')
-            return 0;
-        const QStringView rest(p_ + i, n_ - i);
-        if (rest.startsWith(QLatin1String("password"), Qt::CaseInsensitive))
-            return 8;
-        if (rest.startsWith(QLatin1String("token"), Qt::CaseInsensitive))
-            return 5;
+        // Only these ASCII letters start a name.
+        const Byte c = Byte(p_[i]) | 0x20;
+        if (c == 'p')
+            return nameAt(i, "password");
+        if (c == 't')
+            return nameAt(i, "token");
         return 0;
     }
 
+    bool isSecretKey() const { return n_ > 0 && secretNameAt(0) == n_; }
+
+    bool namesSecret() const
+    {
+        for (qsizetype i = 0; i < n_; ++i)
+            if (secretNameAt(i) > 0)
+                return true;
+        return false;
+    }
+
+    // The UTF-16 code units of the character at i, and its length in bytes.
+    qsizetype unitsAt(qsizetype i, char16_t (&units)[2], int& count) const
+    {
+        const Byte c = Byte(p_[i]);
+        const qsizetype length = std::min(sequenceLength(c), n_ - i);
+        char32_t u = length == 1 ? c : c & (0x7F >> length);
+        for (qsizetype k = 1; k < length; ++k)
+            u = u << 6 | (Byte(p_[i + k]) & 0x3F);
+        if (u >= 0x10000) {
+            units[0] = QChar::highSurrogate(u);
+            units[1] = QChar::lowSurrogate(u);
+            count = 2;
+        } else {
+            units[0] = char16_t(u);
+            count = 1;
+        }
+        return length;
+    }
+
 private:
-    const char16_t* p_;
+    const char* p_;
     qsizetype n_;
 };
 
-// The content of the JSON string token that starts with the quote at i and closes, unescaped.
-void readString(const Text& t, qsizetype i, QString& decoded)
+bool operator==(const Text& a, std::string_view b) { return a.mid(0, a.size()) == b; }
+
+// Appends raw text to a string's content; a low surrogate at its start joins a high one before.
+void appendRun(Buffer& out, const char* p, qsizetype n)
 {
-    decoded.resize(0);
-    for (++i; i < t.size(); ++i) {
+    if (n >= 3 && isLowSurrogateAt(p) && out.size() >= 3 && isHighSurrogateAt(out.end() - 3)) {
+        appendUnit(out, char16_t(0xD000 | (Byte(p[1]) & 0x3F) << 6 | (Byte(p[2]) & 0x3F)));
+        p += 3;
+        n -= 3;
+    }
+    out.append(p, n);
+}
+
+// The content of the JSON string token that starts with the quote at i and closes, unescaped.
+void readString(const Text& t, qsizetype i, Buffer& decoded)
+{
+    decoded.clear();
+    for (++i; i < t.size();) {
         // The run up to the next quote or backslash in one piece.
         qsizetype run = i;
-        while (run < t.size() && t[run] != u'"' && t[run] != u'\\')
+        while (run < t.size() && t[run] != '"' && t[run] != '\\')
             ++run;
-        if (run > i) {
-            decoded += t.mid(i, run - i);
-            i = run;
-        }
-        if (t[i] == u'"')
+        appendRun(decoded, t.data() + i, run - i);
+        if (run >= t.size() || t[run] == '"')
             return;
-        ++i;
+        i = run + 1;
+        if (i >= t.size())
+            return;
         switch (t[i]) {
-        case u'n': decoded += QLatin1Char('\n'); break;
-        case u'r': decoded += QLatin1Char('\r'); break;
-        case u't': decoded += QLatin1Char('\t'); break;
-        case u'b': decoded += QLatin1Char('\b'); break;
-        case u'f': decoded += QLatin1Char('\f'); break;
-        case u'u': {
-            const QStringView hex = t.mid(i + 1, std::min<qsizetype>(4, t.size() - i - 1));
-            bool ok =
-                hex.size() == 4 && std::all_of(hex.begin(), hex.end(), [](QChar c) { return c.isLetterOrNumber(); });
-            const ushort v = ok ? hex.toUShort(&ok, 16) : 0;
+        case 'n': decoded.append('\n'); ++i; break;
+        case 'r': decoded.append('\r'); ++i; break;
+        case 't': decoded.append('\t'); ++i; break;
+        case 'b': decoded.append('\b'); ++i; break;
+        case 'f': decoded.append('\f'); ++i; break;
+        case 'u': {
+            // The four code units after it, as a UTF-16 text would have them.
+            char16_t hex[4];
+            qsizetype units = 0;
+            qsizetype next = i + 1;
+            while (units < 4 && next < t.size()) {
+                char16_t c[2];
+                int count;
+                next += t.unitsAt(next, c, count);
+                for (int k = 0; k < count && units < 4; ++k)
+                    hex[units++] = c[k];
+            }
+            const QStringView h(hex, units);
+            bool ok = units == 4 && std::all_of(h.begin(), h.end(), [](QChar c) { return c.isLetterOrNumber(); });
+            const ushort v = ok ? h.toUShort(&ok, 16) : 0;
             if (ok) {
-                decoded += QChar(v);
-                i += 4;
+                appendUnit(decoded, v);
+                i = next; // four letters or digits: four characters
             } else {
-                decoded += QLatin1Char('u');
+                decoded.append('u');
+                ++i;
             }
             break;
         }
-        default: decoded += QChar(t[i]); break; // \" \\ \/ and anything else as itself
+        default: { // \" \\ \/ and anything else as itself
+            const qsizetype length = std::min(sequenceLength(Byte(t[i])), t.size() - i);
+            appendRun(decoded, t.data() + i, length);
+            i += length;
+        }
         }
     }
 }
 
 // Appends s as a JSON string token: in quotes, with quotes, backslashes and control characters
 // escaped; the runs between them in one piece.
-void appendEncoded(QString& out, QStringView s)
+void appendEncoded(Buffer& out, const Text& s)
 {
-    out += QLatin1Char('"');
+    out.reserve(out.size() + s.size() + 2);
+    out.append('"');
     qsizetype run = 0;
     for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i].unicode();
-        if (c >= 0x20 && c != u'"' && c != u'\\')
+        const Byte c = Byte(s[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
             continue;
-        out += s.mid(run, i - run);
+        out.append(s.data() + run, i - run);
         run = i + 1;
         switch (c) {
-        case u'"': out += QLatin1String("\\\""); break;
-        case u'\\': out += QLatin1String("\\\\"); break;
-        case u'\n': out += QLatin1String("\\n"); break;
-        case u'\r': out += QLatin1String("\\r"); break;
-        case u'\t': out += QLatin1String("\\t"); break;
-        default: out += QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0'));
+        case '"': out.append("\\\""); break;
+        case '\\': out.append("\\\\"); break;
+        case '\n': out.append("\\n"); break;
+        case '\r': out.append("\\r"); break;
+        case '\t': out.append("\\t"); break;
+        default: {
+            static constexpr char kHex[] = "0123456789abcdef";
+            const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+            out.append(escape, 6);
+        }
         }
     }
-    out += s.mid(run);
-    out += QLatin1Char('"');
+    out.append(s.data() + run, s.size() - run);
+    out.append('"');
 }
 
-bool maskTokens(const QString& t, int depth, QString& out);
+// A text rewritten from a source into a buffer: it is copied once, from the first replacement
+// on, in pieces between the replacements. Until then the source itself is the result.
+class Rewrite {
+public:
+    Rewrite(const Text& source, Buffer& out) : source_(source), out_(out) {}
+
+    // Where source[begin, end) goes in the result: everything before it is appended first.
+    Buffer& replace(qsizetype begin, qsizetype end)
+    {
+        if (!started_) {
+            out_.clear();
+            out_.reserve(source_.size() + 64);
+            started_ = true;
+        }
+        out_.append(source_.data() + copied_, begin - copied_);
+        copied_ = end;
+        return out_;
+    }
+    void replace(qsizetype begin, qsizetype end, std::string_view with) { replace(begin, end).append(with); }
+
+    // Whether the result differs from the source: it is in the buffer then.
+    bool finish()
+    {
+        if (!started_)
+            return false;
+        out_.append(source_.data() + copied_, source_.size() - copied_);
+        return !(source_ == out_.view());
+    }
+
+private:
+    const Text& source_;
+    Buffer& out_;
+    qsizetype copied_ = 0; // source_[0, copied_) is in out_
+    bool started_ = false;
+};
 
 // The level of escaping of a quote after this many backslashes: 2^k - 1 of them (modulo 2^(k+1))
 // make level k; kMaxDepth for more than that counts.
@@ -266,7 +454,7 @@ int quoteLevel(qsizetype backslashes)
 // length; -1 when there is none.
 qsizetype nextSecretName(const Text& t, qsizetype from, qsizetype& length)
 {
-    for (qsizetype q = t.indexOf(u'"', std::max<qsizetype>(from - 1, 0)); q >= 0; q = t.indexOf(u'"', q + 1)) {
+    for (qsizetype q = t.indexOf('"', std::max<qsizetype>(from - 1, 0)); q >= 0; q = t.indexOf('"', q + 1)) {
         length = t.secretNameAt(q + 1);
         if (length > 0)
             return q + 1;
@@ -279,14 +467,13 @@ qsizetype nextSecretName(const Text& t, qsizetype from, qsizetype& length)
 // 2^k - 1 backslashes (level 0: a plain quote); a string value at that level ends at the first
 // quote whose backslashes count 2^k - 1 modulo 2^(k+1). Only characters inside the value are
 // replaced, so the text keeps its structure.
-bool maskPairs(const QString& text, QString& result)
+bool maskPairs(const Text& t, Buffer& result)
 {
-    const Text t(text);
-    Rewrite out(text);
+    Rewrite out(t, result);
     qsizetype copied = 0; // replacements end here at most
     qsizetype length = 0;
     for (qsizetype hit = nextSecretName(t, 0, length); hit >= 0; hit = nextSecretName(t, hit + 1, length)) {
-        if (hit == 0 || hit < copied || t[hit - 1] != u'"')
+        if (hit == 0 || hit < copied || t[hit - 1] != '"')
             continue;
         const int level = quoteLevel(t.backslashesBefore(hit - 1));
         if (level >= kMaxDepth)
@@ -296,17 +483,17 @@ bool maskPairs(const QString& text, QString& result)
         if (!t.backslashesThenQuote(hit + length, escapes))
             continue;
         const qsizetype colon = t.skipSpaces(hit + length + escapes + 1);
-        if (colon >= t.size() || t[colon] != u':')
+        if (colon >= t.size() || t[colon] != ':')
             continue;
         const qsizetype value = t.skipSpaces(colon + 1);
         qsizetype begin = value, end = value;
-        QStringView replacement = kStars;
+        std::string_view replacement = kStars;
         if (t.backslashesThenQuote(value, escapes)) {
             // The value ends at its closing quote, or at a quote of an outer level (a value cut
             // short): neither that quote nor its backslashes are masked.
             begin = end = value + escapes + 1;
             for (; end < t.size(); ++end) {
-                end = t.indexOf(u'"', end);
+                end = t.indexOf('"', end);
                 if (end < 0) {
                     end = t.size();
                     break;
@@ -326,8 +513,8 @@ bool maskPairs(const QString& text, QString& result)
             end = t.skipValue(value);
             replacement = kMasked;
         } else {
-            while (end < t.size() && !t.isSpace(end) && t[end] != u',' && t[end] != u'}' && t[end] != u']' &&
-                   t[end] != u'\\' && t[end] != u'"')
+            while (end < t.size() && !t.isSpace(end) && t[end] != ',' && t[end] != '}' && t[end] != ']' &&
+                   t[end] != '\\' && t[end] != '"')
                 ++end;
         }
         if (end == begin || t.mid(begin, end - begin) == replacement)
@@ -335,92 +522,216 @@ bool maskPairs(const QString& text, QString& result)
         out.replace(begin, end, replacement);
         copied = end;
     }
-    return out.finish(result);
+    return out.finish();
 }
+
+// The buffers of one masking, kept for its whole run and reused at each depth: the decoded
+// content of a string, and the results of the two passes.
+class Masking {
+public:
+    // Masks t, read at this depth; the result is t or one of this depth's buffers.
+    bool maskTokens(const Text& t, int depth, Text& result);
+
+    Buffer& tokens(int depth) { return levels_[size_t(depth)].tokens; }
+    Buffer& pairs(int depth) { return levels_[size_t(depth)].pairs; }
+
+private:
+    bool maskTokenValues(const Text& t, int depth);
+    void maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype end, const Text& decoded, int depth);
+
+    struct Level {
+        Buffer decoded, tokens, pairs;
+    };
+    std::array<Level, kMaxDepth + 1> levels_;
+};
 
 // A string token t[begin, end) with its content: kept as written unless something inside it
 // was masked.
-void maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype end, const QString& decoded, int depth)
+void Masking::maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype end, const Text& decoded, int depth)
 {
     if (depth >= kMaxDepth) {
-        if (namesSecret(decoded) && t.mid(begin, end - begin) != kMasked)
+        if (decoded.namesSecret() && t.mid(begin, end - begin) != kMasked)
             out.replace(begin, end, kMasked);
         return;
     }
     // Without a quote there is no key inside: nothing to mask.
-    if (!decoded.contains(QLatin1Char('"')))
+    if (decoded.indexOf('"', 0) < 0)
         return;
-    QString masked;
+    Text masked = decoded;
     if (maskTokens(decoded, depth + 1, masked))
         appendEncoded(out.replace(begin, end), masked);
 }
 
 // The JSON tokens of a text: values under a secret key, and the strings inside strings.
-bool maskTokenValues(const QString& text, int depth, QString& result)
+bool Masking::maskTokenValues(const Text& t, int depth)
 {
-    const Text t(text);
-    Rewrite out(text);
-    QString decoded;
-    for (qsizetype i = t.indexOf(u'"', 0); i >= 0; i = t.indexOf(u'"', i)) {
+    Rewrite out(t, tokens(depth));
+    Buffer& decoded = levels_[size_t(depth)].decoded;
+    for (qsizetype i = t.indexOf('"', 0); i >= 0 && i < t.size(); i = t.indexOf('"', i)) {
         bool escaped = false;
         const qsizetype end = t.stringEnd(i, escaped);
         if (end < 0) // a quote that never closes: the rest is plain text
             break;
         // Without a backslash the content is the text between the quotes, with no quote in it.
-        QStringView content = t.mid(i + 1, end - i - 2);
+        Text content(t.data() + i + 1, end - i - 2);
         if (escaped) {
+            decoded.reserve(end - i);
             readString(t, i, decoded);
-            content = decoded;
+            content = Text(decoded.view());
         }
         const qsizetype colon = t.skipSpaces(end);
-        if (colon < t.size() && t[colon] == u':' && isSecretKey(content)) {
+        if (colon < t.size() && t[colon] == ':' && content.isSecretKey()) {
             const qsizetype value = t.skipSpaces(colon + 1);
             const qsizetype valueEnd = t.skipValue(value);
             // "" and nothing else decodes to an empty text.
-            const bool emptyString = valueEnd == value + 2 && t[value] == u'"' && t[value + 1] == u'"';
+            const bool emptyString = valueEnd == value + 2 && t[value] == '"' && t[value + 1] == '"';
             if (!emptyString && valueEnd != value && t.mid(value, valueEnd - value) != kMasked)
                 out.replace(value, valueEnd, kMasked);
             i = valueEnd;
             continue;
         }
-        if (escaped || depth >= kMaxDepth) {
-            if (!escaped)
-                decoded = content.toString();
-            maskString(out, t, i, end, decoded, depth);
-        }
+        if (escaped || depth >= kMaxDepth)
+            maskString(out, t, i, end, content, depth);
         i = end;
     }
-    return out.finish(result);
+    return out.finish();
 }
 
 // Both passes: the JSON tokens, then the pairs the tokens did not line up with (text that is no
-// JSON, escaped quotes). Whether out differs from t.
-bool maskTokens(const QString& t, int depth, QString& out)
+// JSON, escaped quotes). Whether the result differs from t.
+bool Masking::maskTokens(const Text& t, int depth, Text& result)
 {
-    QString tokens;
-    const bool changed = maskTokenValues(t, depth, tokens);
-    if (!maskPairs(tokens, out))
+    const bool changed = maskTokenValues(t, depth);
+    const Text tokens = changed ? Text(this->tokens(depth).view()) : t;
+    if (!maskPairs(tokens, pairs(depth))) {
+        result = tokens;
         return changed;
-    return !changed || out != t;
+    }
+    result = Text(pairs(depth).view());
+    return !changed || !(t == pairs(depth).view());
+}
+
+// Whether the bytes are UTF-8 as QString::fromUtf8 reads them unchanged: well formed, and not
+// starting with a byte order mark (which it leaves out).
+bool readsUnchanged(const QByteArray& text)
+{
+    const auto* p = reinterpret_cast<const Byte*>(text.constData());
+    const qsizetype n = text.size();
+    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+        return false;
+    qsizetype i = 0;
+    while (i < n) {
+        // ASCII eight bytes at a time.
+        if (i + 8 <= n) {
+            quint64 word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const Byte c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        qsizetype length;
+        Byte low = 0x80, high = 0xBF; // the range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0)
+                low = 0xA0;
+            else if (c == 0xED)
+                high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0)
+                low = 0x90;
+            else if (c == 0xF4)
+                high = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + length > n || p[i + 1] < low || p[i + 1] > high)
+            return false;
+        for (qsizetype k = 2; k < length; ++k)
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
+// The bytes of a QString in the form masked here (lone surrogates in their 3-byte form).
+QByteArray toBytes(const QString& s)
+{
+    Buffer out;
+    out.reserve(s.size() * 3);
+    for (const QChar c : s)
+        appendUnit(out, c.unicode());
+    return out.take();
+}
+
+// The QString of masked bytes.
+QString fromBytes(const Text& t)
+{
+    QString out;
+    out.reserve(t.size());
+    for (qsizetype i = 0; i < t.size();) {
+        char16_t units[2];
+        int count;
+        i += t.unitsAt(i, units, count);
+        out.append(reinterpret_cast<const QChar*>(units), count);
+    }
+    return out;
 }
 
 } // namespace
 
 QString MaskSecretsText(const QString& text)
 {
-    QString out;
-    maskTokens(text, 0, out);
-    return out;
+    const QByteArray bytes = toBytes(text);
+    Masking masking;
+    Text out = Text(bytes.constData(), bytes.size());
+    if (!masking.maskTokens(Text(bytes.constData(), bytes.size()), 0, out))
+        return text;
+    return fromBytes(out);
 }
 
 QByteArray MaskSecrets(const QByteArray& text)
 {
-    QString in = QString::fromUtf8(text);
-    QString out;
-    if (!maskTokens(in, 0, out))
+    // Bytes that are no UTF-8 are read as QString::fromUtf8 reads them, and written back so.
+    const QByteArray read = readsUnchanged(text) ? text : QString::fromUtf8(text).toUtf8();
+    Masking masking;
+    Text out(read.constData(), read.size());
+    if (!masking.maskTokens(Text(read.constData(), read.size()), 0, out))
         return text; // untouched bytes stay as they came
-    in = QString(); // one large buffer less while the bytes are written
-    return out.toUtf8();
+    Buffer& buffer = out.data() == masking.pairs(0).data() ? masking.pairs(0) : masking.tokens(0);
+    QByteArray result = buffer.take();
+    // A lone surrogate is written as a question mark, as QString::toUtf8 writes it.
+    char* p = result.data();
+    const qsizetype n = result.size();
+    qsizetype w = 0;
+    for (qsizetype i = 0; i < n;) {
+        const void* hit = std::memchr(p + i, 0xED, size_t(n - i));
+        const qsizetype at = hit ? static_cast<const char*>(hit) - p : n;
+        if (w != i)
+            std::memmove(p + w, p + i, size_t(at - i));
+        w += at - i;
+        i = at;
+        if (i >= n)
+            break;
+        if (i + 2 < n && (Byte(p[i + 1]) & 0xE0) == 0xA0) {
+            p[w++] = '?';
+            i += 3;
+        } else {
+            p[w++] = p[i++];
+        }
+    }
+    result.truncate(w);
+    return result;
 }
 
 QString UrlWithoutCredentials(const QString& url)
