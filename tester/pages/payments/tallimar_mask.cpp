@@ -40,8 +40,15 @@ public:
         if (n <= 0)
             return;
         reserve(size_ + n);
-        std::memcpy(ptr_ + size_, p, size_t(n));
+        char* to = ptr_ + size_;
         size_ += n;
+        if (n > 16) {
+            std::memcpy(to, p, size_t(n));
+            return;
+        }
+        // Short pieces are the most, between replacements and escapes: copied without a call.
+        for (qsizetype k = 0; k < n; ++k)
+            to[k] = p[k];
     }
     void append(std::string_view s) { append(s.data(), qsizetype(s.size())); }
     void append(char c)
@@ -116,17 +123,25 @@ public:
     char operator[](qsizetype i) const { return p_[i]; }
     std::string_view mid(qsizetype i, qsizetype length) const { return {p_ + i, size_t(length)}; }
 
+    // The first c in [from, to), or to.
+    qsizetype find(char c, qsizetype from, qsizetype to) const
+    {
+        // What is looked for often stands close: a few bytes are looked at before the library
+        // search is called.
+        const qsizetype near = std::min(from + 16, to);
+        for (; from < near; ++from)
+            if (p_[from] == c)
+                return from;
+        if (from >= to)
+            return to;
+        const void* hit = std::memchr(p_ + from, c, size_t(to - from));
+        return hit ? static_cast<const char*>(hit) - p_ : to;
+    }
+
     qsizetype indexOf(char c, qsizetype from) const
     {
-        // Quotes often stand close together: a few bytes are looked at before the library search.
-        const qsizetype near = std::min(from + 16, n_);
-        for (qsizetype i = from; i < near; ++i)
-            if (p_[i] == c)
-                return i;
-        if (near >= n_)
-            return -1;
-        const void* hit = std::memchr(p_ + near, c, size_t(n_ - near));
-        return hit ? static_cast<const char*>(hit) - p_ : -1;
+        const qsizetype i = find(c, from, n_);
+        return i < n_ ? i : -1;
     }
 
     // The length of the whitespace character at i (QChar::isSpace), or 0.
@@ -168,11 +183,11 @@ public:
         escaped = false;
         qsizetype quote = indexOf('"', ++i);
         while (quote >= 0) {
-            const void* backslash = std::memchr(p_ + i, '\\', size_t(quote - i));
-            if (!backslash)
+            const qsizetype backslash = find('\\', i, quote);
+            if (backslash == quote)
                 return quote + 1;
             escaped = true;
-            i = static_cast<const char*>(backslash) - p_ + 2;
+            i = backslash + 2;
             if (i > quote) // that quote was escaped
                 quote = indexOf('"', i);
         }
@@ -326,9 +341,7 @@ void readString(const Text& t, qsizetype i, Buffer& decoded)
     decoded.clear();
     for (++i; i < t.size();) {
         // The run up to the next quote or backslash in one piece.
-        qsizetype run = i;
-        while (run < t.size() && t[run] != '"' && t[run] != '\\')
-            ++run;
+        const qsizetype run = std::min(t.find('"', i, t.size()), t.find('\\', i, t.size()));
         appendRun(decoded, t.data() + i, run - i);
         if (run >= t.size() || t[run] == '"')
             return;
