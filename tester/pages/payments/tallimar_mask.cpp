@@ -57,7 +57,21 @@ public:
         ptr_[size_++] = c;
     }
     void shrink(qsizetype by) { size_ -= by; }
+    char* data() { return ptr_; }
     char* end() { return ptr_ + size_; }
+    // Bytes past the size (within the capacity) are kept as they are written, until the size
+    // takes them in.
+    void setSize(qsizetype size)
+    {
+        reserve(size);
+        size_ = size;
+    }
+    // Appends length bytes to be written at the pointer returned.
+    char* extend(qsizetype length)
+    {
+        setSize(size_ + length);
+        return ptr_ + size_ - length;
+    }
     QByteArray take()
     {
         data_.resize(size_);
@@ -86,8 +100,9 @@ qsizetype sequenceLength(Byte lead) { return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 :
 bool isHighSurrogateAt(const char* p) { return Byte(p[0]) == 0xED && (Byte(p[1]) & 0xF0) == 0xA0; }
 bool isLowSurrogateAt(const char* p) { return Byte(p[0]) == 0xED && (Byte(p[1]) & 0xF0) == 0xB0; }
 
-// Appends one UTF-16 code unit; a low surrogate right after a high one makes their pair.
-void appendUnit(Buffer& out, char16_t u)
+// Appends one UTF-16 code unit; a low surrogate right after a high one (at floor or after) makes
+// their pair.
+void appendUnit(Buffer& out, char16_t u, qsizetype floor = 0)
 {
     if (u < 0x80) {
         out.append(char(u));
@@ -98,7 +113,7 @@ void appendUnit(Buffer& out, char16_t u)
         out.append(bytes, 2);
         return;
     }
-    if (QChar::isLowSurrogate(u) && out.size() >= 3 && isHighSurrogateAt(out.end() - 3)) {
+    if (QChar::isLowSurrogate(u) && out.size() - 3 >= floor && isHighSurrogateAt(out.end() - 3)) {
         const char* h = out.end() - 3;
         const char16_t high = char16_t(0xD000 | (Byte(h[1]) & 0x3F) << 6 | (Byte(h[2]) & 0x3F));
         const char32_t c = QChar::surrogateToUcs4(high, u);
@@ -115,6 +130,7 @@ void appendUnit(Buffer& out, char16_t u)
 // Reading of a text by index, with the bounds checked by the caller.
 class Text {
 public:
+    Text() : p_(nullptr), n_(0) {}
     Text(const char* p, qsizetype n) : p_(p), n_(n) {}
     explicit Text(std::string_view s) : p_(s.data()), n_(qsizetype(s.size())) {}
 
@@ -324,30 +340,36 @@ private:
 
 bool operator==(const Text& a, std::string_view b) { return a.mid(0, a.size()) == b; }
 
-// Appends raw text to a string's content; a low surrogate at its start joins a high one before.
-void appendRun(Buffer& out, const char* p, qsizetype n)
+// Appends raw text to a string's content (written from floor on); a low surrogate at its start
+// joins a high one before.
+void appendRun(Buffer& out, const char* p, qsizetype n, qsizetype floor)
 {
-    if (n >= 3 && isLowSurrogateAt(p) && out.size() >= 3 && isHighSurrogateAt(out.end() - 3)) {
-        appendUnit(out, char16_t(0xD000 | (Byte(p[1]) & 0x3F) << 6 | (Byte(p[2]) & 0x3F)));
+    if (n >= 3 && isLowSurrogateAt(p) && out.size() - 3 >= floor && isHighSurrogateAt(out.end() - 3)) {
+        appendUnit(out, char16_t(0xD000 | (Byte(p[1]) & 0x3F) << 6 | (Byte(p[2]) & 0x3F)), floor);
         p += 3;
         n -= 3;
     }
     out.append(p, n);
 }
 
-// The content of the JSON string token that starts with the quote at i and closes, unescaped.
-void readString(const Text& t, qsizetype i, Buffer& decoded)
+// Appends the content of the JSON string token that starts with the quote at i and closes,
+// unescaped. With a limit, stops (and says false) once the content is longer.
+bool readString(const Text& t, qsizetype i, Buffer& decoded, qsizetype limit = -1)
 {
-    decoded.clear();
+    const qsizetype floor = decoded.size();
     for (++i; i < t.size();) {
+        if (limit >= 0 && decoded.size() - floor > limit)
+            return false;
         // The run up to the next quote or backslash in one piece.
         const qsizetype run = std::min(t.find('"', i, t.size()), t.find('\\', i, t.size()));
-        appendRun(decoded, t.data() + i, run - i);
+        if (limit >= 0 && decoded.size() - floor + run - i > limit)
+            return false;
+        appendRun(decoded, t.data() + i, run - i, floor);
         if (run >= t.size() || t[run] == '"')
-            return;
+            break;
         i = run + 1;
         if (i >= t.size())
-            return;
+            break;
         switch (t[i]) {
         case 'n': decoded.append('\n'); ++i; break;
         case 'r': decoded.append('\r'); ++i; break;
@@ -370,7 +392,7 @@ void readString(const Text& t, qsizetype i, Buffer& decoded)
             bool ok = units == 4 && std::all_of(h.begin(), h.end(), [](QChar c) { return c.isLetterOrNumber(); });
             const ushort v = ok ? h.toUShort(&ok, 16) : 0;
             if (ok) {
-                appendUnit(decoded, v);
+                appendUnit(decoded, v, floor);
                 i = next; // four letters or digits: four characters
             } else {
                 decoded.append('u');
@@ -380,77 +402,188 @@ void readString(const Text& t, qsizetype i, Buffer& decoded)
         }
         default: { // \" \\ \/ and anything else as itself
             const qsizetype length = std::min(sequenceLength(Byte(t[i])), t.size() - i);
-            appendRun(decoded, t.data() + i, length);
+            appendRun(decoded, t.data() + i, length, floor);
             i += length;
         }
         }
     }
+    return limit < 0 || decoded.size() - floor <= limit;
 }
 
-// Appends s as a JSON string token: in quotes, with quotes, backslashes and control characters
-// escaped; the runs between them in one piece.
-void appendEncoded(Buffer& out, const Text& s)
+// The escape a byte takes in a JSON string token, or an empty one where it stands as itself.
+std::string_view escapeOf(Byte c)
 {
-    out.reserve(out.size() + s.size() + 2);
-    out.append('"');
+    static constexpr char kControls[] = "\\u0000\\u0001\\u0002\\u0003\\u0004\\u0005\\u0006\\u0007"
+                                        "\\u0008\\t\\n\\u000b\\u000c\\r\\u000e\\u000f"
+                                        "\\u0010\\u0011\\u0012\\u0013\\u0014\\u0015\\u0016\\u0017"
+                                        "\\u0018\\u0019\\u001a\\u001b\\u001c\\u001d\\u001e\\u001f";
+    // Where each control character's escape starts in kControls.
+    static constexpr auto kStarts = [] {
+        std::array<quint8, 33> starts{};
+        int at = 0;
+        for (int c = 0; c < 32; ++c) {
+            starts[size_t(c)] = quint8(at);
+            at += c == '\t' || c == '\n' || c == '\r' ? 2 : 6;
+        }
+        starts[32] = quint8(at);
+        return starts;
+    }();
+    if (c < 0x20)
+        return {kControls + kStarts[c], size_t(kStarts[c + 1u] - kStarts[c])};
+    if (c == '"')
+        return "\\\"";
+    if (c == '\\')
+        return "\\\\";
+    return {};
+}
+
+// The length of s as a JSON string token: in quotes, with quotes, backslashes and control
+// characters escaped.
+qsizetype encodedSize(const Text& s)
+{
+    qsizetype size = 2;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const std::string_view escape = escapeOf(Byte(s[i]));
+        size += escape.empty() ? 1 : qsizetype(escape.size());
+    }
+    return size;
+}
+
+// Writes s as a JSON string token of the given size at to; the runs between escapes in one piece.
+void writeEncoded(char* to, const Text& s)
+{
+    *to++ = '"';
     qsizetype run = 0;
     for (qsizetype i = 0; i < s.size(); ++i) {
-        const Byte c = Byte(s[i]);
-        if (c >= 0x20 && c != '"' && c != '\\')
+        const std::string_view escape = escapeOf(Byte(s[i]));
+        if (escape.empty())
             continue;
-        out.append(s.data() + run, i - run);
+        std::memcpy(to, s.data() + run, size_t(i - run));
+        to += i - run;
         run = i + 1;
-        switch (c) {
-        case '"': out.append("\\\""); break;
-        case '\\': out.append("\\\\"); break;
-        case '\n': out.append("\\n"); break;
-        case '\r': out.append("\\r"); break;
-        case '\t': out.append("\\t"); break;
-        default: {
-            static constexpr char kHex[] = "0123456789abcdef";
-            const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
-            out.append(escape, 6);
-        }
-        }
+        std::memcpy(to, escape.data(), escape.size());
+        to += escape.size();
     }
-    out.append(s.data() + run, s.size() - run);
-    out.append('"');
+    std::memcpy(to, s.data() + run, size_t(s.size() - run));
+    to[s.size() - run] = '"';
 }
 
-// A text rewritten from a source into a buffer: it is copied once, from the first replacement
-// on, in pieces between the replacements. Until then the source itself is the result.
+// The same where the text stands at the start of where the token goes: written from its end back,
+// each byte after it was read.
+void writeEncodedInPlace(char* at, qsizetype length, qsizetype size)
+{
+    char* to = at + size;
+    *--to = '"';
+    for (qsizetype i = length; i-- > 0;) {
+        const std::string_view escape = escapeOf(Byte(at[i]));
+        if (escape.empty()) {
+            *--to = at[i];
+        } else {
+            to -= escape.size();
+            std::memcpy(to, escape.data(), escape.size());
+        }
+    }
+    *--to = '"';
+}
+
+// A text rewritten from a source, in pieces between the replacements. Out of place, the result
+// goes to a buffer from the first replacement on (until then the source itself is the result). In
+// place, the source stands in the buffer past where the result is written; where a replacement
+// would overtake the reading, the result goes on in a spare buffer.
 class Rewrite {
 public:
-    Rewrite(const Text& source, Buffer& out) : source_(source), out_(out) {}
-
-    // Where source[begin, end) goes in the result: everything before it is appended first.
-    Buffer& replace(qsizetype begin, qsizetype end)
+    Rewrite(const Text& source, Buffer& out) : source_(source), out_(&out) {}
+    Rewrite(const Text& source, Buffer& in, qsizetype at, Buffer& spare)
+        : source_(source), out_(&in), spare_(&spare), inPlace_(true), at_(at), written_(at)
     {
-        if (!started_) {
-            out_.clear();
-            out_.reserve(source_.size() + 64);
+    }
+
+    // Where source[begin, end) goes in the result, for length bytes to be written at the
+    // pointer returned.
+    char* replace(qsizetype begin, qsizetype end, qsizetype length)
+    {
+        replaced_ = true;
+        if (inPlace_) {
+            const qsizetype gap = begin - copied_;
+            // Where source[end] stands in the buffer: the result must not pass it.
+            const qsizetype limit = source_.data() - out_->data() + end;
+            if (written_ + gap + length <= limit) {
+                char* p = out_->data();
+                std::memmove(p + written_, source_.data() + copied_, size_t(gap));
+                written_ += gap + length;
+                copied_ = end;
+                return p + written_ - length;
+            }
+            spare_->clear();
+            spare_->reserve(written_ - at_ + source_.size() - copied_ + gap + length + 64);
+            spare_->append(out_->data() + at_, written_ - at_);
+            out_ = spare_;
+            inPlace_ = false;
+            started_ = true;
+        } else if (!started_) {
+            out_->clear();
+            out_->reserve(source_.size() + 64);
             started_ = true;
         }
-        out_.append(source_.data() + copied_, begin - copied_);
+        out_->append(source_.data() + copied_, begin - copied_);
         copied_ = end;
-        return out_;
+        return out_->extend(length);
     }
-    void replace(qsizetype begin, qsizetype end, std::string_view with) { replace(begin, end).append(with); }
+    void replace(qsizetype begin, qsizetype end, std::string_view with)
+    {
+        std::memcpy(replace(begin, end, qsizetype(with.size())), with.data(), with.size());
+    }
 
-    // Whether the result differs from the source: it is in the buffer then.
-    bool finish()
+    // Out of place: where the replacement of source[begin, ...) will stand in the buffer, with
+    // room for length bytes there. They can be written before replace(begin, end, length) is
+    // called for them.
+    qsizetype placeOf(qsizetype begin, qsizetype length)
     {
         if (!started_)
+            out_->clear();
+        const qsizetype place = out_->size() + begin - copied_;
+        out_->reserve(std::max(source_.size() + 64, place + length));
+        return place;
+    }
+    Buffer& buffer() { return *out_; }
+
+    // Whether the result differs from the source.
+    bool finish()
+    {
+        if (inPlace_) {
+            if (replaced_) {
+                const qsizetype rest = source_.size() - copied_;
+                std::memmove(out_->data() + written_, source_.data() + copied_, size_t(rest));
+                written_ += rest;
+            }
+            // Each replacement differs from what it replaces, and cannot start or end as it does:
+            // the first one makes the texts differ.
+            return replaced_;
+        }
+        if (!started_)
             return false;
-        out_.append(source_.data() + copied_, source_.size() - copied_);
-        return !(source_ == out_.view());
+        out_->append(source_.data() + copied_, source_.size() - copied_);
+        return spare_ ? true : !(source_ == out_->view());
+    }
+
+    // The result after finish(): the source when nothing was replaced.
+    Text result() const
+    {
+        if (!replaced_)
+            return source_;
+        return inPlace_ ? Text(out_->data() + at_, written_ - at_) : Text(out_->view());
     }
 
 private:
     const Text& source_;
-    Buffer& out_;
-    qsizetype copied_ = 0; // source_[0, copied_) is in out_
+    Buffer* out_;
+    Buffer* spare_ = nullptr;
+    bool inPlace_ = false;
+    qsizetype at_ = 0;      // in place: where the result starts in the buffer
+    qsizetype written_ = 0; // in place: where it ends
+    qsizetype copied_ = 0;  // source_[0, copied_) is in the result
     bool started_ = false;
+    bool replaced_ = false;
 };
 
 // The level of escaping of a quote after this many backslashes: 2^k - 1 of them (modulo 2^(k+1))
@@ -538,90 +671,178 @@ bool maskPairs(const Text& t, Buffer& result)
     return out.finish();
 }
 
-// The buffers of one masking, kept for its whole run and reused at each depth: the decoded
-// content of a string, and the results of the two passes.
+// The buffers of one masking, kept for its whole run and reused at each depth. A string inside
+// the text is decoded into the result's buffer where its masked form will stand, masked there in
+// place and encoded there in place; one inside that into the spare buffer of its depth, and so on.
 class Masking {
 public:
-    // Masks t, read at this depth; the result is t or one of this depth's buffers.
-    bool maskTokens(const Text& t, int depth, Text& result);
+    // Masks t; the result is t or one of the buffers.
+    bool maskText(const Text& t, Text& result);
 
     Buffer& tokens(int depth) { return levels_[size_t(depth)].tokens; }
     Buffer& pairs(int depth) { return levels_[size_t(depth)].pairs; }
 
 private:
-    bool maskTokenValues(const Text& t, int depth);
-    void maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype end, const Text& decoded, int depth);
+    bool maskRegion(Buffer& in, qsizetype at, qsizetype length, int depth, const Text& parent, qsizetype quote,
+                    Text& result);
+    bool maskTokenValues(Rewrite& out, const Text& t, int depth);
+    void maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype end, bool escaped, int depth);
 
     struct Level {
         Buffer decoded, tokens, pairs;
     };
     std::array<Level, kMaxDepth + 1> levels_;
+    Buffer key_;
 };
+
+// Room left before a decoded text, for replacements longer than what they replace.
+qsizetype slackFor(qsizetype length) { return 64 + length / 32; }
+
+// Whether the content of the string token t[begin, end) may hold a quote once decoded: an escaped
+// one, or a \u escape.
+bool mayHoldQuote(const Text& t, qsizetype begin, qsizetype end)
+{
+    if (t.find('"', begin + 1, end - 1) < end - 1)
+        return true;
+    for (qsizetype i = t.find('\\', begin + 1, end - 1); i < end - 2; i = t.find('\\', i + 2, end - 1))
+        if (t[i + 1] == 'u')
+            return true;
+    return false;
+}
+
+// Whether b holds a quote from index from on.
+bool holdsQuote(const Buffer& b, qsizetype from)
+{
+    return from < b.size() && std::memchr(b.data() + from, '"', size_t(b.size() - from));
+}
 
 // A string token t[begin, end) with its content: kept as written unless something inside it
 // was masked.
-void Masking::maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype end, const Text& decoded, int depth)
+void Masking::maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype end, bool escaped, int depth)
 {
     if (depth >= kMaxDepth) {
-        if (decoded.namesSecret() && t.mid(begin, end - begin) != kMasked)
+        Text content(t.data() + begin + 1, end - begin - 2);
+        Buffer& decoded = levels_[size_t(depth)].decoded;
+        if (escaped) {
+            decoded.clear();
+            readString(t, begin, decoded);
+            content = Text(decoded.view());
+        }
+        if (content.namesSecret() && t.mid(begin, end - begin) != kMasked)
             out.replace(begin, end, kMasked);
         return;
     }
     // Without a quote there is no key inside: nothing to mask.
-    if (decoded.indexOf('"', 0) < 0)
+    if (!mayHoldQuote(t, begin, end))
         return;
-    Text masked = decoded;
-    if (maskTokens(decoded, depth + 1, masked))
-        appendEncoded(out.replace(begin, end), masked);
+    const qsizetype slack = slackFor(end - begin);
+    if (depth == 0) {
+        // Decoded where the masked string will stand in the result, after some room.
+        Buffer& b = out.buffer();
+        const qsizetype size = b.size();
+        const qsizetype place = out.placeOf(begin, slack + end - begin);
+        b.setSize(place + slack);
+        readString(t, begin, b);
+        Text masked;
+        const bool changed = holdsQuote(b, place + slack) && maskRegion(b, place, b.size() - place - slack, 1, t, begin, masked);
+        if (!changed) {
+            b.setSize(size);
+            return;
+        }
+        if (masked.data() != b.data() + place) {
+            b.setSize(place);
+            b.append(masked.data(), masked.size());
+        }
+        const qsizetype encoded = encodedSize(masked);
+        b.setSize(place + encoded);
+        writeEncodedInPlace(b.data() + place, masked.size(), encoded);
+        b.setSize(size);
+        out.replace(begin, end, encoded); // the bytes are in place already
+        return;
+    }
+    Buffer& decoded = levels_[size_t(depth)].decoded;
+    decoded.clear();
+    decoded.setSize(slack);
+    readString(t, begin, decoded);
+    Text masked;
+    if (holdsQuote(decoded, slack) && maskRegion(decoded, 0, decoded.size() - slack, depth + 1, t, begin, masked))
+        writeEncoded(out.replace(begin, end, encodedSize(masked)), masked);
 }
 
 // The JSON tokens of a text: values under a secret key, and the strings inside strings.
-bool Masking::maskTokenValues(const Text& t, int depth)
+bool Masking::maskTokenValues(Rewrite& out, const Text& t, int depth)
 {
-    Rewrite out(t, tokens(depth));
-    Buffer& decoded = levels_[size_t(depth)].decoded;
     for (qsizetype i = t.indexOf('"', 0); i >= 0 && i < t.size(); i = t.indexOf('"', i)) {
         bool escaped = false;
         const qsizetype end = t.stringEnd(i, escaped);
         if (end < 0) // a quote that never closes: the rest is plain text
             break;
-        // Without a backslash the content is the text between the quotes, with no quote in it.
-        Text content(t.data() + i + 1, end - i - 2);
-        if (escaped) {
-            decoded.reserve(end - i);
-            readString(t, i, decoded);
-            content = Text(decoded.view());
-        }
         const qsizetype colon = t.skipSpaces(end);
-        if (colon < t.size() && t[colon] == ':' && content.isSecretKey()) {
-            const qsizetype value = t.skipSpaces(colon + 1);
-            const qsizetype valueEnd = t.skipValue(value);
-            // "" and nothing else decodes to an empty text.
-            const bool emptyString = valueEnd == value + 2 && t[value] == '"' && t[value + 1] == '"';
-            if (!emptyString && valueEnd != value && t.mid(value, valueEnd - value) != kMasked)
-                out.replace(value, valueEnd, kMasked);
-            i = valueEnd;
-            continue;
+        if (colon < t.size() && t[colon] == ':') {
+            // Without a backslash the content is the text between the quotes, with no quote in it.
+            bool key;
+            if (escaped) {
+                // A key name is 10 bytes long at most.
+                key_.clear();
+                key = readString(t, i, key_, 10) && Text(key_.view()).isSecretKey();
+            } else {
+                key = Text(t.data() + i + 1, end - i - 2).isSecretKey();
+            }
+            if (key) {
+                const qsizetype value = t.skipSpaces(colon + 1);
+                const qsizetype valueEnd = t.skipValue(value);
+                // "" and nothing else decodes to an empty text.
+                const bool emptyString = valueEnd == value + 2 && t[value] == '"' && t[value + 1] == '"';
+                if (!emptyString && valueEnd != value && t.mid(value, valueEnd - value) != kMasked)
+                    out.replace(value, valueEnd, kMasked);
+                i = valueEnd;
+                continue;
+            }
         }
         if (escaped || depth >= kMaxDepth)
-            maskString(out, t, i, end, content, depth);
+            maskString(out, t, i, end, escaped, depth);
         i = end;
     }
     return out.finish();
 }
 
-// Both passes: the JSON tokens, then the pairs the tokens did not line up with (text that is no
-// JSON, escaped quotes). Whether the result differs from t.
-bool Masking::maskTokens(const Text& t, int depth, Text& result)
+// Both passes over the text in[at + slack, at + slack + length), a string's content at this
+// depth, masked in place: the JSON tokens, then the pairs the tokens did not line up with (text
+// that is no JSON, escaped quotes). Whether the result differs from the text; the string token
+// stands at quote in parent.
+bool Masking::maskRegion(Buffer& in, qsizetype at, qsizetype length, int depth, const Text& parent, qsizetype quote,
+                         Text& result)
 {
-    const bool changed = maskTokenValues(t, depth);
-    const Text tokens = changed ? Text(this->tokens(depth).view()) : t;
+    const Text t(in.data() + in.size() - length, length);
+    Rewrite out(t, in, at, tokens(depth));
+    const bool changed = maskTokenValues(out, t, depth);
+    const Text tokens = out.result();
     if (!maskPairs(tokens, pairs(depth))) {
         result = tokens;
         return changed;
     }
     result = Text(pairs(depth).view());
-    return !changed || !(t == pairs(depth).view());
+    if (!changed)
+        return true;
+    // The text was masked over: decoded once more to be compared with.
+    Buffer& original = levels_[size_t(depth)].decoded;
+    original.clear();
+    readString(parent, quote, original);
+    return !(Text(original.view()) == pairs(depth).view());
+}
+
+// The same for the whole text, read where it stands.
+bool Masking::maskText(const Text& t, Text& result)
+{
+    Rewrite out(t, tokens(0));
+    const bool changed = maskTokenValues(out, t, 0);
+    const Text tokens = changed ? Text(this->tokens(0).view()) : t;
+    if (!maskPairs(tokens, pairs(0))) {
+        result = tokens;
+        return changed;
+    }
+    result = Text(pairs(0).view());
+    return !changed || !(t == pairs(0).view());
 }
 
 // Whether the bytes are UTF-8 as QString::fromUtf8 reads them unchanged: well formed, and not
@@ -708,7 +929,7 @@ QString MaskSecretsText(const QString& text)
     const QByteArray bytes = toBytes(text);
     Masking masking;
     Text out = Text(bytes.constData(), bytes.size());
-    if (!masking.maskTokens(Text(bytes.constData(), bytes.size()), 0, out))
+    if (!masking.maskText(Text(bytes.constData(), bytes.size()), out))
         return text;
     return fromBytes(out);
 }
@@ -719,7 +940,7 @@ QByteArray MaskSecrets(const QByteArray& text)
     const QByteArray read = readsUnchanged(text) ? text : QString::fromUtf8(text).toUtf8();
     Masking masking;
     Text out(read.constData(), read.size());
-    if (!masking.maskTokens(Text(read.constData(), read.size()), 0, out))
+    if (!masking.maskText(Text(read.constData(), read.size()), out))
         return text; // untouched bytes stay as they came
     Buffer& buffer = out.data() == masking.pairs(0).data() ? masking.pairs(0) : masking.tokens(0);
     QByteArray result = buffer.take();
