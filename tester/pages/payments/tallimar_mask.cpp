@@ -7,6 +7,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Texts are masked as UTF-8 bytes, read as the UTF-16 text they stand for: a lone surrogate (from a
@@ -139,19 +143,52 @@ public:
     char operator[](qsizetype i) const { return p_[i]; }
     std::string_view mid(qsizetype i, qsizetype length) const { return {p_ + i, size_t(length)}; }
 
-    // The first c in [from, to), or to.
-    qsizetype find(char c, qsizetype from, qsizetype to) const
+    // The first a or b in [from, to), or to: sixteen bytes at a time where the processor can.
+    qsizetype find(char a, char b, qsizetype from, qsizetype to) const
     {
-        // What is looked for often stands close: a few bytes are looked at before the library
-        // search is called.
-        const qsizetype near = std::min(from + 16, to);
-        for (; from < near; ++from)
-            if (p_[from] == c)
+        // What is looked for often stands close: the first few bytes one by one.
+        for (const qsizetype near = std::min(from + 8, to); from < near; ++from)
+            if (p_[from] == a || p_[from] == b)
                 return from;
-        if (from >= to)
-            return to;
-        const void* hit = std::memchr(p_ + from, c, size_t(to - from));
-        return hit ? static_cast<const char*>(hit) - p_ : to;
+#if defined(__SSE2__)
+        const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
+        for (; from + 16 <= to; from += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + from));
+            const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, va), _mm_cmpeq_epi8(bytes, vb)));
+            if (hits != 0)
+                return from + __builtin_ctz(unsigned(hits));
+        }
+#endif
+        for (; from < to; ++from)
+            if (p_[from] == a || p_[from] == b)
+                return from;
+        return std::max(from, to);
+    }
+    qsizetype find(char c, qsizetype from, qsizetype to) const { return find(c, c, from, to); }
+
+    // The first quote at or after from that a secret name may follow: one before p or t in either
+    // case (only these ASCII letters start a name); -1 when there is none.
+    qsizetype nameQuote(qsizetype from) const
+    {
+#if defined(__SSE2__)
+        const __m128i quote = _mm_set1_epi8('"'), lower = _mm_set1_epi8(0x20), p = _mm_set1_epi8('p'),
+                      t = _mm_set1_epi8('t');
+        for (; from + 17 <= n_; from += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + from));
+            const __m128i next = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + from + 1)), lower);
+            const __m128i hits = _mm_and_si128(_mm_cmpeq_epi8(bytes, quote),
+                                               _mm_or_si128(_mm_cmpeq_epi8(next, p), _mm_cmpeq_epi8(next, t)));
+            const int mask = _mm_movemask_epi8(hits);
+            if (mask != 0)
+                return from + __builtin_ctz(unsigned(mask));
+        }
+#endif
+        for (; from + 1 < n_; ++from) {
+            const Byte next = Byte(p_[from + 1]) | 0x20;
+            if (p_[from] == '"' && (next == 'p' || next == 't'))
+                return from;
+        }
+        return -1;
     }
 
     qsizetype indexOf(char c, qsizetype from) const
@@ -197,17 +234,14 @@ public:
     qsizetype stringEnd(qsizetype i, bool& escaped) const
     {
         escaped = false;
-        qsizetype quote = indexOf('"', ++i);
-        while (quote >= 0) {
-            const qsizetype backslash = find('\\', i, quote);
-            if (backslash == quote)
-                return quote + 1;
+        for (++i;; i += 2) {
+            i = find('"', '\\', i, n_);
+            if (i >= n_)
+                return -1;
+            if (p_[i] == '"')
+                return i + 1;
             escaped = true;
-            i = backslash + 2;
-            if (i > quote) // that quote was escaped
-                quote = indexOf('"', i);
         }
-        return -1;
     }
 
     qsizetype stringEnd(qsizetype i) const
@@ -342,9 +376,10 @@ bool operator==(const Text& a, std::string_view b) { return a.mid(0, a.size()) =
 
 // Appends raw text to a string's content (written from floor on); a low surrogate at its start
 // joins a high one before.
-void appendRun(Buffer& out, const char* p, qsizetype n, qsizetype floor)
+inline void appendRun(Buffer& out, const char* p, qsizetype n, qsizetype floor)
 {
-    if (n >= 3 && isLowSurrogateAt(p) && out.size() - 3 >= floor && isHighSurrogateAt(out.end() - 3)) {
+    if (n >= 3 && Byte(p[0]) == 0xED && isLowSurrogateAt(p) && out.size() - 3 >= floor &&
+        isHighSurrogateAt(out.end() - 3)) {
         appendUnit(out, char16_t(0xD000 | (Byte(p[1]) & 0x3F) << 6 | (Byte(p[2]) & 0x3F)), floor);
         p += 3;
         n -= 3;
@@ -361,7 +396,7 @@ bool readString(const Text& t, qsizetype i, Buffer& decoded, qsizetype limit = -
         if (limit >= 0 && decoded.size() - floor > limit)
             return false;
         // The run up to the next quote or backslash in one piece.
-        const qsizetype run = std::min(t.find('"', i, t.size()), t.find('\\', i, t.size()));
+        const qsizetype run = t.find('"', '\\', i, t.size());
         if (limit >= 0 && decoded.size() - floor + run - i > limit)
             return false;
         appendRun(decoded, t.data() + i, run - i, floor);
@@ -401,6 +436,10 @@ bool readString(const Text& t, qsizetype i, Buffer& decoded, qsizetype limit = -
             break;
         }
         default: { // \" \\ \/ and anything else as itself
+            if (Byte(t[i]) < 0x80) {
+                decoded.append(t[i++]);
+                break;
+            }
             const qsizetype length = std::min(sequenceLength(Byte(t[i])), t.size() - i);
             appendRun(decoded, t.data() + i, length, floor);
             i += length;
@@ -410,62 +449,62 @@ bool readString(const Text& t, qsizetype i, Buffer& decoded, qsizetype limit = -
     return limit < 0 || decoded.size() - floor <= limit;
 }
 
-// The escape a byte takes in a JSON string token, or an empty one where it stands as itself.
-std::string_view escapeOf(Byte c)
+// The bytes a byte takes more in a JSON string token: quotes, backslashes and control characters
+// are escaped, as \" \\ \n \r \t or \u00xx.
+constexpr auto kEscapeExtra = [] {
+    std::array<quint8, 256> extra{};
+    for (int c = 0; c < 0x20; ++c)
+        extra[size_t(c)] = 5;
+    for (const char c : {'"', '\\', '\n', '\r', '\t'})
+        extra[size_t(Byte(c))] = 1;
+    return extra;
+}();
+
+// Writes the escape of c (one with extra bytes) ending before to; returns where it starts.
+char* writeEscapeBefore(char* to, Byte c)
 {
-    static constexpr char kControls[] = "\\u0000\\u0001\\u0002\\u0003\\u0004\\u0005\\u0006\\u0007"
-                                        "\\u0008\\t\\n\\u000b\\u000c\\r\\u000e\\u000f"
-                                        "\\u0010\\u0011\\u0012\\u0013\\u0014\\u0015\\u0016\\u0017"
-                                        "\\u0018\\u0019\\u001a\\u001b\\u001c\\u001d\\u001e\\u001f";
-    // Where each control character's escape starts in kControls.
-    static constexpr auto kStarts = [] {
-        std::array<quint8, 33> starts{};
-        int at = 0;
-        for (int c = 0; c < 32; ++c) {
-            starts[size_t(c)] = quint8(at);
-            at += c == '\t' || c == '\n' || c == '\r' ? 2 : 6;
-        }
-        starts[32] = quint8(at);
-        return starts;
-    }();
-    if (c < 0x20)
-        return {kControls + kStarts[c], size_t(kStarts[c + 1u] - kStarts[c])};
-    if (c == '"')
-        return "\\\"";
-    if (c == '\\')
-        return "\\\\";
-    return {};
+    static constexpr char kHex[] = "0123456789abcdef";
+    switch (c) {
+    case '"': *--to = '"'; break;
+    case '\\': *--to = '\\'; break;
+    case '\n': *--to = 'n'; break;
+    case '\r': *--to = 'r'; break;
+    case '\t': *--to = 't'; break;
+    default:
+        *--to = kHex[c & 0xF];
+        *--to = kHex[c >> 4];
+        *--to = '0';
+        *--to = '0';
+        *--to = 'u';
+    }
+    *--to = '\\';
+    return to;
 }
 
 // The length of s as a JSON string token: in quotes, with quotes, backslashes and control
 // characters escaped.
 qsizetype encodedSize(const Text& s)
 {
-    qsizetype size = 2;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const std::string_view escape = escapeOf(Byte(s[i]));
-        size += escape.empty() ? 1 : qsizetype(escape.size());
-    }
+    qsizetype size = s.size() + 2;
+    for (qsizetype i = 0; i < s.size(); ++i)
+        size += kEscapeExtra[Byte(s[i])];
     return size;
 }
 
-// Writes s as a JSON string token of the given size at to; the runs between escapes in one piece.
+// Writes s as a JSON string token at to.
 void writeEncoded(char* to, const Text& s)
 {
     *to++ = '"';
-    qsizetype run = 0;
     for (qsizetype i = 0; i < s.size(); ++i) {
-        const std::string_view escape = escapeOf(Byte(s[i]));
-        if (escape.empty())
-            continue;
-        std::memcpy(to, s.data() + run, size_t(i - run));
-        to += i - run;
-        run = i + 1;
-        std::memcpy(to, escape.data(), escape.size());
-        to += escape.size();
+        const Byte c = Byte(s[i]);
+        if (kEscapeExtra[c] == 0) {
+            *to++ = char(c);
+        } else {
+            to += kEscapeExtra[c] + 1;
+            writeEscapeBefore(to, c);
+        }
     }
-    std::memcpy(to, s.data() + run, size_t(s.size() - run));
-    to[s.size() - run] = '"';
+    *to = '"';
 }
 
 // The same where the text stands at the start of where the token goes: written from its end back,
@@ -475,13 +514,11 @@ void writeEncodedInPlace(char* at, qsizetype length, qsizetype size)
     char* to = at + size;
     *--to = '"';
     for (qsizetype i = length; i-- > 0;) {
-        const std::string_view escape = escapeOf(Byte(at[i]));
-        if (escape.empty()) {
-            *--to = at[i];
-        } else {
-            to -= escape.size();
-            std::memcpy(to, escape.data(), escape.size());
-        }
+        const Byte c = Byte(at[i]);
+        if (kEscapeExtra[c] == 0)
+            *--to = char(c);
+        else
+            to = writeEscapeBefore(to, c);
     }
     *--to = '"';
 }
@@ -600,7 +637,7 @@ int quoteLevel(qsizetype backslashes)
 // length; -1 when there is none.
 qsizetype nextSecretName(const Text& t, qsizetype from, qsizetype& length)
 {
-    for (qsizetype q = t.indexOf('"', std::max<qsizetype>(from - 1, 0)); q >= 0; q = t.indexOf('"', q + 1)) {
+    for (qsizetype q = t.nameQuote(std::max<qsizetype>(from - 1, 0)); q >= 0; q = t.nameQuote(q + 1)) {
         length = t.secretNameAt(q + 1);
         if (length > 0)
             return q + 1;
@@ -645,7 +682,7 @@ bool maskPairs(const Text& t, Buffer& result)
                     break;
                 }
                 const qsizetype r = t.backslashesBefore(end);
-                if (r % modulus == escapes) {
+                if ((r & (modulus - 1)) == escapes) {
                     end -= escapes;
                     break;
                 }
@@ -762,6 +799,7 @@ void Masking::maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype
     }
     Buffer& decoded = levels_[size_t(depth)].decoded;
     decoded.clear();
+    decoded.reserve(slack + end - begin);
     decoded.setSize(slack);
     readString(t, begin, decoded);
     Text masked;
