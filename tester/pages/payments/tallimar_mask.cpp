@@ -523,15 +523,32 @@ void writeEncodedInPlace(char* at, qsizetype length, qsizetype size)
     *--to = '"';
 }
 
+// Copies n bytes to a place before them, over them where the two overlap.
+void moveDown(char* to, const char* from, qsizetype n)
+{
+    if (n > 16) {
+        std::memmove(to, from, size_t(n));
+        return;
+    }
+    for (qsizetype k = 0; k < n; ++k)
+        to[k] = from[k];
+}
+
 // A text rewritten from a source, in pieces between the replacements. Out of place, the result
 // goes to a buffer from the first replacement on (until then the source itself is the result). In
 // place, the source stands in the buffer past where the result is written; where a replacement
 // would overtake the reading, the result goes on in a spare buffer.
 class Rewrite {
 public:
-    Rewrite(const Text& source, Buffer& out) : source_(source), out_(&out) {}
+    // The replacements of the token pass differ from what they replace and cannot start or end as
+    // it does, so the first one makes the texts differ; those of the pair pass are compared.
+    Rewrite(const Text& source, Buffer& out, bool replacementsDiffer = false)
+        : source_(source), out_(&out), replacementsDiffer_(replacementsDiffer)
+    {
+    }
     Rewrite(const Text& source, Buffer& in, qsizetype at, Buffer& spare)
-        : source_(source), out_(&in), spare_(&spare), inPlace_(true), at_(at), written_(at)
+        : source_(source), out_(&in), spare_(&spare), replacementsDiffer_(true), inPlace_(true), at_(at),
+          written_(at)
     {
     }
 
@@ -546,7 +563,7 @@ public:
             const qsizetype limit = source_.data() - out_->data() + end;
             if (written_ + gap + length <= limit) {
                 char* p = out_->data();
-                std::memmove(p + written_, source_.data() + copied_, size_t(gap));
+                moveDown(p + written_, source_.data() + copied_, gap);
                 written_ += gap + length;
                 copied_ = end;
                 return p + written_ - length;
@@ -593,14 +610,12 @@ public:
                 std::memmove(out_->data() + written_, source_.data() + copied_, size_t(rest));
                 written_ += rest;
             }
-            // Each replacement differs from what it replaces, and cannot start or end as it does:
-            // the first one makes the texts differ.
             return replaced_;
         }
         if (!started_)
             return false;
         out_->append(source_.data() + copied_, source_.size() - copied_);
-        return spare_ ? true : !(source_ == out_->view());
+        return replacementsDiffer_ || !(source_ == out_->view());
     }
 
     // The result after finish(): the source when nothing was replaced.
@@ -615,6 +630,7 @@ private:
     const Text& source_;
     Buffer* out_;
     Buffer* spare_ = nullptr;
+    bool replacementsDiffer_;
     bool inPlace_ = false;
     qsizetype at_ = 0;      // in place: where the result starts in the buffer
     qsizetype written_ = 0; // in place: where it ends
@@ -872,7 +888,7 @@ bool Masking::maskRegion(Buffer& in, qsizetype at, qsizetype length, int depth, 
 // The same for the whole text, read where it stands.
 bool Masking::maskText(const Text& t, Text& result)
 {
-    Rewrite out(t, tokens(0));
+    Rewrite out(t, tokens(0), true);
     const bool changed = maskTokenValues(out, t, 0);
     const Text tokens = changed ? Text(this->tokens(0).view()) : t;
     if (!maskPairs(tokens, pairs(0))) {
