@@ -231,18 +231,7 @@ public:
 
     // The index after the closing quote of the JSON string that starts at i, or -1 when it does
     // not close; escaped tells whether a backslash stands inside.
-    qsizetype stringEnd(qsizetype i, bool& escaped) const
-    {
-        escaped = false;
-        for (++i;; i += 2) {
-            i = find('"', '\\', i, n_);
-            if (i >= n_)
-                return -1;
-            if (p_[i] == '"')
-                return i + 1;
-            escaped = true;
-        }
-    }
+    qsizetype stringEnd(qsizetype i, bool& escaped) const;
 
     qsizetype stringEnd(qsizetype i) const
     {
@@ -308,6 +297,19 @@ public:
     qsizetype nameAt(qsizetype i, std::string_view name) const
     {
         const qsizetype start = i;
+        // In ASCII letters, compared eight bytes at a time (a byte ORed with 0x20 is a lower-case
+        // letter only where it was a letter).
+        if (i + 8 <= n_) {
+            char wanted[8] = {}, used[8] = {};
+            std::memcpy(wanted, name.data(), name.size());
+            std::memset(used, 0xFF, name.size());
+            quint64 bytes, expected, mask;
+            std::memcpy(&bytes, p_ + i, 8);
+            std::memcpy(&expected, wanted, 8);
+            std::memcpy(&mask, used, 8);
+            if (((bytes | 0x2020202020202020ULL) & mask) == expected)
+                return qsizetype(name.size());
+        }
         for (const char letter : name) {
             if (i >= n_)
                 return 0;
@@ -374,6 +376,56 @@ private:
 
 bool operator==(const Text& a, std::string_view b) { return a.mid(0, a.size()) == b; }
 
+// The quotes and backslashes of a text one after another: each block of sixteen bytes is compared
+// once, however many of them it holds.
+class QuotesAndBackslashes {
+public:
+    explicit QuotesAndBackslashes(const Text& t) : t_(t) {}
+
+    // The first quote or backslash at or after from, or the text's size.
+    qsizetype next(qsizetype from)
+    {
+        if (from < t_.size() && (t_[from] == '"' || t_[from] == '\\'))
+            return from;
+#if defined(__SSE2__)
+        for (;;) {
+            if (from >= block_ && from < block_ + 16) {
+                const unsigned hits = mask_ & (~0u << (from - block_));
+                if (hits != 0)
+                    return block_ + __builtin_ctz(hits);
+                from = block_ + 16;
+            }
+            if (from + 16 > t_.size())
+                break;
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t_.data() + from));
+            block_ = from;
+            mask_ = unsigned(_mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')))));
+        }
+#endif
+        return t_.find('"', '\\', from, t_.size());
+    }
+
+private:
+    const Text& t_;
+    qsizetype block_ = -16; // the block compared last, and where it holds one
+    unsigned mask_ = 0;
+};
+
+qsizetype Text::stringEnd(qsizetype i, bool& escaped) const
+{
+    escaped = false;
+    QuotesAndBackslashes specials(*this);
+    for (++i;; i += 2) {
+        i = specials.next(i);
+        if (i >= n_)
+            return -1;
+        if (p_[i] == '"')
+            return i + 1;
+        escaped = true;
+    }
+}
+
 // Appends raw text to a string's content (written from floor on); a low surrogate at its start
 // joins a high one before.
 inline void appendRun(Buffer& out, const char* p, qsizetype n, qsizetype floor)
@@ -392,11 +444,12 @@ inline void appendRun(Buffer& out, const char* p, qsizetype n, qsizetype floor)
 bool readString(const Text& t, qsizetype i, Buffer& decoded, qsizetype limit = -1)
 {
     const qsizetype floor = decoded.size();
+    QuotesAndBackslashes specials(t);
     for (++i; i < t.size();) {
         if (limit >= 0 && decoded.size() - floor > limit)
             return false;
         // The run up to the next quote or backslash in one piece.
-        const qsizetype run = t.find('"', '\\', i, t.size());
+        const qsizetype run = specials.next(i);
         if (limit >= 0 && decoded.size() - floor + run - i > limit)
             return false;
         appendRun(decoded, t.data() + i, run - i, floor);
