@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -292,22 +293,31 @@ public:
         return true;
     }
 
+    static constexpr std::string_view kPassword = "password";
+    static constexpr std::string_view kToken = "token";
+
+    // The first eight bytes of a name as a number read from memory, or the mask of its bytes.
+    static constexpr quint64 eightBytes(std::string_view name, bool mask)
+    {
+        quint64 value = 0;
+        for (size_t k = 0; k < name.size() && k < 8; ++k) {
+            const quint64 byte = mask ? 0xFF : Byte(name[k]);
+            value |= byte << (std::endian::native == std::endian::little ? 8 * k : 56 - 8 * k);
+        }
+        return value;
+    }
+
     // The length of the name (in lower-case ASCII letters) at i in any letter case, or 0: a letter
     // matches itself in either case and the characters that fold to it (U+017F to s, U+212A to k).
-    qsizetype nameAt(qsizetype i, std::string_view name) const
+    qsizetype nameAt(qsizetype i, std::string_view name, quint64 value, quint64 mask) const
     {
         const qsizetype start = i;
         // In ASCII letters, compared eight bytes at a time (a byte ORed with 0x20 is a lower-case
         // letter only where it was a letter).
         if (i + 8 <= n_) {
-            char wanted[8] = {}, used[8] = {};
-            std::memcpy(wanted, name.data(), name.size());
-            std::memset(used, 0xFF, name.size());
-            quint64 bytes, expected, mask;
+            quint64 bytes;
             std::memcpy(&bytes, p_ + i, 8);
-            std::memcpy(&expected, wanted, 8);
-            std::memcpy(&mask, used, 8);
-            if (((bytes | 0x2020202020202020ULL) & mask) == expected)
+            if (((bytes | 0x2020202020202020ULL) & mask) == value)
                 return qsizetype(name.size());
         }
         for (const char letter : name) {
@@ -333,10 +343,12 @@ public:
             return 0;
         // Only these ASCII letters start a name.
         const Byte c = Byte(p_[i]) | 0x20;
+        constexpr quint64 password = eightBytes(kPassword, false), passwordMask = eightBytes(kPassword, true);
+        constexpr quint64 token = eightBytes(kToken, false), tokenMask = eightBytes(kToken, true);
         if (c == 'p')
-            return nameAt(i, "password");
+            return nameAt(i, kPassword, password, passwordMask);
         if (c == 't')
-            return nameAt(i, "token");
+            return nameAt(i, kToken, token, tokenMask);
         return 0;
     }
 
