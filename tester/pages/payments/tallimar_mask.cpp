@@ -144,6 +144,17 @@ public:
     char operator[](qsizetype i) const { return p_[i]; }
     std::string_view mid(qsizetype i, qsizetype length) const { return {p_ + i, size_t(length)}; }
 
+    // Whether [begin, end) holds these few bytes.
+    bool is(qsizetype begin, qsizetype end, std::string_view bytes) const
+    {
+        if (end - begin != qsizetype(bytes.size()))
+            return false;
+        for (size_t k = 0; k < bytes.size(); ++k)
+            if (p_[begin + qsizetype(k)] != bytes[k])
+                return false;
+        return true;
+    }
+
     // The first a or b in [from, to), or to: sixteen bytes at a time where the processor can.
     qsizetype find(char a, char b, qsizetype from, qsizetype to) const
     {
@@ -781,7 +792,7 @@ bool maskPairs(const Text& t, Buffer& result)
                    t[end] != '\\' && t[end] != '"')
                 ++end;
         }
-        if (end == begin || t.mid(begin, end - begin) == replacement)
+        if (end == begin || t.is(begin, end, replacement))
             continue;
         out.replace(begin, end, replacement);
         copied = end;
@@ -846,7 +857,7 @@ void Masking::maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype
             readString(t, begin, decoded);
             content = Text(decoded.view());
         }
-        if (content.namesSecret() && t.mid(begin, end - begin) != kMasked)
+        if (content.namesSecret() && !t.is(begin, end, kMasked))
             out.replace(begin, end, kMasked);
         return;
     }
@@ -912,7 +923,7 @@ bool Masking::maskTokenValues(Rewrite& out, const Text& t, int depth)
                 const qsizetype valueEnd = t.skipValue(value);
                 // "" and nothing else decodes to an empty text.
                 const bool emptyString = valueEnd == value + 2 && t[value] == '"' && t[value + 1] == '"';
-                if (!emptyString && valueEnd != value && t.mid(value, valueEnd - value) != kMasked)
+                if (!emptyString && valueEnd != value && !t.is(value, valueEnd, kMasked))
                     out.replace(value, valueEnd, kMasked);
                 i = valueEnd;
                 continue;
