@@ -801,8 +801,10 @@ bool maskPairs(const Text& t, Buffer& result)
 }
 
 // The buffers of one masking, kept for its whole run and reused at each depth. A string inside
-// the text is decoded into the result's buffer where its masked form will stand, masked there in
-// place and encoded there in place; one inside that into the spare buffer of its depth, and so on.
+// the text is decoded into the result's buffer, a little past where its masked form will stand,
+// masked there in place and encoded there in place; a string inside that one is decoded into the
+// buffer of its depth and masked there the same way. Where masked values outgrow the room left
+// before the text, the rest of that pass goes to the depth's spare buffer.
 class Masking {
 public:
     // Masks t; the result is t or one of the buffers.
@@ -936,10 +938,10 @@ bool Masking::maskTokenValues(Rewrite& out, const Text& t, int depth)
     return out.finish();
 }
 
-// Both passes over the text in[at + slack, at + slack + length), a string's content at this
-// depth, masked in place: the JSON tokens, then the pairs the tokens did not line up with (text
-// that is no JSON, escaped quotes). Whether the result differs from the text; the string token
-// stands at quote in parent.
+// Both passes over the last length bytes of in, a string's content at this depth, masked in place
+// with the result written from in[at] on: the JSON tokens, then the pairs the tokens did not line
+// up with (text that is no JSON, escaped quotes). Whether the result differs from the text; the
+// string token stands at quote in parent.
 bool Masking::maskRegion(Buffer& in, qsizetype at, qsizetype length, int depth, const Text& parent, qsizetype quote,
                          Text& result)
 {
