@@ -92,6 +92,27 @@ TEST(TallimarMask, SameAsTheEarlierRoutineOnEscapedAndCutTexts)
     }
 }
 
+// Strings inside strings long enough that their masked values, longer than the values they
+// replace, outgrow the room kept before them, at one to three levels of escaping.
+TEST(TallimarMask, SameAsTheEarlierRoutineOnLongEscapedTexts)
+{
+    std::mt19937 rng(11);
+    Compare same;
+    const QByteArray kValues[] = {"1", "{}", R"("")", R"("x")", "true", R"("abcdefgh")", "[1,2]"};
+    std::uniform_int_distribution<int> count(1, 300), levels(1, 3), value(0, int(std::size(kValues)) - 1);
+    for (int n = 0; n < 300; ++n) {
+        QByteArray inner = "{";
+        for (int k = count(rng); k > 0; --k)
+            inner += (k % 2 ? R"("token":)" : R"("x":1,"Password" : )") + kValues[value(rng)] + "," +
+                     (k % 29 == 0 ? pieces(rng, 1) : QByteArray(" "));
+        inner += "}";
+        for (int level = levels(rng); level > 0; --level)
+            inner = R"({"error":")" + escaped(inner) + R"("})";
+        same(inner);
+        same(inner.left(std::uniform_int_distribution<qsizetype>(0, inner.size())(rng)));
+    }
+}
+
 TEST(TallimarMask, SameAsTheEarlierRoutineOnTextsWithLoneSurrogates)
 {
     std::mt19937 rng(3);

@@ -3,106 +3,247 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <string>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
+
+// Texts are masked as UTF-8 bytes, read as the UTF-16 text they stand for: a lone surrogate (from a
+// \u escape, or in a QString) is kept in its 3-byte form (ED A0..BF xx), and a high one followed
+// by a low one in the 4-byte form of their pair, so that equal texts have equal bytes. Every
+// character this code looks for is ASCII, apart from the spaces and the two letters below that
+// fold to ASCII ones; those are matched as byte sequences that can only start at a character.
 
 // Strings inside strings are searched this deep; a deeper one that names a secret is masked whole.
 constexpr int kMaxDepth = 16;
 
-constexpr QStringView kMasked = u"\"***\"";
-constexpr QStringView kStars = u"***";
+constexpr std::string_view kMasked = "\"***\"";
+constexpr std::string_view kStars = "***";
 
-bool isSecretKey(QStringView key)
-{
-    return key.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0 ||
-           key.compare(QLatin1String("token"), Qt::CaseInsensitive) == 0;
-}
+using Byte = unsigned char;
 
-bool namesSecret(QStringView text)
-{
-    return text.contains(QLatin1String("password"), Qt::CaseInsensitive) ||
-           text.contains(QLatin1String("token"), Qt::CaseInsensitive);
-}
-
-// A text rewritten from a source: it is copied once, from the first replacement on, in pieces
-// between the replacements. Until then the source itself is the result.
-class Rewrite {
+// A byte buffer that grows by doubling and is handed over as a QByteArray without a copy.
+class Buffer {
 public:
-    explicit Rewrite(const QString& source) : source_(source) {}
-
-    // Where source[begin, end) goes in the result: everything before it is appended first.
-    QString& replace(qsizetype begin, qsizetype end)
+    qsizetype size() const { return size_; }
+    const char* data() const { return ptr_; }
+    std::string_view view() const { return {ptr_, size_t(size_)}; }
+    void clear() { size_ = 0; }
+    void reserve(qsizetype capacity)
     {
-        if (!started_) {
-            out_.reserve(source_.size() + 16);
-            started_ = true;
-        }
-        out_.append(source_.constData() + copied_, begin - copied_);
-        copied_ = end;
-        return out_;
+        if (capacity > capacity_)
+            grow(capacity);
     }
-    void replace(qsizetype begin, qsizetype end, QStringView with) { replace(begin, end).append(with); }
-
-    // The result, and whether it differs from the source.
-    bool finish(QString& result)
+    void append(const char* p, qsizetype n)
     {
-        if (!started_) {
-            result = source_;
-            return false;
+        if (n <= 0)
+            return;
+        reserve(size_ + n);
+        char* to = ptr_ + size_;
+        size_ += n;
+        if (n > 16) {
+            std::memcpy(to, p, size_t(n));
+            return;
         }
-        out_.append(source_.constData() + copied_, source_.size() - copied_);
-        const bool changed = out_ != source_;
-        result = changed ? std::move(out_) : source_;
-        return changed;
+        // Short pieces are the most, between replacements and escapes: copied without a call.
+        for (qsizetype k = 0; k < n; ++k)
+            to[k] = p[k];
+    }
+    void append(std::string_view s) { append(s.data(), qsizetype(s.size())); }
+    void append(char c)
+    {
+        reserve(size_ + 1);
+        ptr_[size_++] = c;
+    }
+    void shrink(qsizetype by) { size_ -= by; }
+    char* data() { return ptr_; }
+    char* end() { return ptr_ + size_; }
+    // Bytes past the size (within the capacity) are kept as they are written, until the size
+    // takes them in.
+    void setSize(qsizetype size)
+    {
+        reserve(size);
+        size_ = size;
+    }
+    // Appends length bytes to be written at the pointer returned.
+    char* extend(qsizetype length)
+    {
+        setSize(size_ + length);
+        return ptr_ + size_ - length;
+    }
+    QByteArray take()
+    {
+        data_.resize(size_);
+        ptr_ = nullptr;
+        size_ = capacity_ = 0;
+        return std::move(data_);
     }
 
 private:
-    const QString& source_;
-    QString out_;
-    qsizetype copied_ = 0; // source_[0, copied_) is in out_
-    bool started_ = false;
+    void grow(qsizetype capacity)
+    {
+        capacity_ = std::max(capacity, capacity_ * 2);
+        data_.resize(capacity_);
+        ptr_ = data_.data();
+    }
+
+    QByteArray data_;
+    char* ptr_ = nullptr;
+    qsizetype size_ = 0;
+    qsizetype capacity_ = 0;
 };
+
+// The length of the character that starts with this byte.
+qsizetype sequenceLength(Byte lead) { return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
+
+bool isHighSurrogateAt(const char* p) { return Byte(p[0]) == 0xED && (Byte(p[1]) & 0xF0) == 0xA0; }
+bool isLowSurrogateAt(const char* p) { return Byte(p[0]) == 0xED && (Byte(p[1]) & 0xF0) == 0xB0; }
+
+// Appends one UTF-16 code unit; a low surrogate right after a high one (at floor or after) makes
+// their pair.
+void appendUnit(Buffer& out, char16_t u, qsizetype floor = 0)
+{
+    if (u < 0x80) {
+        out.append(char(u));
+        return;
+    }
+    if (u < 0x800) {
+        const char bytes[] = {char(0xC0 | u >> 6), char(0x80 | (u & 0x3F))};
+        out.append(bytes, 2);
+        return;
+    }
+    if (QChar::isLowSurrogate(u) && out.size() - 3 >= floor && isHighSurrogateAt(out.end() - 3)) {
+        const char* h = out.end() - 3;
+        const char16_t high = char16_t(0xD000 | (Byte(h[1]) & 0x3F) << 6 | (Byte(h[2]) & 0x3F));
+        const char32_t c = QChar::surrogateToUcs4(high, u);
+        out.shrink(3);
+        const char bytes[] = {char(0xF0 | c >> 18), char(0x80 | (c >> 12 & 0x3F)), char(0x80 | (c >> 6 & 0x3F)),
+                              char(0x80 | (c & 0x3F))};
+        out.append(bytes, 4);
+        return;
+    }
+    const char bytes[] = {char(0xE0 | u >> 12), char(0x80 | (u >> 6 & 0x3F)), char(0x80 | (u & 0x3F))};
+    out.append(bytes, 3);
+}
 
 // Reading of a text by index, with the bounds checked by the caller.
 class Text {
 public:
-    explicit Text(const QString& t) : p_(reinterpret_cast<const char16_t*>(t.utf16())), n_(t.size()) {}
+    Text() : p_(nullptr), n_(0) {}
+    Text(const char* p, qsizetype n) : p_(p), n_(n) {}
+    explicit Text(std::string_view s) : p_(s.data()), n_(qsizetype(s.size())) {}
 
     qsizetype size() const { return n_; }
-    char16_t operator[](qsizetype i) const { return p_[i]; }
-    QStringView mid(qsizetype i, qsizetype length) const { return QStringView(p_ + i, length); }
-    bool isSpace(qsizetype i) const { return QChar::isSpace(p_[i]); }
+    const char* data() const { return p_; }
+    char operator[](qsizetype i) const { return p_[i]; }
+    std::string_view mid(qsizetype i, qsizetype length) const { return {p_ + i, size_t(length)}; }
 
-    qsizetype indexOf(char16_t c, qsizetype from) const
+    // Whether [begin, end) holds these few bytes.
+    bool is(qsizetype begin, qsizetype end, std::string_view bytes) const
     {
-        const auto* hit = std::char_traits<char16_t>::find(p_ + from, n_ - from, c);
-        return hit ? hit - p_ : -1;
+        if (end - begin != qsizetype(bytes.size()))
+            return false;
+        for (size_t k = 0; k < bytes.size(); ++k)
+            if (p_[begin + qsizetype(k)] != bytes[k])
+                return false;
+        return true;
     }
+
+    // The first a or b in [from, to), or to: sixteen bytes at a time where the processor can.
+    qsizetype find(char a, char b, qsizetype from, qsizetype to) const
+    {
+        // What is looked for often stands close: the first few bytes one by one.
+        for (const qsizetype near = std::min(from + 8, to); from < near; ++from)
+            if (p_[from] == a || p_[from] == b)
+                return from;
+#if defined(__SSE2__)
+        const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
+        for (; from + 16 <= to; from += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + from));
+            const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, va), _mm_cmpeq_epi8(bytes, vb)));
+            if (hits != 0)
+                return from + __builtin_ctz(unsigned(hits));
+        }
+#endif
+        for (; from < to; ++from)
+            if (p_[from] == a || p_[from] == b)
+                return from;
+        return std::max(from, to);
+    }
+    qsizetype find(char c, qsizetype from, qsizetype to) const { return find(c, c, from, to); }
+
+    // The first quote at or after from that a secret name may follow: one before p or t in either
+    // case (only these ASCII letters start a name); -1 when there is none.
+    qsizetype nameQuote(qsizetype from) const
+    {
+#if defined(__SSE2__)
+        const __m128i quote = _mm_set1_epi8('"'), lower = _mm_set1_epi8(0x20), p = _mm_set1_epi8('p'),
+                      t = _mm_set1_epi8('t');
+        for (; from + 17 <= n_; from += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + from));
+            const __m128i next = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + from + 1)), lower);
+            const __m128i hits = _mm_and_si128(_mm_cmpeq_epi8(bytes, quote),
+                                               _mm_or_si128(_mm_cmpeq_epi8(next, p), _mm_cmpeq_epi8(next, t)));
+            const int mask = _mm_movemask_epi8(hits);
+            if (mask != 0)
+                return from + __builtin_ctz(unsigned(mask));
+        }
+#endif
+        for (; from + 1 < n_; ++from) {
+            const Byte next = Byte(p_[from + 1]) | 0x20;
+            if (p_[from] == '"' && (next == 'p' || next == 't'))
+                return from;
+        }
+        return -1;
+    }
+
+    qsizetype indexOf(char c, qsizetype from) const
+    {
+        const qsizetype i = find(c, from, n_);
+        return i < n_ ? i : -1;
+    }
+
+    // The length of the whitespace character at i (QChar::isSpace), or 0.
+    qsizetype spaceAt(qsizetype i) const
+    {
+        const Byte c = Byte(p_[i]);
+        if (c < 0x80)
+            return c == ' ' || (c >= '\t' && c <= '\r') ? 1 : 0;
+        if (c == 0xC2) // U+0085, U+00A0
+            return i + 1 < n_ && (Byte(p_[i + 1]) == 0x85 || Byte(p_[i + 1]) == 0xA0) ? 2 : 0;
+        if (c < 0xE1 || c > 0xE3 || i + 2 >= n_)
+            return 0;
+        const Byte c1 = Byte(p_[i + 1]), c2 = Byte(p_[i + 2]);
+        if (c == 0xE1) // U+1680
+            return c1 == 0x9A && c2 == 0x80 ? 3 : 0;
+        if (c == 0xE3) // U+3000
+            return c1 == 0x80 && c2 == 0x80 ? 3 : 0;
+        if (c1 == 0x80) // U+2000..U+200A, U+2028, U+2029, U+202F
+            return c2 <= 0x8A || c2 == 0xA8 || c2 == 0xA9 || c2 == 0xAF ? 3 : 0;
+        return c1 == 0x81 && c2 == 0x9F ? 3 : 0; // U+205F
+    }
+    bool isSpace(qsizetype i) const { return spaceAt(i) > 0; }
 
     qsizetype skipSpaces(qsizetype i) const
     {
-        while (i < n_ && isSpace(i))
-            ++i;
+        while (i < n_) {
+            const qsizetype length = spaceAt(i);
+            if (length == 0)
+                break;
+            i += length;
+        }
         return i;
     }
 
     // The index after the closing quote of the JSON string that starts at i, or -1 when it does
     // not close; escaped tells whether a backslash stands inside.
-    qsizetype stringEnd(qsizetype i, bool& escaped) const
-    {
-        escaped = false;
-        for (++i; i < n_; ++i) {
-            const char16_t c = p_[i];
-            if (c == u'"')
-                return i + 1;
-            if (c == u'\\') {
-                escaped = true;
-                ++i;
-            }
-        }
-        return -1;
-    }
+    qsizetype stringEnd(qsizetype i, bool& escaped) const;
 
     qsizetype stringEnd(qsizetype i) const
     {
@@ -116,30 +257,30 @@ public:
     {
         if (i >= n_)
             return i;
-        if (p_[i] == u'"') {
+        if (p_[i] == '"') {
             const qsizetype end = stringEnd(i);
             return end < 0 ? n_ : end;
         }
-        if (p_[i] == u'{' || p_[i] == u'[') {
+        if (p_[i] == '{' || p_[i] == '[') {
             int depth = 0;
             while (i < n_) {
-                const char16_t c = p_[i];
-                if (c == u'"') {
+                const char c = p_[i];
+                if (c == '"') {
                     const qsizetype end = stringEnd(i);
                     if (end < 0)
                         return n_;
                     i = end;
                     continue;
                 }
-                if (c == u'{' || c == u'[')
+                if (c == '{' || c == '[')
                     ++depth;
-                else if ((c == u'}' || c == u']') && --depth == 0)
+                else if ((c == '}' || c == ']') && --depth == 0)
                     return i + 1;
                 ++i;
             }
             return i;
         }
-        while (i < n_ && !isSpace(i) && p_[i] != u',' && p_[i] != u'}' && p_[i] != u']')
+        while (i < n_ && !isSpace(i) && p_[i] != ',' && p_[i] != '}' && p_[i] != ']')
             ++i;
         return i;
     }
@@ -148,19 +289,62 @@ public:
     qsizetype backslashesBefore(qsizetype i) const
     {
         qsizetype n = 0;
-        while (i - n > 0 && p_[i - n - 1] == u'\\')
+        while (i - n > 0 && p_[i - n - 1] == '\\')
             ++n;
         return n;
     }
 
     bool backslashesThenQuote(qsizetype i, qsizetype count) const
     {
-        if (i + count >= n_ || p_[i + count] != u'"')
+        if (i + count >= n_ || p_[i + count] != '"')
             return false;
         for (qsizetype k = i; k < i + count; ++k)
-            if (p_[k] != u'\\')
+            if (p_[k] != '\\')
                 return false;
         return true;
+    }
+
+    static constexpr std::string_view kPassword = "password";
+    static constexpr std::string_view kToken = "token";
+
+    // The first eight bytes of a name as a number read from memory, or the mask of its bytes.
+    static constexpr quint64 eightBytes(std::string_view name, bool mask)
+    {
+        quint64 value = 0;
+        for (size_t k = 0; k < name.size() && k < 8; ++k) {
+            const quint64 byte = mask ? 0xFF : Byte(name[k]);
+            value |= byte << (std::endian::native == std::endian::little ? 8 * k : 56 - 8 * k);
+        }
+        return value;
+    }
+
+    // The length of the name (in lower-case ASCII letters) at i in any letter case, or 0: a letter
+    // matches itself in either case and the characters that fold to it (U+017F to s, U+212A to k).
+    qsizetype nameAt(qsizetype i, std::string_view name, quint64 value, quint64 mask) const
+    {
+        const qsizetype start = i;
+        // In ASCII letters, compared eight bytes at a time (a byte ORed with 0x20 is a lower-case
+        // letter only where it was a letter).
+        if (i + 8 <= n_) {
+            quint64 bytes;
+            std::memcpy(&bytes, p_ + i, 8);
+            if (((bytes | 0x2020202020202020ULL) & mask) == value)
+                return qsizetype(name.size());
+        }
+        for (const char letter : name) {
+            if (i >= n_)
+                return 0;
+            const Byte c = Byte(p_[i]);
+            if ((c | 0x20) == Byte(letter))
+                ++i;
+            else if (letter == 's' && c == 0xC5 && i + 1 < n_ && Byte(p_[i + 1]) == 0xBF)
+                i += 2;
+            else if (letter == 'k' && c == 0xE2 && i + 2 < n_ && Byte(p_[i + 1]) == 0x84 && Byte(p_[i + 2]) == 0xAA)
+                i += 3;
+            else
+                return 0;
+        }
+        return i - start;
     }
 
     // The length of a secret key name at i ("password" or "token" in any letter case), or 0.
@@ -168,89 +352,368 @@ public:
     {
         if (i >= n_)
             return 0;
-        // Only these ASCII letters start a name; other characters may fold to one.
-        const char16_t c = p_[i] | 0x20;
-        if (p_[i] < 0x80 && c != u'p' && c != u't')
-            return 0;
-        const QStringView rest(p_ + i, n_ - i);
-        if (rest.startsWith(QLatin1String("password"), Qt::CaseInsensitive))
-            return 8;
-        if (rest.startsWith(QLatin1String("token"), Qt::CaseInsensitive))
-            return 5;
+        // Only these ASCII letters start a name.
+        const Byte c = Byte(p_[i]) | 0x20;
+        constexpr quint64 password = eightBytes(kPassword, false), passwordMask = eightBytes(kPassword, true);
+        constexpr quint64 token = eightBytes(kToken, false), tokenMask = eightBytes(kToken, true);
+        if (c == 'p')
+            return nameAt(i, kPassword, password, passwordMask);
+        if (c == 't')
+            return nameAt(i, kToken, token, tokenMask);
         return 0;
     }
 
+    bool isSecretKey() const { return n_ > 0 && secretNameAt(0) == n_; }
+
+    bool namesSecret() const
+    {
+        for (qsizetype i = 0; i < n_; ++i)
+            if (secretNameAt(i) > 0)
+                return true;
+        return false;
+    }
+
+    // The UTF-16 code units of the character at i, and its length in bytes.
+    qsizetype unitsAt(qsizetype i, char16_t (&units)[2], int& count) const
+    {
+        const Byte c = Byte(p_[i]);
+        const qsizetype length = std::min(sequenceLength(c), n_ - i);
+        char32_t u = length == 1 ? c : c & (0x7F >> length);
+        for (qsizetype k = 1; k < length; ++k)
+            u = u << 6 | (Byte(p_[i + k]) & 0x3F);
+        if (u >= 0x10000) {
+            units[0] = QChar::highSurrogate(u);
+            units[1] = QChar::lowSurrogate(u);
+            count = 2;
+        } else {
+            units[0] = char16_t(u);
+            count = 1;
+        }
+        return length;
+    }
+
 private:
-    const char16_t* p_;
+    const char* p_;
     qsizetype n_;
 };
 
-// The content of the JSON string token that starts with the quote at i and closes, unescaped.
-void readString(const Text& t, qsizetype i, QString& decoded)
-{
-    decoded.resize(0);
-    for (++i; i < t.size(); ++i) {
-        // The run up to the next quote or backslash in one piece.
-        qsizetype run = i;
-        while (run < t.size() && t[run] != u'"' && t[run] != u'\\')
-            ++run;
-        if (run > i) {
-            decoded += t.mid(i, run - i);
-            i = run;
+bool operator==(const Text& a, std::string_view b) { return a.mid(0, a.size()) == b; }
+
+// The quotes and backslashes of a text one after another: each block of sixteen bytes is compared
+// once, however many of them it holds.
+class QuotesAndBackslashes {
+public:
+    explicit QuotesAndBackslashes(const Text& t) : t_(t) {}
+
+    // The first quote or backslash at or after from, or the text's size.
+    qsizetype next(qsizetype from)
+    {
+        if (from < t_.size() && (t_[from] == '"' || t_[from] == '\\'))
+            return from;
+#if defined(__SSE2__)
+        for (;;) {
+            if (from >= block_ && from < block_ + 16) {
+                const unsigned hits = mask_ & (~0u << (from - block_));
+                if (hits != 0)
+                    return block_ + __builtin_ctz(hits);
+                from = block_ + 16;
+            }
+            if (from + 16 > t_.size())
+                break;
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t_.data() + from));
+            block_ = from;
+            mask_ = unsigned(_mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')))));
         }
-        if (t[i] == u'"')
-            return;
-        ++i;
+#endif
+        return t_.find('"', '\\', from, t_.size());
+    }
+
+private:
+    const Text& t_;
+    qsizetype block_ = -16; // the block compared last, and where it holds one
+    unsigned mask_ = 0;
+};
+
+qsizetype Text::stringEnd(qsizetype i, bool& escaped) const
+{
+    escaped = false;
+    QuotesAndBackslashes specials(*this);
+    for (++i;; i += 2) {
+        i = specials.next(i);
+        if (i >= n_)
+            return -1;
+        if (p_[i] == '"')
+            return i + 1;
+        escaped = true;
+    }
+}
+
+// Appends raw text to a string's content (written from floor on); a low surrogate at its start
+// joins a high one before.
+inline void appendRun(Buffer& out, const char* p, qsizetype n, qsizetype floor)
+{
+    if (n >= 3 && Byte(p[0]) == 0xED && isLowSurrogateAt(p) && out.size() - 3 >= floor &&
+        isHighSurrogateAt(out.end() - 3)) {
+        appendUnit(out, char16_t(0xD000 | (Byte(p[1]) & 0x3F) << 6 | (Byte(p[2]) & 0x3F)), floor);
+        p += 3;
+        n -= 3;
+    }
+    out.append(p, n);
+}
+
+// Appends the content of the JSON string token that starts with the quote at i and closes,
+// unescaped. With a limit, stops (and says false) once the content is longer.
+bool readString(const Text& t, qsizetype i, Buffer& decoded, qsizetype limit = -1)
+{
+    const qsizetype floor = decoded.size();
+    QuotesAndBackslashes specials(t);
+    for (++i; i < t.size();) {
+        if (limit >= 0 && decoded.size() - floor > limit)
+            return false;
+        // The run up to the next quote or backslash in one piece.
+        const qsizetype run = specials.next(i);
+        if (limit >= 0 && decoded.size() - floor + run - i > limit)
+            return false;
+        appendRun(decoded, t.data() + i, run - i, floor);
+        if (run >= t.size() || t[run] == '"')
+            break;
+        i = run + 1;
+        if (i >= t.size())
+            break;
         switch (t[i]) {
-        case u'n': decoded += QLatin1Char('\n'); break;
-        case u'r': decoded += QLatin1Char('\r'); break;
-        case u't': decoded += QLatin1Char('\t'); break;
-        case u'b': decoded += QLatin1Char('\b'); break;
-        case u'f': decoded += QLatin1Char('\f'); break;
-        case u'u': {
-            const QStringView hex = t.mid(i + 1, std::min<qsizetype>(4, t.size() - i - 1));
-            bool ok =
-                hex.size() == 4 && std::all_of(hex.begin(), hex.end(), [](QChar c) { return c.isLetterOrNumber(); });
-            const ushort v = ok ? hex.toUShort(&ok, 16) : 0;
+        case 'n': decoded.append('\n'); ++i; break;
+        case 'r': decoded.append('\r'); ++i; break;
+        case 't': decoded.append('\t'); ++i; break;
+        case 'b': decoded.append('\b'); ++i; break;
+        case 'f': decoded.append('\f'); ++i; break;
+        case 'u': {
+            // The four code units after it, as a UTF-16 text would have them.
+            char16_t hex[4];
+            qsizetype units = 0;
+            qsizetype next = i + 1;
+            while (units < 4 && next < t.size()) {
+                char16_t c[2];
+                int count;
+                next += t.unitsAt(next, c, count);
+                for (int k = 0; k < count && units < 4; ++k)
+                    hex[units++] = c[k];
+            }
+            const QStringView h(hex, units);
+            bool ok = units == 4 && std::all_of(h.begin(), h.end(), [](QChar c) { return c.isLetterOrNumber(); });
+            const ushort v = ok ? h.toUShort(&ok, 16) : 0;
             if (ok) {
-                decoded += QChar(v);
-                i += 4;
+                appendUnit(decoded, v, floor);
+                i = next; // four letters or digits: four characters
             } else {
-                decoded += QLatin1Char('u');
+                decoded.append('u');
+                ++i;
             }
             break;
         }
-        default: decoded += QChar(t[i]); break; // \" \\ \/ and anything else as itself
+        default: { // \" \\ \/ and anything else as itself
+            if (Byte(t[i]) < 0x80) {
+                decoded.append(t[i++]);
+                break;
+            }
+            const qsizetype length = std::min(sequenceLength(Byte(t[i])), t.size() - i);
+            appendRun(decoded, t.data() + i, length, floor);
+            i += length;
+        }
         }
     }
+    return limit < 0 || decoded.size() - floor <= limit;
 }
 
-// Appends s as a JSON string token: in quotes, with quotes, backslashes and control characters
-// escaped; the runs between them in one piece.
-void appendEncoded(QString& out, QStringView s)
+// The bytes a byte takes more in a JSON string token: quotes, backslashes and control characters
+// are escaped, as \" \\ \n \r \t or \u00xx.
+constexpr auto kEscapeExtra = [] {
+    std::array<quint8, 256> extra{};
+    for (int c = 0; c < 0x20; ++c)
+        extra[size_t(c)] = 5;
+    for (const char c : {'"', '\\', '\n', '\r', '\t'})
+        extra[size_t(Byte(c))] = 1;
+    return extra;
+}();
+
+// Writes the escape of c (one with extra bytes) ending before to; returns where it starts.
+char* writeEscapeBefore(char* to, Byte c)
 {
-    out += QLatin1Char('"');
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i].unicode();
-        if (c >= 0x20 && c != u'"' && c != u'\\')
-            continue;
-        out += s.mid(run, i - run);
-        run = i + 1;
-        switch (c) {
-        case u'"': out += QLatin1String("\\\""); break;
-        case u'\\': out += QLatin1String("\\\\"); break;
-        case u'\n': out += QLatin1String("\\n"); break;
-        case u'\r': out += QLatin1String("\\r"); break;
-        case u'\t': out += QLatin1String("\\t"); break;
-        default: out += QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0'));
-        }
+    static constexpr char kHex[] = "0123456789abcdef";
+    switch (c) {
+    case '"': *--to = '"'; break;
+    case '\\': *--to = '\\'; break;
+    case '\n': *--to = 'n'; break;
+    case '\r': *--to = 'r'; break;
+    case '\t': *--to = 't'; break;
+    default:
+        *--to = kHex[c & 0xF];
+        *--to = kHex[c >> 4];
+        *--to = '0';
+        *--to = '0';
+        *--to = 'u';
     }
-    out += s.mid(run);
-    out += QLatin1Char('"');
+    *--to = '\\';
+    return to;
 }
 
-bool maskTokens(const QString& t, int depth, QString& out);
+// The length of s as a JSON string token: in quotes, with quotes, backslashes and control
+// characters escaped.
+qsizetype encodedSize(const Text& s)
+{
+    qsizetype size = s.size() + 2;
+    for (qsizetype i = 0; i < s.size(); ++i)
+        size += kEscapeExtra[Byte(s[i])];
+    return size;
+}
+
+// Writes s as a JSON string token at to.
+void writeEncoded(char* to, const Text& s)
+{
+    *to++ = '"';
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const Byte c = Byte(s[i]);
+        if (kEscapeExtra[c] == 0) {
+            *to++ = char(c);
+        } else {
+            to += kEscapeExtra[c] + 1;
+            writeEscapeBefore(to, c);
+        }
+    }
+    *to = '"';
+}
+
+// The same where the text stands at the start of where the token goes: written from its end back,
+// each byte after it was read.
+void writeEncodedInPlace(char* at, qsizetype length, qsizetype size)
+{
+    char* to = at + size;
+    *--to = '"';
+    for (qsizetype i = length; i-- > 0;) {
+        const Byte c = Byte(at[i]);
+        if (kEscapeExtra[c] == 0)
+            *--to = char(c);
+        else
+            to = writeEscapeBefore(to, c);
+    }
+    *--to = '"';
+}
+
+// Copies n bytes to a place before them, over them where the two overlap.
+void moveDown(char* to, const char* from, qsizetype n)
+{
+    if (n > 16) {
+        std::memmove(to, from, size_t(n));
+        return;
+    }
+    for (qsizetype k = 0; k < n; ++k)
+        to[k] = from[k];
+}
+
+// A text rewritten from a source, in pieces between the replacements. Out of place, the result
+// goes to a buffer from the first replacement on (until then the source itself is the result). In
+// place, the source stands in the buffer past where the result is written; where a replacement
+// would overtake the reading, the result goes on in a spare buffer.
+class Rewrite {
+public:
+    // The replacements of the token pass differ from what they replace and cannot start or end as
+    // it does, so the first one makes the texts differ; those of the pair pass are compared.
+    Rewrite(const Text& source, Buffer& out, bool replacementsDiffer = false)
+        : source_(source), out_(&out), replacementsDiffer_(replacementsDiffer)
+    {
+    }
+    Rewrite(const Text& source, Buffer& in, qsizetype at, Buffer& spare)
+        : source_(source), out_(&in), spare_(&spare), replacementsDiffer_(true), inPlace_(true), at_(at),
+          written_(at)
+    {
+    }
+
+    // Where source[begin, end) goes in the result, for length bytes to be written at the
+    // pointer returned.
+    char* replace(qsizetype begin, qsizetype end, qsizetype length)
+    {
+        replaced_ = true;
+        if (inPlace_) {
+            const qsizetype gap = begin - copied_;
+            // Where source[end] stands in the buffer: the result must not pass it.
+            const qsizetype limit = source_.data() - out_->data() + end;
+            if (written_ + gap + length <= limit) {
+                char* p = out_->data();
+                moveDown(p + written_, source_.data() + copied_, gap);
+                written_ += gap + length;
+                copied_ = end;
+                return p + written_ - length;
+            }
+            spare_->clear();
+            spare_->reserve(written_ - at_ + source_.size() - copied_ + gap + length + 64);
+            spare_->append(out_->data() + at_, written_ - at_);
+            out_ = spare_;
+            inPlace_ = false;
+            started_ = true;
+        } else if (!started_) {
+            out_->clear();
+            out_->reserve(source_.size() + 64);
+            started_ = true;
+        }
+        out_->append(source_.data() + copied_, begin - copied_);
+        copied_ = end;
+        return out_->extend(length);
+    }
+    void replace(qsizetype begin, qsizetype end, std::string_view with)
+    {
+        std::memcpy(replace(begin, end, qsizetype(with.size())), with.data(), with.size());
+    }
+
+    // Out of place: where the replacement of source[begin, ...) will stand in the buffer, with
+    // room for length bytes there. They can be written before replace(begin, end, length) is
+    // called for them.
+    qsizetype placeOf(qsizetype begin, qsizetype length)
+    {
+        if (!started_)
+            out_->clear();
+        const qsizetype place = out_->size() + begin - copied_;
+        out_->reserve(std::max(source_.size() + 64, place + length));
+        return place;
+    }
+    Buffer& buffer() { return *out_; }
+
+    // Whether the result differs from the source.
+    bool finish()
+    {
+        if (inPlace_) {
+            if (replaced_) {
+                const qsizetype rest = source_.size() - copied_;
+                std::memmove(out_->data() + written_, source_.data() + copied_, size_t(rest));
+                written_ += rest;
+            }
+            return replaced_;
+        }
+        if (!started_)
+            return false;
+        out_->append(source_.data() + copied_, source_.size() - copied_);
+        return replacementsDiffer_ || !(source_ == out_->view());
+    }
+
+    // The result after finish(): the source when nothing was replaced.
+    Text result() const
+    {
+        if (!replaced_)
+            return source_;
+        return inPlace_ ? Text(out_->data() + at_, written_ - at_) : Text(out_->view());
+    }
+
+private:
+    const Text& source_;
+    Buffer* out_;
+    Buffer* spare_ = nullptr;
+    bool replacementsDiffer_;
+    bool inPlace_ = false;
+    qsizetype at_ = 0;      // in place: where the result starts in the buffer
+    qsizetype written_ = 0; // in place: where it ends
+    qsizetype copied_ = 0;  // source_[0, copied_) is in the result
+    bool started_ = false;
+    bool replaced_ = false;
+};
 
 // The level of escaping of a quote after this many backslashes: 2^k - 1 of them (modulo 2^(k+1))
 // make level k; kMaxDepth for more than that counts.
@@ -266,7 +729,7 @@ int quoteLevel(qsizetype backslashes)
 // length; -1 when there is none.
 qsizetype nextSecretName(const Text& t, qsizetype from, qsizetype& length)
 {
-    for (qsizetype q = t.indexOf(u'"', std::max<qsizetype>(from - 1, 0)); q >= 0; q = t.indexOf(u'"', q + 1)) {
+    for (qsizetype q = t.nameQuote(std::max<qsizetype>(from - 1, 0)); q >= 0; q = t.nameQuote(q + 1)) {
         length = t.secretNameAt(q + 1);
         if (length > 0)
             return q + 1;
@@ -279,14 +742,13 @@ qsizetype nextSecretName(const Text& t, qsizetype from, qsizetype& length)
 // 2^k - 1 backslashes (level 0: a plain quote); a string value at that level ends at the first
 // quote whose backslashes count 2^k - 1 modulo 2^(k+1). Only characters inside the value are
 // replaced, so the text keeps its structure.
-bool maskPairs(const QString& text, QString& result)
+bool maskPairs(const Text& t, Buffer& result)
 {
-    const Text t(text);
-    Rewrite out(text);
+    Rewrite out(t, result);
     qsizetype copied = 0; // replacements end here at most
     qsizetype length = 0;
     for (qsizetype hit = nextSecretName(t, 0, length); hit >= 0; hit = nextSecretName(t, hit + 1, length)) {
-        if (hit == 0 || hit < copied || t[hit - 1] != u'"')
+        if (hit == 0 || hit < copied || t[hit - 1] != '"')
             continue;
         const int level = quoteLevel(t.backslashesBefore(hit - 1));
         if (level >= kMaxDepth)
@@ -296,23 +758,23 @@ bool maskPairs(const QString& text, QString& result)
         if (!t.backslashesThenQuote(hit + length, escapes))
             continue;
         const qsizetype colon = t.skipSpaces(hit + length + escapes + 1);
-        if (colon >= t.size() || t[colon] != u':')
+        if (colon >= t.size() || t[colon] != ':')
             continue;
         const qsizetype value = t.skipSpaces(colon + 1);
         qsizetype begin = value, end = value;
-        QStringView replacement = kStars;
+        std::string_view replacement = kStars;
         if (t.backslashesThenQuote(value, escapes)) {
             // The value ends at its closing quote, or at a quote of an outer level (a value cut
             // short): neither that quote nor its backslashes are masked.
             begin = end = value + escapes + 1;
             for (; end < t.size(); ++end) {
-                end = t.indexOf(u'"', end);
+                end = t.indexOf('"', end);
                 if (end < 0) {
                     end = t.size();
                     break;
                 }
                 const qsizetype r = t.backslashesBefore(end);
-                if (r % modulus == escapes) {
+                if ((r & (modulus - 1)) == escapes) {
                     end -= escapes;
                     break;
                 }
@@ -326,101 +788,316 @@ bool maskPairs(const QString& text, QString& result)
             end = t.skipValue(value);
             replacement = kMasked;
         } else {
-            while (end < t.size() && !t.isSpace(end) && t[end] != u',' && t[end] != u'}' && t[end] != u']' &&
-                   t[end] != u'\\' && t[end] != u'"')
+            while (end < t.size() && !t.isSpace(end) && t[end] != ',' && t[end] != '}' && t[end] != ']' &&
+                   t[end] != '\\' && t[end] != '"')
                 ++end;
         }
-        if (end == begin || t.mid(begin, end - begin) == replacement)
+        if (end == begin || t.is(begin, end, replacement))
             continue;
         out.replace(begin, end, replacement);
         copied = end;
     }
-    return out.finish(result);
+    return out.finish();
+}
+
+// The buffers of one masking, kept for its whole run and reused at each depth. A string inside
+// the text is decoded into the result's buffer, a little past where its masked form will stand,
+// masked there in place and encoded there in place; a string inside that one is decoded into the
+// buffer of its depth and masked there the same way. Where masked values outgrow the room left
+// before the text, the rest of that pass goes to the depth's spare buffer.
+class Masking {
+public:
+    // Masks t; the result is t or one of the buffers.
+    bool maskText(const Text& t, Text& result);
+
+    Buffer& tokens(int depth) { return levels_[size_t(depth)].tokens; }
+    Buffer& pairs(int depth) { return levels_[size_t(depth)].pairs; }
+
+private:
+    bool maskRegion(Buffer& in, qsizetype at, qsizetype length, int depth, const Text& parent, qsizetype quote,
+                    Text& result);
+    bool maskTokenValues(Rewrite& out, const Text& t, int depth);
+    void maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype end, bool escaped, int depth);
+
+    struct Level {
+        Buffer decoded, tokens, pairs;
+    };
+    std::array<Level, kMaxDepth + 1> levels_;
+    Buffer key_;
+};
+
+// Room left before a decoded text, for replacements longer than what they replace.
+qsizetype slackFor(qsizetype length) { return 64 + length / 32; }
+
+// Whether the content of the string token t[begin, end) may hold a quote once decoded: an escaped
+// one, or a \u escape.
+bool mayHoldQuote(const Text& t, qsizetype begin, qsizetype end)
+{
+    if (t.find('"', begin + 1, end - 1) < end - 1)
+        return true;
+    for (qsizetype i = t.find('\\', begin + 1, end - 1); i < end - 2; i = t.find('\\', i + 2, end - 1))
+        if (t[i + 1] == 'u')
+            return true;
+    return false;
+}
+
+// Whether b holds a quote from index from on.
+bool holdsQuote(const Buffer& b, qsizetype from)
+{
+    return from < b.size() && std::memchr(b.data() + from, '"', size_t(b.size() - from));
 }
 
 // A string token t[begin, end) with its content: kept as written unless something inside it
 // was masked.
-void maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype end, const QString& decoded, int depth)
+void Masking::maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype end, bool escaped, int depth)
 {
     if (depth >= kMaxDepth) {
-        if (namesSecret(decoded) && t.mid(begin, end - begin) != kMasked)
+        Text content(t.data() + begin + 1, end - begin - 2);
+        Buffer& decoded = levels_[size_t(depth)].decoded;
+        if (escaped) {
+            decoded.clear();
+            readString(t, begin, decoded);
+            content = Text(decoded.view());
+        }
+        if (content.namesSecret() && !t.is(begin, end, kMasked))
             out.replace(begin, end, kMasked);
         return;
     }
     // Without a quote there is no key inside: nothing to mask.
-    if (!decoded.contains(QLatin1Char('"')))
+    if (!mayHoldQuote(t, begin, end))
         return;
-    QString masked;
-    if (maskTokens(decoded, depth + 1, masked))
-        appendEncoded(out.replace(begin, end), masked);
+    const qsizetype slack = slackFor(end - begin);
+    if (depth == 0) {
+        // Decoded where the masked string will stand in the result, after some room.
+        Buffer& b = out.buffer();
+        const qsizetype size = b.size();
+        const qsizetype place = out.placeOf(begin, slack + end - begin);
+        b.setSize(place + slack);
+        readString(t, begin, b);
+        Text masked;
+        const bool changed = holdsQuote(b, place + slack) && maskRegion(b, place, b.size() - place - slack, 1, t, begin, masked);
+        if (!changed) {
+            b.setSize(size);
+            return;
+        }
+        if (masked.data() != b.data() + place) {
+            b.setSize(place);
+            b.append(masked.data(), masked.size());
+        }
+        const qsizetype encoded = encodedSize(masked);
+        b.setSize(place + encoded);
+        writeEncodedInPlace(b.data() + place, masked.size(), encoded);
+        b.setSize(size);
+        out.replace(begin, end, encoded); // the bytes are in place already
+        return;
+    }
+    Buffer& decoded = levels_[size_t(depth)].decoded;
+    decoded.clear();
+    decoded.reserve(slack + end - begin);
+    decoded.setSize(slack);
+    readString(t, begin, decoded);
+    Text masked;
+    if (holdsQuote(decoded, slack) && maskRegion(decoded, 0, decoded.size() - slack, depth + 1, t, begin, masked))
+        writeEncoded(out.replace(begin, end, encodedSize(masked)), masked);
 }
 
 // The JSON tokens of a text: values under a secret key, and the strings inside strings.
-bool maskTokenValues(const QString& text, int depth, QString& result)
+bool Masking::maskTokenValues(Rewrite& out, const Text& t, int depth)
 {
-    const Text t(text);
-    Rewrite out(text);
-    QString decoded;
-    for (qsizetype i = t.indexOf(u'"', 0); i >= 0; i = t.indexOf(u'"', i)) {
+    for (qsizetype i = t.indexOf('"', 0); i >= 0 && i < t.size(); i = t.indexOf('"', i)) {
         bool escaped = false;
         const qsizetype end = t.stringEnd(i, escaped);
         if (end < 0) // a quote that never closes: the rest is plain text
             break;
-        // Without a backslash the content is the text between the quotes, with no quote in it.
-        QStringView content = t.mid(i + 1, end - i - 2);
-        if (escaped) {
-            readString(t, i, decoded);
-            content = decoded;
-        }
         const qsizetype colon = t.skipSpaces(end);
-        if (colon < t.size() && t[colon] == u':' && isSecretKey(content)) {
-            const qsizetype value = t.skipSpaces(colon + 1);
-            const qsizetype valueEnd = t.skipValue(value);
-            // "" and nothing else decodes to an empty text.
-            const bool emptyString = valueEnd == value + 2 && t[value] == u'"' && t[value + 1] == u'"';
-            if (!emptyString && valueEnd != value && t.mid(value, valueEnd - value) != kMasked)
-                out.replace(value, valueEnd, kMasked);
-            i = valueEnd;
-            continue;
+        if (colon < t.size() && t[colon] == ':') {
+            // Without a backslash the content is the text between the quotes, with no quote in it.
+            bool key;
+            if (escaped) {
+                // A key name is 10 bytes long at most.
+                key_.clear();
+                key = readString(t, i, key_, 10) && Text(key_.view()).isSecretKey();
+            } else {
+                key = Text(t.data() + i + 1, end - i - 2).isSecretKey();
+            }
+            if (key) {
+                const qsizetype value = t.skipSpaces(colon + 1);
+                const qsizetype valueEnd = t.skipValue(value);
+                // "" and nothing else decodes to an empty text.
+                const bool emptyString = valueEnd == value + 2 && t[value] == '"' && t[value + 1] == '"';
+                if (!emptyString && valueEnd != value && !t.is(value, valueEnd, kMasked))
+                    out.replace(value, valueEnd, kMasked);
+                i = valueEnd;
+                continue;
+            }
         }
-        if (escaped || depth >= kMaxDepth) {
-            if (!escaped)
-                decoded = content.toString();
-            maskString(out, t, i, end, decoded, depth);
-        }
+        if (escaped || depth >= kMaxDepth)
+            maskString(out, t, i, end, escaped, depth);
         i = end;
     }
-    return out.finish(result);
+    return out.finish();
 }
 
-// Both passes: the JSON tokens, then the pairs the tokens did not line up with (text that is no
-// JSON, escaped quotes). Whether out differs from t.
-bool maskTokens(const QString& t, int depth, QString& out)
+// Both passes over the last length bytes of in, a string's content at this depth, masked in place
+// with the result written from in[at] on: the JSON tokens, then the pairs the tokens did not line
+// up with (text that is no JSON, escaped quotes). Whether the result differs from the text; the
+// string token stands at quote in parent.
+bool Masking::maskRegion(Buffer& in, qsizetype at, qsizetype length, int depth, const Text& parent, qsizetype quote,
+                         Text& result)
 {
-    QString tokens;
-    const bool changed = maskTokenValues(t, depth, tokens);
-    if (!maskPairs(tokens, out))
+    const Text t(in.data() + in.size() - length, length);
+    Rewrite out(t, in, at, tokens(depth));
+    const bool changed = maskTokenValues(out, t, depth);
+    const Text tokens = out.result();
+    if (!maskPairs(tokens, pairs(depth))) {
+        result = tokens;
         return changed;
-    return !changed || out != t;
+    }
+    result = Text(pairs(depth).view());
+    if (!changed)
+        return true;
+    // The text was masked over: decoded once more to be compared with.
+    Buffer& original = levels_[size_t(depth)].decoded;
+    original.clear();
+    readString(parent, quote, original);
+    return !(Text(original.view()) == pairs(depth).view());
+}
+
+// The same for the whole text, read where it stands.
+bool Masking::maskText(const Text& t, Text& result)
+{
+    Rewrite out(t, tokens(0), true);
+    const bool changed = maskTokenValues(out, t, 0);
+    const Text tokens = changed ? Text(this->tokens(0).view()) : t;
+    if (!maskPairs(tokens, pairs(0))) {
+        result = tokens;
+        return changed;
+    }
+    result = Text(pairs(0).view());
+    return !changed || !(t == pairs(0).view());
+}
+
+// Whether the bytes are UTF-8 as QString::fromUtf8 reads them unchanged: well formed, and not
+// starting with a byte order mark (which it leaves out).
+bool readsUnchanged(const QByteArray& text)
+{
+    const auto* p = reinterpret_cast<const Byte*>(text.constData());
+    const qsizetype n = text.size();
+    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+        return false;
+    qsizetype i = 0;
+    while (i < n) {
+        // ASCII eight bytes at a time.
+        if (i + 8 <= n) {
+            quint64 word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const Byte c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        qsizetype length;
+        Byte low = 0x80, high = 0xBF; // the range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0)
+                low = 0xA0;
+            else if (c == 0xED)
+                high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0)
+                low = 0x90;
+            else if (c == 0xF4)
+                high = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + length > n || p[i + 1] < low || p[i + 1] > high)
+            return false;
+        for (qsizetype k = 2; k < length; ++k)
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
+// The bytes of a QString in the form masked here (lone surrogates in their 3-byte form).
+QByteArray toBytes(const QString& s)
+{
+    Buffer out;
+    out.reserve(s.size() * 3);
+    for (const QChar c : s)
+        appendUnit(out, c.unicode());
+    return out.take();
+}
+
+// The QString of masked bytes.
+QString fromBytes(const Text& t)
+{
+    QString out;
+    out.reserve(t.size());
+    for (qsizetype i = 0; i < t.size();) {
+        char16_t units[2];
+        int count;
+        i += t.unitsAt(i, units, count);
+        out.append(reinterpret_cast<const QChar*>(units), count);
+    }
+    return out;
 }
 
 } // namespace
 
 QString MaskSecretsText(const QString& text)
 {
-    QString out;
-    maskTokens(text, 0, out);
-    return out;
+    const QByteArray bytes = toBytes(text);
+    Masking masking;
+    Text out = Text(bytes.constData(), bytes.size());
+    if (!masking.maskText(Text(bytes.constData(), bytes.size()), out))
+        return text;
+    return fromBytes(out);
 }
 
 QByteArray MaskSecrets(const QByteArray& text)
 {
-    QString in = QString::fromUtf8(text);
-    QString out;
-    if (!maskTokens(in, 0, out))
+    // Bytes that are no UTF-8 are read as QString::fromUtf8 reads them, and written back so.
+    const QByteArray read = readsUnchanged(text) ? text : QString::fromUtf8(text).toUtf8();
+    Masking masking;
+    Text out(read.constData(), read.size());
+    if (!masking.maskText(Text(read.constData(), read.size()), out))
         return text; // untouched bytes stay as they came
-    in = QString(); // one large buffer less while the bytes are written
-    return out.toUtf8();
+    Buffer& buffer = out.data() == masking.pairs(0).data() ? masking.pairs(0) : masking.tokens(0);
+    QByteArray result = buffer.take();
+    // A lone surrogate is written as a question mark, as QString::toUtf8 writes it.
+    char* p = result.data();
+    const qsizetype n = result.size();
+    qsizetype w = 0;
+    for (qsizetype i = 0; i < n;) {
+        const void* hit = std::memchr(p + i, 0xED, size_t(n - i));
+        const qsizetype at = hit ? static_cast<const char*>(hit) - p : n;
+        if (w != i)
+            std::memmove(p + w, p + i, size_t(at - i));
+        w += at - i;
+        i = at;
+        if (i >= n)
+            break;
+        if (i + 2 < n && (Byte(p[i + 1]) & 0xE0) == 0xA0) {
+            p[w++] = '?';
+            i += 3;
+        } else {
+            p[w++] = p[i++];
+        }
+    }
+    result.truncate(w);
+    return result;
 }
 
 QString UrlWithoutCredentials(const QString& url)
