@@ -3,9 +3,9 @@
 // makes one per page group. A tab change chosen by the user first lets the leaving sub-page
 // write its controls into the driver (UpdateObject) and then lets the new one read the driver
 // (UpdatePage); should the leaving page's UpdateObject fail, the tab stays where it was. The tabs
-// wrap onto several rows when they do not fit the width. A tab sheet is a scroll area: a page
-// larger than the sheet scrolls inside it. A page goes into its sheet's view when the sheet is
-// first shown, so that only the pages the user opens are laid out.
+// wrap onto several rows when they do not fit the width. A page larger than its tab scrolls
+// inside it: its sheet (TTabSheet) puts it in a scroll area when first shown, so that only the
+// pages the user opens are laid out.
 
 #include "tester/pages.h"
 
@@ -80,16 +80,16 @@ public:
     void UpdatePage() override;
     void UpdateObject() override;
 
-    // Puts the page on a new tab sheet (TTabSheet) and returns the tab's index. No update is
-    // called while the tabs are built.
+    // Puts the page on a new tab sheet (TTabSheet) and returns the tab's index. The tab shows
+    // the page's title, or `caption` when it has none. No update is called while the tabs are
+    // built.
     int AddSubPage(TPage* page, const QString& caption);
-    // Makes a page on a new tab sheet: `create` is given the sheet, already on its tab, as the
-    // page's parent, so that the page's controls are made in the window's font and nothing of
-    // them changes when the window shows. The tab shows the page's title, or `caption` when it
-    // has none. Returns the tab's index.
+    // The same for a page made on its sheet: `create` is given the sheet, already on its tab, as
+    // the page's parent, so that the page's controls are made in the window's font and nothing
+    // of them changes when the window shows.
     int AddSubPage(const std::function<TPage*(QWidget* sheet)>& create, const QString& caption);
     // The sub-page on a tab (nullptr if the index is out of range or the sheet holds no page).
-    // The sheet is a TTabSheet; once shown, its widget is the page.
+    // Every sheet is a TTabSheet, which holds its page.
     TPage* SubPage(int index) const;
     TPage* ActivePage() const;
     int TabCount() const;
