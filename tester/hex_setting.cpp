@@ -9,14 +9,16 @@ namespace settings {
 
 QByteArray ReadHexBytes(const QString& key, const QByteArray& fallback)
 {
-    const std::unique_ptr<QSettings> reg = openParams(OpenMode::Load);
-    if (!reg || !reg->contains(key))
-        return fallback;
-    const QString text = reg->value(key).toString().trimmed();
-    const QRegularExpression hexBytes(QStringLiteral("^([0-9A-Fa-f]{2}\\s*){%1}$").arg(fallback.size()));
-    if (!hexBytes.match(text).hasMatch())
-        return fallback;
-    return BinUtils::HexToBytes(text);
+    QByteArray bytes = fallback;
+    readParams([&](QSettings& reg) {
+        if (!reg.contains(key))
+            return;
+        const QString text = reg.value(key).toString().trimmed();
+        const QRegularExpression hexBytes(QStringLiteral("^([0-9A-Fa-f]{2}\\s*){%1}$").arg(fallback.size()));
+        if (hexBytes.match(text).hasMatch())
+            bytes = BinUtils::HexToBytes(text);
+    });
+    return bytes;
 }
 
 } // namespace settings

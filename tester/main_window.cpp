@@ -779,22 +779,22 @@ void TfmMain::LoadParams()
     SetDefaults();
     int pageIndex = 0;
     int tabIndex = 0;
-    if (auto reg = settings::openParams(settings::OpenMode::Load)) {
-        settings::LoadControlParams(objectName(), this, *reg);
+    settings::readParams([&](QSettings& reg) {
+        settings::LoadControlParams(objectName(), this, reg);
         using settings::readStoredInt;
-        if (const auto v = readStoredInt(*reg, QStringLiteral("PageIndex")))
+        if (const auto v = readStoredInt(reg, QStringLiteral("PageIndex")))
             pageIndex = (*v < 0 || *v >= ListBox->count()) ? 0 : *v;
-        if (const auto v = readStoredInt(*reg, QStringLiteral("TabIndex")))
+        if (const auto v = readStoredInt(reg, QStringLiteral("TabIndex")))
             tabIndex = *v;
         // Only what a window can hold: anything else is unreadable and keeps the default.
         QSize size = this->size();
         QPoint pos = this->pos();
-        if (const auto v = readStoredInt(*reg, QStringLiteral("MPWidth"), 0, QWIDGETSIZE_MAX))
+        if (const auto v = readStoredInt(reg, QStringLiteral("MPWidth"), 0, QWIDGETSIZE_MAX))
             size.setWidth(*v);
-        if (const auto v = readStoredInt(*reg, QStringLiteral("MPHeigth"), 0, QWIDGETSIZE_MAX))
+        if (const auto v = readStoredInt(reg, QStringLiteral("MPHeigth"), 0, QWIDGETSIZE_MAX))
             size.setHeight(*v);
-        const auto top = readStoredInt(*reg, QStringLiteral("MPTop"), -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        const auto left = readStoredInt(*reg, QStringLiteral("MPLeft"), -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const auto top = readStoredInt(reg, QStringLiteral("MPTop"), -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const auto left = readStoredInt(reg, QStringLiteral("MPLeft"), -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         if (top)
             pos.setY(*top);
         if (left)
@@ -814,7 +814,7 @@ void TfmMain::LoadParams()
             // this one.
             FitToScreen();
         }
-    }
+    });
     {
         const QSignalBlocker block(ListBox);
         ListBox->setCurrentRow(ListBox->count() > 0 ? pageIndex : -1);

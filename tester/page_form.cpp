@@ -2,6 +2,7 @@
 
 #include "common/lang_utils.h"
 #include "tester/flow_layout.h"
+#include "tester/page_combo_box.h"
 #include "tester/page_helpers.h"
 #include "tester/settings_persistence.h"
 
@@ -307,7 +308,7 @@ QComboBox* PageForm::combo(const QString& name, Text label, std::initializer_lis
 
 QComboBox* PageForm::combo(const QString& name, Text label, const QStringList& items, int index, const QString& hint)
 {
-    auto* c = named(new QComboBox(parent()), name, hint);
+    auto* c = named(new PageComboBox(parent()), name, hint);
     c->addItems(items);
     c->setCurrentIndex(index);
     place(c, label, Width::Field);

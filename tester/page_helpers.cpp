@@ -7,6 +7,7 @@
 #include "common/util.h"
 #include "driver/untdriver.h"
 #include "tester/long_run.h"
+#include "tester/page_combo_box.h"
 #include "tester/page_form.h"
 
 #include <algorithm>
@@ -78,13 +79,32 @@ bool SelectCode(QComboBox* box, int code)
     return true;
 }
 
+// A page's own box keeps these for when its list first opens (tester/page_combo_box.h); any
+// other box takes them now.
 void SetComboDropDownWidth(QComboBox* box)
 {
-    const QFontMetrics fm(box->view()->font());
-    int widest = 0;
-    for (int i = 0; i < box->count(); ++i)
-        widest = std::max(widest, fm.horizontalAdvance(box->itemText(i)));
-    box->view()->setMinimumWidth(widest + 10);
+    if (auto* own = dynamic_cast<PageComboBox*>(box))
+        own->setDropDownFitToItems();
+    else
+        box->view()->setMinimumWidth(ComboItemsWidth(box));
+}
+
+void SetComboDropDownMinimumWidth(QComboBox* box, int width)
+{
+    if (auto* own = dynamic_cast<PageComboBox*>(box))
+        own->setDropDownMinimumWidth(width);
+    else
+        box->view()->setMinimumWidth(width);
+}
+
+void SetComboNarrow(QComboBox* box, int chars)
+{
+    if (auto* own = dynamic_cast<PageComboBox*>(box)) {
+        own->setNarrow(chars);
+        return;
+    }
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(chars);
 }
 
 void FitScrollWidth(QScrollArea* area)

@@ -74,6 +74,11 @@ int ItemCode(const QComboBox* box);
 bool SelectCode(QComboBox* box, int code);
 // The opened list as wide as its widest item, measured in the list's font, plus 10 pixels.
 void SetComboDropDownWidth(QComboBox* box);
+// The opened list at least `width` pixels wide.
+void SetComboDropDownMinimumWidth(QComboBox* box, int width);
+// The box as wide as `chars` characters and an icon, however long its items: long items do not
+// widen the page; the opened list still shows them whole.
+void SetComboNarrow(QComboBox* box, int chars);
 
 // The scroll area at least as wide as its contents need, so that it scrolls only vertically.
 void FitScrollWidth(QScrollArea* area);

@@ -348,10 +348,38 @@ std::unique_ptr<QSettings> openParams(OpenMode mode)
     return reg;
 }
 
+namespace {
+
+LoadTogether*& currentLoad()
+{
+    static LoadTogether* together = nullptr;
+    return together;
+}
+
+} // namespace
+
+LoadTogether::LoadTogether() : outer_(currentLoad()) { currentLoad() = this; }
+
+LoadTogether::~LoadTogether() { currentLoad() = outer_; }
+
+void readParams(const std::function<void(QSettings&)>& read)
+{
+    if (LoadTogether* together = currentLoad()) {
+        if (!together->opened_) {
+            together->store_ = openParams(OpenMode::Load);
+            together->opened_ = true;
+        }
+        if (together->store_)
+            read(*together->store_);
+        return;
+    }
+    if (auto reg = openParams(OpenMode::Load))
+        read(*reg);
+}
+
 void LoadParams(const QString& prefix, QWidget* window)
 {
-    if (auto reg = openParams(OpenMode::Load))
-        LoadControlParams(prefix, window, *reg);
+    readParams([&](QSettings& reg) { LoadControlParams(prefix, window, reg); });
 }
 
 void SaveParams(const QString& prefix, QWidget* window)

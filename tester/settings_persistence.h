@@ -79,6 +79,26 @@ private:
     QString previous_;
 };
 
+// Calls read() with the store on the program's key, unless it cannot be read or holds nothing
+// yet (openParams(OpenMode::Load) gives none): then nothing happens. Inside a LoadTogether
+// every read uses the one store it opened.
+void readParams(const std::function<void(QSettings&)>& read);
+// While one stands, the windows that load their settings read them from one opening of the store:
+// the start opens and checks the file once, not once a window.
+class LoadTogether {
+public:
+    LoadTogether();
+    ~LoadTogether();
+    LoadTogether(const LoadTogether&) = delete;
+    LoadTogether& operator=(const LoadTogether&) = delete;
+
+private:
+    friend void readParams(const std::function<void(QSettings&)>& read);
+    bool opened_ = false;
+    std::unique_ptr<QSettings> store_;
+    LoadTogether* outer_;
+};
+
 // The calling protocol of a window: open the key, walk, release. Nothing happens, silently,
 // when the key cannot be used; a save that fails to write raises UserError.
 void LoadParams(const QString& prefix, QWidget* window);

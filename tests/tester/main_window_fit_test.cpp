@@ -261,14 +261,18 @@ TEST_F(MainWindowTest, AStoredSizeAndPlaceAreFittedToTheScreen)
     EXPECT_EQ(w.frameGeometry(), before);
 }
 
-// The report-type box of the registration page shows whichever report it holds whole.
+// The report-type box of the registration page shows whichever report it holds whole, once the
+// page is opened.
 TEST_F(MainWindowTest, TheReportTypeBoxShowsEachItemWhole)
 {
     TfmMain& w = makeWindow(GroupTable());
     w.show();
+    w.ListBox->setCurrentRow(1); // "ФН сервис"
+    w.GroupPage(1)->SetTab(1);   // "Фискализация ФН"
     QApplication::processEvents();
     auto* box = w.findChild<QComboBox*>(QStringLiteral("cbReportTypeInt"));
     ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
     ASSERT_EQ(box->count(), 3);
     for (int i = 0; i < box->count(); ++i) {
         SCOPED_TRACE(i);

@@ -1,7 +1,9 @@
 // The listing helpers, memo lines and code lists.
 
+#include "tester/page_combo_box.h"
 #include "tester/page_helpers.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -78,6 +80,86 @@ TEST(CodeList, CodesAndSelection)
     FillCodeList(&box, {});
     EXPECT_EQ(box.currentIndex(), -1);
     EXPECT_EQ(ItemCode(&box), 0);
+}
+
+// A page's list sized narrow takes exactly the size Qt's narrow policy gives a plain box, in
+// every case the policy looks at (long items, a placeholder, the font, an editable box), without
+// making its popup.
+TEST(PageComboBox, NarrowAsQtsPolicyWithoutThePopup)
+{
+    const QStringList longItems = {QStringLiteral("35. Разрешение на временное проживание (для лиц без гражданства)"),
+                                   QStringLiteral("1")};
+    struct Case {
+        QStringList items;
+        int chars;
+        QString placeholder;
+        int pointSize;
+        bool editable;
+    };
+    const Case cases[] = {
+        {longItems, 8, {}, 0, false},
+        {longItems, 24, {}, 0, false},
+        {{}, 12, {}, 0, false},
+        {{QStringLiteral("а")}, 10, QStringLiteral("выберите тип документа из списка"), 0, false},
+        {longItems, 15, {}, 20, false},
+        {longItems, 10, {}, 0, true},
+    };
+    for (const Case& c : cases) {
+        PageComboBox own;
+        QComboBox plain;
+        for (QComboBox* box : {static_cast<QComboBox*>(&own), &plain}) {
+            box->addItems(c.items);
+            box->setPlaceholderText(c.placeholder);
+            box->setEditable(c.editable);
+            if (c.pointSize > 0) {
+                QFont f = box->font();
+                f.setPointSize(c.pointSize);
+                box->setFont(f);
+            }
+            SetComboNarrow(box, c.chars);
+        }
+        const std::string what = QStringLiteral("%1 chars, %2 items").arg(c.chars).arg(c.items.size()).toStdString();
+        EXPECT_EQ(own.sizeHint(), plain.sizeHint()) << what;
+        EXPECT_EQ(own.minimumSizeHint(), plain.minimumSizeHint()) << what;
+        // (a font of its own or an editable box makes Qt's popup anyway)
+        if (c.pointSize == 0 && !c.editable) {
+            EXPECT_TRUE(own.findChildren<QAbstractItemView*>().isEmpty()) << what;
+        }
+    }
+    QComboBox wide;
+    wide.addItems(longItems);
+    PageComboBox narrow;
+    narrow.addItems(longItems);
+    SetComboNarrow(&narrow, 8);
+    EXPECT_LT(narrow.sizeHint().width(), wide.sizeHint().width());
+}
+
+// The opened list is as wide as the items it holds when it opens (or the width set), on a page's
+// box as on any other; the page's box makes its popup only then.
+TEST(PageComboBox, DropDownWidthWhenTheListOpens)
+{
+    PageComboBox own;
+    own.addItems({QStringLiteral("Приход"), QStringLiteral("Возврат прихода")});
+    SetComboDropDownWidth(&own);
+    EXPECT_TRUE(own.findChildren<QAbstractItemView*>().isEmpty());
+    own.addItem(QStringLiteral("Чек коррекции возврата расхода (долгое название)"));
+    own.showPopup();
+    const QFontMetrics fm(own.view()->font());
+    EXPECT_EQ(own.view()->minimumWidth(),
+              fm.horizontalAdvance(QStringLiteral("Чек коррекции возврата расхода (долгое название)")) + 10);
+    own.hidePopup();
+
+    QComboBox plain;
+    plain.addItems({QStringLiteral("Приход"), QStringLiteral("Возврат прихода")});
+    SetComboDropDownWidth(&plain);
+    EXPECT_EQ(plain.view()->minimumWidth(), fm.horizontalAdvance(QStringLiteral("Возврат прихода")) + 10);
+
+    PageComboBox fixed;
+    fixed.addItem(QStringLiteral("1"));
+    SetComboDropDownMinimumWidth(&fixed, 1600);
+    fixed.showPopup();
+    EXPECT_EQ(fixed.view()->minimumWidth(), 1600);
+    fixed.hidePopup();
 }
 
 } // namespace

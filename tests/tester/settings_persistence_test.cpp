@@ -403,6 +403,29 @@ TEST_F(SettingsPersistence, StoreProtocolRestoresNothingWithoutAKey)
     EXPECT_TRUE(raw.contains(QStringLiteral("Pennex/A4/Param/fmTest.pnlMain.spnCount")));
 }
 
+// The windows of one start read one opening of the store; once that ends, a load reads the file
+// as the last save left it.
+TEST_F(SettingsPersistence, WindowsLoadingTogetherAndALaterLoadAfterASave)
+{
+    const settings::ScopedParamsFile file(path());
+    Form saved(QStringLiteral("fmFirst"));
+    saved.fill();
+    settings::SaveParams(QStringLiteral("fmFirst"), saved.root.get());
+    {
+        const settings::LoadTogether together;
+        Form first(QStringLiteral("fmFirst")), other(QStringLiteral("fmOther"));
+        settings::LoadParams(QStringLiteral("fmFirst"), first.root.get());
+        settings::LoadParams(QStringLiteral("fmOther"), other.root.get());
+        EXPECT_EQ(first.spn->value(), -42);
+        EXPECT_EQ(other.spn->value(), 0) << "nothing stored under its name";
+    }
+    saved.spn->setValue(7);
+    settings::SaveParams(QStringLiteral("fmFirst"), saved.root.get());
+    Form later(QStringLiteral("fmFirst"));
+    settings::LoadParams(QStringLiteral("fmFirst"), later.root.get());
+    EXPECT_EQ(later.spn->value(), 7);
+}
+
 TEST_F(SettingsPersistence, AnUnreadableStoreIsSetAsideOnceAndSavingWritesACleanOne)
 {
     const settings::ScopedParamsFile file(path());

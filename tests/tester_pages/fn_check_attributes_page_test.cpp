@@ -94,7 +94,9 @@ TEST_F(FnCheckAttributesPageTest, FormDefaultsAndPersonalDataOutOfTheSettings)
     EXPECT_EQ(p->cbCustomerDocumentType->itemData(13).toInt(), 40);
     EXPECT_EQ(p->cbCustomerDocumentType->itemText(9),
               "35. Разрешение на временное проживание (для лиц без гражданства)");
+    p->cbCustomerDocumentType->showPopup();
     EXPECT_EQ(p->cbCustomerDocumentType->view()->minimumWidth(), 1600);
+    p->cbCustomerDocumentType->hidePopup();
     EXPECT_EQ(p->edtOperationID->maxLength(), 3);
     EXPECT_EQ(p->edtCustomerOrigin->text(), "643");
     EXPECT_EQ(p->edtFOIV->text(), "001");

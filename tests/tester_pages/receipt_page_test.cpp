@@ -78,8 +78,10 @@ TEST_F(ReceiptPageTest, FormCaptionsListsAndDefaults)
               (QStringList{"0 Продажа", "1 Покупка", "2 Возврат продажи", "3 Возврат покупки", "16 Сторно продажи",
                            "17 Сторно покупки", "18 Сторно возврата продажи", "19 Сторно возврата покупки"}));
     EXPECT_EQ(p->cbCheckType->count(), 4);
+    p->cbCheckType->showPopup();
     EXPECT_GE(p->cbCheckType->view()->minimumWidth(),
               p->cbCheckType->view()->fontMetrics().horizontalAdvance("Возврат покупки") + 10);
+    p->cbCheckType->hidePopup();
 
     EXPECT_FALSE(p->seNumber->isEnabled());
     p->cbNumber->setCurrentIndex(1);

@@ -9,7 +9,6 @@
 #include "tester/pages/fiscal-storage/field_values.h"
 #include "tester/settings_persistence.h"
 
-#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
@@ -191,9 +190,8 @@ TfmFNCheckAttributes::TfmFNCheckAttributes(QWidget* parent) : TPage(parent)
         documents.push_back({code, text});
     FillCodeList(cbCustomerDocumentType, documents);
     // The field keeps a moderate width; its opened list is wide enough for the long captions.
-    cbCustomerDocumentType->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cbCustomerDocumentType->setMinimumContentsLength(24);
-    cbCustomerDocumentType->view()->setMinimumWidth(1600);
+    SetComboNarrow(cbCustomerDocumentType, 24);
+    SetComboDropDownMinimumWidth(cbCustomerDocumentType, 1600);
 
     // The customer's personal data stay out of the settings file.
     for (QWidget* w : std::initializer_list<QWidget*>{edtCustomer, edtCustomerINN, edtCustomerAddress,

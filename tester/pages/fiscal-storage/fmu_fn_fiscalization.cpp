@@ -173,10 +173,8 @@ TfmFNFiscalization::TfmFNFiscalization(QWidget* parent) : TPage(parent)
                 edtAutomatNumber = f.edit("edtAutomatNumber", "Номер автомата:");
             });
             // The two lists show as much of the chosen item as two fields a line leave.
-            for (QComboBox* c : {cbINNType, cbTimeZone}) {
-                c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-                c->setMinimumContentsLength(12);
-            }
+            for (QComboBox* c : {cbINNType, cbTimeZone})
+                SetComboNarrow(c, 12);
             // The report types are long: their box has a line of its own, under its label.
             QLabel* reportType = f.label("lblReportTypeInt", "Тип отчета:");
             cbReportTypeInt = f.combo("cbReportTypeInt", {},
@@ -261,7 +259,6 @@ TfmFNFiscalization::TfmFNFiscalization(QWidget* parent) : TPage(parent)
     f.onChange(cbTimeZone, &T::TimeZoneChange);
 
     // The report types' drop-down as wide as the widest item.
-    cbReportTypeInt->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     SetComboDropDownWidth(cbReportTypeInt);
 
     UpdateForm();

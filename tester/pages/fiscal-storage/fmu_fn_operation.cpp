@@ -251,8 +251,7 @@ TfmFNOperation::TfmFNOperation(QWidget* parent) : TPage(parent)
     // Long items do not widen the page: the lists open as wide as their items.
     for (QComboBox* box : {cbCheckType, cbPaymentTypeSign, cbPaymentItemSign, cbMeasureUnit, cbTax1, cbDepartment,
                            cbProductAssignedStatus, cbTaxSystem}) {
-        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        box->setMinimumContentsLength(8);
+        SetComboNarrow(box, 8);
         SetComboDropDownWidth(box);
     }
     FitScrollWidth(inputs);

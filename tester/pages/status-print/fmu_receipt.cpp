@@ -124,10 +124,8 @@ TfmReceipt::TfmReceipt(QWidget* parent) : TPage(parent)
     // FormCreate: the code lists, then the number choice.
     FillCodeList(cbCheckType, CheckTypes());
     FillCodeList(cbOperationType, OperationTypes());
-    for (QComboBox* box : {cbTax[0], cbTax[1], cbTax[2], cbTax[3], cbCheckType, cbOperationType, cbNumber}) {
-        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        box->setMinimumContentsLength(10);
-    }
+    for (QComboBox* box : {cbTax[0], cbTax[1], cbTax[2], cbTax[3], cbCheckType, cbOperationType, cbNumber})
+        SetComboNarrow(box, 10);
     SetComboDropDownWidth(cbCheckType);
     FitScrollWidth(inputs);
     cbNumber->setCurrentIndex(0);

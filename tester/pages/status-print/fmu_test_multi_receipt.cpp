@@ -168,10 +168,8 @@ TfmTestMultiReceipt::TfmTestMultiReceipt(QWidget* parent) : TPage(parent)
                 chkGetExchangeStatus = f.check("chkGetExchangeStatus", "Запрашивать док. и статус обмена");
                 // The two lists with long items show as much of the chosen item as the page's
                 // width leaves, rather than widening the page.
-                for (QComboBox* c : {cbItemType, cbItemSign}) {
-                    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-                    c->setMinimumContentsLength(15);
-                }
+                for (QComboBox* c : {cbItemType, cbItemSign})
+                    SetComboNarrow(c, 15);
             },
             QStringLiteral("gbParams"));
     }
