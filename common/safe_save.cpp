@@ -50,12 +50,40 @@ QString readWhole(const QString& fileName, QByteArray& data)
     return file.error() == QFileDevice::NoError ? QString() : file.errorString();
 }
 
+// Writes the whole of data on an opened device; the system's reason when a write fails.
+QString writeAll(QFileDevice& file, const QByteArray& data)
+{
+    const char* p = data.constData();
+    qint64 left = data.size();
+    while (left > 0) {
+        const qint64 n = file.write(p, left);
+        if (n <= 0)
+            return file.errorString();
+        p += n;
+        left -= n;
+    }
+    return {};
+}
+
+// Writes a scratch file of the staging folder, whose loss in a crash costs nothing: every write
+// checked, but not forced to the disk (the target file alone is).
+QString writeScratch(const QString& fileName, const QByteArray& data)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return file.errorString();
+    if (const QString reason = writeAll(file, data); !reason.isEmpty())
+        return reason;
+    file.close();
+    return file.error() == QFileDevice::NoError ? QString() : file.errorString();
+}
+
 // The system's reason for a write of at least this many bytes in folder failing, found by
 // trying one; used where Qt kept its own write's failure to itself.
 QString reasonOfCutWrite(const QString& folder, qint64 size)
 {
     const QString reason =
-        TrySaveFileData(folder + QStringLiteral("/probe"), QByteArray(qsizetype(std::max<qint64>(size, 65536)), ' '));
+        writeScratch(folder + QStringLiteral("/probe"), QByteArray(qsizetype(std::max<qint64>(size, 65536)), ' '));
     return reason.isEmpty() ? QStringLiteral("the file was written incompletely") : reason;
 }
 
@@ -67,17 +95,9 @@ QString TrySaveFileData(const QString& fileName, const QByteArray& data)
     // Unbuffered: a buffered write reports success and its failure is lost at the final flush.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return file.errorString();
-    const char* p = data.constData();
-    qint64 left = data.size();
-    while (left > 0) {
-        const qint64 n = file.write(p, left);
-        if (n <= 0) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            return reason;
-        }
-        p += n;
-        left -= n;
+    if (const QString reason = writeAll(file, data); !reason.isEmpty()) {
+        file.cancelWriting();
+        return reason;
     }
     if (!file.flush() || !file.commit())
         return file.errorString();
@@ -114,12 +134,16 @@ IniFileSave::IniFileSave(const QString& fileName) : fileName_(fileName), staging
         QByteArray old;
         reason_ = readWhole(fileName, old);
         if (reason_.isEmpty())
-            reason_ = TrySaveFileData(staging_->copy, old);
+            reason_ = writeScratch(staging_->copy, old);
         if (!reason_.isEmpty())
             return;
     }
-    staging_->written =
-        std::make_unique<QSettings>(staging_->dir.filePath(QStringLiteral("written.ini")), QSettings::IniFormat);
+    // The written values are only read back from memory: the store's file lies "in" a plain file,
+    // where no folder can be made, so its write when it closes fails at once and touches no disk.
+    const QString notAFolder = staging_->dir.filePath(QStringLiteral("written"));
+    if (reason_ = writeScratch(notAFolder, {}); !reason_.isEmpty())
+        return;
+    staging_->written = std::make_unique<QSettings>(notAFolder + QStringLiteral("/values.ini"), QSettings::IniFormat);
     staging_->staged = std::make_unique<QSettings>(staging_->copy, QSettings::IniFormat);
 }
 
@@ -152,7 +176,7 @@ QString IniFileSave::commit()
     // Qt does not report a failure of its last write: the text is read back value by value, from
     // a file of another name (Qt keeps what it wrote under the first one).
     const QString check = staging_->dir.filePath(QStringLiteral("check.ini"));
-    if (const QString reason = TrySaveFileData(check, data); !reason.isEmpty())
+    if (const QString reason = writeScratch(check, data); !reason.isEmpty())
         return reason;
     QSettings back(check, QSettings::IniFormat);
     if (back.status() != QSettings::NoError || !holds(back, expected))
