@@ -399,54 +399,65 @@ private:
 
 bool operator==(const Text& a, std::string_view b) { return a.mid(0, a.size()) == b; }
 
-// The quotes and backslashes of a text one after another: each block of sixteen bytes is compared
-// once, however many of them it holds.
-class QuotesAndBackslashes {
-public:
-    explicit QuotesAndBackslashes(const Text& t) : t_(t) {}
-
-    // The first quote or backslash at or after from, or the text's size.
-    qsizetype next(qsizetype from)
-    {
-        if (from < t_.size() && (t_[from] == '"' || t_[from] == '\\'))
-            return from;
 #if defined(__SSE2__)
-        for (;;) {
-            if (from >= block_ && from < block_ + 16) {
-                const unsigned hits = mask_ & (~0u << (from - block_));
-                if (hits != 0)
-                    return block_ + __builtin_ctz(hits);
-                from = block_ + 16;
-            }
-            if (from + 16 > t_.size())
-                break;
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t_.data() + from));
-            block_ = from;
-            mask_ = unsigned(_mm_movemask_epi8(
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')))));
-        }
-#endif
-        return t_.find('"', '\\', from, t_.size());
-    }
+// The bytes of a block of sixteen that a backslash escapes, from the mask of its backslashes; carry
+// tells whether its first byte is escaped by a backslash before the block, and is set to whether
+// the byte after it is. A backslash escapes the byte after it unless it is escaped itself: in a
+// run of backslashes every second one escapes. The runs that start on an even bit are told from
+// those that start on an odd one by the carries of a subtraction, all runs at once.
+unsigned escapedBytes(unsigned backslashes, unsigned& carry)
+{
+    constexpr unsigned odd = 0xAAAAAAAAu;
+    const unsigned starts = backslashes & ~carry;
+    const unsigned escapes = (((starts << 1) | odd) - starts) ^ odd;
+    const unsigned escaped = (escapes ^ (backslashes | carry)) & 0xFFFF;
+    carry = (escapes & backslashes) >> 15 & 1;
+    return escaped;
+}
 
-private:
-    const Text& t_;
-    qsizetype block_ = -16; // the block compared last, and where it holds one
-    unsigned mask_ = 0;
-};
+// The masks of quotes and backslashes in the sixteen bytes at p.
+void quotesAndBackslashes(const char* p, unsigned& quotes, unsigned& backslashes)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    quotes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))));
+    backslashes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
+}
+#endif
 
 qsizetype Text::stringEnd(qsizetype i, bool& escaped) const
 {
     escaped = false;
-    QuotesAndBackslashes specials(*this);
-    for (++i;; i += 2) {
-        i = specials.next(i);
-        if (i >= n_)
-            return -1;
+    ++i;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: the first quote no backslash escapes closes the string.
+    unsigned carry = 0;
+    for (; i + 16 <= n_; i += 16) {
+        unsigned quotes, backslashes;
+        quotesAndBackslashes(p_ + i, quotes, backslashes);
+        if ((backslashes | carry) == 0) {
+            if (quotes != 0)
+                return i + __builtin_ctz(quotes) + 1;
+            continue;
+        }
+        const unsigned closing = quotes & ~escapedBytes(backslashes, carry);
+        if (closing != 0) {
+            const int k = __builtin_ctz(closing);
+            escaped = escaped || (backslashes & ((1u << k) - 1)) != 0;
+            return i + k + 1;
+        }
+        escaped = escaped || backslashes != 0;
+    }
+    i += carry;
+#endif
+    for (; i < n_; ++i) {
         if (p_[i] == '"')
             return i + 1;
-        escaped = true;
+        if (p_[i] == '\\') {
+            escaped = true;
+            ++i;
+        }
     }
+    return -1;
 }
 
 // Appends raw text to a string's content (written from floor on); a low surrogate at its start
@@ -462,25 +473,86 @@ inline void appendRun(Buffer& out, const char* p, qsizetype n, qsizetype floor)
     out.append(p, n);
 }
 
+#if defined(__SSE2__)
+// Decodes the sixteen bytes at p to to, as far as they decode to themselves or to the byte a \",
+// \\ or \/ escape stands for: up to a quote that closes the string, the backslash of another
+// escape or of one that the block's end cuts, or the block's end. Returns where it stopped in the
+// block, with the bytes written. Reads 32 bytes at p and writes up to 32 at to.
+int decodeBlock(const char* p, char* to, qsizetype& written)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    unsigned quotes, backslashes;
+    quotesAndBackslashes(p, quotes, backslashes);
+    if (backslashes == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes);
+        const int stop = quotes != 0 ? __builtin_ctz(quotes) : 16;
+        written = stop;
+        return stop;
+    }
+    unsigned cut = 0;
+    const unsigned escaped = escapedBytes(backslashes, cut);
+    const unsigned slashes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/'))));
+    const unsigned others = escaped & ~(quotes | backslashes | slashes);
+    const unsigned stops = (quotes & ~escaped) | others >> 1 | cut << 15;
+    const int stop = stops != 0 ? __builtin_ctz(stops) : 16;
+    // The runs between the backslashes left out, sixteen bytes copied for each.
+    unsigned dropped = escaped >> 1 & ((1u << stop) - 1);
+    int from = 0;
+    written = 0;
+    for (; dropped != 0; dropped &= dropped - 1) {
+        const int k = __builtin_ctz(dropped);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + written),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from)));
+        written += k - from;
+        from = k + 1;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + written), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from)));
+    written += stop - from;
+    return stop;
+}
+#endif
+
 // Appends the content of the JSON string token that starts with the quote at i and closes,
 // unescaped. With a limit, stops (and says false) once the content is longer.
 bool readString(const Text& t, qsizetype i, Buffer& decoded, qsizetype limit = -1)
 {
     const qsizetype floor = decoded.size();
-    QuotesAndBackslashes specials(t);
+    // Whether what was appended last may end in a high surrogate that a low one after it joins: a
+    // \u escape or an escaped character that is no ASCII.
+    bool joinable = false;
     for (++i; i < t.size();) {
         if (limit >= 0 && decoded.size() - floor > limit)
             return false;
-        // The run up to the next quote or backslash in one piece.
-        const qsizetype run = specials.next(i);
-        if (limit >= 0 && decoded.size() - floor + run - i > limit)
-            return false;
-        appendRun(decoded, t.data() + i, run - i, floor);
+        qsizetype run; // the end of the run of bytes up to the next quote or backslash
+#if defined(__SSE2__)
+        if (!joinable && i + 32 <= t.size()) {
+            decoded.reserve(decoded.size() + 32);
+            qsizetype written;
+            const int stop = decodeBlock(t.data() + i, decoded.end(), written);
+            decoded.setSize(decoded.size() + written);
+            if (stop == 16) {
+                i += 16;
+                continue;
+            }
+            run = i + stop;
+        } else
+#endif
+        {
+            run = t.find('"', '\\', i, t.size());
+            if (limit >= 0 && decoded.size() - floor + run - i > limit)
+                return false;
+            appendRun(decoded, t.data() + i, run - i, floor);
+        }
+        joinable = false;
         if (run >= t.size() || t[run] == '"')
             break;
         i = run + 1;
         if (i >= t.size())
             break;
+        if (t[i] == '"' || t[i] == '\\' || t[i] == '/') {
+            decoded.append(t[i++]);
+            continue;
+        }
         switch (t[i]) {
         case 'n': decoded.append('\n'); ++i; break;
         case 'r': decoded.append('\r'); ++i; break;
@@ -505,6 +577,7 @@ bool readString(const Text& t, qsizetype i, Buffer& decoded, qsizetype limit = -
             if (ok) {
                 appendUnit(decoded, v, floor);
                 i = next; // four letters or digits: four characters
+                joinable = true;
             } else {
                 decoded.append('u');
                 ++i;
@@ -519,6 +592,7 @@ bool readString(const Text& t, qsizetype i, Buffer& decoded, qsizetype limit = -
             const qsizetype length = std::min(sequenceLength(Byte(t[i])), t.size() - i);
             appendRun(decoded, t.data() + i, length, floor);
             i += length;
+            joinable = true;
         }
         }
     }
@@ -536,23 +610,27 @@ constexpr auto kEscapeExtra = [] {
     return extra;
 }();
 
-// Writes the escape of c (one with extra bytes) ending before to; returns where it starts.
-char* writeEscapeBefore(char* to, Byte c)
+// The byte written for a byte that takes at most one byte more: itself, or the letter of its
+// escape after the backslash.
+constexpr auto kEscapeLetter = [] {
+    std::array<char, 256> letter{};
+    for (int c = 0; c < 256; ++c)
+        letter[size_t(c)] = char(c);
+    letter[size_t('\n')] = 'n';
+    letter[size_t('\r')] = 'r';
+    letter[size_t('\t')] = 't';
+    return letter;
+}();
+
+// Writes the escape \u00xx of a control character c ending before to; returns where it starts.
+char* writeControlEscapeBefore(char* to, Byte c)
 {
     static constexpr char kHex[] = "0123456789abcdef";
-    switch (c) {
-    case '"': *--to = '"'; break;
-    case '\\': *--to = '\\'; break;
-    case '\n': *--to = 'n'; break;
-    case '\r': *--to = 'r'; break;
-    case '\t': *--to = 't'; break;
-    default:
-        *--to = kHex[c & 0xF];
-        *--to = kHex[c >> 4];
-        *--to = '0';
-        *--to = '0';
-        *--to = 'u';
-    }
+    *--to = kHex[c & 0xF];
+    *--to = kHex[c >> 4];
+    *--to = '0';
+    *--to = '0';
+    *--to = 'u';
     *--to = '\\';
     return to;
 }
@@ -562,7 +640,24 @@ char* writeEscapeBefore(char* to, Byte c)
 qsizetype encodedSize(const Text& s)
 {
     qsizetype size = s.size() + 2;
-    for (qsizetype i = 0; i < s.size(); ++i)
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time where they hold no control character: a byte more for each quote
+    // and backslash.
+    for (; i + 16 <= s.size(); i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes);
+        if (_mm_movemask_epi8(control) != 0) {
+            for (qsizetype k = i; k < i + 16; ++k)
+                size += kEscapeExtra[Byte(s[k])];
+            continue;
+        }
+        const __m128i escaped =
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
+        size += std::popcount(unsigned(_mm_movemask_epi8(escaped)));
+    }
+#endif
+    for (; i < s.size(); ++i)
         size += kEscapeExtra[Byte(s[i])];
     return size;
 }
@@ -573,28 +668,38 @@ void writeEncoded(char* to, const Text& s)
     *to++ = '"';
     for (qsizetype i = 0; i < s.size(); ++i) {
         const Byte c = Byte(s[i]);
-        if (kEscapeExtra[c] == 0) {
-            *to++ = char(c);
-        } else {
-            to += kEscapeExtra[c] + 1;
-            writeEscapeBefore(to, c);
+        const quint8 extra = kEscapeExtra[c];
+        if (extra > 1) {
+            to += extra + 1;
+            writeControlEscapeBefore(to, c);
+            continue;
         }
+        // Without a branch: a backslash that the byte after it overwrites unless it is escaped.
+        *to = '\\';
+        to += extra;
+        *to++ = kEscapeLetter[c];
     }
     *to = '"';
 }
 
 // The same where the text stands at the start of where the token goes: written from its end back,
-// each byte after it was read.
+// each byte after it was read. The bytes before where the next one goes are all read already (the
+// rest of the token takes at least one byte more than the rest of the text), so a backslash can be
+// written there before it is known to stay.
 void writeEncodedInPlace(char* at, qsizetype length, qsizetype size)
 {
     char* to = at + size;
     *--to = '"';
     for (qsizetype i = length; i-- > 0;) {
         const Byte c = Byte(at[i]);
-        if (kEscapeExtra[c] == 0)
-            *--to = char(c);
-        else
-            to = writeEscapeBefore(to, c);
+        const quint8 extra = kEscapeExtra[c];
+        if (extra > 1) {
+            to = writeControlEscapeBefore(to, c);
+            continue;
+        }
+        *--to = kEscapeLetter[c];
+        to[-1] = '\\';
+        to -= extra;
     }
     *--to = '"';
 }
