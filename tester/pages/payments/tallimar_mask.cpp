@@ -428,6 +428,9 @@ qsizetype Text::stringEnd(qsizetype i, bool& escaped) const
 {
     escaped = false;
     ++i;
+    // An empty string is the most common one that a block does not pay for.
+    if (i < n_ && p_[i] == '"')
+        return i + 1;
 #if defined(__SSE2__)
     // Sixteen bytes at a time: the first quote no backslash escapes closes the string.
     unsigned carry = 0;
@@ -662,46 +665,58 @@ qsizetype encodedSize(const Text& s)
     return size;
 }
 
+// Writes the byte c of a string's content at to as a JSON string token has it; returns where the
+// next one goes.
+char* writeEscaped(char* to, Byte c)
+{
+    const quint8 extra = kEscapeExtra[c];
+    if (extra > 1) {
+        to += extra + 1;
+        writeControlEscapeBefore(to, c);
+        return to;
+    }
+    // Without a branch: a backslash that the byte after it overwrites unless it is escaped.
+    *to = '\\';
+    to += extra;
+    *to++ = kEscapeLetter[c];
+    return to;
+}
+
 // Writes s as a JSON string token at to.
 void writeEncoded(char* to, const Text& s)
 {
     *to++ = '"';
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const Byte c = Byte(s[i]);
-        const quint8 extra = kEscapeExtra[c];
-        if (extra > 1) {
-            to += extra + 1;
-            writeControlEscapeBefore(to, c);
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, a backslash written before each quote and backslash. The runs
+    // between them are copied sixteen bytes each: the bytes past a run are written over next, and
+    // the token goes on at least sixteen bytes past it.
+    for (; i + 32 <= s.size(); i += 16) {
+        const char* p = s.data() + i;
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes);
+        if (_mm_movemask_epi8(control) != 0) {
+            for (int k = 0; k < 16; ++k)
+                to = writeEscaped(to, Byte(p[k]));
             continue;
         }
-        // Without a branch: a backslash that the byte after it overwrites unless it is escaped.
-        *to = '\\';
-        to += extra;
-        *to++ = kEscapeLetter[c];
+        unsigned quotes, backslashes;
+        quotesAndBackslashes(p, quotes, backslashes);
+        int from = 0;
+        for (unsigned escaped = quotes | backslashes; escaped != 0; escaped &= escaped - 1) {
+            const int k = __builtin_ctz(escaped);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from)));
+            to += k - from;
+            *to++ = '\\';
+            from = k;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from)));
+        to += 16 - from;
     }
+#endif
+    for (; i < s.size(); ++i)
+        to = writeEscaped(to, Byte(s[i]));
     *to = '"';
-}
-
-// The same where the text stands at the start of where the token goes: written from its end back,
-// each byte after it was read. The bytes before where the next one goes are all read already (the
-// rest of the token takes at least one byte more than the rest of the text), so a backslash can be
-// written there before it is known to stay.
-void writeEncodedInPlace(char* at, qsizetype length, qsizetype size)
-{
-    char* to = at + size;
-    *--to = '"';
-    for (qsizetype i = length; i-- > 0;) {
-        const Byte c = Byte(at[i]);
-        const quint8 extra = kEscapeExtra[c];
-        if (extra > 1) {
-            to = writeControlEscapeBefore(to, c);
-            continue;
-        }
-        *--to = kEscapeLetter[c];
-        to[-1] = '\\';
-        to -= extra;
-    }
-    *--to = '"';
 }
 
 // Copies n bytes to a place before them, over them where the two overlap.
@@ -973,7 +988,8 @@ void Masking::maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype
         return;
     const qsizetype slack = slackFor(end - begin);
     if (depth == 0) {
-        // Decoded where the masked string will stand in the result, after some room.
+        // Decoded where the masked string will stand in the result, after some room, and
+        // encoded there.
         Buffer& b = out.buffer();
         const qsizetype size = b.size();
         const qsizetype place = out.placeOf(begin, slack + end - begin);
@@ -985,13 +1001,19 @@ void Masking::maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype
             b.setSize(size);
             return;
         }
-        if (masked.data() != b.data() + place) {
-            b.setSize(place);
-            b.append(masked.data(), masked.size());
-        }
         const qsizetype encoded = encodedSize(masked);
-        b.setSize(place + encoded);
-        writeEncodedInPlace(b.data() + place, masked.size(), encoded);
+        if (masked.data() == b.data() + place) {
+            // Encoded forward over itself: moved on by more than escaping adds, so that no byte
+            // is written over before it is read (sixteen bytes are read and written at a time,
+            // and a control character takes six).
+            const qsizetype from = place + encoded - masked.size() + 96;
+            b.setSize(from + masked.size());
+            std::memmove(b.data() + from, b.data() + place, size_t(masked.size()));
+            masked = Text(b.data() + from, masked.size());
+        } else {
+            b.setSize(place + encoded);
+        }
+        writeEncoded(b.data() + place, masked);
         b.setSize(size);
         out.replace(begin, end, encoded); // the bytes are in place already
         return;
