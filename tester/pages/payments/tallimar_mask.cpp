@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -178,30 +179,27 @@ public:
     }
     qsizetype find(char c, qsizetype from, qsizetype to) const { return find(c, c, from, to); }
 
-    // The first quote at or after from that a secret name may follow: one before p or t in either
-    // case (only these ASCII letters start a name); -1 when there is none.
-    qsizetype nameQuote(qsizetype from) const
+    // Whether the byte at i is a quote that a secret name may follow: one before p or t in either
+    // case (only these ASCII letters start a name).
+    bool isNameQuote(qsizetype i) const
     {
-#if defined(__SSE2__)
-        const __m128i quote = _mm_set1_epi8('"'), lower = _mm_set1_epi8(0x20), p = _mm_set1_epi8('p'),
-                      t = _mm_set1_epi8('t');
-        for (; from + 17 <= n_; from += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + from));
-            const __m128i next = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + from + 1)), lower);
-            const __m128i hits = _mm_and_si128(_mm_cmpeq_epi8(bytes, quote),
-                                               _mm_or_si128(_mm_cmpeq_epi8(next, p), _mm_cmpeq_epi8(next, t)));
-            const int mask = _mm_movemask_epi8(hits);
-            if (mask != 0)
-                return from + __builtin_ctz(unsigned(mask));
-        }
-#endif
-        for (; from + 1 < n_; ++from) {
-            const Byte next = Byte(p_[from + 1]) | 0x20;
-            if (p_[from] == '"' && (next == 'p' || next == 't'))
-                return from;
-        }
-        return -1;
+        const Byte next = Byte(p_[i + 1]) | 0x20;
+        return p_[i] == '"' && (next == 'p' || next == 't');
     }
+
+#if defined(__SSE2__)
+    // The mask of such quotes in the sixteen bytes from i (the byte after them is read too).
+    unsigned nameQuotes(qsizetype i) const
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + i));
+        const __m128i next =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + i + 1)), _mm_set1_epi8(0x20));
+        const __m128i hits =
+            _mm_and_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                          _mm_or_si128(_mm_cmpeq_epi8(next, _mm_set1_epi8('p')), _mm_cmpeq_epi8(next, _mm_set1_epi8('t'))));
+        return unsigned(_mm_movemask_epi8(hits));
+    }
+#endif
 
     qsizetype indexOf(char c, qsizetype from) const
     {
@@ -232,6 +230,9 @@ public:
 
     qsizetype skipSpaces(qsizetype i) const
     {
+        // Most often there is none: a byte that is no space and starts none.
+        if (i < n_ && Byte(p_[i]) > ' ' && Byte(p_[i]) < 0x80)
+            return i;
         while (i < n_) {
             const qsizetype length = spaceAt(i);
             if (length == 0)
@@ -646,7 +647,8 @@ qsizetype encodedSize(const Text& s)
     qsizetype i = 0;
 #if defined(__SSE2__)
     // Sixteen bytes at a time where they hold no control character: a byte more for each quote
-    // and backslash.
+    // and backslash, counted in two sums of bytes.
+    __m128i sums = _mm_setzero_si128();
     for (; i + 16 <= s.size(); i += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
         const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes);
@@ -657,8 +659,9 @@ qsizetype encodedSize(const Text& s)
         }
         const __m128i escaped =
             _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
-        size += std::popcount(unsigned(_mm_movemask_epi8(escaped)));
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(escaped, _mm_set1_epi8(1)), _mm_setzero_si128()));
     }
+    size += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
 #endif
     for (; i < s.size(); ++i)
         size += kEscapeExtra[Byte(s[i])];
@@ -797,6 +800,12 @@ public:
     }
     Buffer& buffer() { return *out_; }
 
+    // Where source[i], at or after the end of the last replacement, stands in the result.
+    qsizetype resultIndex(qsizetype i) const
+    {
+        return (inPlace_ ? written_ - at_ : started_ ? out_->size() : 0) + i - copied_;
+    }
+
     // Whether the result differs from the source.
     bool finish()
     {
@@ -839,35 +848,73 @@ private:
 // make level k; kMaxDepth for more than that counts.
 int quoteLevel(qsizetype backslashes)
 {
-    int level = 0;
-    while (level < kMaxDepth && ((backslashes + 1) >> level & 1) == 0)
-        ++level;
-    return level;
+    return std::min(std::countr_zero(quint64(backslashes) + 1), kMaxDepth);
 }
 
-// The next secret key name that stands right after a quote, at or after from: its index and
-// length; -1 when there is none.
-qsizetype nextSecretName(const Text& t, qsizetype from, qsizetype& length)
-{
-    for (qsizetype q = t.nameQuote(std::max<qsizetype>(from - 1, 0)); q >= 0; q = t.nameQuote(q + 1)) {
-        length = t.secretNameAt(q + 1);
-        if (length > 0)
-            return q + 1;
+// The secret key names of a text that stand right after a quote, one after another: each block of
+// sixteen bytes is compared once, however many quotes it holds.
+class SecretNames {
+public:
+    explicit SecretNames(const Text& t) : t_(t) {}
+
+    // The next such name at or after from: its index and length; -1 when there is none.
+    qsizetype next(qsizetype from, qsizetype& length)
+    {
+        for (qsizetype q = nameQuote(std::max<qsizetype>(from - 1, 0)); q >= 0; q = nameQuote(q + 1)) {
+            length = t_.secretNameAt(q + 1);
+            if (length > 0)
+                return q + 1;
+        }
+        return -1;
     }
-    return -1;
-}
+
+private:
+    // The first quote at or after from that a secret name may follow, or -1.
+    qsizetype nameQuote(qsizetype from)
+    {
+#if defined(__SSE2__)
+        for (;;) {
+            if (from >= block_ && from < block_ + 16) {
+                const unsigned hits = mask_ & (~0u << (from - block_));
+                if (hits != 0)
+                    return block_ + __builtin_ctz(hits);
+                from = block_ + 16;
+            }
+            if (from + 17 > t_.size())
+                break;
+            block_ = from;
+            mask_ = t_.nameQuotes(from);
+        }
+#endif
+        for (; from + 1 < t_.size(); ++from)
+            if (t_.isNameQuote(from))
+                return from;
+        return -1;
+    }
+
+    const Text& t_;
+    qsizetype block_ = -16; // the block compared last, and where it holds such quotes
+    unsigned mask_ = 0;
+};
 
 // Masks "key": value pairs with a secret key wherever their quotes stand, at any level of
 // escaping, whether or not the text around is JSON. A quote escaped to level k is preceded by
 // 2^k - 1 backslashes (level 0: a plain quote); a string value at that level ends at the first
 // quote whose backslashes count 2^k - 1 modulo 2^(k+1). Only characters inside the value are
-// replaced, so the text keeps its structure.
-bool maskPairs(const Text& t, Buffer& result)
+// replaced, so the text keeps its structure. The names at the indexes passed (in order) are
+// known to need nothing.
+bool maskPairs(const Text& t, Buffer& result, const std::vector<qsizetype>& passed)
 {
     Rewrite out(t, result);
     qsizetype copied = 0; // replacements end here at most
     qsizetype length = 0;
-    for (qsizetype hit = nextSecretName(t, 0, length); hit >= 0; hit = nextSecretName(t, hit + 1, length)) {
+    SecretNames names(t);
+    auto next = passed.begin();
+    for (qsizetype hit = names.next(0, length); hit >= 0; hit = names.next(hit + 1, length)) {
+        while (next != passed.end() && *next < hit)
+            ++next;
+        if (next != passed.end() && *next == hit)
+            continue;
         if (hit == 0 || hit < copied || t[hit - 1] != '"')
             continue;
         const int level = quoteLevel(t.backslashesBefore(hit - 1));
@@ -941,6 +988,8 @@ private:
 
     struct Level {
         Buffer decoded, tokens, pairs;
+        // The secret names in the token pass's result at which the pair pass has nothing to do.
+        std::vector<qsizetype> passed;
     };
     std::array<Level, kMaxDepth + 1> levels_;
     Buffer key_;
@@ -1031,6 +1080,7 @@ void Masking::maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype
 // The JSON tokens of a text: values under a secret key, and the strings inside strings.
 bool Masking::maskTokenValues(Rewrite& out, const Text& t, int depth)
 {
+    levels_[size_t(depth)].passed.clear();
     for (qsizetype i = t.indexOf('"', 0); i >= 0 && i < t.size(); i = t.indexOf('"', i)) {
         bool escaped = false;
         const qsizetype end = t.stringEnd(i, escaped);
@@ -1048,6 +1098,11 @@ bool Masking::maskTokenValues(Rewrite& out, const Text& t, int depth)
                 key = Text(t.data() + i + 1, end - i - 2).isSecretKey();
             }
             if (key) {
+                // What the value becomes ("***", "" or nothing) is what the pair pass leaves as
+                // it is, where it reads the key as the token pass does: as a plain quote, with
+                // the name alone inside.
+                if (!escaped && (i == 0 || t[i - 1] != '\\'))
+                    levels_[size_t(depth)].passed.push_back(out.resultIndex(i) + 1);
                 const qsizetype value = t.skipSpaces(colon + 1);
                 const qsizetype valueEnd = t.skipValue(value);
                 // "" and nothing else decodes to an empty text.
@@ -1076,7 +1131,7 @@ bool Masking::maskRegion(Buffer& in, qsizetype at, qsizetype length, int depth, 
     Rewrite out(t, in, at, tokens(depth));
     const bool changed = maskTokenValues(out, t, depth);
     const Text tokens = out.result();
-    if (!maskPairs(tokens, pairs(depth))) {
+    if (!maskPairs(tokens, pairs(depth), levels_[size_t(depth)].passed)) {
         result = tokens;
         return changed;
     }
@@ -1096,7 +1151,7 @@ bool Masking::maskText(const Text& t, Text& result)
     Rewrite out(t, tokens(0), true);
     const bool changed = maskTokenValues(out, t, 0);
     const Text tokens = changed ? Text(this->tokens(0).view()) : t;
-    if (!maskPairs(tokens, pairs(0))) {
+    if (!maskPairs(tokens, pairs(0), levels_[0].passed)) {
         result = tokens;
         return changed;
     }
