@@ -639,6 +639,31 @@ char* writeControlEscapeBefore(char* to, Byte c)
     return to;
 }
 
+#if defined(__SSE2__)
+// The mask of the bytes among the sixteen at p that escaping doubles (quotes and backslashes);
+// false where a control character stands among them.
+bool doubledBytes(const char* p, unsigned& mask)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes);
+    if (_mm_movemask_epi8(control) != 0)
+        return false;
+    unsigned quotes, backslashes;
+    quotesAndBackslashes(p, quotes, backslashes);
+    mask = quotes | backslashes;
+    return true;
+}
+
+// The bits set in a mask of sixteen: added up in pairs, fours, eights and sixteen.
+int bitCount(unsigned m)
+{
+    m = m - (m >> 1 & 0x5555);
+    m = (m & 0x3333) + (m >> 2 & 0x3333);
+    m = (m + (m >> 4)) & 0x0F0F;
+    return int((m + (m >> 8)) & 0x1F);
+}
+#endif
+
 // The length of s as a JSON string token: in quotes, with quotes, backslashes and control
 // characters escaped.
 qsizetype encodedSize(const Text& s)
@@ -646,26 +671,44 @@ qsizetype encodedSize(const Text& s)
     qsizetype size = s.size() + 2;
     qsizetype i = 0;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time where they hold no control character: a byte more for each quote
-    // and backslash, counted in two sums of bytes.
-    __m128i sums = _mm_setzero_si128();
-    for (; i + 16 <= s.size(); i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
-        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes);
-        if (_mm_movemask_epi8(control) != 0) {
-            for (qsizetype k = i; k < i + 16; ++k)
-                size += kEscapeExtra[Byte(s[k])];
+    for (unsigned doubled; i + 16 <= s.size(); i += 16) {
+        if (doubledBytes(s.data() + i, doubled)) {
+            size += bitCount(doubled);
             continue;
         }
-        const __m128i escaped =
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
-        sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(escaped, _mm_set1_epi8(1)), _mm_setzero_si128()));
+        for (qsizetype k = i; k < i + 16; ++k)
+            size += kEscapeExtra[Byte(s[k])];
     }
-    size += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
 #endif
     for (; i < s.size(); ++i)
         size += kEscapeExtra[Byte(s[i])];
     return size;
+}
+
+// Appends where the bytes at the indexes of s (in order) stand in s written as a JSON string token
+// that starts at start.
+void appendEncodedIndexes(const Text& s, const std::vector<qsizetype>& indexes, qsizetype start,
+                          std::vector<qsizetype>& to)
+{
+    auto index = indexes.begin();
+    qsizetype i = 0;
+    qsizetype at = start + 1; // where s[i] stands
+#if defined(__SSE2__)
+    for (unsigned doubled; index != indexes.end() && i + 16 <= s.size(); i += 16) {
+        if (!doubledBytes(s.data() + i, doubled))
+            break;
+        for (; index != indexes.end() && *index < i + 16; ++index) {
+            const int k = int(*index - i);
+            to.push_back(at + k + bitCount(doubled & ((1u << k) - 1)));
+        }
+        at += 16 + bitCount(doubled);
+    }
+#endif
+    for (; index != indexes.end(); ++index) {
+        for (; i < *index; ++i)
+            at += 1 + kEscapeExtra[Byte(s[i])];
+        to.push_back(at);
+    }
 }
 
 // Writes the byte c of a string's content at to as a JSON string token has it; returns where the
@@ -902,20 +945,24 @@ private:
 // 2^k - 1 backslashes (level 0: a plain quote); a string value at that level ends at the first
 // quote whose backslashes count 2^k - 1 modulo 2^(k+1). Only characters inside the value are
 // replaced, so the text keeps its structure. The names at the indexes passed (in order) are
-// known to need nothing.
-bool maskPairs(const Text& t, Buffer& result, const std::vector<qsizetype>& passed)
+// known to need nothing. Where the names that needed nothing stand in the result goes to quiet.
+bool maskPairs(const Text& t, Buffer& result, const std::vector<qsizetype>& passed, std::vector<qsizetype>* quiet)
 {
     Rewrite out(t, result);
     qsizetype copied = 0; // replacements end here at most
     qsizetype length = 0;
     SecretNames names(t);
     auto next = passed.begin();
+    if (quiet)
+        quiet->clear();
     for (qsizetype hit = names.next(0, length); hit >= 0; hit = names.next(hit + 1, length)) {
+        if (hit < copied)
+            continue;
+        if (quiet)
+            quiet->push_back(out.resultIndex(hit));
         while (next != passed.end() && *next < hit)
             ++next;
         if (next != passed.end() && *next == hit)
-            continue;
-        if (hit == 0 || hit < copied || t[hit - 1] != '"')
             continue;
         const int level = quoteLevel(t.backslashesBefore(hit - 1));
         if (level >= kMaxDepth)
@@ -961,6 +1008,8 @@ bool maskPairs(const Text& t, Buffer& result, const std::vector<qsizetype>& pass
         }
         if (end == begin || t.is(begin, end, replacement))
             continue;
+        if (quiet)
+            quiet->pop_back();
         out.replace(begin, end, replacement);
         copied = end;
     }
@@ -988,8 +1037,9 @@ private:
 
     struct Level {
         Buffer decoded, tokens, pairs;
-        // The secret names in the token pass's result at which the pair pass has nothing to do.
-        std::vector<qsizetype> passed;
+        // The secret names in the token pass's result at which the pair pass has nothing to do,
+        // and those in the pair pass's result at which it had nothing to do.
+        std::vector<qsizetype> passed, quiet;
     };
     std::array<Level, kMaxDepth + 1> levels_;
     Buffer key_;
@@ -1062,6 +1112,7 @@ void Masking::maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype
         } else {
             b.setSize(place + encoded);
         }
+        appendEncodedIndexes(masked, levels_[1].quiet, place, levels_[0].passed);
         writeEncoded(b.data() + place, masked);
         b.setSize(size);
         out.replace(begin, end, encoded); // the bytes are in place already
@@ -1073,8 +1124,11 @@ void Masking::maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype
     decoded.setSize(slack);
     readString(t, begin, decoded);
     Text masked;
-    if (holdsQuote(decoded, slack) && maskRegion(decoded, 0, decoded.size() - slack, depth + 1, t, begin, masked))
+    if (holdsQuote(decoded, slack) && maskRegion(decoded, 0, decoded.size() - slack, depth + 1, t, begin, masked)) {
+        const qsizetype start = out.resultIndex(begin);
         writeEncoded(out.replace(begin, end, encodedSize(masked)), masked);
+        appendEncodedIndexes(masked, levels_[size_t(depth) + 1].quiet, start, levels_[size_t(depth)].passed);
+    }
 }
 
 // The JSON tokens of a text: values under a secret key, and the strings inside strings.
@@ -1131,7 +1185,7 @@ bool Masking::maskRegion(Buffer& in, qsizetype at, qsizetype length, int depth, 
     Rewrite out(t, in, at, tokens(depth));
     const bool changed = maskTokenValues(out, t, depth);
     const Text tokens = out.result();
-    if (!maskPairs(tokens, pairs(depth), levels_[size_t(depth)].passed)) {
+    if (!maskPairs(tokens, pairs(depth), levels_[size_t(depth)].passed, &levels_[size_t(depth)].quiet)) {
         result = tokens;
         return changed;
     }
@@ -1151,7 +1205,7 @@ bool Masking::maskText(const Text& t, Text& result)
     Rewrite out(t, tokens(0), true);
     const bool changed = maskTokenValues(out, t, 0);
     const Text tokens = changed ? Text(this->tokens(0).view()) : t;
-    if (!maskPairs(tokens, pairs(0), levels_[0].passed)) {
+    if (!maskPairs(tokens, pairs(0), levels_[0].passed, nullptr)) {
         result = tokens;
         return changed;
     }
