@@ -243,13 +243,13 @@ public:
     }
 
     // The index after the closing quote of the JSON string that starts at i, or -1 when it does
-    // not close; escaped tells whether a backslash stands inside.
-    qsizetype stringEnd(qsizetype i, bool& escaped) const;
+    // not close; escapes counts the backslashes inside that escape the byte after them.
+    qsizetype stringEnd(qsizetype i, qsizetype& escapes) const;
 
     qsizetype stringEnd(qsizetype i) const
     {
-        bool escaped;
-        return stringEnd(i, escaped);
+        qsizetype escapes;
+        return stringEnd(i, escapes);
     }
 
     // The end of the JSON value that starts at i: a string, an object or array (to its matching
@@ -416,6 +416,15 @@ unsigned escapedBytes(unsigned backslashes, unsigned& carry)
     return escaped;
 }
 
+// The bits set in a mask of sixteen: added up in pairs, fours, eights and sixteen.
+int bitCount(unsigned m)
+{
+    m = m - (m >> 1 & 0x5555);
+    m = (m & 0x3333) + (m >> 2 & 0x3333);
+    m = (m + (m >> 4)) & 0x0F0F;
+    return int((m + (m >> 8)) & 0x1F);
+}
+
 // The masks of quotes and backslashes in the sixteen bytes at p.
 void quotesAndBackslashes(const char* p, unsigned& quotes, unsigned& backslashes)
 {
@@ -425,9 +434,9 @@ void quotesAndBackslashes(const char* p, unsigned& quotes, unsigned& backslashes
 }
 #endif
 
-qsizetype Text::stringEnd(qsizetype i, bool& escaped) const
+qsizetype Text::stringEnd(qsizetype i, qsizetype& escapes) const
 {
-    escaped = false;
+    escapes = 0;
     ++i;
     // An empty string is the most common one that a block does not pay for.
     if (i < n_ && p_[i] == '"')
@@ -443,21 +452,24 @@ qsizetype Text::stringEnd(qsizetype i, bool& escaped) const
                 return i + __builtin_ctz(quotes) + 1;
             continue;
         }
-        const unsigned closing = quotes & ~escapedBytes(backslashes, carry);
+        const unsigned escaped = escapedBytes(backslashes, carry);
+        const unsigned closing = quotes & ~escaped;
         if (closing != 0) {
             const int k = __builtin_ctz(closing);
-            escaped = escaped || (backslashes & ((1u << k) - 1)) != 0;
+            escapes += bitCount(escaped & ((1u << k) - 1));
             return i + k + 1;
         }
-        escaped = escaped || backslashes != 0;
+        escapes += bitCount(escaped);
     }
+    // A byte escaped from the last block on.
+    escapes += carry;
     i += carry;
 #endif
     for (; i < n_; ++i) {
         if (p_[i] == '"')
             return i + 1;
         if (p_[i] == '\\') {
-            escaped = true;
+            ++escapes;
             ++i;
         }
     }
@@ -653,15 +665,6 @@ bool doubledBytes(const char* p, unsigned& mask)
     mask = quotes | backslashes;
     return true;
 }
-
-// The bits set in a mask of sixteen: added up in pairs, fours, eights and sixteen.
-int bitCount(unsigned m)
-{
-    m = m - (m >> 1 & 0x5555);
-    m = (m & 0x3333) + (m >> 2 & 0x3333);
-    m = (m + (m >> 4)) & 0x0F0F;
-    return int((m + (m >> 8)) & 0x1F);
-}
 #endif
 
 // The length of s as a JSON string token: in quotes, with quotes, backslashes and control
@@ -685,10 +688,9 @@ qsizetype encodedSize(const Text& s)
     return size;
 }
 
-// Appends where the bytes at the indexes of s (in order) stand in s written as a JSON string token
-// that starts at start.
-void appendEncodedIndexes(const Text& s, const std::vector<qsizetype>& indexes, qsizetype start,
-                          std::vector<qsizetype>& to)
+// Turns the indexes of bytes of s (in order) into where they stand in s written as a JSON string
+// token that starts at start.
+void toEncodedIndexes(const Text& s, std::vector<qsizetype>& indexes, qsizetype start)
 {
     auto index = indexes.begin();
     qsizetype i = 0;
@@ -699,7 +701,7 @@ void appendEncodedIndexes(const Text& s, const std::vector<qsizetype>& indexes, 
             break;
         for (; index != indexes.end() && *index < i + 16; ++index) {
             const int k = int(*index - i);
-            to.push_back(at + k + bitCount(doubled & ((1u << k) - 1)));
+            *index = at + k + bitCount(doubled & ((1u << k) - 1));
         }
         at += 16 + bitCount(doubled);
     }
@@ -707,7 +709,7 @@ void appendEncodedIndexes(const Text& s, const std::vector<qsizetype>& indexes, 
     for (; index != indexes.end(); ++index) {
         for (; i < *index; ++i)
             at += 1 + kEscapeExtra[Byte(s[i])];
-        to.push_back(at);
+        *index = at;
     }
 }
 
@@ -894,26 +896,14 @@ int quoteLevel(qsizetype backslashes)
     return std::min(std::countr_zero(quint64(backslashes) + 1), kMaxDepth);
 }
 
-// The secret key names of a text that stand right after a quote, one after another: each block of
-// sixteen bytes is compared once, however many quotes it holds.
-class SecretNames {
+// The quotes of a text that a secret name may follow, one after another: each block of sixteen
+// bytes is compared once, however many quotes it holds.
+class NameQuotes {
 public:
-    explicit SecretNames(const Text& t) : t_(t) {}
+    explicit NameQuotes(const Text& t) : t_(t) {}
 
-    // The next such name at or after from: its index and length; -1 when there is none.
-    qsizetype next(qsizetype from, qsizetype& length)
-    {
-        for (qsizetype q = nameQuote(std::max<qsizetype>(from - 1, 0)); q >= 0; q = nameQuote(q + 1)) {
-            length = t_.secretNameAt(q + 1);
-            if (length > 0)
-                return q + 1;
-        }
-        return -1;
-    }
-
-private:
-    // The first quote at or after from that a secret name may follow, or -1.
-    qsizetype nameQuote(qsizetype from)
+    // The first such quote at or after from, or -1.
+    qsizetype next(qsizetype from)
     {
 #if defined(__SSE2__)
         for (;;) {
@@ -935,6 +925,7 @@ private:
         return -1;
     }
 
+private:
     const Text& t_;
     qsizetype block_ = -16; // the block compared last, and where it holds such quotes
     unsigned mask_ = 0;
@@ -950,19 +941,23 @@ bool maskPairs(const Text& t, Buffer& result, const std::vector<qsizetype>& pass
 {
     Rewrite out(t, result);
     qsizetype copied = 0; // replacements end here at most
-    qsizetype length = 0;
-    SecretNames names(t);
+    NameQuotes quotes(t);
     auto next = passed.begin();
     if (quiet)
         quiet->clear();
-    for (qsizetype hit = names.next(0, length); hit >= 0; hit = names.next(hit + 1, length)) {
+    for (qsizetype quote = quotes.next(0); quote >= 0; quote = quotes.next(quote + 1)) {
+        const qsizetype hit = quote + 1;
         if (hit < copied)
+            continue;
+        while (next != passed.end() && *next < hit)
+            ++next;
+        const bool known = next != passed.end() && *next == hit;
+        const qsizetype length = known ? 0 : t.secretNameAt(hit);
+        if (!known && length == 0)
             continue;
         if (quiet)
             quiet->push_back(out.resultIndex(hit));
-        while (next != passed.end() && *next < hit)
-            ++next;
-        if (next != passed.end() && *next == hit)
+        if (known)
             continue;
         const int level = quoteLevel(t.backslashesBefore(hit - 1));
         if (level >= kMaxDepth)
@@ -1033,7 +1028,8 @@ private:
     bool maskRegion(Buffer& in, qsizetype at, qsizetype length, int depth, const Text& parent, qsizetype quote,
                     Text& result);
     bool maskTokenValues(Rewrite& out, const Text& t, int depth);
-    void maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype end, bool escaped, int depth);
+    void passQuietNames(const Text& masked, qsizetype start, int depth);
+    void maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype end, qsizetype escapes, int depth);
 
     struct Level {
         Buffer decoded, tokens, pairs;
@@ -1044,6 +1040,21 @@ private:
     std::array<Level, kMaxDepth + 1> levels_;
     Buffer key_;
 };
+
+// The names at which the pair pass had nothing to do in the masked text of a string at this depth
+// (written as a token at start in the token pass's result): passed over by the pair pass at this
+// depth, where they stand as names escaped once more, and the pair pass needs nothing there
+// either. The list is handed over where this depth has none yet.
+void Masking::passQuietNames(const Text& masked, qsizetype start, int depth)
+{
+    std::vector<qsizetype>& quiet = levels_[size_t(depth) + 1].quiet;
+    std::vector<qsizetype>& passed = levels_[size_t(depth)].passed;
+    toEncodedIndexes(masked, quiet, start);
+    if (passed.empty())
+        passed.swap(quiet);
+    else
+        passed.insert(passed.end(), quiet.begin(), quiet.end());
+}
 
 // Room left before a decoded text, for replacements longer than what they replace.
 qsizetype slackFor(qsizetype length) { return 64 + length / 32; }
@@ -1066,14 +1077,14 @@ bool holdsQuote(const Buffer& b, qsizetype from)
     return from < b.size() && std::memchr(b.data() + from, '"', size_t(b.size() - from));
 }
 
-// A string token t[begin, end) with its content: kept as written unless something inside it
-// was masked.
-void Masking::maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype end, bool escaped, int depth)
+// A string token t[begin, end) with its content, escapes backslashes in it: kept as written
+// unless something inside it was masked.
+void Masking::maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype end, qsizetype escapes, int depth)
 {
     if (depth >= kMaxDepth) {
         Text content(t.data() + begin + 1, end - begin - 2);
         Buffer& decoded = levels_[size_t(depth)].decoded;
-        if (escaped) {
+        if (escapes > 0) {
             decoded.clear();
             readString(t, begin, decoded);
             content = Text(decoded.view());
@@ -1087,32 +1098,36 @@ void Masking::maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype
         return;
     const qsizetype slack = slackFor(end - begin);
     if (depth == 0) {
-        // Decoded where the masked string will stand in the result, after some room, and
-        // encoded there.
+        // Masked and encoded where the string will stand in the result. The masked text is
+        // written from at, past room for what escaping it adds (about what the string's escapes
+        // take), and the string is decoded past it after some more room.
         Buffer& b = out.buffer();
         const qsizetype size = b.size();
-        const qsizetype place = out.placeOf(begin, slack + end - begin);
-        b.setSize(place + slack);
+        const qsizetype lead = escapes + slack;
+        const qsizetype place = out.placeOf(begin, lead + slack + end - begin);
+        const qsizetype at = place + lead;
+        b.setSize(at + slack);
         readString(t, begin, b);
         Text masked;
-        const bool changed = holdsQuote(b, place + slack) && maskRegion(b, place, b.size() - place - slack, 1, t, begin, masked);
+        const bool changed = holdsQuote(b, at + slack) && maskRegion(b, at, b.size() - at - slack, 1, t, begin, masked);
         if (!changed) {
             b.setSize(size);
             return;
         }
         const qsizetype encoded = encodedSize(masked);
-        if (masked.data() == b.data() + place) {
-            // Encoded forward over itself: moved on by more than escaping adds, so that no byte
-            // is written over before it is read (sixteen bytes are read and written at a time,
-            // and a control character takes six).
-            const qsizetype from = place + encoded - masked.size() + 96;
-            b.setSize(from + masked.size());
-            std::memmove(b.data() + from, b.data() + place, size_t(masked.size()));
+        if (masked.data() == b.data() + at) {
+            // Encoded forward over itself, from where it stands on by more than escaping adds, so
+            // that no byte is written over before it is read (sixteen bytes are read and written
+            // at a time, and a control character takes six); moved there first where it is not.
+            const qsizetype from = std::max(at, place + encoded - masked.size() + 96);
+            b.setSize(std::max(place + encoded, from + masked.size()));
+            if (from != at)
+                std::memmove(b.data() + from, b.data() + at, size_t(masked.size()));
             masked = Text(b.data() + from, masked.size());
         } else {
             b.setSize(place + encoded);
         }
-        appendEncodedIndexes(masked, levels_[1].quiet, place, levels_[0].passed);
+        passQuietNames(masked, place, 0);
         writeEncoded(b.data() + place, masked);
         b.setSize(size);
         out.replace(begin, end, encoded); // the bytes are in place already
@@ -1127,7 +1142,7 @@ void Masking::maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype
     if (holdsQuote(decoded, slack) && maskRegion(decoded, 0, decoded.size() - slack, depth + 1, t, begin, masked)) {
         const qsizetype start = out.resultIndex(begin);
         writeEncoded(out.replace(begin, end, encodedSize(masked)), masked);
-        appendEncodedIndexes(masked, levels_[size_t(depth) + 1].quiet, start, levels_[size_t(depth)].passed);
+        passQuietNames(masked, start, depth);
     }
 }
 
@@ -1136,8 +1151,9 @@ bool Masking::maskTokenValues(Rewrite& out, const Text& t, int depth)
 {
     levels_[size_t(depth)].passed.clear();
     for (qsizetype i = t.indexOf('"', 0); i >= 0 && i < t.size(); i = t.indexOf('"', i)) {
-        bool escaped = false;
-        const qsizetype end = t.stringEnd(i, escaped);
+        qsizetype escapes = 0;
+        const qsizetype end = t.stringEnd(i, escapes);
+        const bool escaped = escapes > 0;
         if (end < 0) // a quote that never closes: the rest is plain text
             break;
         const qsizetype colon = t.skipSpaces(end);
@@ -1168,7 +1184,7 @@ bool Masking::maskTokenValues(Rewrite& out, const Text& t, int depth)
             }
         }
         if (escaped || depth >= kMaxDepth)
-            maskString(out, t, i, end, escaped, depth);
+            maskString(out, t, i, end, escapes, depth);
         i = end;
     }
     return out.finish();
