@@ -194,9 +194,9 @@ public:
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + i));
         const __m128i next =
             _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + i + 1)), _mm_set1_epi8(0x20));
-        const __m128i hits =
-            _mm_and_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
-                          _mm_or_si128(_mm_cmpeq_epi8(next, _mm_set1_epi8('p')), _mm_cmpeq_epi8(next, _mm_set1_epi8('t'))));
+        const __m128i hits = _mm_and_si128(
+            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+            _mm_or_si128(_mm_cmpeq_epi8(next, _mm_set1_epi8('p')), _mm_cmpeq_epi8(next, _mm_set1_epi8('t'))));
         return unsigned(_mm_movemask_epi8(hits));
     }
 #endif
@@ -522,7 +522,8 @@ int decodeBlock(const char* p, char* to, qsizetype& written)
         written += k - from;
         from = k + 1;
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + written), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + written),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from)));
     written += stop - from;
     return stop;
 }
@@ -753,7 +754,8 @@ void writeEncoded(char* to, const Text& s)
         int from = 0;
         for (unsigned escaped = quotes | backslashes; escaped != 0; escaped &= escaped - 1) {
             const int k = __builtin_ctz(escaped);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from)));
             to += k - from;
             *to++ = '\\';
             from = k;
@@ -891,10 +893,7 @@ private:
 
 // The level of escaping of a quote after this many backslashes: 2^k - 1 of them (modulo 2^(k+1))
 // make level k; kMaxDepth for more than that counts.
-int quoteLevel(qsizetype backslashes)
-{
-    return std::min(std::countr_zero(quint64(backslashes) + 1), kMaxDepth);
-}
+int quoteLevel(qsizetype backslashes) { return std::min(std::countr_zero(quint64(backslashes) + 1), kMaxDepth); }
 
 // The quotes of a text that a secret name may follow, one after another: each block of sixteen
 // bytes is compared once, however many quotes it holds.
@@ -1077,7 +1076,7 @@ bool holdsQuote(const Buffer& b, qsizetype from)
     return from < b.size() && std::memchr(b.data() + from, '"', size_t(b.size() - from));
 }
 
-// A string token t[begin, end) with its content, escapes backslashes in it: kept as written
+// A string token t[begin, end), with this many escapes in it, and its content: kept as written
 // unless something inside it was masked.
 void Masking::maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype end, qsizetype escapes, int depth)
 {
