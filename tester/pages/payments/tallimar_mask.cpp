@@ -689,31 +689,6 @@ qsizetype encodedSize(const Text& s)
     return size;
 }
 
-// Turns the indexes of bytes of s (in order) into where they stand in s written as a JSON string
-// token that starts at start.
-void toEncodedIndexes(const Text& s, std::vector<qsizetype>& indexes, qsizetype start)
-{
-    auto index = indexes.begin();
-    qsizetype i = 0;
-    qsizetype at = start + 1; // where s[i] stands
-#if defined(__SSE2__)
-    for (unsigned doubled; index != indexes.end() && i + 16 <= s.size(); i += 16) {
-        if (!doubledBytes(s.data() + i, doubled))
-            break;
-        for (; index != indexes.end() && *index < i + 16; ++index) {
-            const int k = int(*index - i);
-            *index = at + k + bitCount(doubled & ((1u << k) - 1));
-        }
-        at += 16 + bitCount(doubled);
-    }
-#endif
-    for (; index != indexes.end(); ++index) {
-        for (; i < *index; ++i)
-            at += 1 + kEscapeExtra[Byte(s[i])];
-        *index = at;
-    }
-}
-
 // Writes the byte c of a string's content at to as a JSON string token has it; returns where the
 // next one goes.
 char* writeEscaped(char* to, Byte c)
@@ -895,6 +870,11 @@ private:
 // make level k; kMaxDepth for more than that counts.
 int quoteLevel(qsizetype backslashes) { return std::min(std::countr_zero(quint64(backslashes) + 1), kMaxDepth); }
 
+// The bytes [begin, end) of a text.
+struct Span {
+    qsizetype begin, end;
+};
+
 // The quotes of a text that a secret name may follow, one after another: each block of sixteen
 // bytes is compared once, however many quotes it holds.
 class NameQuotes {
@@ -934,29 +914,31 @@ private:
 // escaping, whether or not the text around is JSON. A quote escaped to level k is preceded by
 // 2^k - 1 backslashes (level 0: a plain quote); a string value at that level ends at the first
 // quote whose backslashes count 2^k - 1 modulo 2^(k+1). Only characters inside the value are
-// replaced, so the text keeps its structure. The names at the indexes passed (in order) are
-// known to need nothing. Where the names that needed nothing stand in the result goes to quiet.
-bool maskPairs(const Text& t, Buffer& result, const std::vector<qsizetype>& passed, std::vector<qsizetype>* quiet)
+// replaced, so the text keeps its structure. The names at the indexes passed, and those after the
+// quotes inside a quiet span past its first byte (both in order), are known to need nothing.
+bool maskPairs(const Text& t, Buffer& result, const std::vector<qsizetype>& passed, const std::vector<Span>& quiet)
 {
     Rewrite out(t, result);
     qsizetype copied = 0; // replacements end here at most
     NameQuotes quotes(t);
     auto next = passed.begin();
-    if (quiet)
-        quiet->clear();
+    auto span = quiet.begin();
     for (qsizetype quote = quotes.next(0); quote >= 0; quote = quotes.next(quote + 1)) {
+        while (span != quiet.end() && span->end <= quote)
+            ++span;
+        if (span != quiet.end() && span->begin < quote) {
+            quote = span->end - 1;
+            continue;
+        }
         const qsizetype hit = quote + 1;
         if (hit < copied)
             continue;
         while (next != passed.end() && *next < hit)
             ++next;
-        const bool known = next != passed.end() && *next == hit;
-        const qsizetype length = known ? 0 : t.secretNameAt(hit);
-        if (!known && length == 0)
+        if (next != passed.end() && *next == hit)
             continue;
-        if (quiet)
-            quiet->push_back(out.resultIndex(hit));
-        if (known)
+        const qsizetype length = t.secretNameAt(hit);
+        if (length == 0)
             continue;
         const int level = quoteLevel(t.backslashesBefore(hit - 1));
         if (level >= kMaxDepth)
@@ -1002,8 +984,6 @@ bool maskPairs(const Text& t, Buffer& result, const std::vector<qsizetype>& pass
         }
         if (end == begin || t.is(begin, end, replacement))
             continue;
-        if (quiet)
-            quiet->pop_back();
         out.replace(begin, end, replacement);
         copied = end;
     }
@@ -1027,32 +1007,30 @@ private:
     bool maskRegion(Buffer& in, qsizetype at, qsizetype length, int depth, const Text& parent, qsizetype quote,
                     Text& result);
     bool maskTokenValues(Rewrite& out, const Text& t, int depth);
-    void passQuietNames(const Text& masked, qsizetype start, int depth);
     void maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype end, qsizetype escapes, int depth);
+    void notePairsKept(qsizetype start, qsizetype length, int depth);
 
     struct Level {
         Buffer decoded, tokens, pairs;
         // The secret names in the token pass's result at which the pair pass has nothing to do,
-        // and those in the pair pass's result at which it had nothing to do.
-        std::vector<qsizetype> passed, quiet;
+        // and the spans of it where no name needs anything.
+        std::vector<qsizetype> passed;
+        std::vector<Span> quiet;
+        // Whether the pair pass replaced nothing, the last time.
+        bool pairsKept = false;
     };
     std::array<Level, kMaxDepth + 1> levels_;
     Buffer key_;
 };
 
-// The names at which the pair pass had nothing to do in the masked text of a string at this depth
-// (written as a token at start in the token pass's result): passed over by the pair pass at this
-// depth, where they stand as names escaped once more, and the pair pass needs nothing there
-// either. The list is handed over where this depth has none yet.
-void Masking::passQuietNames(const Text& masked, qsizetype start, int depth)
+// A string of this depth encoded anew at start in the token pass's result, length bytes: where the
+// pair pass replaced nothing in its masked text, it has nothing to do at the names inside the
+// token either, as they are that text's names escaped once more. Only the opening quote, which
+// stands for nothing in that text, is looked at as ever.
+void Masking::notePairsKept(qsizetype start, qsizetype length, int depth)
 {
-    std::vector<qsizetype>& quiet = levels_[size_t(depth) + 1].quiet;
-    std::vector<qsizetype>& passed = levels_[size_t(depth)].passed;
-    toEncodedIndexes(masked, quiet, start);
-    if (passed.empty())
-        passed.swap(quiet);
-    else
-        passed.insert(passed.end(), quiet.begin(), quiet.end());
+    if (levels_[size_t(depth) + 1].pairsKept)
+        levels_[size_t(depth)].quiet.push_back({start, start + length - 1});
 }
 
 // Room left before a decoded text, for replacements longer than what they replace.
@@ -1126,7 +1104,7 @@ void Masking::maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype
         } else {
             b.setSize(place + encoded);
         }
-        passQuietNames(masked, place, 0);
+        notePairsKept(place, encoded, 0);
         writeEncoded(b.data() + place, masked);
         b.setSize(size);
         out.replace(begin, end, encoded); // the bytes are in place already
@@ -1140,8 +1118,9 @@ void Masking::maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype
     Text masked;
     if (holdsQuote(decoded, slack) && maskRegion(decoded, 0, decoded.size() - slack, depth + 1, t, begin, masked)) {
         const qsizetype start = out.resultIndex(begin);
-        writeEncoded(out.replace(begin, end, encodedSize(masked)), masked);
-        passQuietNames(masked, start, depth);
+        const qsizetype encoded = encodedSize(masked);
+        writeEncoded(out.replace(begin, end, encoded), masked);
+        notePairsKept(start, encoded, depth);
     }
 }
 
@@ -1149,6 +1128,7 @@ void Masking::maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype
 bool Masking::maskTokenValues(Rewrite& out, const Text& t, int depth)
 {
     levels_[size_t(depth)].passed.clear();
+    levels_[size_t(depth)].quiet.clear();
     for (qsizetype i = t.indexOf('"', 0); i >= 0 && i < t.size(); i = t.indexOf('"', i)) {
         qsizetype escapes = 0;
         const qsizetype end = t.stringEnd(i, escapes);
@@ -1200,7 +1180,9 @@ bool Masking::maskRegion(Buffer& in, qsizetype at, qsizetype length, int depth, 
     Rewrite out(t, in, at, tokens(depth));
     const bool changed = maskTokenValues(out, t, depth);
     const Text tokens = out.result();
-    if (!maskPairs(tokens, pairs(depth), levels_[size_t(depth)].passed, &levels_[size_t(depth)].quiet)) {
+    Level& level = levels_[size_t(depth)];
+    level.pairsKept = !maskPairs(tokens, pairs(depth), level.passed, level.quiet);
+    if (level.pairsKept) {
         result = tokens;
         return changed;
     }
@@ -1220,7 +1202,7 @@ bool Masking::maskText(const Text& t, Text& result)
     Rewrite out(t, tokens(0), true);
     const bool changed = maskTokenValues(out, t, 0);
     const Text tokens = changed ? Text(this->tokens(0).view()) : t;
-    if (!maskPairs(tokens, pairs(0), levels_[0].passed, nullptr)) {
+    if (!maskPairs(tokens, pairs(0), levels_[0].passed, levels_[0].quiet)) {
         result = tokens;
         return changed;
     }
