@@ -885,17 +885,19 @@ public:
     qsizetype next(qsizetype from)
     {
 #if defined(__SSE2__)
-        for (;;) {
-            if (from >= block_ && from < block_ + 16) {
-                const unsigned hits = mask_ & (~0u << (from - block_));
-                if (hits != 0)
-                    return block_ + __builtin_ctz(hits);
-                from = block_ + 16;
+        if (from >= block_ && from < block_ + 16) {
+            const unsigned hits = mask_ & (~0u << (from - block_));
+            if (hits != 0)
+                return block_ + __builtin_ctz(hits);
+            from = block_ + 16;
+        }
+        for (; from + 17 <= t_.size(); from += 16) {
+            const unsigned hits = t_.nameQuotes(from);
+            if (hits != 0) {
+                block_ = from;
+                mask_ = hits;
+                return from + __builtin_ctz(hits);
             }
-            if (from + 17 > t_.size())
-                break;
-            block_ = from;
-            mask_ = t_.nameQuotes(from);
         }
 #endif
         for (; from + 1 < t_.size(); ++from)
