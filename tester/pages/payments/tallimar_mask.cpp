@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -178,30 +179,27 @@ public:
     }
     qsizetype find(char c, qsizetype from, qsizetype to) const { return find(c, c, from, to); }
 
-    // The first quote at or after from that a secret name may follow: one before p or t in either
-    // case (only these ASCII letters start a name); -1 when there is none.
-    qsizetype nameQuote(qsizetype from) const
+    // Whether the byte at i is a quote that a secret name may follow: one before p or t in either
+    // case (only these ASCII letters start a name).
+    bool isNameQuote(qsizetype i) const
     {
-#if defined(__SSE2__)
-        const __m128i quote = _mm_set1_epi8('"'), lower = _mm_set1_epi8(0x20), p = _mm_set1_epi8('p'),
-                      t = _mm_set1_epi8('t');
-        for (; from + 17 <= n_; from += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + from));
-            const __m128i next = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + from + 1)), lower);
-            const __m128i hits = _mm_and_si128(_mm_cmpeq_epi8(bytes, quote),
-                                               _mm_or_si128(_mm_cmpeq_epi8(next, p), _mm_cmpeq_epi8(next, t)));
-            const int mask = _mm_movemask_epi8(hits);
-            if (mask != 0)
-                return from + __builtin_ctz(unsigned(mask));
-        }
-#endif
-        for (; from + 1 < n_; ++from) {
-            const Byte next = Byte(p_[from + 1]) | 0x20;
-            if (p_[from] == '"' && (next == 'p' || next == 't'))
-                return from;
-        }
-        return -1;
+        const Byte next = Byte(p_[i + 1]) | 0x20;
+        return p_[i] == '"' && (next == 'p' || next == 't');
     }
+
+#if defined(__SSE2__)
+    // The mask of such quotes in the sixteen bytes from i (the byte after them is read too).
+    unsigned nameQuotes(qsizetype i) const
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + i));
+        const __m128i next =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + i + 1)), _mm_set1_epi8(0x20));
+        const __m128i hits = _mm_and_si128(
+            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+            _mm_or_si128(_mm_cmpeq_epi8(next, _mm_set1_epi8('p')), _mm_cmpeq_epi8(next, _mm_set1_epi8('t'))));
+        return unsigned(_mm_movemask_epi8(hits));
+    }
+#endif
 
     qsizetype indexOf(char c, qsizetype from) const
     {
@@ -232,6 +230,9 @@ public:
 
     qsizetype skipSpaces(qsizetype i) const
     {
+        // Most often there is none: a byte that is no space and starts none.
+        if (i < n_ && Byte(p_[i]) > ' ' && Byte(p_[i]) < 0x80)
+            return i;
         while (i < n_) {
             const qsizetype length = spaceAt(i);
             if (length == 0)
@@ -242,13 +243,13 @@ public:
     }
 
     // The index after the closing quote of the JSON string that starts at i, or -1 when it does
-    // not close; escaped tells whether a backslash stands inside.
-    qsizetype stringEnd(qsizetype i, bool& escaped) const;
+    // not close; escapes counts the backslashes inside that escape the byte after them.
+    qsizetype stringEnd(qsizetype i, qsizetype& escapes) const;
 
     qsizetype stringEnd(qsizetype i) const
     {
-        bool escaped;
-        return stringEnd(i, escaped);
+        qsizetype escapes;
+        return stringEnd(i, escapes);
     }
 
     // The end of the JSON value that starts at i: a string, an object or array (to its matching
@@ -399,54 +400,80 @@ private:
 
 bool operator==(const Text& a, std::string_view b) { return a.mid(0, a.size()) == b; }
 
-// The quotes and backslashes of a text one after another: each block of sixteen bytes is compared
-// once, however many of them it holds.
-class QuotesAndBackslashes {
-public:
-    explicit QuotesAndBackslashes(const Text& t) : t_(t) {}
-
-    // The first quote or backslash at or after from, or the text's size.
-    qsizetype next(qsizetype from)
-    {
-        if (from < t_.size() && (t_[from] == '"' || t_[from] == '\\'))
-            return from;
 #if defined(__SSE2__)
-        for (;;) {
-            if (from >= block_ && from < block_ + 16) {
-                const unsigned hits = mask_ & (~0u << (from - block_));
-                if (hits != 0)
-                    return block_ + __builtin_ctz(hits);
-                from = block_ + 16;
-            }
-            if (from + 16 > t_.size())
-                break;
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t_.data() + from));
-            block_ = from;
-            mask_ = unsigned(_mm_movemask_epi8(
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')))));
-        }
-#endif
-        return t_.find('"', '\\', from, t_.size());
-    }
-
-private:
-    const Text& t_;
-    qsizetype block_ = -16; // the block compared last, and where it holds one
-    unsigned mask_ = 0;
-};
-
-qsizetype Text::stringEnd(qsizetype i, bool& escaped) const
+// The bytes of a block of sixteen that a backslash escapes, from the mask of its backslashes; carry
+// tells whether its first byte is escaped by a backslash before the block, and is set to whether
+// the byte after it is. A backslash escapes the byte after it unless it is escaped itself: in a
+// run of backslashes every second one escapes. The runs that start on an even bit are told from
+// those that start on an odd one by the carries of a subtraction, all runs at once.
+unsigned escapedBytes(unsigned backslashes, unsigned& carry)
 {
-    escaped = false;
-    QuotesAndBackslashes specials(*this);
-    for (++i;; i += 2) {
-        i = specials.next(i);
-        if (i >= n_)
-            return -1;
+    constexpr unsigned odd = 0xAAAAAAAAu;
+    const unsigned starts = backslashes & ~carry;
+    const unsigned escapes = (((starts << 1) | odd) - starts) ^ odd;
+    const unsigned escaped = (escapes ^ (backslashes | carry)) & 0xFFFF;
+    carry = (escapes & backslashes) >> 15 & 1;
+    return escaped;
+}
+
+// The bits set in a mask of sixteen: added up in pairs, fours, eights and sixteen.
+int bitCount(unsigned m)
+{
+    m = m - (m >> 1 & 0x5555);
+    m = (m & 0x3333) + (m >> 2 & 0x3333);
+    m = (m + (m >> 4)) & 0x0F0F;
+    return int((m + (m >> 8)) & 0x1F);
+}
+
+// The masks of quotes and backslashes in the sixteen bytes at p.
+void quotesAndBackslashes(const char* p, unsigned& quotes, unsigned& backslashes)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    quotes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))));
+    backslashes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
+}
+#endif
+
+qsizetype Text::stringEnd(qsizetype i, qsizetype& escapes) const
+{
+    escapes = 0;
+    ++i;
+    // An empty string is the most common one that a block does not pay for.
+    if (i < n_ && p_[i] == '"')
+        return i + 1;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: the first quote no backslash escapes closes the string.
+    unsigned carry = 0;
+    for (; i + 16 <= n_; i += 16) {
+        unsigned quotes, backslashes;
+        quotesAndBackslashes(p_ + i, quotes, backslashes);
+        if ((backslashes | carry) == 0) {
+            if (quotes != 0)
+                return i + __builtin_ctz(quotes) + 1;
+            continue;
+        }
+        const unsigned escaped = escapedBytes(backslashes, carry);
+        const unsigned closing = quotes & ~escaped;
+        if (closing != 0) {
+            const int k = __builtin_ctz(closing);
+            escapes += bitCount(escaped & ((1u << k) - 1));
+            return i + k + 1;
+        }
+        escapes += bitCount(escaped);
+    }
+    // A byte escaped from the last block on.
+    escapes += carry;
+    i += carry;
+#endif
+    for (; i < n_; ++i) {
         if (p_[i] == '"')
             return i + 1;
-        escaped = true;
+        if (p_[i] == '\\') {
+            ++escapes;
+            ++i;
+        }
     }
+    return -1;
 }
 
 // Appends raw text to a string's content (written from floor on); a low surrogate at its start
@@ -462,25 +489,87 @@ inline void appendRun(Buffer& out, const char* p, qsizetype n, qsizetype floor)
     out.append(p, n);
 }
 
+#if defined(__SSE2__)
+// Decodes the sixteen bytes at p to to, as far as they decode to themselves or to the byte a \",
+// \\ or \/ escape stands for: up to a quote that closes the string, the backslash of another
+// escape or of one that the block's end cuts, or the block's end. Returns where it stopped in the
+// block, with the bytes written. Reads 32 bytes at p and writes up to 32 at to.
+int decodeBlock(const char* p, char* to, qsizetype& written)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    unsigned quotes, backslashes;
+    quotesAndBackslashes(p, quotes, backslashes);
+    if (backslashes == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes);
+        const int stop = quotes != 0 ? __builtin_ctz(quotes) : 16;
+        written = stop;
+        return stop;
+    }
+    unsigned cut = 0;
+    const unsigned escaped = escapedBytes(backslashes, cut);
+    const unsigned slashes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/'))));
+    const unsigned others = escaped & ~(quotes | backslashes | slashes);
+    const unsigned stops = (quotes & ~escaped) | others >> 1 | cut << 15;
+    const int stop = stops != 0 ? __builtin_ctz(stops) : 16;
+    // The runs between the backslashes left out, sixteen bytes copied for each.
+    unsigned dropped = escaped >> 1 & ((1u << stop) - 1);
+    int from = 0;
+    written = 0;
+    for (; dropped != 0; dropped &= dropped - 1) {
+        const int k = __builtin_ctz(dropped);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + written),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from)));
+        written += k - from;
+        from = k + 1;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + written),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from)));
+    written += stop - from;
+    return stop;
+}
+#endif
+
 // Appends the content of the JSON string token that starts with the quote at i and closes,
 // unescaped. With a limit, stops (and says false) once the content is longer.
 bool readString(const Text& t, qsizetype i, Buffer& decoded, qsizetype limit = -1)
 {
     const qsizetype floor = decoded.size();
-    QuotesAndBackslashes specials(t);
+    // Whether what was appended last may end in a high surrogate that a low one after it joins: a
+    // \u escape or an escaped character that is no ASCII.
+    bool joinable = false;
     for (++i; i < t.size();) {
         if (limit >= 0 && decoded.size() - floor > limit)
             return false;
-        // The run up to the next quote or backslash in one piece.
-        const qsizetype run = specials.next(i);
-        if (limit >= 0 && decoded.size() - floor + run - i > limit)
-            return false;
-        appendRun(decoded, t.data() + i, run - i, floor);
+        qsizetype run; // the end of the run of bytes up to the next quote or backslash
+#if defined(__SSE2__)
+        if (!joinable && i + 32 <= t.size()) {
+            decoded.reserve(decoded.size() + 32);
+            qsizetype written;
+            const int stop = decodeBlock(t.data() + i, decoded.end(), written);
+            decoded.setSize(decoded.size() + written);
+            if (stop == 16) {
+                i += 16;
+                continue;
+            }
+            run = i + stop;
+        } else
+#endif
+        {
+            run = t.find('"', '\\', i, t.size());
+            if (limit >= 0 && decoded.size() - floor + run - i > limit)
+                return false;
+            appendRun(decoded, t.data() + i, run - i, floor);
+        }
+        joinable = false;
         if (run >= t.size() || t[run] == '"')
             break;
         i = run + 1;
         if (i >= t.size())
             break;
+        if (t[i] == '"' || t[i] == '\\' || t[i] == '/') {
+            decoded.append(t[i++]);
+            continue;
+        }
         switch (t[i]) {
         case 'n': decoded.append('\n'); ++i; break;
         case 'r': decoded.append('\r'); ++i; break;
@@ -505,6 +594,7 @@ bool readString(const Text& t, qsizetype i, Buffer& decoded, qsizetype limit = -
             if (ok) {
                 appendUnit(decoded, v, floor);
                 i = next; // four letters or digits: four characters
+                joinable = true;
             } else {
                 decoded.append('u');
                 ++i;
@@ -519,6 +609,7 @@ bool readString(const Text& t, qsizetype i, Buffer& decoded, qsizetype limit = -
             const qsizetype length = std::min(sequenceLength(Byte(t[i])), t.size() - i);
             appendRun(decoded, t.data() + i, length, floor);
             i += length;
+            joinable = true;
         }
         }
     }
@@ -536,67 +627,121 @@ constexpr auto kEscapeExtra = [] {
     return extra;
 }();
 
-// Writes the escape of c (one with extra bytes) ending before to; returns where it starts.
-char* writeEscapeBefore(char* to, Byte c)
+// The byte written for a byte that takes at most one byte more: itself, or the letter of its
+// escape after the backslash.
+constexpr auto kEscapeLetter = [] {
+    std::array<char, 256> letter{};
+    for (int c = 0; c < 256; ++c)
+        letter[size_t(c)] = char(c);
+    letter[size_t('\n')] = 'n';
+    letter[size_t('\r')] = 'r';
+    letter[size_t('\t')] = 't';
+    return letter;
+}();
+
+// Writes the escape \u00xx of a control character c ending before to; returns where it starts.
+char* writeControlEscapeBefore(char* to, Byte c)
 {
     static constexpr char kHex[] = "0123456789abcdef";
-    switch (c) {
-    case '"': *--to = '"'; break;
-    case '\\': *--to = '\\'; break;
-    case '\n': *--to = 'n'; break;
-    case '\r': *--to = 'r'; break;
-    case '\t': *--to = 't'; break;
-    default:
-        *--to = kHex[c & 0xF];
-        *--to = kHex[c >> 4];
-        *--to = '0';
-        *--to = '0';
-        *--to = 'u';
-    }
+    *--to = kHex[c & 0xF];
+    *--to = kHex[c >> 4];
+    *--to = '0';
+    *--to = '0';
+    *--to = 'u';
     *--to = '\\';
     return to;
 }
+
+#if defined(__SSE2__)
+// The mask of the bytes among the sixteen at p that escaping doubles (quotes and backslashes);
+// false where a control character stands among them.
+bool doubledBytes(const char* p, unsigned& mask)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes);
+    if (_mm_movemask_epi8(control) != 0)
+        return false;
+    unsigned quotes, backslashes;
+    quotesAndBackslashes(p, quotes, backslashes);
+    mask = quotes | backslashes;
+    return true;
+}
+#endif
 
 // The length of s as a JSON string token: in quotes, with quotes, backslashes and control
 // characters escaped.
 qsizetype encodedSize(const Text& s)
 {
     qsizetype size = s.size() + 2;
-    for (qsizetype i = 0; i < s.size(); ++i)
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    for (unsigned doubled; i + 16 <= s.size(); i += 16) {
+        if (doubledBytes(s.data() + i, doubled)) {
+            size += bitCount(doubled);
+            continue;
+        }
+        for (qsizetype k = i; k < i + 16; ++k)
+            size += kEscapeExtra[Byte(s[k])];
+    }
+#endif
+    for (; i < s.size(); ++i)
         size += kEscapeExtra[Byte(s[i])];
     return size;
+}
+
+// Writes the byte c of a string's content at to as a JSON string token has it; returns where the
+// next one goes.
+char* writeEscaped(char* to, Byte c)
+{
+    const quint8 extra = kEscapeExtra[c];
+    if (extra > 1) {
+        to += extra + 1;
+        writeControlEscapeBefore(to, c);
+        return to;
+    }
+    // Without a branch: a backslash that the byte after it overwrites unless it is escaped.
+    *to = '\\';
+    to += extra;
+    *to++ = kEscapeLetter[c];
+    return to;
 }
 
 // Writes s as a JSON string token at to.
 void writeEncoded(char* to, const Text& s)
 {
     *to++ = '"';
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const Byte c = Byte(s[i]);
-        if (kEscapeExtra[c] == 0) {
-            *to++ = char(c);
-        } else {
-            to += kEscapeExtra[c] + 1;
-            writeEscapeBefore(to, c);
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, a backslash written before each quote and backslash. The runs
+    // between them are copied sixteen bytes each: the bytes past a run are written over next, and
+    // the token goes on at least sixteen bytes past it.
+    for (; i + 32 <= s.size(); i += 16) {
+        const char* p = s.data() + i;
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes);
+        if (_mm_movemask_epi8(control) != 0) {
+            for (int k = 0; k < 16; ++k)
+                to = writeEscaped(to, Byte(p[k]));
+            continue;
         }
+        unsigned quotes, backslashes;
+        quotesAndBackslashes(p, quotes, backslashes);
+        int from = 0;
+        for (unsigned escaped = quotes | backslashes; escaped != 0; escaped &= escaped - 1) {
+            const int k = __builtin_ctz(escaped);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from)));
+            to += k - from;
+            *to++ = '\\';
+            from = k;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from)));
+        to += 16 - from;
     }
+#endif
+    for (; i < s.size(); ++i)
+        to = writeEscaped(to, Byte(s[i]));
     *to = '"';
-}
-
-// The same where the text stands at the start of where the token goes: written from its end back,
-// each byte after it was read.
-void writeEncodedInPlace(char* at, qsizetype length, qsizetype size)
-{
-    char* to = at + size;
-    *--to = '"';
-    for (qsizetype i = length; i-- > 0;) {
-        const Byte c = Byte(at[i]);
-        if (kEscapeExtra[c] == 0)
-            *--to = char(c);
-        else
-            to = writeEscapeBefore(to, c);
-    }
-    *--to = '"';
 }
 
 // Copies n bytes to a place before them, over them where the two overlap.
@@ -677,6 +822,12 @@ public:
     }
     Buffer& buffer() { return *out_; }
 
+    // Where source[i], at or after the end of the last replacement, stands in the result.
+    qsizetype resultIndex(qsizetype i) const
+    {
+        return (inPlace_ ? written_ - at_ : started_ ? out_->size() : 0) + i - copied_;
+    }
+
     // Whether the result differs from the source.
     bool finish()
     {
@@ -717,38 +868,79 @@ private:
 
 // The level of escaping of a quote after this many backslashes: 2^k - 1 of them (modulo 2^(k+1))
 // make level k; kMaxDepth for more than that counts.
-int quoteLevel(qsizetype backslashes)
-{
-    int level = 0;
-    while (level < kMaxDepth && ((backslashes + 1) >> level & 1) == 0)
-        ++level;
-    return level;
-}
+int quoteLevel(qsizetype backslashes) { return std::min(std::countr_zero(quint64(backslashes) + 1), kMaxDepth); }
 
-// The next secret key name that stands right after a quote, at or after from: its index and
-// length; -1 when there is none.
-qsizetype nextSecretName(const Text& t, qsizetype from, qsizetype& length)
-{
-    for (qsizetype q = t.nameQuote(std::max<qsizetype>(from - 1, 0)); q >= 0; q = t.nameQuote(q + 1)) {
-        length = t.secretNameAt(q + 1);
-        if (length > 0)
-            return q + 1;
+// The bytes [begin, end) of a text.
+struct Span {
+    qsizetype begin, end;
+};
+
+// The quotes of a text that a secret name may follow, one after another: each block of sixteen
+// bytes is compared once, however many quotes it holds.
+class NameQuotes {
+public:
+    explicit NameQuotes(const Text& t) : t_(t) {}
+
+    // The first such quote at or after from, or -1.
+    qsizetype next(qsizetype from)
+    {
+#if defined(__SSE2__)
+        if (from >= block_ && from < block_ + 16) {
+            const unsigned hits = mask_ & (~0u << (from - block_));
+            if (hits != 0)
+                return block_ + __builtin_ctz(hits);
+            from = block_ + 16;
+        }
+        for (; from + 17 <= t_.size(); from += 16) {
+            const unsigned hits = t_.nameQuotes(from);
+            if (hits != 0) {
+                block_ = from;
+                mask_ = hits;
+                return from + __builtin_ctz(hits);
+            }
+        }
+#endif
+        for (; from + 1 < t_.size(); ++from)
+            if (t_.isNameQuote(from))
+                return from;
+        return -1;
     }
-    return -1;
-}
+
+private:
+    const Text& t_;
+    qsizetype block_ = -16; // the block compared last, and where it holds such quotes
+    unsigned mask_ = 0;
+};
 
 // Masks "key": value pairs with a secret key wherever their quotes stand, at any level of
 // escaping, whether or not the text around is JSON. A quote escaped to level k is preceded by
 // 2^k - 1 backslashes (level 0: a plain quote); a string value at that level ends at the first
 // quote whose backslashes count 2^k - 1 modulo 2^(k+1). Only characters inside the value are
-// replaced, so the text keeps its structure.
-bool maskPairs(const Text& t, Buffer& result)
+// replaced, so the text keeps its structure. The names at the indexes passed, and those after the
+// quotes inside a quiet span past its first byte (both in order), are known to need nothing.
+bool maskPairs(const Text& t, Buffer& result, const std::vector<qsizetype>& passed, const std::vector<Span>& quiet)
 {
     Rewrite out(t, result);
     qsizetype copied = 0; // replacements end here at most
-    qsizetype length = 0;
-    for (qsizetype hit = nextSecretName(t, 0, length); hit >= 0; hit = nextSecretName(t, hit + 1, length)) {
-        if (hit == 0 || hit < copied || t[hit - 1] != '"')
+    NameQuotes quotes(t);
+    auto next = passed.begin();
+    auto span = quiet.begin();
+    for (qsizetype quote = quotes.next(0); quote >= 0; quote = quotes.next(quote + 1)) {
+        while (span != quiet.end() && span->end <= quote)
+            ++span;
+        if (span != quiet.end() && span->begin < quote) {
+            quote = span->end - 1;
+            continue;
+        }
+        const qsizetype hit = quote + 1;
+        if (hit < copied)
+            continue;
+        while (next != passed.end() && *next < hit)
+            ++next;
+        if (next != passed.end() && *next == hit)
+            continue;
+        const qsizetype length = t.secretNameAt(hit);
+        if (length == 0)
             continue;
         const int level = quoteLevel(t.backslashesBefore(hit - 1));
         if (level >= kMaxDepth)
@@ -817,14 +1009,31 @@ private:
     bool maskRegion(Buffer& in, qsizetype at, qsizetype length, int depth, const Text& parent, qsizetype quote,
                     Text& result);
     bool maskTokenValues(Rewrite& out, const Text& t, int depth);
-    void maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype end, bool escaped, int depth);
+    void maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype end, qsizetype escapes, int depth);
+    void notePairsKept(qsizetype start, qsizetype length, int depth);
 
     struct Level {
         Buffer decoded, tokens, pairs;
+        // The secret names in the token pass's result at which the pair pass has nothing to do,
+        // and the spans of it where no name needs anything.
+        std::vector<qsizetype> passed;
+        std::vector<Span> quiet;
+        // Whether the pair pass replaced nothing, the last time.
+        bool pairsKept = false;
     };
     std::array<Level, kMaxDepth + 1> levels_;
     Buffer key_;
 };
+
+// A string of this depth encoded anew at start in the token pass's result, length bytes: where the
+// pair pass replaced nothing in its masked text, it has nothing to do at the names inside the
+// token either, as they are that text's names escaped once more. Only the opening quote, which
+// stands for nothing in that text, is looked at as ever.
+void Masking::notePairsKept(qsizetype start, qsizetype length, int depth)
+{
+    if (levels_[size_t(depth) + 1].pairsKept)
+        levels_[size_t(depth)].quiet.push_back({start, start + length - 1});
+}
 
 // Room left before a decoded text, for replacements longer than what they replace.
 qsizetype slackFor(qsizetype length) { return 64 + length / 32; }
@@ -847,14 +1056,14 @@ bool holdsQuote(const Buffer& b, qsizetype from)
     return from < b.size() && std::memchr(b.data() + from, '"', size_t(b.size() - from));
 }
 
-// A string token t[begin, end) with its content: kept as written unless something inside it
-// was masked.
-void Masking::maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype end, bool escaped, int depth)
+// A string token t[begin, end), with this many escapes in it, and its content: kept as written
+// unless something inside it was masked.
+void Masking::maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype end, qsizetype escapes, int depth)
 {
     if (depth >= kMaxDepth) {
         Text content(t.data() + begin + 1, end - begin - 2);
         Buffer& decoded = levels_[size_t(depth)].decoded;
-        if (escaped) {
+        if (escapes > 0) {
             decoded.clear();
             readString(t, begin, decoded);
             content = Text(decoded.view());
@@ -868,25 +1077,37 @@ void Masking::maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype
         return;
     const qsizetype slack = slackFor(end - begin);
     if (depth == 0) {
-        // Decoded where the masked string will stand in the result, after some room.
+        // Masked and encoded where the string will stand in the result. The masked text is
+        // written from at, past room for what escaping it adds (about what the string's escapes
+        // take), and the string is decoded past it after some more room.
         Buffer& b = out.buffer();
         const qsizetype size = b.size();
-        const qsizetype place = out.placeOf(begin, slack + end - begin);
-        b.setSize(place + slack);
+        const qsizetype lead = escapes + slack;
+        const qsizetype place = out.placeOf(begin, lead + slack + end - begin);
+        const qsizetype at = place + lead;
+        b.setSize(at + slack);
         readString(t, begin, b);
         Text masked;
-        const bool changed = holdsQuote(b, place + slack) && maskRegion(b, place, b.size() - place - slack, 1, t, begin, masked);
+        const bool changed = holdsQuote(b, at + slack) && maskRegion(b, at, b.size() - at - slack, 1, t, begin, masked);
         if (!changed) {
             b.setSize(size);
             return;
         }
-        if (masked.data() != b.data() + place) {
-            b.setSize(place);
-            b.append(masked.data(), masked.size());
-        }
         const qsizetype encoded = encodedSize(masked);
-        b.setSize(place + encoded);
-        writeEncodedInPlace(b.data() + place, masked.size(), encoded);
+        if (masked.data() == b.data() + at) {
+            // Encoded forward over itself, from where it stands on by more than escaping adds, so
+            // that no byte is written over before it is read (sixteen bytes are read and written
+            // at a time, and a control character takes six); moved there first where it is not.
+            const qsizetype from = std::max(at, place + encoded - masked.size() + 96);
+            b.setSize(std::max(place + encoded, from + masked.size()));
+            if (from != at)
+                std::memmove(b.data() + from, b.data() + at, size_t(masked.size()));
+            masked = Text(b.data() + from, masked.size());
+        } else {
+            b.setSize(place + encoded);
+        }
+        notePairsKept(place, encoded, 0);
+        writeEncoded(b.data() + place, masked);
         b.setSize(size);
         out.replace(begin, end, encoded); // the bytes are in place already
         return;
@@ -897,16 +1118,23 @@ void Masking::maskString(Rewrite& out, const Text& t, qsizetype begin, qsizetype
     decoded.setSize(slack);
     readString(t, begin, decoded);
     Text masked;
-    if (holdsQuote(decoded, slack) && maskRegion(decoded, 0, decoded.size() - slack, depth + 1, t, begin, masked))
-        writeEncoded(out.replace(begin, end, encodedSize(masked)), masked);
+    if (holdsQuote(decoded, slack) && maskRegion(decoded, 0, decoded.size() - slack, depth + 1, t, begin, masked)) {
+        const qsizetype start = out.resultIndex(begin);
+        const qsizetype encoded = encodedSize(masked);
+        writeEncoded(out.replace(begin, end, encoded), masked);
+        notePairsKept(start, encoded, depth);
+    }
 }
 
 // The JSON tokens of a text: values under a secret key, and the strings inside strings.
 bool Masking::maskTokenValues(Rewrite& out, const Text& t, int depth)
 {
+    levels_[size_t(depth)].passed.clear();
+    levels_[size_t(depth)].quiet.clear();
     for (qsizetype i = t.indexOf('"', 0); i >= 0 && i < t.size(); i = t.indexOf('"', i)) {
-        bool escaped = false;
-        const qsizetype end = t.stringEnd(i, escaped);
+        qsizetype escapes = 0;
+        const qsizetype end = t.stringEnd(i, escapes);
+        const bool escaped = escapes > 0;
         if (end < 0) // a quote that never closes: the rest is plain text
             break;
         const qsizetype colon = t.skipSpaces(end);
@@ -921,6 +1149,11 @@ bool Masking::maskTokenValues(Rewrite& out, const Text& t, int depth)
                 key = Text(t.data() + i + 1, end - i - 2).isSecretKey();
             }
             if (key) {
+                // What the value becomes ("***", "" or nothing) is what the pair pass leaves as
+                // it is, where it reads the key as the token pass does: as a plain quote, with
+                // the name alone inside.
+                if (!escaped && (i == 0 || t[i - 1] != '\\'))
+                    levels_[size_t(depth)].passed.push_back(out.resultIndex(i) + 1);
                 const qsizetype value = t.skipSpaces(colon + 1);
                 const qsizetype valueEnd = t.skipValue(value);
                 // "" and nothing else decodes to an empty text.
@@ -932,7 +1165,7 @@ bool Masking::maskTokenValues(Rewrite& out, const Text& t, int depth)
             }
         }
         if (escaped || depth >= kMaxDepth)
-            maskString(out, t, i, end, escaped, depth);
+            maskString(out, t, i, end, escapes, depth);
         i = end;
     }
     return out.finish();
@@ -949,7 +1182,9 @@ bool Masking::maskRegion(Buffer& in, qsizetype at, qsizetype length, int depth, 
     Rewrite out(t, in, at, tokens(depth));
     const bool changed = maskTokenValues(out, t, depth);
     const Text tokens = out.result();
-    if (!maskPairs(tokens, pairs(depth))) {
+    Level& level = levels_[size_t(depth)];
+    level.pairsKept = !maskPairs(tokens, pairs(depth), level.passed, level.quiet);
+    if (level.pairsKept) {
         result = tokens;
         return changed;
     }
@@ -969,7 +1204,7 @@ bool Masking::maskText(const Text& t, Text& result)
     Rewrite out(t, tokens(0), true);
     const bool changed = maskTokenValues(out, t, 0);
     const Text tokens = changed ? Text(this->tokens(0).view()) : t;
-    if (!maskPairs(tokens, pairs(0))) {
+    if (!maskPairs(tokens, pairs(0), levels_[0].passed, levels_[0].quiet)) {
         result = tokens;
         return changed;
     }
