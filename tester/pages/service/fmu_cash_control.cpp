@@ -45,6 +45,9 @@ TfmCashControl::TfmCashControl(QWidget* parent) : TPage(parent)
     });
     Memo = f.listing("Memo", ScrollBars::Both);
     Memo->setReadOnly(false);
+    // No undo: the document would keep every text ever shown for it, even what the memo has
+    // dropped, and a flood would fill the memory however little the memo holds.
+    Memo->setUndoRedoEnabled(false);
     // Whatever a peer sent must not reach the settings store.
     settings::setNoPersist(Memo);
     f.buttonRow([&] {
@@ -124,6 +127,4 @@ void TfmCashControl::AppendToMemo(const QString& text)
     QTextCursor cut(doc);
     cut.setPosition(keep.position(), QTextCursor::KeepAnchor);
     cut.insertText(DroppedLine(dropped_) + QLatin1Char('\n'));
-    // The removed text must not stay behind in the undo history.
-    doc->clearUndoRedoStacks();
 }
