@@ -14,6 +14,7 @@
 #include "tests/tester_pages/worker_page_support.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <atomic>

@@ -4,6 +4,7 @@
 // static link, draws the payment link as a QR code and prints that code on the register with the
 // amount under it. The driver holds the current payment; the page shows what it answers.
 
+#include "common/kelvane_types.h"
 #include "tester/pages.h"
 
 #include <QString>
