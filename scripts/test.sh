@@ -14,6 +14,12 @@ stage "install"
 
 # The sanitizer build (clang) makes the test programs and the fuzz targets from one compile of the
 # sources: everything is instrumented for libFuzzer's coverage, which the test programs ignore.
+# A folder this build once made with gcc starts again: when CMake resets a cache for a new
+# compiler, it drops the preset's settings, and the build would be an ordinary one.
+if [ -f build/asan/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++$' build/asan/CMakeCache.txt; then
+  echo "build/asan was made with another compiler: it is made again with clang"
+  rm -rf build/asan
+fi
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 stage "address-sanitizer build (tests and fuzz targets)"
