@@ -375,10 +375,12 @@ int32_t EmulatedKelvane::dispatch(Method m, CallContext& ctx)
     const std::optional<uint64_t> printedBefore =
         linked() ? std::optional<uint64_t>(device_->printedCount()) : std::nullopt;
     int32_t code = codes::kOk;
-    std::deque<int32_t>& forced = c.forced[size_t(m)];
-    if (!forced.empty()) {
-        code = forced.front();
-        forced.pop_front();
+    const auto forced = c.forced.find(m);
+    if (forced != c.forced.end() && !forced->second.empty()) {
+        code = forced->second.front();
+        forced->second.pop_front();
+        if (forced->second.empty())
+            c.forced.erase(forced);
         ctx.sent = ctx.entry().command != 0;
     } else if (c.forcedAll) {
         code = *c.forcedAll;

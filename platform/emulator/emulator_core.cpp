@@ -17,8 +17,7 @@ void EmulatorCore::resetTo(const EmulatorProfile& p)
     profile = p;
     devices.push_back(std::make_shared<EmulatedDevice>(p));
     journal.clear();
-    for (auto& q : forced)
-        q.clear();
+    forced.clear();
     for (auto& s : scripts)
         s = nullptr;
     forcedAll.reset();
@@ -132,14 +131,14 @@ void EmulatorControl::forceResult(Method m, int32_t code, int times)
 {
     std::lock_guard lock(core().mutex);
     for (int i = 0; i < times; ++i)
-        core().forced[size_t(m)].push_back(code);
+        core().forced[m].push_back(code);
 }
 
 void EmulatorControl::forceResults(Method m, std::initializer_list<int32_t> codes)
 {
     std::lock_guard lock(core().mutex);
     for (int32_t c : codes)
-        core().forced[size_t(m)].push_back(c);
+        core().forced[m].push_back(c);
 }
 
 void EmulatorControl::forceAll(int32_t code)

@@ -30,7 +30,9 @@ struct EmulatorCore {
     static constexpr size_t kJournalLimit = 100000;
     std::deque<JournalEntry> journal;
 
-    std::array<std::deque<int32_t>, kelvane::kMethodCount> forced;
+    // Queued result codes, by method; a method without any has no entry (an empty std::deque
+    // still takes about half a kilobyte, and the methods number in the hundreds).
+    std::map<kelvane::Method, std::deque<int32_t>> forced;
     std::array<Script, kelvane::kMethodCount> scripts;
     std::optional<int32_t> forcedAll;
     std::map<kelvane::Prop, std::function<void()>> afterWrite;

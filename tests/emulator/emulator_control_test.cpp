@@ -27,6 +27,9 @@ TEST_F(EmulatorControlTest, ForcedCodesAreAQueuePerMethod)
     Kelvane k;
     EmulatorControl::forceResults(Method::PrintStringWithFont, {80, 75, 0});
     EmulatorControl::forceResult(Method::Beep, 115, 2);
+    EmulatorControl::forceResult(Method::GetECRStatus, 115, 0); // no code at all
+    EmulatorControl::forceResults(Method::GetECRStatus, {});
+    EXPECT_EQ(k.GetECRStatus(), 0);
     k.setStringForPrinting(QStringLiteral("line"));
     EXPECT_EQ(k.PrintStringWithFont(), 80);
     EXPECT_EQ(k.ResultCodeDescription(), codes::describe(80));

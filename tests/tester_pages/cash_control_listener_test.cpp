@@ -314,6 +314,11 @@ TEST_F(CashControlListenerTest, APortIsOpenedHereEvenWithAProxyConfigured)
 
 TEST_F(CashControlListenerTest, RefusedAndBusyPortsLeaveTheListenerClosed)
 {
+    // Closing a listener that never opened a port does nothing.
+    listener_.close();
+    EXPECT_FALSE(listener_.isOpen(Protocol::Tcp));
+    EXPECT_EQ(listener_.port(Protocol::Udp), 0);
+
     EXPECT_THROW(listener_.open(Protocol::Tcp, 0), UserError);
     EXPECT_THROW(listener_.open(Protocol::Udp, 65536), UserError);
     EXPECT_FALSE(listener_.isOpen(Protocol::Tcp));

@@ -12,16 +12,25 @@
 
 #include <memory>
 
-TDataSender::TDataSender(TLogFile* log) : FLogger(QStringLiteral("TDataSender"), log)
+TDataSender::TDataSender(TLogFile* log) : FLogger(QStringLiteral("TDataSender"), log) {}
+
+TDataSender::~TDataSender() = default;
+
+QNetworkAccessManager& TDataSender::Manager()
 {
-    FClient.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    if (!FClient) {
+        FClient = std::make_unique<QNetworkAccessManager>();
+        FClient->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    }
+    return *FClient;
 }
 
 void TDataSender::AddCaCertificates(const QList<QSslCertificate>& certificates)
 {
     FExtraCa += certificates;
     // Open connections keep the TLS settings they were made with.
-    FClient.clearConnectionCache();
+    if (FClient)
+        FClient->clearConnectionCache();
 }
 
 bool TDataSender::IsAllowedUrl(const QUrl& url)
@@ -83,9 +92,9 @@ void TDataSender::send(const QByteArray& method, const QUrl& url, const QByteArr
     QNetworkReply* raw = nullptr;
     if (method == "POST") {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
-        raw = FClient.post(request, body);
+        raw = Manager().post(request, body);
     } else {
-        raw = FClient.get(request);
+        raw = Manager().get(request);
     }
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(raw, [](QNetworkReply* r) {
         r->disconnect();

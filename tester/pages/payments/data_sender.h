@@ -13,6 +13,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
+
 // The last answer: HTTP status code and text, and the body.
 struct TDataSenderResponse {
     int StatusCode = 0;
@@ -29,6 +31,7 @@ public:
     static constexpr qint64 MaxAnswerSize = 4 * 1024 * 1024;
 
     explicit TDataSender(TLogFile* log = nullptr);
+    ~TDataSender();
 
     // One GET / POST to the full URL; waits for the answer (at most Timeout() ms). An HTTP
     // answer of any status is kept in Response(); no answer at all raises UserError.
@@ -41,7 +44,8 @@ public:
     void SetTimeout(int ms) { FTimeoutMs = ms; }
     // Trusts a private CA of the service besides the system ones.
     void AddCaCertificates(const QList<QSslCertificate>& certificates);
-    QNetworkAccessManager& Manager() { return FClient; }
+    // The HTTP client, made on first use (most runs of the program send nothing).
+    QNetworkAccessManager& Manager();
 
     // Whether a request may go to this address: https with a host, or http to loopback.
     static bool IsAllowedUrl(const QUrl& url);
@@ -51,7 +55,7 @@ public:
 private:
     void send(const QByteArray& method, const QUrl& url, const QByteArray& body);
 
-    QNetworkAccessManager FClient;
+    std::unique_ptr<QNetworkAccessManager> FClient;
     TDataSenderResponse FResponse;
     TLogger FLogger;
     int FTimeoutMs = DefaultTimeoutMs;

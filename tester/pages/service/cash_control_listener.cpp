@@ -52,17 +52,35 @@ QString peerText(const QAbstractSocket* s, const QHostAddress& address, quint16 
 } // namespace
 
 CashControlListener::CashControlListener(QObject* parent, const QHostAddress& address)
-    : QObject(parent), address_(address), tcp_(new QTcpServer(this)), udp_(new QUdpSocket(this))
+    : QObject(parent), address_(address)
 {
-    // The ports are opened on this computer's own addresses: never through a proxy of the system
-    // settings (a SOCKS server would listen in its place), and with no proxy look-up on opening.
-    tcp_->setProxy(QNetworkProxy::NoProxy);
-    udp_->setProxy(QNetworkProxy::NoProxy);
-    connect(tcp_, &QTcpServer::newConnection, this, &CashControlListener::acceptClients);
-    connect(udp_, &QUdpSocket::readyRead, this, &CashControlListener::readDatagrams);
-    connect(udp_, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
-        emit errorLine(peerText(udp_, udp_->localAddress(), udp_->localPort()));
-    });
+}
+
+// The listeners are made when a port is first opened: most runs of the program never open one.
+QTcpServer* CashControlListener::tcpServer()
+{
+    if (!tcp_) {
+        tcp_ = new QTcpServer(this);
+        // The ports are opened on this computer's own addresses: never through a proxy of the
+        // system settings (a SOCKS server would listen in its place), and with no proxy look-up on
+        // opening.
+        tcp_->setProxy(QNetworkProxy::NoProxy);
+        connect(tcp_, &QTcpServer::newConnection, this, &CashControlListener::acceptClients);
+    }
+    return tcp_;
+}
+
+QUdpSocket* CashControlListener::udpSocket()
+{
+    if (!udp_) {
+        udp_ = new QUdpSocket(this);
+        udp_->setProxy(QNetworkProxy::NoProxy);
+        connect(udp_, &QUdpSocket::readyRead, this, &CashControlListener::readDatagrams);
+        connect(udp_, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+            emit errorLine(peerText(udp_, udp_->localAddress(), udp_->localPort()));
+        });
+    }
+    return udp_;
 }
 
 CashControlListener::~CashControlListener()
@@ -78,18 +96,20 @@ void CashControlListener::open(Protocol protocol, int port)
         throw UserError(QStringLiteral("Номер порта должен быть от 1 до 65535"));
     lineCount_ = 0;
     if (protocol == Protocol::Tcp) {
-        tcp_->close();
+        QTcpServer* tcp = tcpServer();
+        tcp->close();
         for (QTcpSocket* c : QList<QTcpSocket*>(clients_))
             dropClient(c);
-        tcp_->setListenBacklogSize(kBacklog);
-        if (!tcp_->listen(address_, quint16(port)))
-            throw UserError(tcp_->errorString());
+        tcp->setListenBacklogSize(kBacklog);
+        if (!tcp->listen(address_, quint16(port)))
+            throw UserError(tcp->errorString());
     } else {
-        udp_->close();
+        QUdpSocket* udp = udpSocket();
+        udp->close();
         // Not shared: a port another program holds is refused, as the socket layer says.
-        if (!udp_->bind(address_, quint16(port), QAbstractSocket::DontShareAddress)) {
-            const QString message = udp_->errorString();
-            udp_->close();
+        if (!udp->bind(address_, quint16(port), QAbstractSocket::DontShareAddress)) {
+            const QString message = udp->errorString();
+            udp->close();
             throw UserError(message);
         }
     }
@@ -97,15 +117,19 @@ void CashControlListener::open(Protocol protocol, int port)
 
 void CashControlListener::close()
 {
-    tcp_->close();
+    if (tcp_)
+        tcp_->close();
     for (QTcpSocket* c : QList<QTcpSocket*>(clients_))
         dropClient(c);
-    udp_->close();
+    if (udp_)
+        udp_->close();
 }
 
 bool CashControlListener::isOpen(Protocol protocol) const
 {
-    return protocol == Protocol::Tcp ? tcp_->isListening() : udp_->state() == QAbstractSocket::BoundState;
+    if (protocol == Protocol::Tcp)
+        return tcp_ && tcp_->isListening();
+    return udp_ && udp_->state() == QAbstractSocket::BoundState;
 }
 
 quint16 CashControlListener::port(Protocol protocol) const

@@ -94,6 +94,8 @@ signals:
     void errorLine(const QString& line);
 
 private:
+    QTcpServer* tcpServer();
+    QUdpSocket* udpSocket();
     void acceptClients();
     void readClient(QTcpSocket* client);
     void dropClient(QTcpSocket* client);
