@@ -376,7 +376,7 @@ int32_t EmulatedKelvane::dispatch(Method m, CallContext& ctx)
         linked() ? std::optional<uint64_t>(device_->printedCount()) : std::nullopt;
     int32_t code = codes::kOk;
     const auto forced = c.forced.find(m);
-    if (forced != c.forced.end() && !forced->second.empty()) {
+    if (forced != c.forced.end()) { // never empty: emptied queues are dropped
         code = forced->second.front();
         forced->second.pop_front();
         if (forced->second.empty())

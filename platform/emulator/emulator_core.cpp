@@ -129,16 +129,22 @@ std::shared_ptr<EmulatedDevice> EmulatorControl::addRegister(const EmulatorProfi
 
 void EmulatorControl::forceResult(Method m, int32_t code, int times)
 {
+    if (times <= 0)
+        return; // no entry: a method's queue is there only while it holds codes
     std::lock_guard lock(core().mutex);
+    std::deque<int32_t>& queue = core().forced[m];
     for (int i = 0; i < times; ++i)
-        core().forced[m].push_back(code);
+        queue.push_back(code);
 }
 
 void EmulatorControl::forceResults(Method m, std::initializer_list<int32_t> codes)
 {
+    if (codes.size() == 0)
+        return;
     std::lock_guard lock(core().mutex);
+    std::deque<int32_t>& queue = core().forced[m];
     for (int32_t c : codes)
-        core().forced[m].push_back(c);
+        queue.push_back(c);
 }
 
 void EmulatorControl::forceAll(int32_t code)

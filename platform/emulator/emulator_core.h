@@ -30,8 +30,8 @@ struct EmulatorCore {
     static constexpr size_t kJournalLimit = 100000;
     std::deque<JournalEntry> journal;
 
-    // Queued result codes, by method; a method without any has no entry (an empty std::deque
-    // still takes about half a kilobyte, and the methods number in the hundreds).
+    // Queued result codes, by method; a method without any has no entry, never an empty queue (an
+    // empty std::deque still takes about half a kilobyte, and the methods number in the hundreds).
     std::map<kelvane::Method, std::deque<int32_t>> forced;
     std::array<Script, kelvane::kMethodCount> scripts;
     std::optional<int32_t> forcedAll;
