@@ -1,9 +1,6 @@
 #include "common/format_settings.h"
 
 #include <QLocale>
-#include <QRegularExpression>
-
-#include <QLocale>
 
 #include <mutex>
 #include <optional>
@@ -84,9 +81,21 @@ QString DateToStr(const QDate& date) { return QLocale().toString(date, QLocale::
 
 QString TimeToStr(const QTime& time)
 {
-    static const QRegularExpression zone(QStringLiteral("\\s*t+\\s*"));
-    QString format = QLocale().timeFormat(QLocale::LongFormat);
-    format.remove(zone);
+    // The locale's long format less its time zone: each run of "t" and the spaces around it.
+    const QString longFormat = QLocale().timeFormat(QLocale::LongFormat);
+    QString format;
+    for (qsizetype i = 0; i < longFormat.size();) {
+        if (longFormat[i] != u't') {
+            format += longFormat[i++];
+            continue;
+        }
+        while (!format.isEmpty() && format.back().isSpace())
+            format.chop(1);
+        while (i < longFormat.size() && longFormat[i] == u't')
+            ++i;
+        while (i < longFormat.size() && longFormat[i].isSpace())
+            ++i;
+    }
     return QLocale().toString(time, format.trimmed());
 }
 
