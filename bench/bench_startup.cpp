@@ -455,13 +455,12 @@ WidgetCopy copyOf(QWidget* w)
 
 QLayout* build(const LayoutCopy& c, const QList<QWidget*>& children)
 {
-    QLayout* layout = nullptr;
     auto* grid = c.type == 'G' ? new QGridLayout : nullptr;
     auto* form = c.type == 'F' ? new QFormLayout : nullptr;
     QBoxLayout* box = c.type == 'V' ? static_cast<QBoxLayout*>(new QVBoxLayout)
                       : c.type == 'H' ? static_cast<QBoxLayout*>(new QHBoxLayout)
                                       : nullptr;
-    layout = grid ? static_cast<QLayout*>(grid) : form ? static_cast<QLayout*>(form) : box ? static_cast<QLayout*>(box) : nullptr;
+    QLayout* const layout = grid ? static_cast<QLayout*>(grid) : form ? static_cast<QLayout*>(form) : box;
     if (!layout)
         return nullptr;
     layout->setMenuBar(children.value(c.menuBar));
