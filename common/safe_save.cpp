@@ -1,6 +1,7 @@
 #include "common/safe_save.h"
 
 #include "common/errors.h"
+#include "common/file_utils.h"
 #include "common/startup_notices.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -44,10 +46,11 @@ bool holds(QSettings& s, const Snapshot& values)
 QString readWhole(const QString& fileName, QByteArray& data)
 {
     QFile file(fileName);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
+        return FileErrorReason(file);
     data = file.readAll();
-    return file.error() == QFileDevice::NoError ? QString() : file.errorString();
+    return file.error() == QFileDevice::NoError ? QString() : FileErrorReason(file);
 }
 
 // Writes the whole of data on an opened device; the system's reason when a write fails.
@@ -56,9 +59,10 @@ QString writeAll(QFileDevice& file, const QByteArray& data)
     const char* p = data.constData();
     qint64 left = data.size();
     while (left > 0) {
+        errno = 0;
         const qint64 n = file.write(p, left);
         if (n <= 0)
-            return file.errorString();
+            return FileErrorReason(file);
         p += n;
         left -= n;
     }
@@ -70,12 +74,14 @@ QString writeAll(QFileDevice& file, const QByteArray& data)
 QString writeScratch(const QString& fileName, const QByteArray& data)
 {
     QFile file(fileName);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return file.errorString();
+        return FileErrorReason(file);
     if (const QString reason = writeAll(file, data); !reason.isEmpty())
         return reason;
+    errno = 0;
     file.close();
-    return file.error() == QFileDevice::NoError ? QString() : file.errorString();
+    return file.error() == QFileDevice::NoError ? QString() : FileErrorReason(file);
 }
 
 // The system's reason for a write of at least this many bytes in folder failing, found by
@@ -84,23 +90,28 @@ QString reasonOfCutWrite(const QString& folder, qint64 size)
 {
     const QString reason =
         writeScratch(folder + QStringLiteral("/probe"), QByteArray(qsizetype(std::max<qint64>(size, 65536)), ' '));
-    return reason.isEmpty() ? QStringLiteral("the file was written incompletely") : reason;
+    return reason.isEmpty() ? QStringLiteral("Файл записан не полностью") : reason;
 }
 
 } // namespace
 
 QString TrySaveFileData(const QString& fileName, const QByteArray& data)
 {
+    // Qt refuses a folder before any call of the system, which would tell why.
+    if (QFileInfo(fileName).isDir())
+        return SystemErrorText(EISDIR);
     QSaveFile file(fileName);
     // Unbuffered: a buffered write reports success and its failure is lost at the final flush.
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
+        return FileErrorReason(file);
     if (const QString reason = writeAll(file, data); !reason.isEmpty()) {
         file.cancelWriting();
         return reason;
     }
+    errno = 0;
     if (!file.flush() || !file.commit())
-        return file.errorString();
+        return FileErrorReason(file);
     return {};
 }
 
@@ -122,12 +133,12 @@ struct IniFileSave::Staging {
 IniFileSave::IniFileSave(const QString& fileName) : fileName_(fileName), staging_(std::make_unique<Staging>())
 {
     if (!staging_->dir.isValid()) {
-        reason_ = staging_->dir.errorString();
+        reason_ = QStringLiteral("Не удалось создать временную папку: %1").arg(SystemErrorText(errno));
         return;
     }
     const QFileInfo target(fileName);
     if (!target.dir().exists() && !QDir().mkpath(target.absolutePath())) {
-        reason_ = QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(target.absolutePath()));
+        reason_ = QStringLiteral("Не удалось создать папку \"%1\"").arg(QDir::toNativeSeparators(target.absolutePath()));
         return;
     }
     if (target.exists()) {
@@ -162,7 +173,7 @@ QString IniFileSave::commit()
     if (!reason_.isEmpty())
         return reason_;
     if (!staging_->staged)
-        return QStringLiteral("the file was already written");
+        return QStringLiteral("Файл уже записан");
     const Snapshot expected = snapshot(*staging_->written);
     staging_->written.reset();
     staging_->staged->sync();
@@ -195,7 +206,7 @@ void IniFileSave::commitOrThrow()
 {
     const QString reason = commit();
     if (!reason.isEmpty())
-        throw UserError(failure(QString::fromLatin1(kSaveFailedFormat), fileName_, reason));
+        throw UserError(failure(QString::fromUtf8(kSaveFailedFormat), fileName_, reason));
 }
 
 void SaveIniFile(const QString& fileName, const std::function<void(QSettings&)>& change)
@@ -246,8 +257,9 @@ bool SetAsideUnreadableIni(const QString& fileName, const QString& what)
     bool text = false;
     {
         QFile file(fileName);
+        errno = 0;
         if (!file.open(QIODevice::ReadOnly))
-            why = file.errorString();
+            why = FileErrorReason(file);
         else
             text = IniTextReadable(file.readAll());
     }
@@ -264,13 +276,21 @@ bool SetAsideUnreadableIni(const QString& fileName, const QString& what)
         aside = fileName + QStringLiteral(".damaged.") + QString::number(n);
     QFile file(fileName);
     const QString native = QDir::toNativeSeparators(fileName);
-    if (!QFileInfo::exists(aside) && file.rename(aside))
+    QString renameFailure;
+    if (QFileInfo::exists(aside)) {
+        renameFailure = SystemErrorText(EEXIST);
+    } else {
+        errno = 0;
+        if (!file.rename(aside))
+            renameFailure = FileErrorReason(file);
+    }
+    if (renameFailure.isEmpty())
         AddStartupNotice(QStringLiteral("%1 \"%2\" не прочитан (%3). Он сохранен как \"%4\"; "
                                         "программа работает с настройками по умолчанию.")
                              .arg(what, native, why, QDir::toNativeSeparators(aside)));
     else
         AddStartupNotice(QStringLiteral("%1 \"%2\" не прочитан (%3) и не может быть переименован (%4); "
                                         "программа работает с настройками по умолчанию.")
-                             .arg(what, native, why, file.errorString()));
+                             .arg(what, native, why, renameFailure));
     return true;
 }

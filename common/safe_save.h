@@ -14,16 +14,16 @@
 class QSettings;
 
 // The message of a failed save: %1 the file's name, %2 the system's reason.
-inline constexpr const char* kSaveFailedFormat = "Cannot create file \"%1\". %2";
+inline constexpr const char* kSaveFailedFormat = "Не удалось создать файл \"%1\": %2";
 
 // Writes data as the whole content of fileName. Empty when the file was written, else the
-// system's reason.
+// system's reason in Russian (FileErrorReason).
 QString TrySaveFileData(const QString& fileName, const QByteArray& data);
 
 // As TrySaveFileData; a failure throws UserError with messageFormat filled in (%1 the file's
 // name in the system's separators, %2 the reason).
 void SaveFileData(const QString& fileName, const QByteArray& data,
-                  const QString& messageFormat = QString::fromLatin1(kSaveFailedFormat));
+                  const QString& messageFormat = QString::fromUtf8(kSaveFailedFormat));
 
 // An INI settings file changed by change() and written through TrySaveFileData: the values
 // are set on a staging copy of the file, the text Qt makes of it is read back and checked

@@ -5,7 +5,6 @@
 #include "platform/special_folders.h"
 
 #include <QDir>
-#include <QFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -93,12 +92,7 @@ QByteArray FormatOFDTemplate(const OFDTemplate& fields)
 
 std::optional<OFDTemplate> LoadOFDTemplate(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw UserError(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    // One byte more than allowed tells a file that is too large without reading it all.
-    const QByteArray data = file.read(kMaxTemplateSize + 1);
+    const QByteArray data = ReadFileData(fileName, kMaxTemplateSize);
     try {
         return ParseOFDTemplate(data);
     } catch (const UserError& e) {

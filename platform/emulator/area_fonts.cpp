@@ -2,12 +2,12 @@
 // user font file into font 9, the hash of the font in place, and the reset to the factory font.
 #include "platform/emulator/area_fonts.h"
 
+#include "common/file_utils.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 
 namespace emu {
 
@@ -28,15 +28,10 @@ const QByteArray& factoryFont()
 
 int32_t loadFont(CallContext& ctx)
 {
-    const QString name = ctx.getString(Prop::FileName);
-    QFile file(name);
-    if (name.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return ctx.fail(codes::kFileError, QStringLiteral("Не удалось открыть файл шрифта"));
-    if (file.size() > kMaxFontFileSize)
-        return ctx.fail(codes::kFileFormat, QStringLiteral("Файл шрифта слишком велик"));
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return ctx.fail(codes::kFileError, QStringLiteral("Не удалось прочитать файл шрифта"));
+    QByteArray data;
+    if (const QString refusal = TryReadFileData(ctx.getString(Prop::FileName), kMaxFontFileSize, data);
+        !refusal.isEmpty())
+        return ctx.fail(codes::kFileError, refusal);
     ctx.addRequest({uint8_t(FontsState::kUserFont)});
     ctx.addRequestLe32(uint32_t(data.size()));
     if (!isFontFile(data))

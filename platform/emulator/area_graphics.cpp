@@ -4,6 +4,7 @@
 // in GraphicsState (area_graphics.h); each drawing is a graphics line on the paper.
 #include "platform/emulator/area_graphics.h"
 #include "common/code_pages.h"
+#include "common/file_utils.h"
 #include "common/hex_text.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
@@ -28,6 +29,9 @@ constexpr int kExLineBytes = 40;       // a line of the extended loads
 constexpr int kBlockOverhead = 10;     // command bytes around the data of a block load
 constexpr int kBuffer512Overhead = 12; // the same for the 512-dot buffer load
 constexpr int kDefaultMaxCmdLength = 256;
+// The longest picture file the component reads: a longer one holds a picture Qt's reader refuses
+// under its default allocation limit anyway.
+constexpr qint64 kMaxImageFileSize = qint64(256) << 20;
 
 GraphicsState& graphics(CallContext& ctx) { return ctx.device().state<GraphicsState>(); }
 
@@ -199,8 +203,8 @@ int32_t loadImage(CallContext& ctx)
 {
     const QString fileName = ctx.getString(Prop::FileName);
     QFile file(fileName);
-    if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return ctx.fail(codes::kFileError, QStringLiteral("Не удалось открыть файл \"%1\"").arg(fileName));
+    if (const QString refusal = OpenFileForReading(file, kMaxImageFileSize); !refusal.isEmpty())
+        return ctx.fail(codes::kFileError, refusal);
     QImageReader reader(&file);
     const int first = ctx.getInt(Prop::LineNumber);
     const QSize size = reader.size();

@@ -19,6 +19,8 @@
 #include "platform/emulator/printing_support.h"
 #include "platform/emulator/property_store.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <optional>
 
@@ -539,7 +541,7 @@ int32_t fnSaveArchive(CallContext& ctx)
     const bool markingOnly = ctx.getBool(Prop::MarkingOnly);
     const QByteArray data = archiveFile(ctx.device().archive(), m.archiveRead, type, markingOnly);
     if (const QString reason = TrySaveFileData(fileName, data); !reason.isEmpty())
-        return ctx.fail(codes::kFileError, QString::fromLatin1(kSaveFailedFormat).arg(fileName, reason));
+        return ctx.fail(codes::kFileError, QString::fromUtf8(kSaveFailedFormat).arg(QDir::toNativeSeparators(fileName), reason));
     m.savedFileName = fileName;
     m.savedArchiveType = type;
     m.savedMarkingOnly = markingOnly;

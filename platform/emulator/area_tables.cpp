@@ -16,7 +16,7 @@
 #include "platform/emulator/area_tables.h"
 
 #include "common/code_pages.h"
-#include "common/safe_save.h"
+#include "common/file_utils.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/device_tables.h"
 #include "platform/emulator/emulator_codes.h"
@@ -770,9 +770,8 @@ int32_t exportTables(CallContext& ctx)
     }
     // Written whole or not at all: a failed write leaves an existing file as it was.
     if (const QString reason = TrySaveFileData(fileName, text.toUtf8()); !reason.isEmpty())
-        return ctx.fail(
-            codes::kFileError,
-            QStringLiteral("Ошибка записи файла \"%1\": %2").arg(QDir::toNativeSeparators(fileName), reason));
+        return ctx.fail(codes::kFileError,
+                        QString::fromUtf8(kSaveFailedFormat).arg(QDir::toNativeSeparators(fileName), reason));
     return codes::kOk;
 }
 
@@ -784,13 +783,8 @@ int32_t importTables(CallContext& ctx)
     if (ctx.operatorNumber != kSysAdminOperator)
         return codes::kWrongPassword;
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return ctx.fail(codes::kFileError, QStringLiteral("Ошибка открытия файла: %1").arg(file.errorString()));
-    const auto tooLarge = [&ctx] {
-        return ctx.fail(codes::kFileFormat, QStringLiteral("Неверный формат файла: файл слишком велик"));
-    };
-    if (file.size() > kMaxTablesFile)
-        return tooLarge();
+    if (const QString refusal = OpenFileForReading(file, kMaxTablesFile); !refusal.isEmpty())
+        return ctx.fail(codes::kFileError, refusal);
     auto formatError = [&ctx](int line) {
         return ctx.fail(codes::kFileFormat, QStringLiteral("Неверный формат файла: строка %1").arg(line));
     };
@@ -804,7 +798,7 @@ int32_t importTables(CallContext& ctx)
     for (bool header = true;; header = false) {
         const TablesFileReader::Status status = reader.next(r);
         if (file.pos() > kMaxTablesFile)
-            return tooLarge();
+            return ctx.fail(codes::kFileError, FileTooLargeMessage(file.pos(), kMaxTablesFile));
         if (status == TablesFileReader::Status::NotUtf8)
             return ctx.fail(codes::kFileFormat, QStringLiteral("Неверный формат файла: текст не в UTF-8"));
         if (status == TablesFileReader::Status::BadFormat)

@@ -1,27 +1,19 @@
 #include "platform/emulator/emulator_profile.h"
 
+#include "common/file_utils.h"
 #include "common/memory_ini.h"
 #include "common/safe_save.h"
 #include "common/startup_notices.h"
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHostAddress>
 #include <QSettings>
 
 #include <algorithm>
 #include <atomic>
 #include <functional>
-#include <optional>
 #include <vector>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace emu {
 
@@ -87,43 +79,6 @@ bool ipv4Address(const QString& t)
     bool ok = false;
     QHostAddress(t).toIPv4Address(&ok);
     return ok && t.count(QLatin1Char('.')) == 3 && QHostAddress(t).toString() == t;
-}
-
-// The file's bytes when it is a regular file of at most the cap; nothing else is opened for
-// reading, so a FIFO or a device named as the profile cannot block the start-up.
-std::optional<QByteArray> readProfileFile(const QString& path)
-{
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat st {};
-    QByteArray data;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxProfileFileSize;
-    if (ok) {
-        data.resize(qsizetype(kMaxProfileFileSize + 1));
-        qsizetype got = 0;
-        for (ssize_t n = 1; n > 0 && got<data.size(); got += n> 0 ? n : 0)
-            n = ::read(fd, data.data() + got, size_t(data.size() - got));
-        data.resize(got);
-        ok = got <= kMaxProfileFileSize;
-    }
-    ::close(fd);
-    if (!ok)
-        return std::nullopt;
-    return data;
-#else
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kMaxProfileFileSize)
-        return std::nullopt;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray data = f.read(kMaxProfileFileSize + 1);
-    if (data.size() > kMaxProfileFileSize)
-        return std::nullopt;
-    return data;
-#endif
 }
 
 void readBool(QSettings& s, const char* key, bool& out)
@@ -227,12 +182,14 @@ EmulatorProfile readProfile(const QString& path, EmulatorProfile p, QString& pro
 {
     if (path.isEmpty())
         return p;
-    const std::optional<QByteArray> text = readProfileFile(path);
-    if (!text) {
-        problem = QStringLiteral("не найден, не обычный файл или больше %1 байт").arg(kMaxProfileFileSize);
+    // Only a regular file is opened, so a FIFO or a device named as the profile cannot block the
+    // start-up.
+    QByteArray text;
+    if (const QString refusal = TryReadFileData(path, kMaxProfileFileSize, text); !refusal.isEmpty()) {
+        problem = refusal;
         return p;
     }
-    return parseProfile(*text, std::move(p), problem);
+    return parseProfile(text, std::move(p), problem);
 }
 
 } // namespace

@@ -37,9 +37,8 @@ TEST(SaveFileData, WholeContentReplacedOrAnErrorNamingTheFile)
         SaveFileData(missing, binary);
         ADD_FAILURE() << "no error";
     } catch (const UserError& e) {
-        EXPECT_TRUE(e.message().startsWith(
-            QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(missing))))
-            << e.message().toStdString();
+        EXPECT_EQ(e.message(), QStringLiteral("Не удалось создать файл \"%1\": Нет такого файла или каталога")
+                                   .arg(QDir::toNativeSeparators(missing)));
     }
 }
 

@@ -49,8 +49,8 @@ TEST(ReadFileData, WholeContentOrAnErrorNamingTheFile)
         ReadFileData(missing, 100);
         ADD_FAILURE() << "a missing file was read";
     } catch (const UserError& e) {
-        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(missing))) << e.what();
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot open file \""))) << e.what();
+        EXPECT_EQ(e.message(), QStringLiteral("Не удалось открыть файл \"%1\": Нет такого файла или каталога")
+                                   .arg(QDir::toNativeSeparators(missing)));
     }
 }
 
@@ -71,13 +71,19 @@ TEST(ReadFileData, LongFilesAndNonRegularFilesAreRefused)
 
     const QString fifo = dir.filePath("fifo");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    for (const QString& name : {fifo, QStringLiteral("/dev/zero"), dir.path()}) {
+    const std::pair<QString, QString> cases[] = {
+        {fifo, QStringLiteral("Это не обычный файл")},
+        {QStringLiteral("/dev/zero"), QStringLiteral("Это не обычный файл")},
+        {dir.path(), QStringLiteral("Это каталог")},
+        {data + QStringLiteral("/inside"), QStringLiteral("Часть пути не является каталогом")},
+    };
+    for (const auto& [name, reason] : cases) {
         try {
             ReadFileData(name, 100);
             ADD_FAILURE() << "read: " << name.toStdString();
         } catch (const UserError& e) {
             EXPECT_EQ(e.message(),
-                      QStringLiteral("Cannot open file \"%1\". Not a regular file").arg(QDir::toNativeSeparators(name)));
+                      QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(QDir::toNativeSeparators(name), reason));
         }
     }
 }

@@ -177,18 +177,16 @@ TEST(MemoTextFile, FileErrorsNameTheFile)
         memofile::loadTextFile(missing);
         FAIL() << "no error";
     } catch (const UserError& e) {
-        EXPECT_TRUE(
-            e.message().startsWith(QStringLiteral("Cannot open file \"%1\".").arg(QDir::toNativeSeparators(missing))))
-            << e.message().toStdString();
+        EXPECT_EQ(e.message(), QStringLiteral("Не удалось открыть файл \"%1\": Нет такого файла или каталога")
+                                   .arg(QDir::toNativeSeparators(missing)));
     }
     const QString intoMissingFolder = dir.filePath(QStringLiteral("no/such.txt"));
     try {
         memofile::saveTextFile(intoMissingFolder, {QStringLiteral("x")}, TextEncoding::Ansi);
         FAIL() << "no error";
     } catch (const UserError& e) {
-        EXPECT_TRUE(e.message().startsWith(
-            QStringLiteral("Cannot create file \"%1\".").arg(QDir::toNativeSeparators(intoMissingFolder))))
-            << e.message().toStdString();
+        EXPECT_EQ(e.message(), QStringLiteral("Не удалось создать файл \"%1\": Нет такого файла или каталога")
+                                   .arg(QDir::toNativeSeparators(intoMissingFolder)));
     }
 }
 

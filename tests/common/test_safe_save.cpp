@@ -68,30 +68,44 @@ TEST_F(SafeSave, WritesTheWholeFileOrLeavesTheOldOne)
             ASSERT_TRUE(limit.active());
             reason = TrySaveFileData(name, QByteArray(size, 'y'));
         }
-        EXPECT_EQ(reason, QStringLiteral("File too large"));
+        EXPECT_EQ(reason, QStringLiteral("Файл слишком велик"));
         EXPECT_EQ(readFile(name), QByteArray("old"));
         EXPECT_EQ(files(), QStringList{QStringLiteral("out.bin")});
     }
 }
 
+// A failed save names the file and says why in Russian: the system's reason, not Qt's English.
 TEST_F(SafeSave, AFailureNamesTheFileAndTheReason)
 {
+    writeFile(path(QStringLiteral("plain")), "x");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"no-such-folder/out.txt", "Нет такого файла или каталога"},
+        {"plain/out.txt", "Часть пути не является каталогом"},
+        {"folder", "Это каталог"},
+    };
+    for (const auto& c : cases) {
+        const QString name = path(QString::fromUtf8(c.name));
+        QString message;
+        try {
+            SaveFileData(name, "data");
+        } catch (const UserError& e) {
+            message = exceptionText(e);
+        }
+        EXPECT_EQ(message, QStringLiteral("Не удалось создать файл \"%1\": %2")
+                               .arg(QDir::toNativeSeparators(name), QString::fromUtf8(c.reason)));
+    }
     const QString name = path(QStringLiteral("no-such-folder/out.txt"));
     QString message;
-    try {
-        SaveFileData(name, "data");
-    } catch (const UserError& e) {
-        message = exceptionText(e);
-    }
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(name))))
-        << message.toStdString();
-    EXPECT_GT(message.size(), QStringLiteral("Cannot create file \"%1\". ").arg(name).size());
     try {
         SaveFileData(name, "data", QStringLiteral("Файл %1 не записан: %2"));
     } catch (const UserError& e) {
         message = exceptionText(e);
     }
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Файл %1 не записан: ").arg(name))) << message.toStdString();
+    EXPECT_EQ(message, QStringLiteral("Файл %1 не записан: Нет такого файла или каталога").arg(name));
 }
 
 TEST_F(SafeSave, IniFileKeepsOtherValuesAndSurvivesAFullDisk)
@@ -114,7 +128,7 @@ TEST_F(SafeSave, IniFileKeepsOtherValuesAndSurvivesAFullDisk)
             s.setValue(QStringLiteral("Main/text"), QString(10000, QLatin1Char('t')));
         });
     }
-    EXPECT_EQ(reason, QStringLiteral("File too large"));
+    EXPECT_EQ(reason, QStringLiteral("Файл слишком велик"));
     EXPECT_EQ(readFile(name), before);
 
     ASSERT_EQ(TrySaveIniFile(name, [](QSettings& s) { s.setValue(QStringLiteral("Main/n"), 3.5); }), QString());

@@ -68,8 +68,8 @@ TEST_F(TablesFile, AnExportThatCannotBeWrittenWholeLeavesTheOldFile)
         EXPECT_EQ(k.ExportTables(), emu::codes::kFileError);
     }
     const QString description = k.ResultCodeDescription();
-    EXPECT_TRUE(description.contains(QDir::toNativeSeparators(name))) << description.toStdString();
-    EXPECT_TRUE(description.contains(QStringLiteral("File too large"))) << description.toStdString();
+    EXPECT_EQ(description,
+              QStringLiteral("Не удалось создать файл \"%1\": Файл слишком велик").arg(QDir::toNativeSeparators(name)));
     EXPECT_EQ(readFile(name), QByteArray("old tables"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tables.csv")});
 

@@ -9,6 +9,7 @@
 #include "tester/pages/service/fmu_font.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSpinBox>
 
@@ -149,9 +150,11 @@ TEST_F(FontPageTest, UserFontLoadedHashedAndReset)
 TEST_F(FontPageTest, AFontThatCannotBeLoadedSaysSo)
 {
     TfmFont* p = page();
-    dialogs_.answerFiles({dir_.filePath(QStringLiteral("missing.spf"))});
+    const QString missing = dir_.filePath(QStringLiteral("missing.spf"));
+    dialogs_.answerFiles({missing});
     EXPECT_EQ(press(p->btnLoadFont, p->Memo), QStringList{"Ошибка загрузки шрифта"});
-    EXPECT_EQ(panel(), QStringLiteral("(-30) Не удалось открыть файл шрифта"));
+    EXPECT_EQ(panel(), QStringLiteral("(-30) Не удалось открыть файл \"%1\": Нет такого файла или каталога")
+                           .arg(QDir::toNativeSeparators(missing)));
     EXPECT_EQ(dialogs_.messageCount(), 0);
 
     // The small font: Fonts/font_9.spf beside the program's folder, as written.

@@ -619,7 +619,7 @@ TEST_F(FullStatusPageTest, SaveWritesTheMemoInTheAnsiCodePage)
     EXPECT_FALSE(QFile::exists(bad));
     const QStringList errors = dialogs_.texts(testsupport::ScriptedDialogs::Kind::Error);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Cannot create file \"%1\".").arg(bad))) << errors[0].toStdString();
+    EXPECT_EQ(errors[0], QStringLiteral("Не удалось создать файл \"%1\": Нет такого файла или каталога").arg(bad));
     EXPECT_TRUE(allEnabled(page()));
 }
 

@@ -35,8 +35,8 @@ TEST(NotificationArchiveSave, AFailedSaveLeavesTheOldReport)
         ASSERT_TRUE(limit.active());
         message = errorOf([&] { archive.SaveToFile(name); });
     }
-    EXPECT_TRUE(message.contains(name)) << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("File too large"))) << message.toStdString();
+    EXPECT_EQ(message,
+              QStringLiteral("Не удалось создать файл \"%1\": Файл слишком велик").arg(QDir::toNativeSeparators(name)));
     QFile kept(name);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("old report"));

@@ -615,7 +615,7 @@ TEST_F(PrintGraphicsPagesTest, Pdf417RefusesWhatThe2DBarcodePageRefuses)
     page->btnOpenFile->click();
     ASSERT_EQ(errors().size(), 3);
     EXPECT_EQ(errors().last(),
-              QStringLiteral("Cannot open file \"%1\". Not a regular file").arg(QDir::toNativeSeparators(fifo)));
+              QStringLiteral("Не удалось открыть файл \"%1\": Это не обычный файл").arg(QDir::toNativeSeparators(fifo)));
     EXPECT_EQ(page->edtStatus->text(), QStringLiteral("Файл открыт, длина 100 байт"));
 
     EmulatorControl::clearJournal();

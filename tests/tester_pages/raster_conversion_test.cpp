@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "tester/pages/status-print/raster_conversion.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -205,7 +206,9 @@ TEST(RasterLine, PicturesThatCannotBeOpenedRaiseTheProgramsError)
         }
         return QStringLiteral("<opened>");
     };
-    EXPECT_TRUE(message(dir.filePath(QStringLiteral("none.bmp"))).startsWith(QStringLiteral("Cannot open file")));
+    const QString none = dir.filePath(QStringLiteral("none.bmp"));
+    EXPECT_EQ(message(none), QStringLiteral("Не удалось открыть файл \"%1\": Нет такого файла или каталога")
+                                 .arg(QDir::toNativeSeparators(none)));
     EXPECT_NE(message(writeFile(dir, QStringLiteral("text.bmp"), "plain text")), QStringLiteral("<opened>"));
     // A PNG is no bitmap, whatever its name.
     QImage png = picture(4, 4);
@@ -229,7 +232,7 @@ TEST(RasterLine, PicturesThatCannotBeOpenedRaiseTheProgramsError)
     const QString fits = message(writeFile(dir, QStringLiteral("fits.bmp"),
                                            bmpFile(500, 500, 1, {kWhite, kBlack}, [](int, int) { return 1u; })));
     QImageReader::setAllocationLimit(limit);
-    EXPECT_TRUE(refused.contains(QStringLiteral("allocation limit of 1 megabytes"))) << refused.toStdString();
+    EXPECT_EQ(refused, QStringLiteral("Изображение слишком велико: в памяти оно заняло бы больше 1 МБ"));
     EXPECT_EQ(fits, QStringLiteral("<opened>"));
 }
 

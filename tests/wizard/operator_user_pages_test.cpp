@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
 #include <map>
 #include <tuple>
 
@@ -193,6 +195,16 @@ TEST_F(OFDParamsTest, SaveAndOpenButtons)
     p->btnOpenFile->click();
     EXPECT_EQ(dialogs.count(Kind::Error), 1) << "the parser's error is shown";
     EXPECT_EQ(p->edtOFDName->text(), QStringLiteral("ОФД & <Ко>")) << "a broken template changes nothing";
+
+    // A FIFO is refused before it is opened (an open would wait for a writer).
+    const QString fifo = dataDir.filePath(QStringLiteral("fifo.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    dialogs.answerFiles({fifo});
+    p->btnOpenFile->click();
+    ASSERT_EQ(dialogs.count(Kind::Error), 2);
+    EXPECT_EQ(dialogs.texts(Kind::Error).last(),
+              QStringLiteral("Не удалось открыть файл \"%1\": Это не обычный файл").arg(QDir::toNativeSeparators(fifo)));
+    EXPECT_EQ(p->edtOFDName->text(), QStringLiteral("ОФД & <Ко>"));
 }
 
 // The template buttons show their captions. On a machine without the template folder the save

@@ -24,12 +24,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <sys/stat.h>
 
 using namespace wizard;
 using namespace wizardtest;
@@ -201,6 +204,13 @@ protected:
         dialogs.answerFiles({QString()});
         next();
         expectShown(pc::TfmOpenRegParamsX5); // a cancelled open stays
+        const QString fifo = dataDir.filePath(QStringLiteral("fifo.txt"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        dialogs.answerFiles({fifo});
+        next();
+        expectShown(pc::TfmOpenRegParamsX5); // a FIFO is refused, not waited on
+        EXPECT_EQ(dialogs.texts(Kind::Error).last(), QStringLiteral("Не удалось открыть файл \"%1\": Это не обычный файл")
+                                                         .arg(QDir::toNativeSeparators(fifo)));
         dialogs.answerFiles({paramFile()});
         next();
         expectShown(pc::TfmRegParamsX5);

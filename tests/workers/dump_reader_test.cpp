@@ -128,7 +128,7 @@ TEST(DumpFile, SavedBytesAndTheComparisonWithAReference)
             fmuDump::CompareWithFile(dump, name);
             ADD_FAILURE() << "read: " << name.toStdString();
         } catch (const UserError& e) {
-            EXPECT_TRUE(e.message().endsWith(QStringLiteral("Not a regular file"))) << e.what();
+            EXPECT_TRUE(e.message().endsWith(QStringLiteral(": Это не обычный файл"))) << e.what();
         }
     }
     EXPECT_THROW(fmuReadDump::SaveDump(dir.filePath(QStringLiteral("no/such/dump.bin")), dump), UserError);

@@ -102,5 +102,5 @@ QByteArray TFNNotificationArchive::FileData() const
 
 void TFNNotificationArchive::SaveToFile(const QString& fileName) const
 {
-    SaveFileData(fileName, FileData(), QStringLiteral("Не удалось создать файл %1: %2"));
+    SaveFileData(fileName, FileData());
 }

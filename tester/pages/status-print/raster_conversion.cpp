@@ -1,8 +1,8 @@
 #include "tester/pages/status-print/raster_conversion.h"
 
 #include "common/errors.h"
+#include "common/file_utils.h"
 
-#include <QDir>
 #include <QFile>
 #include <QImageReader>
 
@@ -202,15 +202,14 @@ void neighbourRow(QRgb* px, const uint16_t* here, const uint16_t* columns, int w
 QImage LoadPicture(const QString& fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw UserError(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    if (const QString refusal = OpenFileForReading(file, kMaxPictureFileSize); !refusal.isEmpty())
+        throw UserError(refusal);
     QImageReader reader(&file, "bmp");
     reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();
     const int64_t limit = int64_t(QImageReader::allocationLimit()) * 1024 * 1024;
     if (size.isValid() && limit > 0 && int64_t(size.width()) * size.height() * 4 > limit)
-        throw UserError(QStringLiteral("Rejecting image as it exceeds the current allocation limit of %1 megabytes")
+        throw UserError(QStringLiteral("Изображение слишком велико: в памяти оно заняло бы больше %1 МБ")
                             .arg(QImageReader::allocationLimit()));
     QImage picture;
     if (!reader.read(&picture))

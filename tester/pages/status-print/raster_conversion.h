@@ -26,9 +26,13 @@ struct Progress {
     std::function<void(int position)> position;
 };
 
-// Opens a BMP file as a picture in Format_ARGB32. A file that cannot be opened or is no BMP
-// raises UserError with the reader's message; so does a picture too large to convert (its 32-bit
-// form would pass the reader's allocation limit).
+// The longest picture file LoadPicture opens: a BMP file longer than the reader's default
+// allocation limit holds a picture the reader refuses anyway.
+inline constexpr qint64 kMaxPictureFileSize = qint64(256) << 20;
+
+// Opens a BMP file as a picture in Format_ARGB32. A file that OpenFileForReading refuses raises
+// its UserError; one that is no BMP raises UserError with the reader's message; so does a picture
+// too large to convert (its 32-bit form would pass the reader's allocation limit).
 QImage LoadPicture(const QString& fileName);
 
 // The picture in the form every function below reads (Format_ARGB32, straight alpha).
