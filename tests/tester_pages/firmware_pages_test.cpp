@@ -277,6 +277,8 @@ TEST_F(FirmwarePagesTest, FileNameFromTheDialog)
     p->btnOpenFile->click();
     EXPECT_EQ(p->edtFileName->text(), QStringLiteral("old.bin"));
     EXPECT_EQ(dialogs_.shown().last().request.directory, QStringLiteral("old.bin"));
+    EXPECT_TRUE(testsupport::filterShows(dialogs_.shown().last().request.filter, QStringLiteral("firmware")))
+        << "a file without an extension is listed";
     p->btnOpenFile->click();
     EXPECT_EQ(p->edtFileName->text(), QStringLiteral("/tmp/new.bin"));
     EXPECT_TRUE(called().isEmpty());
@@ -341,6 +343,12 @@ TEST_F(FirmwarePagesTest, TooSmallAFileIsRefusedBeforeAnyBlock)
     p->btnWriteLoader->click();
     p->btnWriteFirmware->click();
     EXPECT_EQ(dialogs_.texts(Kind::Error), (QStringList{"Invalid file size", "Invalid file size"}));
+    for (const auto& shown : dialogs_.shown()) {
+        if (shown.kind == Kind::Open) {
+            EXPECT_TRUE(testsupport::filterShows(shown.request.filter, QStringLiteral("loader")))
+                << "a file without an extension is listed";
+        }
+    }
     EXPECT_FALSE(called().contains(QStringLiteral("LoadBlockOnSDCard")));
     EXPECT_FALSE(p->lblSuccess->isVisibleTo(p));
     EXPECT_TRUE(allEnabled(p, p->btnStop));

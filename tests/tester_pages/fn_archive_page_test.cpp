@@ -313,6 +313,7 @@ TEST_F(FnArchivePageTest, NotificationExportWritesTheReportAndConfirmsEach)
     const dialogs::FileRequest& request = dialogs_.shown().first().request;
     EXPECT_EQ(request.directory, fsSerial() + "_1_3");
     EXPECT_EQ(request.defaultSuffix, "crpt2");
+    EXPECT_TRUE(testsupport::filterShows(request.filter, "notifications")) << "a file without an extension is listed";
     EXPECT_EQ(readFile(path("n.crpt2")), withThisVersion(readFile(testDataDir() + "/fn_notifications_1_3.crpt2")));
     EXPECT_EQ(dialogs_.texts(Kind::Information), QStringList{"Файл успешно сохранен"});
 

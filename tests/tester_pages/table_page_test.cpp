@@ -306,7 +306,8 @@ TEST_F(TablePageTest, FileButtonAsksForASaveNameAndKeepsTheOldOneOnCancel)
     EXPECT_EQ(page()->edtFileName->text(), name);
     ASSERT_EQ(dialogs_.count(Kind::Save), 1);
     EXPECT_EQ(dialogs_.shown()[0].request.defaultSuffix, "csv");
-    EXPECT_EQ(dialogs_.shown()[0].request.filter, "CSV (*.csv);;ALL (*.*)");
+    EXPECT_EQ(dialogs_.shown()[0].request.filter, "CSV (*.csv);;ALL (*)");
+    EXPECT_TRUE(testsupport::filterShows(dialogs_.shown()[0].request.filter, "tables")) << "no extension";
     page()->btnOpenFile->click();
     EXPECT_EQ(page()->edtFileName->text(), name);
     EXPECT_TRUE(EmulatorControl::calledMethods().isEmpty());

@@ -299,7 +299,7 @@ void TfmFNArchive::ExportNotifications()
     dialogs::FileRequest request;
     request.directory =
         NotificationFileName(cp1251::toUnicode(serial), list.Items(0).Number(), list.Items(list.Count() - 1).Number());
-    request.filter = QStringLiteral("*.*");
+    request.filter = QStringLiteral("*.* (*)");
     request.defaultSuffix = QStringLiteral("crpt2");
     const QString fileName = dialogs::current().saveFileName(this, request);
     if (fileName.isEmpty()) {

@@ -81,7 +81,7 @@ TfmFirmwareUpdate::TfmFirmwareUpdate(QWidget* parent) : TPage(parent)
 void TfmFirmwareUpdate::btnOpenFileClick()
 {
     const QString name = dialogs::current().openFileName(
-        this, {QString(), edtFileName->text(), QStringLiteral("*.bin (*.bin);;*.* (*.*)"), QStringLiteral("bin")});
+        this, {QString(), edtFileName->text(), QStringLiteral("*.bin (*.bin);;*.* (*)"), QStringLiteral("bin")});
     if (!name.isEmpty())
         edtFileName->setText(name);
 }

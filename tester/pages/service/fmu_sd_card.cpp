@@ -44,7 +44,7 @@ TfmSDCard::TfmSDCard(QWidget* parent) : TPage(parent)
 QString TfmSDCard::ChooseFile()
 {
     return dialogs::current().openFileName(
-        this, {QString(), QString(), QStringLiteral("*.bin (*.bin);;*.* (*.*)"), QStringLiteral("bin")});
+        this, {QString(), QString(), QStringLiteral("*.bin (*.bin);;*.* (*)"), QStringLiteral("bin")});
 }
 
 void TfmSDCard::btnWriteLoaderClick()

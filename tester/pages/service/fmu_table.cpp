@@ -174,7 +174,7 @@ void TfmTable::btnOpenFileClick()
 {
     dialogs::FileRequest request;
     request.directory = edtFileName->text();
-    request.filter = QStringLiteral("CSV (*.csv);;ALL (*.*)");
+    request.filter = QStringLiteral("CSV (*.csv);;ALL (*)");
     request.defaultSuffix = QStringLiteral("csv");
     const QString fileName = dialogs::current().saveFileName(this, request);
     if (!fileName.isEmpty())
