@@ -50,8 +50,8 @@ protected:
             const ScopedFileSizeLimit limit(4096);
             ASSERT_TRUE(limit.active());
             const QString message = errorOf(save);
-            EXPECT_TRUE(message.contains(file)) << message.toStdString();
-            EXPECT_TRUE(message.contains(QStringLiteral("File too large"))) << message.toStdString();
+            EXPECT_EQ(message, QStringLiteral("Не удалось создать файл \"%1\": Файл слишком велик")
+                                   .arg(QDir::toNativeSeparators(file)));
         }
         EXPECT_EQ(readFile(file), kOld);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(file).fileName()});
