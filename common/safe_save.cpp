@@ -138,7 +138,8 @@ IniFileSave::IniFileSave(const QString& fileName) : fileName_(fileName), staging
     }
     const QFileInfo target(fileName);
     if (!target.dir().exists() && !QDir().mkpath(target.absolutePath())) {
-        reason_ = QStringLiteral("Не удалось создать папку \"%1\"").arg(QDir::toNativeSeparators(target.absolutePath()));
+        reason_ =
+            QStringLiteral("Не удалось создать папку \"%1\"").arg(QDir::toNativeSeparators(target.absolutePath()));
         return;
     }
     if (target.exists()) {

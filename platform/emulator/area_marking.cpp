@@ -541,7 +541,8 @@ int32_t fnSaveArchive(CallContext& ctx)
     const bool markingOnly = ctx.getBool(Prop::MarkingOnly);
     const QByteArray data = archiveFile(ctx.device().archive(), m.archiveRead, type, markingOnly);
     if (const QString reason = TrySaveFileData(fileName, data); !reason.isEmpty())
-        return ctx.fail(codes::kFileError, QString::fromUtf8(kSaveFailedFormat).arg(QDir::toNativeSeparators(fileName), reason));
+        return ctx.fail(codes::kFileError,
+                        QString::fromUtf8(kSaveFailedFormat).arg(QDir::toNativeSeparators(fileName), reason));
     m.savedFileName = fileName;
     m.savedArchiveType = type;
     m.savedMarkingOnly = markingOnly;

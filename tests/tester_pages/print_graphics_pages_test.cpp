@@ -614,8 +614,9 @@ TEST_F(PrintGraphicsPagesTest, Pdf417RefusesWhatThe2DBarcodePageRefuses)
     dialogs_.answerFiles({fifo});
     page->btnOpenFile->click();
     ASSERT_EQ(errors().size(), 3);
-    EXPECT_EQ(errors().last(),
-              QStringLiteral("Не удалось открыть файл \"%1\": Это не обычный файл").arg(QDir::toNativeSeparators(fifo)));
+    EXPECT_EQ(
+        errors().last(),
+        QStringLiteral("Не удалось открыть файл \"%1\": Это не обычный файл").arg(QDir::toNativeSeparators(fifo)));
     EXPECT_EQ(page->edtStatus->text(), QStringLiteral("Файл открыт, длина 100 байт"));
 
     EmulatorControl::clearJournal();

@@ -202,8 +202,9 @@ TEST_F(OFDParamsTest, SaveAndOpenButtons)
     dialogs.answerFiles({fifo});
     p->btnOpenFile->click();
     ASSERT_EQ(dialogs.count(Kind::Error), 2);
-    EXPECT_EQ(dialogs.texts(Kind::Error).last(),
-              QStringLiteral("Не удалось открыть файл \"%1\": Это не обычный файл").arg(QDir::toNativeSeparators(fifo)));
+    EXPECT_EQ(
+        dialogs.texts(Kind::Error).last(),
+        QStringLiteral("Не удалось открыть файл \"%1\": Это не обычный файл").arg(QDir::toNativeSeparators(fifo)));
     EXPECT_EQ(p->edtOFDName->text(), QStringLiteral("ОФД & <Ко>"));
 }
 

@@ -209,8 +209,9 @@ protected:
         dialogs.answerFiles({fifo});
         next();
         expectShown(pc::TfmOpenRegParamsX5); // a FIFO is refused, not waited on
-        EXPECT_EQ(dialogs.texts(Kind::Error).last(), QStringLiteral("Не удалось открыть файл \"%1\": Это не обычный файл")
-                                                         .arg(QDir::toNativeSeparators(fifo)));
+        EXPECT_EQ(
+            dialogs.texts(Kind::Error).last(),
+            QStringLiteral("Не удалось открыть файл \"%1\": Это не обычный файл").arg(QDir::toNativeSeparators(fifo)));
         dialogs.answerFiles({paramFile()});
         next();
         expectShown(pc::TfmRegParamsX5);

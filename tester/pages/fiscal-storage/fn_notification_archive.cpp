@@ -100,7 +100,4 @@ QByteArray TFNNotificationArchive::FileData() const
     return file;
 }
 
-void TFNNotificationArchive::SaveToFile(const QString& fileName) const
-{
-    SaveFileData(fileName, FileData());
-}
+void TFNNotificationArchive::SaveToFile(const QString& fileName) const { SaveFileData(fileName, FileData()); }
