@@ -306,8 +306,12 @@ void TfmWorkMode::Next()
                                              QStringLiteral("Внимание"), question))
                 throw SilentAbort();
         }
-        if (cbTimeZone->currentIndex() >= 0)
+        // The time zone is written with the registration's data: not into a register whose
+        // storage would refuse the registration.
+        if (cbTimeZone->currentIndex() >= 0) {
+            CheckStoragePhase(p, IsNewTableModel());
             WriteTableValue(17, 1, 66, cbTimeZone->currentIndex() + 1);
+        }
     }
     p.WorkMode = maskOf(chkWorkMode);
     p.WorkModeEx = maskOf(chkWorkModeEx);
