@@ -471,6 +471,33 @@ TEST_F(RoadTest, AWorkTheStoragePhaseDoesNotTakeWritesNothing)
     }
 }
 
+// After a registration the user goes back to the work-mode page and chooses a time zone: as the
+// page before registration says, nothing is written into the register any more.
+TEST_F(RoadTest, ATimeZoneChosenAfterTheRegistrationIsNotWritten)
+{
+    chooseWork(1, pc::TFmCheckStatusBeforeReRegistration);
+    enterRegistrationData(
+        0, [](TfmINN*) {}, [](TfmWorkMode*) {});
+    finish(QStringLiteral("Произведена перерегистрация ККТ со следующими параметрами:"));
+    const QStringList registered = registrationCells();
+
+    back();
+    expectShown(pc::TfmFiscalizationBefore);
+    back();
+    expectShown(pc::TfmWorkMode);
+    page<TfmWorkMode>()->cbTimeZone->setCurrentIndex(4);
+    EmulatorControl::clearJournal();
+    next();
+    expectShown(pc::TfmFiscalizationBefore);
+    EXPECT_TRUE(page<TfmFiscalizationBefore>()->lbl1->text().startsWith(QStringLiteral(
+        "Перерегистрация ККТ уже произведена; изменения, внесенные после нее, в ККТ записаны не будут.")));
+    next();
+    expectShown(pc::TfmFiscalizationInfo);
+    EXPECT_EQ(callCount(Method::WriteTable), 0) << calls().join(u',').toStdString();
+    EXPECT_EQ(registrationCells(), registered);
+    leave();
+}
+
 TEST_F(RoadTest, SettlementReport)
 {
     chooseWork(3, nullptr);
