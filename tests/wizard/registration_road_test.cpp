@@ -498,6 +498,27 @@ TEST_F(RoadTest, ATimeZoneChosenAfterTheRegistrationIsNotWritten)
     leave();
 }
 
+// A re-registration shows the register's 16-digit registration number read-only, where it cannot
+// be scrolled: the field is wide enough for all of it in its font, so its first digit is shown at
+// the field's left edge.
+TEST_F(RoadTest, TheReadOnlyRegistrationNumberShowsAllItsDigits)
+{
+    chooseWork(1, pc::TFmCheckStatusBeforeReRegistration);
+    enterRegistrationData(
+        0,
+        [](TfmINN* p) {
+            QLineEdit* rnm = p->edtRNM;
+            ASSERT_FALSE(rnm->isEnabled());
+            ASSERT_EQ(rnm->text().size(), 16);
+            EXPECT_GE(rnm->contentsRect().width(), rnm->fontMetrics().horizontalAdvance(rnm->text()));
+            rnm->grab(); // a painted field has scrolled to its caret, at the end of the text
+            EXPECT_EQ(rnm->cursorPosition(), 16);
+            const QPoint leftEdge(rnm->contentsRect().left() + 3, rnm->height() / 2);
+            EXPECT_EQ(rnm->cursorPositionAt(leftEdge), 0) << "the first digit is cut";
+        },
+        [](TfmWorkMode*) {});
+}
+
 TEST_F(RoadTest, SettlementReport)
 {
     chooseWork(3, nullptr);
