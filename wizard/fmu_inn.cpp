@@ -16,6 +16,13 @@
 
 namespace wizard {
 
+namespace {
+
+// A registration number: 10 digits of its order number and 6 of its check part.
+constexpr int kRnmDigits = 16;
+
+} // namespace
+
 TfmINN::TfmINN(QWidget* parent) : TParamPage(parent)
 {
     auto* l = PageLayout(this, "fmINN");
@@ -23,6 +30,7 @@ TfmINN::TfmINN(QWidget* parent) : TParamPage(parent)
     l->addLayout(grid);
     edtINN = AddEditRow(grid, QStringLiteral("ИНН:"), "edtINN", 12, nullptr, new DigitsEdit(this));
     edtRNM = AddEditRow(grid, QStringLiteral("РНМ:"), "edtRNM", 20, nullptr, new DigitsEdit(this));
+    FitDigits(edtRNM, kRnmDigits); // read-only in a re-registration: the whole number in view
     grid->setColumnStretch(2, 1);
     l->addSpacing(12);
     lblInfo = MakeLabel(this, QStringLiteral("Внимание! Менять ИНН и РНМ при перерегистрации без замены ФН нельзя!"),

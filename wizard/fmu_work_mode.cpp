@@ -306,8 +306,13 @@ void TfmWorkMode::Next()
                                              QStringLiteral("Внимание"), question))
                 throw SilentAbort();
         }
-        if (cbTimeZone->currentIndex() >= 0)
+        // The time zone is written with the registration's data: not after the registration
+        // of this pass (the page before it says that later changes are not written), and not
+        // into a register whose storage would refuse the registration.
+        if (cbTimeZone->currentIndex() >= 0 && !c.Registered) {
+            CheckStoragePhase(p, IsNewTableModel());
             WriteTableValue(17, 1, 66, cbTimeZone->currentIndex() + 1);
+        }
     }
     p.WorkMode = maskOf(chkWorkMode);
     p.WorkModeEx = maskOf(chkWorkModeEx);

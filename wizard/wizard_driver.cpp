@@ -24,7 +24,17 @@ std::function<void(int)>& retryPause()
 
 constexpr int kResultNoField = 93;
 
+// FNLifeState of a storage ready for fiscalisation and of one in fiscal mode, and the storage's
+// answer to a command its state does not take.
+constexpr int32_t kStorageReady = 1;
+constexpr int32_t kStorageFiscalMode = 3;
+constexpr int32_t kResultWrongStorageState = 2;
+
 bool isBusy(int32_t code) { return code == 80 || code == 75; }
+
+// Whether the registration of the record builds a re-registration report (a re-registration, and
+// on the new table layout also one with a new fiscal storage) rather than a registration report.
+bool buildsReregistrationReport(const TRegParams& p, bool newLayout) { return !p.FirstTime && (!p.NewFN || newLayout); }
 
 void retry(int32_t (kelvane::Kelvane::*method)())
 {
@@ -260,12 +270,25 @@ void WriteOperatorServers(const TRegParams& p)
     }
 }
 
+void CheckStoragePhase(const TRegParams& p, bool newLayout)
+{
+    auto& d = WizardDriver();
+    CheckResult(d.FNGetStatus());
+    const int32_t needed = buildsReregistrationReport(p, newLayout) ? kStorageFiscalMode : kStorageReady;
+    if (d.FNLifeState() != needed)
+        throw UserError(
+            QStringLiteral("Ошибка %1, Данная команда требует другого состояния ФН").arg(kResultWrongStorageState));
+}
+
 void RegisterKKT(const TRegParams& p)
 {
     auto& d = WizardDriver();
-    // 1-8: settings written before the document; a failure here leaves nothing open.
+    // 1-8: settings written before the document; a failure here leaves nothing open. A storage
+    // that would refuse the report is found out before the first write, so that a refused
+    // registration leaves the register's tables as they were.
     d.setTimeout(10000);
     const bool isNew = IsNewTableModel();
+    CheckStoragePhase(p, isNew);
     if (isNew)
         WriteTableValue(10, 1, 32, 1);
     SetFFDVersion(p.FFD);
@@ -308,11 +331,7 @@ void RegisterKKT(const TRegParams& p)
         d.setWorkMode(p.WorkMode);
         d.setRegistrationReasonCode(p.NewFN ? 1 : p.ReasonCode);
         d.WaitForPrinting();
-        if (p.FirstTime)
-            RetryBuildRegistrationReport();
-        else if (!p.NewFN)
-            RetryBuildReregistrationReport();
-        else if (isNew)
+        if (buildsReregistrationReport(p, isNew))
             RetryBuildReregistrationReport();
         else
             RetryBuildRegistrationReport();

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -59,6 +61,24 @@ QLineEdit* AddEditRow(QGridLayout* grid, const QString& caption, const char* nam
     if (label)
         *label = l;
     return edit;
+}
+
+void FitDigits(QLineEdit* edit, int digits)
+{
+    // The edit keeps 2 pixels beside its text on either side, a pixel for the caret and room for
+    // glyphs that reach beyond their advance; the style adds its frame around that.
+    const QFontMetrics fm = edit->fontMetrics();
+    const QMargins text = edit->textMargins();
+    const int width = fm.horizontalAdvance(QString(digits, QLatin1Char('0'))) + 2 * 2 + 1 +
+                      std::max(0, -fm.minLeftBearing()) + std::max(0, -fm.minRightBearing()) + text.left() +
+                      text.right();
+    QStyleOptionFrame opt;
+    opt.initFrom(edit);
+    opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    const QSize size = edit->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(width, fm.height()), edit);
+    edit->setMinimumWidth(size.width());
 }
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, const char* name)

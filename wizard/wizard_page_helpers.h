@@ -40,6 +40,9 @@ QLabel* AddRow(QGridLayout* grid, const QString& caption, QWidget* field, const 
 // given), named `name`, with the typing limit maxLength (0: none); the label through `label`.
 QLineEdit* AddEditRow(QGridLayout* grid, const QString& caption, const char* name, int maxLength = 0,
                       QLabel** label = nullptr, QLineEdit* edit = nullptr);
+// Widens an edit so that `digits` digits show whole in its font without scrolling: a disabled
+// edit cannot be scrolled to what it would cut.
+void FitDigits(QLineEdit* edit, int digits);
 // A label of several lines (no wrapping of its own).
 QLabel* MakeLabel(QWidget* parent, const QString& text, const char* name = nullptr);
 

@@ -393,6 +393,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegisterKktReregTest,
                                            ReregCase{true, true, 4, "rereg", true, 1, 1}, // replacement, new layout
                                            ReregCase{true, false, 3, "rereg", true, 3, 2}));
 
+// A storage whose phase does not take the report the work needs: the storage's refusal comes
+// before the first write, so the register's tables keep the old registration's data.
+struct PhaseCase {
+    bool firstTime;
+    bool newFN;
+    bool newLayout;
+    int lifeState;
+};
+
+class RegisterKktPhaseTest : public RegisterKktTest, public ::testing::WithParamInterface<PhaseCase> {};
+
+TEST_P(RegisterKktPhaseTest, AStorageInAnotherPhaseRefusesBeforeAnyWrite)
+{
+    const auto& c = GetParam();
+    c.newLayout ? presetNewLayout() : presetOldLayout();
+    storagePhase(c.lifeState);
+    const QString user = ReadTableStr(18, 1, 7);
+    const QString address = ReadTableStr(18, 1, 9);
+    const int ffd = c.newLayout ? ReadTableInt(10, 1, 29) : ReadTableInt(17, 1, 17);
+    EmulatorControl::clearJournal();
+    TRegParams p = sampleParams();
+    p.FirstTime = c.firstTime;
+    p.NewFN = c.newFN;
+    p.FFD = 4;
+    p.ReasonCodesEx = 1;
+
+    EXPECT_EQ(errorOf([&] { RegisterKKT(p); }),
+              QStringLiteral("Ошибка 2, Данная команда требует другого состояния ФН"));
+    EXPECT_EQ(callCount(Method::WriteTable), 0) << calls().join(u',').toStdString();
+    EXPECT_EQ(callCount(Method::FNBeginRegistrationReport), 0);
+    EXPECT_EQ(ReadTableStr(18, 1, 7), user);
+    EXPECT_EQ(ReadTableStr(18, 1, 9), address);
+    EXPECT_EQ(c.newLayout ? ReadTableInt(10, 1, 29) : ReadTableInt(17, 1, 17), ffd);
+    EmulatorControl::withDevice([&](emu::EmulatedDevice& dev) {
+        EXPECT_EQ(dev.fsLifeState, c.lifeState);
+        EXPECT_EQ(dev.state<emu::FiscalStatusState>().currentDocument, 0);
+    });
+}
+
+// A registration report needs a storage ready for fiscalisation (1); a re-registration report,
+// also the one for a new storage on the new layout, a storage in fiscal mode (3).
+INSTANTIATE_TEST_SUITE_P(Cases, RegisterKktPhaseTest,
+                         ::testing::Values(PhaseCase{true, false, false, 3}, // registered already
+                                           PhaseCase{true, false, true, 3},
+                                           PhaseCase{true, false, false, 7},  // archive closed
+                                           PhaseCase{false, false, false, 1}, // never registered
+                                           PhaseCase{false, false, true, 1}, PhaseCase{false, false, false, 7},
+                                           PhaseCase{false, true, false, 3}, // the old storage still in
+                                           PhaseCase{false, true, true, 1}, PhaseCase{false, true, true, 15}));
+
 TEST_F(RegisterKktTest, FailureAfterTheBeginCancelsTheDocument)
 {
     presetOldLayout();

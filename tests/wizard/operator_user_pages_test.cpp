@@ -619,6 +619,11 @@ TEST_F(INNTest, TheRegistersSerialIsTrimmedForTheCheck)
 
 class WorkModeTest : public WizardWindowTest {
 protected:
+    // A first registration writes its time zone only into a register whose storage takes it.
+    static void storageReadyForRegistration()
+    {
+        EmulatorControl::withDevice([](emu::EmulatedDevice& d) { d.fsLifeState = 1; });
+    }
     TfmWorkMode* show(bool firstTime, bool newFN, int ffd)
     {
         auto& r = Controller().RegParams;
@@ -764,6 +769,7 @@ TEST_F(WorkModeTest, NextRefusalsAndQuestions)
 TEST_F(WorkModeTest, ANewLayoutRegisterTakesTheTimeZoneToo)
 {
     presetNewLayout();
+    storageReadyForRegistration();
     auto* p = show(true, false, 2);
     p->cbTimeZone->setCurrentIndex(2);
     p->chkTax[0]->setChecked(true); // a first registration chooses its tax system
@@ -778,6 +784,7 @@ TEST_F(WorkModeTest, ANewLayoutRegisterTakesTheTimeZoneToo)
 
 TEST_F(WorkModeTest, NextCopiesTheMasksAndWritesTheTimeZone)
 {
+    storageReadyForRegistration();
     auto* p = show(true, false, 2);
     p->chkTax[2]->setChecked(true);
     p->chkTax[4]->setChecked(true);

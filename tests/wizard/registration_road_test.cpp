@@ -75,7 +75,8 @@ protected:
 
     // Client type → FFD version → operator → user → taxpayer number → work mode → registration.
     void enterRegistrationData(int ffdRow, const std::function<void(TfmINN*)>& inn,
-                               const std::function<void(TfmWorkMode*)>& modes)
+                               const std::function<void(TfmWorkMode*)>& modes,
+                               const std::function<void(TfmUserParams*)>& user = {})
     {
         expectShown(pc::TfmSelectClientType);
         next();
@@ -86,6 +87,8 @@ protected:
         page<TfmOFDParams>()->edtSenderEmail->setText(QStringLiteral("shop@example.ru"));
         next();
         expectShown(pc::TfmUserParams);
+        if (user)
+            user(page<TfmUserParams>());
         next();
         expectShown(pc::TfmINN);
         inn(page<TfmINN>());
@@ -411,6 +414,120 @@ TEST_F(RoadTest, ReRegistrationWithNewStorageAndFFD12)
     EXPECT_EQ(writtenBefore(Method::FNBeginRegistrationReport, Prop::ReportTypeInt),
               kelvane::DriverVariant(int32_t(1)));
     leave();
+}
+
+// The cells a registration writes that a technician would see changed on the register's slips.
+QStringList registrationCells()
+{
+    const QStringList cells = {ReadTableStr(18, 1, 7), ReadTableStr(18, 1, 9), ReadTableStr(18, 1, 14),
+                               QString::number(ReadTableInt(17, 1, 17)), QString::number(ReadTableInt(17, 1, 66))};
+    DisconnectDriver();
+    return cells;
+}
+
+// A work whose report the storage does not take in its phase: the registration page's Next gives
+// the storage's refusal and writes nothing, and so does the work-mode page's Next with a time
+// zone chosen; the wizard stays on the page and the register keeps its data.
+TEST_F(RoadTest, AWorkTheStoragePhaseDoesNotTakeWritesNothing)
+{
+    struct Case {
+        int work;
+        int lifeState;
+        const char* what;
+    };
+    const QString refusal = QStringLiteral("Ошибка 2, Данная команда требует другого состояния ФН");
+    for (const Case& c : {Case{0, 3, "registration of a registered register"},
+                          Case{1, 1, "re-registration of a storage never registered"},
+                          Case{2, 3, "replacement with the old storage still in"}}) {
+        SCOPED_TRACE(c.what);
+        start(false);
+        EmulatorControl::withDevice([&c](emu::EmulatedDevice& d) { d.fsLifeState = c.lifeState; });
+        const QStringList before = registrationCells();
+        chooseWork(c.work, c.work == 0 ? pc::TFmCheckStatusBeforeRegistration : pc::TFmCheckStatusBeforeReRegistration);
+        if (c.work == 0) {
+            expectShown(pc::TfmEnterSerial);
+            next();
+        }
+        enterRegistrationData(
+            0,
+            [](TfmINN* p) {
+                p->edtINN->setText(kUserInn);
+                p->edtRNM->setText(validRegister().rnm);
+            },
+            [](TfmWorkMode* p) { p->chkTax[0]->setChecked(true); },
+            [](TfmUserParams* p) {
+                p->edtUser->setText(QStringLiteral("ООО \"Новое имя\""));
+                p->edtAddress->setText(QStringLiteral("г. Тверь, ул. Новая, 2"));
+                p->edtPaymentPlace->setText(QStringLiteral("Новый зал"));
+            });
+        EmulatorControl::clearJournal();
+        dialogs.clear();
+        next();
+        expectShown(pc::TfmFiscalizationBefore);
+        EXPECT_EQ(dialogs.texts(Kind::Error), QStringList{refusal});
+        EXPECT_EQ(callCount(Method::WriteTable), 0) << calls().join(u',').toStdString();
+        EXPECT_EQ(callCount(Method::FNBeginRegistrationReport), 0);
+
+        back();
+        expectShown(pc::TfmWorkMode);
+        page<TfmWorkMode>()->cbTimeZone->setCurrentIndex(4);
+        EmulatorControl::clearJournal();
+        dialogs.clear();
+        next();
+        expectShown(pc::TfmWorkMode);
+        EXPECT_EQ(dialogs.texts(Kind::Error), QStringList{refusal});
+        EXPECT_EQ(callCount(Method::WriteTable), 0) << calls().join(u',').toStdString();
+        EXPECT_EQ(registrationCells(), before);
+        EmulatorControl::withDevice([&c](emu::EmulatedDevice& d) { EXPECT_EQ(d.fsLifeState, c.lifeState); });
+    }
+}
+
+// After a registration the user goes back to the work-mode page and chooses a time zone: as the
+// page before registration says, nothing is written into the register any more.
+TEST_F(RoadTest, ATimeZoneChosenAfterTheRegistrationIsNotWritten)
+{
+    chooseWork(1, pc::TFmCheckStatusBeforeReRegistration);
+    enterRegistrationData(
+        0, [](TfmINN*) {}, [](TfmWorkMode*) {});
+    finish(QStringLiteral("Произведена перерегистрация ККТ со следующими параметрами:"));
+    const QStringList registered = registrationCells();
+
+    back();
+    expectShown(pc::TfmFiscalizationBefore);
+    back();
+    expectShown(pc::TfmWorkMode);
+    page<TfmWorkMode>()->cbTimeZone->setCurrentIndex(4);
+    EmulatorControl::clearJournal();
+    next();
+    expectShown(pc::TfmFiscalizationBefore);
+    EXPECT_TRUE(page<TfmFiscalizationBefore>()->lbl1->text().startsWith(QStringLiteral(
+        "Перерегистрация ККТ уже произведена; изменения, внесенные после нее, в ККТ записаны не будут.")));
+    next();
+    expectShown(pc::TfmFiscalizationInfo);
+    EXPECT_EQ(callCount(Method::WriteTable), 0) << calls().join(u',').toStdString();
+    EXPECT_EQ(registrationCells(), registered);
+    leave();
+}
+
+// A re-registration shows the register's 16-digit registration number read-only, where it cannot
+// be scrolled: the field is wide enough for all of it in its font, so its first digit is shown at
+// the field's left edge.
+TEST_F(RoadTest, TheReadOnlyRegistrationNumberShowsAllItsDigits)
+{
+    chooseWork(1, pc::TFmCheckStatusBeforeReRegistration);
+    enterRegistrationData(
+        0,
+        [](TfmINN* p) {
+            QLineEdit* rnm = p->edtRNM;
+            ASSERT_FALSE(rnm->isEnabled());
+            ASSERT_EQ(rnm->text().size(), 16);
+            EXPECT_GE(rnm->contentsRect().width(), rnm->fontMetrics().horizontalAdvance(rnm->text()));
+            rnm->grab(); // a painted field has scrolled to its caret, at the end of the text
+            EXPECT_EQ(rnm->cursorPosition(), 16);
+            const QPoint leftEdge(rnm->contentsRect().left() + 3, rnm->height() / 2);
+            EXPECT_EQ(rnm->cursorPositionAt(leftEdge), 0) << "the first digit is cut";
+        },
+        [](TfmWorkMode*) {});
 }
 
 TEST_F(RoadTest, SettlementReport)
