@@ -112,6 +112,8 @@ TEST_F(EmulatorStateFollows, NotificationExchangeFollowsTheStoredNotifications)
     EXPECT_EQ(k.MessageState(), 2) << "three wait for their tickets";
     EXPECT_NE(k.Date().days, 0) << "the first notification's date";
     EXPECT_EQ(k.FreeMemorySize(), 1) << "580 bytes of 64 KiB, rounded up";
+    ASSERT_EQ(k.FNGetFreeMemoryResource(), 0);
+    EXPECT_EQ(k.FNMarkingFillPercentage(), 1) << "the free-memory answer gives the same figure";
 
     // Confirm them all: the storage keeps none, and every one has its ticket.
     for (int n = 1; n <= 3; ++n) {
@@ -130,6 +132,8 @@ TEST_F(EmulatorStateFollows, NotificationExchangeFollowsTheStoredNotifications)
     EXPECT_EQ(k.MessageState(), 0);
     EXPECT_EQ(k.Date().days, 0);
     EXPECT_EQ(k.FreeMemorySize(), 0);
+    ASSERT_EQ(k.FNGetFreeMemoryResource(), 0);
+    EXPECT_EQ(k.FNMarkingFillPercentage(), 0);
 }
 
 TEST_F(EmulatorStateFollows, AnAcceptedCodeIsSoldInAReceiptAndNotified)
