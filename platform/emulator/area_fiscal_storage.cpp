@@ -297,7 +297,7 @@ int32_t fnCountersSync(CallContext& ctx)
         }
     for (size_t type = 0; type < 4; ++type) {
         r.ex(RegistersState::kExSessionTotals + int(type)) = totals[type];
-        r.ex(RegistersState::kExSessionCounts + int(type)) = Currency::fromRaw(counts[type] * 10000);
+        r.ex(RegistersState::kExSessionCounts[type]) = Currency::fromRaw(counts[type] * 10000);
     }
     fiscalStorage(d).counterSyncs += 1;
     return codes::kOk;

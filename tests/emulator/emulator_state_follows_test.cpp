@@ -213,7 +213,7 @@ TEST_F(EmulatorStateFollows, ReceiptsAndSessionClosesMoveTheExtendedAndGoodsRegi
     sell(QStringLiteral("ХЛЕБ ПШЕНИЧНЫЙ"), rub(45));
     sell(QStringLiteral("Другое"), rub(5));
     EXPECT_EQ(ex(emu::RegistersState::kExSessionTotals), rub(50));
-    EXPECT_EQ(ex(emu::RegistersState::kExSessionCounts), rub(2));
+    EXPECT_EQ(ex(emu::RegistersState::kExSessionCounts[0]), rub(2));
     EXPECT_EQ(wareSessionSales(), rub(45));
     EXPECT_EQ(k.RegSaleRec(), Currency{}) << "the last receipt sold none of it";
 
@@ -234,20 +234,20 @@ TEST_F(EmulatorStateFollows, CountersSyncRemakesTheSessionRegistersFromTheStorag
     sell(QStringLiteral("Молоко"), rub(5));
     // The register's counters lost (a memory fault), while the storage keeps its receipts.
     device([](emu::EmulatedDevice& d) { d.state<emu::RegistersState>().cashEx.fill({}); });
-    EXPECT_EQ(ex(emu::RegistersState::kExSessionCounts), Currency{});
+    EXPECT_EQ(ex(emu::RegistersState::kExSessionCounts[0]), Currency{});
 
     ASSERT_EQ(k.FNCountersSync(), 0);
     EXPECT_EQ(ex(emu::RegistersState::kExSessionTotals), rub(50));
-    EXPECT_EQ(ex(emu::RegistersState::kExSessionCounts), rub(2));
-    EXPECT_EQ(ex(emu::RegistersState::kExSessionCounts + 1), Currency{}) << "no purchase";
+    EXPECT_EQ(ex(emu::RegistersState::kExSessionCounts[0]), rub(2));
+    EXPECT_EQ(ex(emu::RegistersState::kExSessionCounts[1]), Currency{}) << "no purchase";
 
     // With the session closed the storage counts none of its receipts for the next one.
     ASSERT_EQ(k.PrintReportWithCleaning(), 0);
     device([](emu::EmulatedDevice& d) {
-        d.state<emu::RegistersState>().ex(emu::RegistersState::kExSessionCounts) = rub(7);
+        d.state<emu::RegistersState>().ex(emu::RegistersState::kExSessionCounts[0]) = rub(7);
     });
     ASSERT_EQ(k.FNCountersSync(), 0);
-    EXPECT_EQ(ex(emu::RegistersState::kExSessionCounts), Currency{});
+    EXPECT_EQ(ex(emu::RegistersState::kExSessionCounts[0]), Currency{});
 }
 
 TEST_F(EmulatorStateFollows, PrintingHeatsThePrinterHeadAndItCoolsWithTime)
