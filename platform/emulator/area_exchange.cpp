@@ -39,7 +39,7 @@ int32_t answerRawCommand(CallContext& ctx, uint16_t command, const QByteArray& d
         answer = QByteArray(1, '\0'); // no keys needed an update
         return codes::kOk;
     }
-    case 0xFE04: // format the SD card: four bytes of the service password
+    case 0xFE04: // format the SD card: four bytes after the code, not a password (zeros from the pages)
         if (data.size() != 4)
             return codes::kInvalidValue;
         return codes::kOk;

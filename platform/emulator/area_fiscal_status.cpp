@@ -156,6 +156,12 @@ int32_t buildReport(CallContext& ctx, bool reregistration)
         return wrongState(ctx);
     if (reregistration && d.fsLifeState != 3)
         return wrongState(ctx);
+    // A report names the register's registration number and at least one tax system it applies;
+    // the storage refuses one without them and keeps the report begun.
+    if (report.rnm.trimmed().isEmpty())
+        return ctx.fail(codes::kInvalidValue, QStringLiteral("Не задан регистрационный номер ККТ"));
+    if ((report.taxType & 0x3F) == 0)
+        return ctx.fail(codes::kInvalidValue, QStringLiteral("Не задана система налогообложения"));
     report.workModeEx = std::get<int32_t>(fsTableCell(d, 21, int32_t(0)));
     report.reasonCodeEx = uint32_t(std::get<int32_t>(fsTableCell(d, 22, int32_t(0))));
     report.innOfd = std::get<QString>(fsTableCell(d, 12, QString()));

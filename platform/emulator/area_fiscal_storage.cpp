@@ -5,6 +5,7 @@
 #include "platform/emulator/area_fiscal_storage.h"
 
 #include "common/code_pages.h"
+#include "platform/emulator/area_marking.h"
 #include "platform/emulator/area_receipts.h"
 #include "platform/emulator/area_registers.h"
 #include "platform/emulator/areas.h"
@@ -135,11 +136,13 @@ int32_t fnGetFreeMemoryResource(CallContext& ctx)
     const uint32_t left = fs.documentCapacity > used ? fs.documentCapacity - used : 0;
     ctx.setInt(Prop::FN5YearResource, int32_t(left));
     ctx.setInt(Prop::FN30DayResource, int32_t(fs.resource30DayKb));
-    ctx.setInt(Prop::FNMarkingFillPercentage, fs.markingFillPercentage);
+    // The room for marking notifications, as full as the notifications the storage keeps make it.
+    const int fill = fs.keepsNotifications ? notificationFillPercent(markingState(d)) : -1;
+    ctx.setInt(Prop::FNMarkingFillPercentage, fill);
     ctx.addAnswerLe32(left);
     ctx.addAnswerLe32(fs.resource30DayKb);
-    if (fs.markingFillPercentage >= 0)
-        ctx.addAnswer({uint8_t(fs.markingFillPercentage)});
+    if (fill >= 0)
+        ctx.addAnswer({uint8_t(fill)});
     return codes::kOk;
 }
 
@@ -294,7 +297,7 @@ int32_t fnCountersSync(CallContext& ctx)
         }
     for (size_t type = 0; type < 4; ++type) {
         r.ex(RegistersState::kExSessionTotals + int(type)) = totals[type];
-        r.ex(RegistersState::kExSessionCounts + int(type)) = Currency::fromRaw(counts[type] * 10000);
+        r.ex(RegistersState::kExSessionCounts[type]) = Currency::fromRaw(counts[type] * 10000);
     }
     fiscalStorage(d).counterSyncs += 1;
     return codes::kOk;

@@ -23,9 +23,9 @@ struct FiscalStorageState {
     int reregistrationLimit = 30;
     uint32_t documentCapacity = 250000; // documents kept five years
     uint32_t resource30DayKb = 512;
-    int markingFillPercentage = 0; // -1: the storage keeps no marking notifications
-    int notificationSize = 0;      // the marking notification being built, bytes
-    int osuSupportStatus = 0;      // 0 supported and off, 1 on, 255 not supported
+    bool keepsNotifications = true; // false: the storage keeps no marking notifications (fill -1)
+    int notificationSize = 0;       // the marking notification being built, bytes
+    int osuSupportStatus = 0;       // 0 supported and off, 1 on, 255 not supported
 
     // The answer data of the OKP key update (raw command FE E1): the first byte is the count of
     // keys updated (0-2), 254 nothing done, 255 no link with the server; empty for no answer.

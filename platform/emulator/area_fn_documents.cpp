@@ -165,18 +165,15 @@ int32_t fnGetKMServerExchangeStatus(CallContext& ctx)
         return refuse(ctx, codes::kFnFailure);
     // From the notifications the storage keeps: the one being read (else the first waiting) is
     // the current one; while one is being read the exchange is reading, while any waits it waits
-    // for the tickets; the fill is their bytes against the storage's room, rounded up.
+    // for the tickets; the fill is that of the storage's room (notificationFillPercent).
     const MarkingState& m = markingState(d);
     const int count = int(m.notifications.size());
     const bool reading = count > 0 && (m.readIndex > 0 || m.readOffset > 0);
     const StoredNotification* current =
         count == 0 ? nullptr : &m.notifications[std::min(m.readIndex, m.notifications.size() - 1)];
-    qint64 used = 0;
-    for (const StoredNotification& n : m.notifications)
-        used += n.data.size();
     const int state = count == 0 ? 0 : reading ? 1 : 2;
     const int32_t number = current ? current->number : 0;
-    const int fill = int((used * 100 + kNotificationRoom - 1) / kNotificationRoom);
+    const int fill = notificationFillPercent(m);
     ctx.setInt(Prop::MessageState, state);
     ctx.setInt(Prop::MessageCount, count);
     ctx.setInt(Prop::MessageNumber, number);

@@ -57,6 +57,14 @@ MarkingState::MarkingState()
 
 MarkingState& markingState(EmulatedDevice& device) { return device.state<MarkingState>(); }
 
+int notificationFillPercent(const MarkingState& m)
+{
+    qint64 used = 0;
+    for (const StoredNotification& n : m.notifications)
+        used += n.data.size();
+    return int((used * 100 + kNotificationRoom - 1) / kNotificationRoom);
+}
+
 uint16_t notificationCrc(const QByteArray& data) { return CRCCITT16(data.left(2) + data.mid(4), 0x1021, 0xFFFF); }
 
 QByteArray makeNotification(int32_t number, int size, bool goodCrc)
@@ -406,10 +414,7 @@ int32_t fnGetMarkingCodeWorkStatus(CallContext& ctx)
     if (const int32_t r = storageCheck(ctx); r != codes::kOk)
         return r;
     const MarkingState& m = markingState(ctx.device());
-    int used = 0;
-    for (const StoredNotification& n : m.notifications)
-        used += int(n.data.size());
-    const int percent = used * 100 / kNotificationRoom;
+    const int percent = notificationFillPercent(m);
     const int fill = percent < 50 ? 0 : percent < 80 ? 1 : percent < 90 ? 2 : 3;
     const int flags = 0x01 | (m.checkStatus >= 2 ? 0x02 : 0) | (m.savedResults > 0 ? 0x04 : 0);
     ctx.setInt(Prop::MCCheckStatus, m.checkStatus);

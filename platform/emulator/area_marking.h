@@ -108,6 +108,10 @@ struct MarkingState {
 
 MarkingState& markingState(EmulatedDevice& device);
 
+// How full the storage's room for notifications is: the bytes of the notifications it keeps
+// against kNotificationRoom, in percent rounded up (one notification of a byte shows as 1 %).
+int notificationFillPercent(const MarkingState& m);
+
 // A receipt item made: with a result accepted and saved, the item carries the oldest code not yet
 // sold, uses up its saved result and counts in the realisation.
 void markingItemAdded(EmulatedDevice& device);

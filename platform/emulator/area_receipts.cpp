@@ -106,7 +106,7 @@ void countReceipt(RegistersState& r, int type, const std::vector<ReceiptLine>& l
     for (const ReceiptLine& line : lines)
         total.raw += line.signedSumm().raw;
     addTo(r.ex(RegistersState::kExSessionTotals + type), total);
-    r.ex(RegistersState::kExSessionCounts + type).raw += 10000; // a count, kept as a whole amount
+    r.ex(RegistersState::kExSessionCounts[size_t(type)]).raw += 10000; // a count, kept as a whole amount
 }
 
 // The goods registers a closed receipt moves: each item of a ware's name adds to that ware's

@@ -117,7 +117,7 @@ void countSessionClosed(EmulatedDevice& device)
     RegistersState& r = device.state<RegistersState>();
     for (int type = 0; type < 4; ++type) {
         r.ex(RegistersState::kExSessionTotals + type) = {};
-        r.ex(RegistersState::kExSessionCounts + type) = {};
+        r.ex(RegistersState::kExSessionCounts[size_t(type)]) = {};
     }
     r.ex(RegistersState::kExSessionsClosed).raw += 10000;
     for (auto& [code, ware] : wares(device).items)

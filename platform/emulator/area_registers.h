@@ -32,11 +32,12 @@ struct RegistersState {
     std::array<kelvane::Currency, kExLast - kExFirst + 1> cashEx{};
 
     // The extended registers receipts and sessions move: per receipt type (0 sale, 1 buy, 2 and
-    // 3 their returns) the session's receipt totals from kExSessionTotals and the receipt counts
-    // from kExSessionCounts, and the sessions closed at kExSessionsClosed.
+    // 3 their returns) the session's receipt totals from kExSessionTotals (money) and the receipt
+    // counts in kExSessionCounts, and the sessions closed at kExSessionsClosed. The counts sit in
+    // registers the register keeps for counts, never among the money registers.
     static constexpr int kExSessionTotals = 4096;
-    static constexpr int kExSessionCounts = 4100;
-    static constexpr int kExSessionsClosed = 4104;
+    static constexpr std::array<int, 4> kExSessionCounts = {4230, 4243, 4256, 4269};
+    static constexpr int kExSessionsClosed = 4228;
     kelvane::Currency& ex(int number) { return cashEx[size_t(number - kExFirst)]; }
 
     // The names the register reports.

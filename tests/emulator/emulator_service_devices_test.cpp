@@ -6,6 +6,7 @@
 #include "platform/emulator/area_presenter.h"
 #include "platform/emulator/area_raw_commands.h"
 #include "platform/emulator/area_registers.h"
+#include "platform/emulator/area_sd_card.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/emulator_control.h"
 
@@ -61,6 +62,10 @@ TEST_F(EmulatorServiceDevices, RawCommandsAnswerFromTheRegistersCommandTable)
         {"no command 00", "00", kUnsupported, ""},
         {"no command 99", "99", kUnsupported, ""},
         {"DFU", "FE ED 00 00 00 00", 0, ""},
+        // Formatting the SD card takes no password: the pages send four zero bytes.
+        {"format the SD card, as the pages send it", "FE 04 00 00 00 00", 0, ""},
+        {"format the SD card, other bytes", "FE 04 0A 0B 0C 0D", 0, ""},
+        {"format the SD card, short", "FE 04 00", codes::kInvalidValue, ""},
         {"100 Mbit on", "FE 0E 01 01 00 00", 0, ""},
         {"100 Mbit, bad switch", "FE 0E 01 02 00 00", codes::kInvalidValue, ""},
         {"100 Mbit, short", "FE 0E 01", codes::kInvalidValue, ""},
@@ -83,6 +88,7 @@ TEST_F(EmulatorServiceDevices, RawCommandsAnswerFromTheRegistersCommandTable)
     EXPECT_TRUE(st.dfuRequested);
     EXPECT_TRUE(st.ethernet100Mbit);
     EXPECT_EQ(st.lastFDDateSets, 1);
+    EmulatorControl::withDevice([](emu::EmulatedDevice& d) { EXPECT_EQ(emu::sdCard(d).formats, 2); });
     ASSERT_EQ(exchange("FE 0E 01 00 00 00"), 0);
     EXPECT_FALSE(state<emu::RawCommandsState>().ethernet100Mbit);
 }

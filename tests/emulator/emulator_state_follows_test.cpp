@@ -112,6 +112,8 @@ TEST_F(EmulatorStateFollows, NotificationExchangeFollowsTheStoredNotifications)
     EXPECT_EQ(k.MessageState(), 2) << "three wait for their tickets";
     EXPECT_NE(k.Date().days, 0) << "the first notification's date";
     EXPECT_EQ(k.FreeMemorySize(), 1) << "580 bytes of 64 KiB, rounded up";
+    ASSERT_EQ(k.FNGetFreeMemoryResource(), 0);
+    EXPECT_EQ(k.FNMarkingFillPercentage(), 1) << "the free-memory answer gives the same figure";
 
     // Confirm them all: the storage keeps none, and every one has its ticket.
     for (int n = 1; n <= 3; ++n) {
@@ -130,6 +132,8 @@ TEST_F(EmulatorStateFollows, NotificationExchangeFollowsTheStoredNotifications)
     EXPECT_EQ(k.MessageState(), 0);
     EXPECT_EQ(k.Date().days, 0);
     EXPECT_EQ(k.FreeMemorySize(), 0);
+    ASSERT_EQ(k.FNGetFreeMemoryResource(), 0);
+    EXPECT_EQ(k.FNMarkingFillPercentage(), 0);
 }
 
 TEST_F(EmulatorStateFollows, AnAcceptedCodeIsSoldInAReceiptAndNotified)
@@ -209,7 +213,7 @@ TEST_F(EmulatorStateFollows, ReceiptsAndSessionClosesMoveTheExtendedAndGoodsRegi
     sell(QStringLiteral("ХЛЕБ ПШЕНИЧНЫЙ"), rub(45));
     sell(QStringLiteral("Другое"), rub(5));
     EXPECT_EQ(ex(emu::RegistersState::kExSessionTotals), rub(50));
-    EXPECT_EQ(ex(emu::RegistersState::kExSessionCounts), rub(2));
+    EXPECT_EQ(ex(emu::RegistersState::kExSessionCounts[0]), rub(2));
     EXPECT_EQ(wareSessionSales(), rub(45));
     EXPECT_EQ(k.RegSaleRec(), Currency{}) << "the last receipt sold none of it";
 
@@ -230,20 +234,20 @@ TEST_F(EmulatorStateFollows, CountersSyncRemakesTheSessionRegistersFromTheStorag
     sell(QStringLiteral("Молоко"), rub(5));
     // The register's counters lost (a memory fault), while the storage keeps its receipts.
     device([](emu::EmulatedDevice& d) { d.state<emu::RegistersState>().cashEx.fill({}); });
-    EXPECT_EQ(ex(emu::RegistersState::kExSessionCounts), Currency{});
+    EXPECT_EQ(ex(emu::RegistersState::kExSessionCounts[0]), Currency{});
 
     ASSERT_EQ(k.FNCountersSync(), 0);
     EXPECT_EQ(ex(emu::RegistersState::kExSessionTotals), rub(50));
-    EXPECT_EQ(ex(emu::RegistersState::kExSessionCounts), rub(2));
-    EXPECT_EQ(ex(emu::RegistersState::kExSessionCounts + 1), Currency{}) << "no purchase";
+    EXPECT_EQ(ex(emu::RegistersState::kExSessionCounts[0]), rub(2));
+    EXPECT_EQ(ex(emu::RegistersState::kExSessionCounts[1]), Currency{}) << "no purchase";
 
     // With the session closed the storage counts none of its receipts for the next one.
     ASSERT_EQ(k.PrintReportWithCleaning(), 0);
     device([](emu::EmulatedDevice& d) {
-        d.state<emu::RegistersState>().ex(emu::RegistersState::kExSessionCounts) = rub(7);
+        d.state<emu::RegistersState>().ex(emu::RegistersState::kExSessionCounts[0]) = rub(7);
     });
     ASSERT_EQ(k.FNCountersSync(), 0);
-    EXPECT_EQ(ex(emu::RegistersState::kExSessionCounts), Currency{});
+    EXPECT_EQ(ex(emu::RegistersState::kExSessionCounts[0]), Currency{});
 }
 
 TEST_F(EmulatorStateFollows, PrintingHeatsThePrinterHeadAndItCoolsWithTime)

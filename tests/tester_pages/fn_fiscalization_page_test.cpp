@@ -85,6 +85,13 @@ protected:
         return v;
     }
     static void notModelType2() { EmulatorControl::presetModelParam(32, int32_t(0)); }
+    // The registration number and a tax system, without which the register takes no report.
+    void fillReportData()
+    {
+        page()->edtKKTRegistrationNumber->setText("0000000001012345");
+        if (!page()->chbTax0->isChecked())
+            page()->chbTax0->click();
+    }
     void setInn(int type, const QString& inn)
     {
         page()->cbINNType->setCurrentIndex(type);
@@ -213,6 +220,8 @@ TEST_F(FiscalizationPageTest, RegistrationSendsThePageAndListsTheDocument)
 TEST_F(FiscalizationPageTest, ReregistrationSendsTheReasonAndSkipsTheTimeZone)
 {
     Page* p = page();
+    p->edtKKTRegistrationNumber->setText("0000000001012345");
+    p->chbTax1->click();
     p->cbReportTypeInt->setCurrentIndex(2);
     p->cbReasonCode->setCurrentIndex(3);
     p->cbTimeZone->setCurrentIndex(1);
@@ -234,6 +243,78 @@ TEST_F(FiscalizationPageTest, ReregistrationSendsTheReasonAndSkipsTheTimeZone)
     const QStringList r = run(&Page::btnFNGetFiscalizationResult);
     EXPECT_TRUE(r.contains(" Код причины перерегистрации: 4, Изменение настроек ККТ"));
     EXPECT_TRUE(r.contains(" Номер ФД                : 8"));
+}
+
+// A report without the register's registration number or without a tax system is refused by
+// the register: the page shows its title only, the result panel the refusal, and the storage
+// keeps its documents and the report begun, so that the report made right afterwards is taken.
+TEST_F(FiscalizationPageTest, AReportWithoutNumberOrTaxSystemIsRefusedAndChangesNothing)
+{
+    struct Report {
+        const char* name;
+        int reportType;
+        Button build;
+        Method method;
+        QString title;
+        bool newStorage;
+    };
+    const Report reports[] = {
+        {"registration", 0, &Page::btnFNBuildRegistrationReport, Method::FNBuildRegistrationReport,
+         " Сформировать отчет о регистрации ККТ", true},
+        {"re-registration", 2, &Page::btnFNBuildReregistrationReport, Method::FNBuildReregistrationReport,
+         " Сформировать отчет о перерегистрации", false},
+    };
+    struct Case {
+        const char* name;
+        QString rnm;
+        bool tax;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"the page's defaults", "", false, "Не задан регистрационный номер ККТ"},
+        {"blanks for the number", "   ", true, "Не задан регистрационный номер ККТ"},
+        {"no tax system", "0000000001012345", false, "Не задана система налогообложения"},
+    };
+    for (const Report& r : reports) {
+        SCOPED_TRACE(r.name);
+        EmulatorControl::reset();
+        if (r.newStorage)
+            newStorage();
+        Page* p = page();
+        p->cbReportTypeInt->setCurrentIndex(r.reportType);
+        p->btnFNBeginRegistrationReport->click();
+        ASSERT_EQ(panel(), panelText(0));
+        uint32_t last = 0;
+        int life = 0;
+        device([&](emu::EmulatedDevice& d) {
+            last = d.archive().lastNumber();
+            life = d.fsLifeState;
+        });
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            p->edtKKTRegistrationNumber->setText(c.rnm);
+            if (p->chbTax0->isChecked() != c.tax)
+                p->chbTax0->click();
+            EmulatorControl::clearJournal();
+            EXPECT_EQ(run(r.build), QStringList({r.title, kSep}));
+            EXPECT_EQ(called().last(), QString::fromLatin1(kelvane::info(r.method).name));
+            EXPECT_EQ(panel(), QStringLiteral("(114) ") + c.refusal);
+            EXPECT_TRUE(allEnabled(p));
+            device([&](emu::EmulatedDevice& d) {
+                EXPECT_EQ(d.archive().lastNumber(), last);
+                EXPECT_EQ(d.fsLifeState, life);
+                EXPECT_EQ(d.storageDocument.kind(), emu::fncurrent::kRegistrationReport) << "still begun";
+            });
+        }
+        // Both given: the report is taken.
+        p->edtKKTRegistrationNumber->setText("0000000001012345");
+        p->chbTax0->click();
+        const QStringList m = run(r.build);
+        EXPECT_EQ(m.value(2), QStringLiteral(" Номер ФД                : %1").arg(last + 1));
+        EXPECT_EQ(panel(), panelText(0));
+        EXPECT_EQ(lastDocument().rnm, "0000000001012345");
+        EXPECT_EQ(lastDocument().taxType, 1);
+    }
 }
 
 TEST_F(FiscalizationPageTest, WrongInnLengthSendsNothing)
@@ -411,6 +492,7 @@ TEST_F(FiscalizationPageTest, ExtendedModeAndReasonsGoToTheStorageTableByModelAn
         p->chkWorkModeEx[0]->setChecked(true);
         p->chkWorkModeEx[4]->setChecked(true);
         p->edtReasonCodeEx->setText("2147483649");
+        fillReportData();
         p->btnFNBeginRegistrationReport->click();
         p->btnFNBuildReregistrationReport->click();
         EXPECT_EQ(panel(), panelText(0));
@@ -444,6 +526,7 @@ TEST_F(FiscalizationPageTest, AutomatNumberGoesToTheTableOfModelParameter75)
     Page* p = page();
     p->chbWorkMode[2]->click();
     p->edtAutomatNumber->setText("AUTO-7");
+    fillReportData();
     p->btnFNBeginRegistrationReport->click();
     p->btnFNBuildRegistrationReport->click();
     EXPECT_EQ(panel(), panelText(0));
@@ -472,6 +555,7 @@ TEST_F(FiscalizationPageTest, TimeoutIsRaisedForTheReportAndRestored)
             seen = ctx.getInt(Prop::Timeout);
             return c.fails ? int32_t(2) : ctx.runDefault();
         });
+        fillReportData();
         page()->btnFNBeginRegistrationReport->click();
         Driver().setTimeout(c.before);
         page()->btnFNBuildRegistrationReport->click();
@@ -728,6 +812,7 @@ TEST_F(FiscalizationPageTest, ReasonCodeOutside32BitsIsRefused)
     notModelType2();
     EmulatorControl::presetTableValue(17, 1, 17, int32_t(4)); // FFD 1.2: field 22 is written
     setInn(0, "123456789012");
+    fillReportData();
     page()->btnFNBeginRegistrationReport->click();
     ASSERT_EQ(panel(), panelText(0));
     auto* dlg = new TfmReasonCodes(window_.get());

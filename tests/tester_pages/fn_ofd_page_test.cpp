@@ -9,6 +9,7 @@
 #include "platform/emulator/emulated_device.h"
 #include "platform/emulator/fiscal_model.h"
 #include "platform/service_manager.h"
+#include "tester/pages/fiscal-storage/fmu_fn.h"
 #include "tester/pages/fiscal-storage/fmu_fn_ofd.h"
 
 #include <QFile>
@@ -280,6 +281,37 @@ TEST_F(FnOfdPageTest, NotificationExchangeStateFollowsTheStoredNotifications)
                            "Дата и время текущего уведомления: на все уведомления получена квитанция",
                            "Заполн. обл. хранения уведомлений  : 0%"}));
     EXPECT_EQ(fmuFNOFD::NotificationStateText(7), "неизвестное значение");
+}
+
+// The fill of the storage's room for notifications is one figure: the page "Состояние ФН" reads it
+// with the free memory, this page with the notifications' exchange, and both grow as the storage
+// keeps more notifications.
+TEST_F(FnOfdPageTest, BothPagesShowTheSameFillOfTheNotificationsRoom)
+{
+    openAll();
+    TfmFNOFD* ofd = window_->Pages().PageByClass<TfmFNOFD>();
+    TfmFN* fn = window_->Pages().PageByClass<TfmFN>();
+    ASSERT_TRUE(ofd && fn);
+    struct Case {
+        int added; // bytes of a notification the storage makes, 0 for none
+        int percent;
+    };
+    // 580 bytes in the three notifications of a new storage, then 20000 and 30000 more, of 64 KiB.
+    const Case cases[] = {{0, 1}, {20000, 32}, {30000, 78}};
+    int32_t number = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.percent);
+        if (c.added)
+            EmulatorControl::withDevice([&](emu::EmulatedDevice& d) {
+                ++number;
+                emu::markingState(d).notifications.push_back({number, emu::makeNotification(number, c.added)});
+            });
+        EXPECT_EQ(press(ofd->btnGetKMServerExchangeStatus, ofd->Memo).value(4),
+                  QStringLiteral("Заполн. обл. хранения уведомлений  : %1%").arg(c.percent));
+        EXPECT_EQ(press(fn->btnFNGetFreeMemoryResource, fn->Memo).value(2),
+                  QStringLiteral(" Процент заполнения оласти хранения увед. о реализации маркир. товара: %1 %")
+                      .arg(c.percent));
+    }
 }
 
 TEST_F(FnOfdPageTest, PrintingAnEmptyMemoPrintsOneEmptyLineAndSavingWritesTheMemo)

@@ -280,7 +280,7 @@ TEST_F(FnPageTest, SimpleQueriesListTheirAnswers)
         {&TfmFN::btnFNGetFreeMemoryResource,
          "FNGetFreeMemoryResource",
          {" Ресурс данных 5 летнего хранения: 249993 документов", " Ресурс данных 30 дневного хранения: 512 Кб",
-          " Процент заполнения оласти хранения увед. о реализации маркир. товара: 0 %"}},
+          " Процент заполнения оласти хранения увед. о реализации маркир. товара: 1 %"}},
         {&TfmFN::btnFNGetOSUSupportStatus,
          "FNGetOSUSupportStatus",
          {" Статус поддержки ОСУ:   : 0, ФН поддерживает ОСУ, функция не активна"}},
@@ -297,7 +297,7 @@ TEST_F(FnPageTest, SimpleQueriesListTheirAnswers)
 
 TEST_F(FnPageTest, FreeMemoryWithoutMarkingStorageOmitsThePercentage)
 {
-    device([](emu::EmulatedDevice& d) { storage(d).markingFillPercentage = -1; });
+    device([](emu::EmulatedDevice& d) { storage(d).keepsNotifications = false; });
     EXPECT_EQ(run(&TfmFN::btnFNGetFreeMemoryResource).size(), 2);
 }
 

@@ -8,11 +8,14 @@
 #include "tester/pages/service/fmu_cash_totalizer.h"
 #include "tester/pages/service/fmu_totalizers.h"
 #include "tester/pages/service/fmu_work_totalizer.h"
+#include "tester/pages/status-print/fmu_receipt.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+
+#include <map>
 
 namespace {
 
@@ -184,6 +187,35 @@ TEST_F(RegisterPagesTest, ExtendedListingShowsCountsAsWholeNumbers)
     EXPECT_EQ(numbersOf(Method::GetCashRegEx).first(), 4096);
     EXPECT_EQ(numbersOf(Method::GetCashRegEx).last(), 4522);
     EXPECT_EQ(panel(), panelText(0));
+}
+
+// One receipt sold on the receipt page, then the extended listing read as the technician reads
+// it: the session's sales total is money, the count of its receipts a whole number, and no count
+// passes for money.
+TEST_F(RegisterPagesTest, AReceiptsCountIsListedAsACountAndItsTotalAsMoney)
+{
+    auto* receipt = open<TfmReceipt>();
+    receipt->edtPrice->setText(QStringLiteral("12,5"));
+    receipt->btnSale->click();
+    ASSERT_EQ(panel(), panelText(0));
+    receipt->edtSumm[0]->setText(QStringLiteral("50"));
+    receipt->btnCloseCheck->click();
+    ASSERT_EQ(panel(), panelText(0));
+
+    auto* page = cash();
+    page->btnReadExCashReg->click();
+    const QStringList memo = lines(page->Memo);
+    ASSERT_EQ(memo.size(), 3 + 427);
+    // Every register that holds something, with the value as the page shows it.
+    std::map<int, QString> held;
+    for (int n = 4096; n <= 4522; ++n) {
+        const QString value = memo[3 + n - 4096].section(QStringLiteral(" : "), -1);
+        if (value != QStringLiteral("0,00") && value != QStringLiteral("0"))
+            held[n] = value;
+    }
+    EXPECT_EQ(held, (std::map<int, QString>{{4096, "12,50"}, {4230, "1"}}));
+    EXPECT_TRUE(fmuCashTotalizer::IsCountRegister(4230));
+    EXPECT_FALSE(fmuCashTotalizer::IsCountRegister(4096));
 }
 
 TEST_F(RegisterPagesTest, CountTableMembership)

@@ -8,7 +8,9 @@
 #include "platform/emulator/emulator_codes.h"
 #include "tester/pages/fiscal-storage/fmu_fn_fiscalization.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 
 #include <algorithm>
 
@@ -47,6 +49,8 @@ TEST_F(ReserveTablesTest, RegistrationWritesTheTimeZoneIntoTable17OfTheNewLayout
     TfmFNFiscalization* page = open<TfmFNFiscalization>();
     ASSERT_NE(page, nullptr);
     page->cbTimeZone->setCurrentIndex(1);
+    page->edtKKTRegistrationNumber->setText(QStringLiteral("0000000001012345"));
+    page->chbTax0->click();
     page->btnFNBeginRegistrationReport->click();
     page->btnFNBuildRegistrationReport->click();
     EXPECT_EQ(panel(), panelText(0));
@@ -62,6 +66,8 @@ TEST_F(ReserveTablesTest, ReregistrationReadsTheFfdVersionFromTable17OfTheNewLay
     TfmFNFiscalization* page = open<TfmFNFiscalization>();
     ASSERT_NE(page, nullptr);
     device([](emu::EmulatedDevice& d) { d.fsLifeState = 3; });
+    page->edtKKTRegistrationNumber->setText(QStringLiteral("0000000001012345"));
+    page->chbTax0->click();
     page->btnFNBeginRegistrationReport->click();
     page->btnFNBuildReregistrationReport->click();
     EXPECT_EQ(panel(), panelText(0));
