@@ -1,18 +1,16 @@
 #pragma once
 // Checks of registration data: the taxpayer number and the registration number.
 
+#include "common/inn_check.h"
+
 #include <QString>
 
 #include <cstdint>
 
 namespace wizard {
 
-// A taxpayer number is valid, invalid, or holds a non-digit where a digit is examined (each
-// caller has its own message for that case).
-enum class InnCheck { Valid, Invalid, NotDigits };
-
-// 10 digits (one check digit) or 12 digits (two check digits); any other length is invalid.
-InnCheck ValidINN(const QString& inn);
+using ::InnCheck;
+using ::ValidINN;
 
 // The registration-number utility.
 namespace RNMUtil {

@@ -8,11 +8,13 @@
 #include "common/code_pages.h"
 #include "platform/emulator/area_fiscal_storage.h"
 #include "platform/emulator/area_marking.h"
+#include "platform/emulator/area_tables.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulated_device.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/fiscal_model.h"
 #include "platform/emulator/method_table.h"
+#include "platform/emulator/model_param_list.h"
 
 #include <QStringList>
 
@@ -189,6 +191,20 @@ int32_t fnGetKMServerExchangeStatus(CallContext& ctx)
 } // namespace
 
 OperatorLinkState& operatorLink(EmulatedDevice& device) { return device.state<OperatorLinkState>(); }
+
+bool operatorReached(EmulatedDevice& device)
+{
+    const EmulatorProfile& p = device.profile();
+    if (operatorLink(device).offline || !p.operatorOnline)
+        return false;
+    int table = 19;
+    if (const auto v = modelParamValue(device, 73); v && std::holds_alternative<int32_t>(*v))
+        table = std::get<int32_t>(*v);
+    const kelvane::DriverVariant server = tableCellValue(device, table, 1, 1);
+    return std::holds_alternative<QString>(server) &&
+           std::get<QString>(server).trimmed().compare(p.operatorServer, Qt::CaseInsensitive) == 0;
+}
+
 DocumentReaderState& documentReader(EmulatedDevice& device) { return device.state<DocumentReaderState>(); }
 
 int32_t fnArchiveDocumentAsString(CallContext& ctx)

@@ -17,8 +17,7 @@ class CallContext;
 class EmulatedDevice;
 
 struct OperatorLinkState {
-    // The operator out of reach: the archive's documents without a ticket wait in the queue
-    // (FiscalArchive::exchange); while it is reached the register's documents go out as made.
+    // The operator out of reach whatever the profile and the tables say (tests).
     bool offline = false;
     // InfoExchangeStatus besides bit 1 (set while the queue holds a document): 0 transport
     // connection up, 2 waiting for the operator's answer, 3 a command from the operator, 4
@@ -41,6 +40,11 @@ struct DocumentReaderState {
 };
 
 OperatorLinkState& operatorLink(EmulatedDevice& device);
+// The register reaches its operator: the profile's operator answers, the register's operator
+// table (model parameter 73; field 1) names the profile's operator server, and no test cut the
+// link. Documents go out as they are made while it holds; otherwise they wait in the queue
+// (FiscalArchive::exchange) until it holds again.
+bool operatorReached(EmulatedDevice& device);
 DocumentReaderState& documentReader(EmulatedDevice& device);
 
 // FNGetDocumentAsString with RequestDocumentType 0: the archive's document DocumentNumber as text.

@@ -340,7 +340,7 @@ DriverVariant defaultValue(EmulatedDevice& d, int table, int row, int field)
         break;
     case 19:
         switch (field) {
-        case 1: return QStringLiteral("ofd.test");
+        case 1: return p.operatorServer;
         case 2: return int32_t(7779);
         case 3: return int32_t(1000);
         case 4: return int32_t(60);

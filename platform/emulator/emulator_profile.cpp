@@ -1,7 +1,9 @@
 #include "platform/emulator/emulator_profile.h"
 
 #include "common/file_utils.h"
+#include "common/inn_check.h"
 #include "common/memory_ini.h"
+#include "common/rnm_generator.h"
 #include "common/safe_save.h"
 #include "common/startup_notices.h"
 
@@ -11,8 +13,9 @@
 #include <QSettings>
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace emu {
@@ -124,6 +127,7 @@ EmulatorProfile parseProfile(const QByteArray& text, EmulatorProfile p, QString&
         problem = QStringLiteral("содержимое не является файлом настроек");
         return p;
     }
+    const EmulatorProfile base = p;
 
     s.beginGroup(QStringLiteral("Register"));
     readInt(s, "ModelId", p.modelId, 0, 255);
@@ -134,12 +138,18 @@ EmulatorProfile parseProfile(const QByteArray& text, EmulatorProfile p, QString&
     readText(s, "SoftVersion", p.softVersion);
     readInt(s, "SoftBuild", p.softBuild, 0, 65535);
     readDate(s, "SoftDate", p.softDate);
+    const bool ownRnm = s.contains(QStringLiteral("RNM"));
     s.endGroup();
 
     s.beginGroup(QStringLiteral("FiscalStorage"));
     readBool(s, "Present", p.fsPresent);
     readText(s, "SerialNumber", p.fsSerial, 16, digits({16}));
     readInt(s, "LifeState", p.fsLifeState, 0, 255);
+    s.endGroup();
+
+    s.beginGroup(QStringLiteral("Operator"));
+    readText(s, "Server", p.operatorServer);
+    readBool(s, "Online", p.operatorOnline);
     s.endGroup();
 
     s.beginGroup(QStringLiteral("Connection"));
@@ -174,6 +184,24 @@ EmulatorProfile parseProfile(const QByteArray& text, EmulatorProfile p, QString&
     readInt(s, "Release", p.driverRelease, 0, 65535);
     readInt(s, "Build", p.driverBuild, 0, 65535);
     s.endGroup();
+
+    // The register's taxpayer and registration numbers as a registration leaves them: an INN
+    // that passes its check digits and the RNM the generator makes from it and the serial number
+    // (made here when the profile gives none), so that every road of the wizard can be walked.
+    const auto generated = [&p] {
+        return QString::fromLatin1(GenerateRNM(p.rnm.left(10).toLatin1(), p.inn.toLatin1(), p.serialNumber.toLatin1()));
+    };
+    if (!ownRnm)
+        p.rnm = generated();
+    if (ValidINN(p.inn) != InnCheck::Valid) {
+        problem = QStringLiteral("ключ [Register] INN: ИНН %1 не проходит проверку контрольных цифр").arg(p.inn);
+        return base;
+    }
+    if (p.rnm != generated()) {
+        problem = QStringLiteral("ключ [Register] RNM: РНМ %1 не соответствует ИНН %2 и заводскому номеру %3")
+                      .arg(p.rnm, p.inn, p.serialNumber);
+        return base;
+    }
     return p;
 }
 
@@ -223,12 +251,19 @@ EmulatorProfile EmulatorProfile::fromEnvironment()
     const QString path = qEnvironmentVariable("QV_EMULATOR_PROFILE");
     QString problem;
     EmulatorProfile p = readProfile(path, EmulatorProfile{}, problem);
+    if (problem.isEmpty())
+        return p;
     // Said once: the emulator's first start reads the profile, a later reset reads it again.
-    static std::atomic<bool> told{false};
-    if (!problem.isEmpty() && !told.exchange(true))
-        AddStartupNotice(QStringLiteral("Профиль эмулятора \"%1\" не прочитан (%2); "
-                                        "эмулятор работает с профилем по умолчанию.")
-                             .arg(QDir::toNativeSeparators(path), problem));
+    const QString notice = QStringLiteral("Профиль эмулятора \"%1\" не прочитан (%2); "
+                                          "эмулятор работает с профилем по умолчанию.")
+                               .arg(QDir::toNativeSeparators(path), problem);
+    static std::mutex toldLock;
+    static QStringList told;
+    const std::lock_guard lock(toldLock);
+    if (!told.contains(notice)) {
+        told << notice;
+        AddStartupNotice(notice);
+    }
     return p;
 }
 

@@ -20,8 +20,10 @@ struct EmulatorProfile {
     int modelId = 19;
     QString modelName = QStringLiteral("ПЕННЕКС-01Ф");
     QString serialNumber = QStringLiteral("0012345678901234");
-    QString inn = QStringLiteral("7701234567");
-    QString rnm = QStringLiteral("0000000001012345");
+    // A taxpayer number that passes its check digit, and the registration number the generator
+    // makes from it and the serial number; a profile must keep the three consistent.
+    QString inn = QStringLiteral("7701234560");
+    QString rnm = QStringLiteral("0000000001054296");
     QString softVersion = QStringLiteral("C.1");
     int softBuild = 62147;
     QDate softDate = QDate(2024, 3, 15);
@@ -37,6 +39,12 @@ struct EmulatorProfile {
     int baudIndex = 6;
     QString ipAddress = QStringLiteral("192.168.137.111");
     int tcpPort = 7779;
+
+    // The fiscal data operator: the server the register reaches it at (the register's operator
+    // table, field 1, starts with it) and whether the operator answers at all. Documents go out
+    // while the operator answers and the table names this server; otherwise they wait.
+    QString operatorServer = QStringLiteral("ofd.test");
+    bool operatorOnline = true;
 
     // The serial ports the computer has, as GetPortNames lists them.
     QStringList portNames = {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3")};
@@ -60,14 +68,17 @@ struct EmulatorProfile {
     // the two programs start with.
     static EmulatorProfile programDefaults();
     // Values found in the INI file replace those of base; a missing file, a missing key or a
-    // value that cannot be read keeps base's value.
+    // value that cannot be read keeps base's value. A profile whose INN fails its check digits,
+    // or whose RNM is not the one the generator makes from the INN and the serial number, is not
+    // taken at all (base as it is); without an RNM of its own the profile gets that one.
     static EmulatorProfile fromIni(const QString& path, EmulatorProfile base);
     static EmulatorProfile fromIni(const QString& path);
     // The values of an INI text (the content of a profile file) over base.
     static EmulatorProfile fromIniText(const QByteArray& text, EmulatorProfile base);
     // The file named by QV_EMULATOR_PROFILE, or the defaults when the variable is not set. A named
-    // file that cannot be used as a whole (missing, not a regular file, too large, not INI) keeps
-    // the defaults and leaves a start-up notice (common/startup_notices.h), once per run.
+    // file that cannot be used as a whole (missing, not a regular file, too large, not INI, an
+    // INN or RNM that fails its check) keeps the defaults and leaves a start-up notice
+    // (common/startup_notices.h), once per run.
     static EmulatorProfile fromEnvironment();
 
     QString driverVersionText() const;

@@ -84,7 +84,7 @@ std::vector<const FiscalDocument*> FiscalArchive::ofType(std::initializer_list<i
     return result;
 }
 
-OperatorExchange FiscalArchive::exchange() const
+OperatorExchange FiscalArchive::exchange()
 {
     const FiscalStatusState& st = d_.state<FiscalStatusState>();
     OperatorExchange e;
@@ -94,12 +94,15 @@ OperatorExchange FiscalArchive::exchange() const
         e.firstAt = st.firstUnsentAt;
         return e;
     }
-    // A register that reaches its operator sends each document as it is made: nothing waits.
-    // Cut off from it, every document without its ticket waits in the queue.
-    if (!d_.state<OperatorLinkState>().offline)
+    // A register that reaches its operator sends what waited and gets the tickets back: nothing
+    // waits. Cut off from it, every document not sent waits in the queue.
+    if (operatorReached(d_)) {
+        for (auto& [number, doc] : docs_)
+            doc.sent = doc.ticketReceived = true;
         return e;
+    }
     for (const auto& [number, doc] : docs_) {
-        if (doc.ticketReceived)
+        if (doc.sent)
             continue;
         if (e.unsent++ == 0) {
             e.firstNumber = number;
@@ -123,7 +126,7 @@ bool FiscalArchive::confirm(uint32_t number)
     const auto it = docs_.find(number);
     if (it == docs_.end())
         return false;
-    it->second.ticketReceived = true;
+    it->second.ticketReceived = it->second.sent = true;
     return true;
 }
 
@@ -144,6 +147,7 @@ const FiscalDocument& FiscalArchive::append(FiscalDocument doc)
         doc.at = d_.now();
     doc.fiscalSign = fiscalSign(number, doc.at);
     doc.ticketReceived = false;
+    doc.sent = operatorReached(d_);
     // The newest number goes at the end: no search, and the document moved once.
     const auto kept = docs_.emplace_hint(docs_.end(), number, std::move(doc));
     d_.documentCounter.advance();
@@ -220,7 +224,7 @@ void FiscalArchive::seedOnce()
     form.at = registered.addDays(22);
     form.operationType = 2;
     form.summ = Currency::fromUnits(10);
-    form.ticketReceived = false;
+    form.ticketReceived = form.sent = false;
     keep(form);
 
     if (archiveClosed(d_)) {

@@ -98,6 +98,7 @@ struct FiscalDocument {
     QDateTime at;
     uint32_t fiscalSign = 0;
     bool ticketReceived = true; // the operator's ticket came back
+    bool sent = true;           // handed to the operator (its ticket comes at the next exchange)
     // The tags sent into the document while it was built, in order (its TLV content beyond the
     // fields below), and those bound to an operation of a receipt, with their operation.
     std::vector<FiscalTag> tags;
@@ -172,19 +173,21 @@ public:
     const std::map<uint32_t, FiscalDocument>& documents() const { return docs_; }
     // The documents of these types in document order.
     std::vector<const FiscalDocument*> ofType(std::initializer_list<int> types) const;
-    // The queue of documents waiting for the operator's ticket: the register's state when one is
-    // set (FiscalStatusState::unsentCount); else, with the operator out of reach
-    // (OperatorLinkState::offline), the archive's documents without a ticket; else none.
-    OperatorExchange exchange() const;
+    // The exchange with the operator, at a status query: the register's queue when one is set
+    // (FiscalStatusState::unsentCount). Else, while the operator is reached (operatorReached),
+    // the documents not yet sent go out and every ticket comes back: nothing waits. Out of
+    // reach, the documents not sent wait.
+    OperatorExchange exchange();
     // The non-clearable sum of a calculation sign (1 to 4): the total of every receipt and form
     // of the archive with that sign.
     kelvane::Currency nonClearableSumm(int operationType) const;
-    // The operator's ticket for the document came back: it leaves the queue. False when there is
-    // no such document.
+    // The operator's ticket for the document came back (so it was sent): it leaves the queue.
+    // False when there is no such document.
     bool confirm(uint32_t number);
 
     // Keeps the document as the next one: numbered after the last, dated now unless dated,
-    // signed, not yet confirmed by the operator; advances the register's document counter.
+    // signed, not yet confirmed by the operator, sent while the operator is reached; advances
+    // the register's document counter.
     const FiscalDocument& append(FiscalDocument doc);
 
     // The fiscal sign of a document: one rule for every document of the archive.

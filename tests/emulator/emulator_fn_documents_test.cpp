@@ -57,8 +57,6 @@ TEST_F(FnDocuments, EveryKindReadsAsWellFormedRecordsAndAsText)
 
 TEST_F(FnDocuments, TheQueueFollowsTheTicketsWhileTheOperatorIsOutOfReach)
 {
-    ASSERT_EQ(k.FNGetUnconfirmedDocCount(), 0);
-    EXPECT_EQ(k.DocumentCount(), 0); // reached: nothing waits
     EmulatorControl::withDevice([](emu::EmulatedDevice& d) {
         emu::operatorLink(d).offline = true;
         d.session.open();
@@ -75,6 +73,85 @@ TEST_F(FnDocuments, TheQueueFollowsTheTicketsWhileTheOperatorIsOutOfReach)
     k.setDocumentNumber(7);
     ASSERT_EQ(k.FNGetOFDTicketByDocNumber(), 0);
     EXPECT_EQ(cp1251::fromUnicode(k.FiscalSignOFD()).size(), 18);
+
+    // Reached again: what waited goes out at the next exchange with its ticket, and stays sent
+    // when the link is cut once more.
+    EmulatorControl::withDevice([](emu::EmulatedDevice& d) { emu::operatorLink(d).offline = false; });
+    ASSERT_EQ(k.FNGetUnconfirmedDocCount(), 0);
+    EXPECT_EQ(k.DocumentCount(), 0); // reached: nothing waits
+    k.setDocumentNumber(8);
+    EXPECT_EQ(k.FNGetOFDTicketByDocNumber(), 0);
+    EmulatorControl::withDevice([](emu::EmulatedDevice& d) { emu::operatorLink(d).offline = true; });
+    ASSERT_EQ(k.FNGetUnconfirmedDocCount(), 0);
+    EXPECT_EQ(k.DocumentCount(), 0);
+}
+
+// The link as a user sets it: another server in the operator table (19/1/1) keeps the
+// documents made from then on in the queue; the profile's server written back sends them, with
+// their tickets, at the next status query.
+TEST_F(FnDocuments, AnotherOperatorServerKeepsNewDocumentsUnsentUntilItIsSetBack)
+{
+    const auto writeServer = [this](const QString& server) {
+        k.setTableNumber(19);
+        k.setRowNumber(1);
+        k.setFieldNumber(1);
+        k.setValueOfFieldString(server);
+        return k.WriteTable();
+    };
+    const auto unsent = [this] {
+        EXPECT_EQ(k.FNGetInfoExchangeStatus(), 0);
+        return k.MessageCount();
+    };
+    EXPECT_EQ(unsent(), 0) << "the shipped register reaches its operator";
+
+    ASSERT_EQ(writeServer(QStringLiteral("ofd.other.test")), 0);
+    EXPECT_EQ(unsent(), 0) << "what went out stays sent";
+    ASSERT_EQ(k.OpenSession(), 0);
+    const int32_t opened = k.DocumentNumber();
+    EXPECT_EQ(unsent(), 1);
+    EXPECT_EQ(k.DocumentNumber(), opened);
+    EXPECT_EQ(k.InfoExchangeStatus() & 0x02, 0x02);
+    ASSERT_EQ(k.FNGetUnconfirmedDocCount(), 0);
+    EXPECT_EQ(k.DocumentCount(), 1);
+    k.setDocumentNumber(opened);
+    EXPECT_EQ(k.FNGetOFDTicketByDocNumber(), 8) << "no ticket while it waits";
+
+    // The profile's server again, as a user types it: the document goes out at the next query.
+    ASSERT_EQ(writeServer(QStringLiteral(" OFD.test ")), 0);
+    EXPECT_EQ(unsent(), 0);
+    k.setDocumentNumber(opened);
+    EXPECT_EQ(k.FNGetOFDTicketByDocNumber(), 0);
+}
+
+// The profile names the operator's server (the operator table starts with it) and whether the
+// operator answers at all.
+TEST(OperatorLink, TheProfileNamesTheServerAndWhetherTheOperatorAnswers)
+{
+    struct Case {
+        const char* name;
+        QByteArray ini;
+        const char* server;
+        int unsentAfterADocument;
+    } cases[] = {
+        {"shipped", "", "ofd.test", 0},
+        {"another server, in the table from the start", "[Operator]\nServer=ofd.example.ru\n", "ofd.example.ru", 0},
+        // The storage's unconfirmed correction form waits with the new document.
+        {"the operator does not answer", "[Operator]\nOnline=false\n", "ofd.test", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const emu::EmulatorProfile p = emu::EmulatorProfile::fromIniText(c.ini, emu::EmulatorProfile::defaults());
+        emu::EmulatorScope scope(p);
+        Kelvane k;
+        k.setTableNumber(19);
+        k.setRowNumber(1);
+        k.setFieldNumber(1);
+        ASSERT_EQ(k.ReadTable(), 0);
+        EXPECT_EQ(k.ValueOfFieldString(), QString::fromLatin1(c.server));
+        ASSERT_EQ(k.OpenSession(), 0);
+        ASSERT_EQ(k.FNGetInfoExchangeStatus(), 0);
+        EXPECT_EQ(k.MessageCount(), c.unsentAfterADocument);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // is checked against its range, length and characters, a bad one keeping its default.
 #include "platform/emulator/emulator_profile.h"
 
+#include "common/rnm_generator.h"
 #include "common/startup_notices.h"
 
 #include <QFile>
@@ -94,7 +95,7 @@ TEST_F(ProfileFile, EachValueIsCheckedAndABadOneKeepsItsDefault)
         {"model name too long", "ModelName=" + QByteArray(emu::kMaxProfileText + 1, 'M'), false},
         {"model name with a tab", "ModelName=A\tB", false},
         {"model name in Cyrillic", "ModelName=\xD0\xA2\xD0\xB5\xD1\x81\xD1\x82", true},
-        {"INN of 12 digits", "INN=770123456789", true},
+        {"INN of 12 digits", "INN=500100732259", true},
         {"INN of 11 digits", "INN=77012345678", false},
         {"RNM with letters", "RNM=00000000010X2345", false},
         {"software version too long", "SoftVersion=" + QByteArray(emu::kMaxProfileText + 1, 'v'), false},
@@ -128,6 +129,98 @@ TEST_F(ProfileFile, EachValueIsCheckedAndABadOneKeepsItsDefault)
     EXPECT_EQ(q.fsSerial, QStringLiteral("9999078900099999"));
     EXPECT_EQ(q.ipAddress, QStringLiteral("10.0.0.5"));
     EXPECT_EQ(q.portNames, (QStringList{"COM7", "COM8"}));
+}
+
+// The profile named for the run, read as the emulator's first start reads it; the notices it left.
+emu::EmulatorProfile startWith(const QString& path, QStringList& notices)
+{
+    const QByteArray saved = qgetenv("QV_EMULATOR_PROFILE");
+    qputenv("QV_EMULATOR_PROFILE", QFile::encodeName(path));
+    TakeStartupNotices();
+    const emu::EmulatorProfile p = emu::EmulatorProfile::fromEnvironment();
+    notices = TakeStartupNotices();
+    qputenv("QV_EMULATOR_PROFILE", saved);
+    if (saved.isEmpty())
+        qunsetenv("QV_EMULATOR_PROFILE");
+    return p;
+}
+
+QString generated(const QString& inn, const QString& serial)
+{
+    return QString::fromLatin1(GenerateRNM("1", inn.toLatin1(), serial.toLatin1()));
+}
+
+// The shipped register holds numbers a registration could have left, and a profile must too.
+TEST_F(ProfileFile, TheRegistersNumbersPassTheirChecks)
+{
+    EXPECT_EQ(d.rnm, generated(d.inn, d.serialNumber));
+    EXPECT_EQ(d.rnm.size(), 16);
+
+    // A profile with its own consistent numbers is taken; one that changes the INN or the serial
+    // number and gives no RNM gets the generated one.
+    const QString inn12 = QStringLiteral("500100732259");
+    QStringList notices;
+    emu::EmulatorProfile p = startWith(write("[Register]\nModelId=7\nINN=" + inn12.toLatin1() +
+                                             "\nRNM=" + generated(inn12, d.serialNumber).toLatin1() + "\n"),
+                                       notices);
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(u'|').toStdString();
+    EXPECT_EQ(p.modelId, 7);
+    EXPECT_EQ(p.inn, inn12);
+    p = startWith(write("[Register]\nSerialNumber=0099887766\n"), notices);
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(u'|').toStdString();
+    EXPECT_EQ(p.serialNumber, QStringLiteral("0099887766"));
+    EXPECT_EQ(p.rnm, generated(d.inn, QStringLiteral("0099887766")));
+}
+
+TEST_F(ProfileFile, AnInnOrRnmThatFailsItsCheckRefusesTheProfileNamingTheKey)
+{
+    const struct {
+        const char* name;
+        QByteArray text;
+        const char* key;
+    } cases[] = {
+        {"10-digit INN, check digit wrong", "INN=7701234567\n", "ключ [Register] INN"},
+        {"12-digit INN, last check digit wrong", "INN=500100732258\n", "ключ [Register] INN"},
+        {"RNM made for another INN", "RNM=" + generated("7701234567", d.serialNumber).toLatin1() + "\n",
+         "ключ [Register] RNM"},
+        {"another serial number with the shipped RNM", "SerialNumber=0099887766\nRNM=" + d.rnm.toLatin1() + "\n",
+         "ключ [Register] RNM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = write("[Register]\nModelId=7\n" + c.text + "[FiscalStorage]\nLifeState=1\n");
+        QStringList notices;
+        const emu::EmulatorProfile p = startWith(name, notices);
+        // Nothing of the profile is taken, also not its other values.
+        EXPECT_EQ(p.modelId, d.modelId);
+        EXPECT_EQ(p.fsLifeState, d.fsLifeState);
+        EXPECT_EQ(p.inn, d.inn);
+        EXPECT_EQ(p.rnm, d.rnm);
+        EXPECT_EQ(p.serialNumber, d.serialNumber);
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_TRUE(notices[0].contains(QString::fromUtf8(c.key))) << notices[0].toStdString();
+        EXPECT_TRUE(notices[0].contains(name)) << notices[0].toStdString();
+        // The programs' start keeps its pace and the defaults.
+        qputenv("QV_EMULATOR_PROFILE", QFile::encodeName(name));
+        const emu::EmulatorProfile programs = emu::EmulatorProfile::programDefaults();
+        qunsetenv("QV_EMULATOR_PROFILE");
+        EXPECT_EQ(programs.modelId, d.modelId);
+        EXPECT_EQ(programs.exchangeMs, emu::EmulatorProfile::kProgramExchangeMs);
+    }
+}
+
+TEST_F(ProfileFile, TheOperatorKeys)
+{
+    EXPECT_EQ(d.operatorServer, QStringLiteral("ofd.test"));
+    EXPECT_TRUE(d.operatorOnline);
+    const emu::EmulatorProfile p =
+        emu::EmulatorProfile::fromIni(write("[Operator]\nServer=ofd.example.ru\nOnline=false\n"));
+    EXPECT_EQ(p.operatorServer, QStringLiteral("ofd.example.ru"));
+    EXPECT_FALSE(p.operatorOnline);
+    const emu::EmulatorProfile bad = emu::EmulatorProfile::fromIni(
+        write("[Operator]\nServer=" + QByteArray(emu::kMaxProfileText + 1, 's') + "\nOnline=maybe\n"));
+    EXPECT_EQ(bad.operatorServer, d.operatorServer);
+    EXPECT_TRUE(bad.operatorOnline);
 }
 
 } // namespace

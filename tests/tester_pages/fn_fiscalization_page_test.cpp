@@ -571,9 +571,9 @@ TEST_F(FiscalizationPageTest, ResultsListingOfTheLastReregistration)
     const QStringList expected = {
         " Запрос итогов фискализации ФН",
         kSep,
-        " ИНН                     : 7701234567",
+        " ИНН                     : 7701234560",
         " ИНН ОФД                 : 7704211201",
-        " Рег. номер ККТ          : 0000000001012345",
+        " Рег. номер ККТ          : 0000000001054296",
         " Код сист. налогообложения: 3",
         "   ОСН                                   : [да]",
         "   УСН доход                             : [да]",
@@ -612,8 +612,8 @@ TEST_F(FiscalizationPageTest, ResultsListingOfTheLastReregistration)
     ASSERT_EQ(m.size(), expected.size() + 1);
     EXPECT_EQ(m.mid(0, expected.size()).join('\n').toStdString(), expected.join('\n').toStdString());
     EXPECT_TRUE(m.last().startsWith(" Фискальный признак      : "));
-    EXPECT_EQ(p->edtINN->text(), "7701234567");
-    EXPECT_EQ(p->edtKKTRegistrationNumber->text(), "0000000001012345");
+    EXPECT_EQ(p->edtINN->text(), "7701234560");
+    EXPECT_EQ(p->edtKKTRegistrationNumber->text(), "0000000001054296");
     EXPECT_EQ(p->edtTaxType->text(), "3");
     EXPECT_EQ(p->edtWorkMode->text(), "9");
     EXPECT_EQ(p->edtWorkModeEx->text(), "1");
@@ -690,7 +690,7 @@ TEST_F(FiscalizationPageTest, ResultsByNumber)
     EXPECT_EQ(calls(Method::FNGetFiscalizationResultByNumber)[0].written(Prop::RegistrationNumber),
               DriverVariant(int32_t(1)));
     EXPECT_EQ(EmulatorControl::calledMethods(), QStringList({"FNGetFiscalizationResultByNumber"}));
-    EXPECT_EQ(p->edtINN->text(), "7701234567");
+    EXPECT_EQ(p->edtINN->text(), "7701234560");
 
     p->edtRegistrationNumber->setText("9");
     EXPECT_TRUE(run(&Page::btnFNGetFiscalizationResultByNumber).isEmpty());
@@ -746,21 +746,21 @@ TEST_F(FiscalizationPageTest, RegistrationDocumentAsTextAndAsTag)
     Page* p = page();
     p->edtRegistrationNumber->setText("1");
     const QStringList text = run(&Page::btnFNGetDocumentAsString);
-    EXPECT_TRUE(text.contains("ИНН ПОЛЬЗ.(1018): 7701234567"));
+    EXPECT_TRUE(text.contains("ИНН ПОЛЬЗ.(1018): 7701234560"));
     const emu::JournalEntry doc = calls(Method::FNGetDocumentAsString)[0];
     EXPECT_EQ(doc.written(Prop::RequestDocumentType), DriverVariant(int32_t(1)));
     EXPECT_EQ(doc.written(Prop::ShowTagNumber), DriverVariant(true));
     EXPECT_EQ(doc.written(Prop::RegistrationNumber), DriverVariant(int32_t(1)));
 
     p->edtTagNumber->setText("1018");
-    EXPECT_EQ(run(&Page::btnFNRequestRegistrationTLV), QStringList({"FA 03 0A 00 37 37 30 31 32 33 34 35 36 37"}));
+    EXPECT_EQ(run(&Page::btnFNRequestRegistrationTLV), QStringList({"FA 03 0A 00 37 37 30 31 32 33 34 35 36 30"}));
     const emu::JournalEntry tlv = calls(Method::FNRequestRegistrationTLV)[0];
     EXPECT_EQ(tlv.written(Prop::TagNumber), DriverVariant(int32_t(1018)));
     EXPECT_EQ(panel(), panelText(0));
 
     // A failure shows what the driver still holds; the panel shows the code.
     p->edtTagNumber->setText("9999");
-    EXPECT_EQ(run(&Page::btnFNRequestRegistrationTLV), QStringList({"FA 03 0A 00 37 37 30 31 32 33 34 35 36 37"}));
+    EXPECT_EQ(run(&Page::btnFNRequestRegistrationTLV), QStringList({"FA 03 0A 00 37 37 30 31 32 33 34 35 36 30"}));
     EXPECT_TRUE(panel().startsWith("(8) "));
     p->edtRegistrationNumber->setText("9");
     EXPECT_EQ(run(&Page::btnFNGetDocumentAsString), text);

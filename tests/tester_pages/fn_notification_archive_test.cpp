@@ -1,8 +1,8 @@
 #include "tester/pages/fiscal-storage/fn_notification_archive.h"
-#include "tester/pages/fiscal-storage/rnm_generator.h"
 #include "tests/support/test_data.h"
 
 #include "common/errors.h"
+#include "common/rnm_generator.h"
 
 #include <QDir>
 #include <QFile>

@@ -110,7 +110,7 @@ TEST_F(FullStatusPageTest, WholeListingOfAFiscalRegister)
         " Последняя закрытая смена: 1",
         " Дата                    : 01.03.2025",
         " Время                   : 12:34:56",
-        " ИНН                     : 7701234567",
+        " ИНН                     : 7701234560",
         kSep,
         " Флаги                   : 0292h, 658",
         kSep,

@@ -171,7 +171,8 @@ protected:
             QStringLiteral("место расчетов: Магазин 1"),
             QStringLiteral("наименование ОФД: ООО \"ОФД\""),
             QStringLiteral("ИНН ОФД: 7709364346"),
-            QStringLiteral("Сервер ОФД: ofd.example"),
+            // The server at which the register reaches its operator, so that its documents go out.
+            QStringLiteral("Сервер ОФД: ") + EmulatorControl::profile().operatorServer,
             QStringLiteral("Порт: 7777"),
         };
         f.write(AnsiLines(lines));

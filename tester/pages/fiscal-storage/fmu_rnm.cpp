@@ -2,9 +2,9 @@
 
 #include "common/code_pages.h"
 #include "common/guard.h"
+#include "common/rnm_generator.h"
 #include "driver/untdriver.h"
 #include "tester/page_form.h"
-#include "tester/pages/fiscal-storage/rnm_generator.h"
 
 #include <QLineEdit>
 

@@ -2,8 +2,7 @@
 
 #include "common/code_pages.h"
 #include "common/errors.h"
-#include "tester/pages/fiscal-storage/rnm_generator.h"
-
+#include "common/rnm_generator.h"
 #include "common/safe_save.h"
 
 #include <zlib.h>

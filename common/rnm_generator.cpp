@@ -1,4 +1,4 @@
-#include "tester/pages/fiscal-storage/rnm_generator.h"
+#include "common/rnm_generator.h"
 
 #include "common/string_utils.h"
 
