@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 namespace emu {
