@@ -229,7 +229,7 @@ TEST(RasterLine, PicturesThatCannotBeOpenedRaiseTheProgramsError)
     const QString fits = message(writeFile(dir, QStringLiteral("fits.bmp"),
                                            bmpFile(500, 500, 1, {kWhite, kBlack}, [](int, int) { return 1u; })));
     QImageReader::setAllocationLimit(limit);
-    EXPECT_TRUE(refused.contains(QStringLiteral("allocation limit of 1 megabytes"))) << refused.toStdString();
+    EXPECT_TRUE(refused.contains(QStringLiteral("предел выделения памяти (1 МБ)"))) << refused.toStdString();
     EXPECT_EQ(fits, QStringLiteral("<opened>"));
 }
 

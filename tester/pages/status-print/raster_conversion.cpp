@@ -210,7 +210,7 @@ QImage LoadPicture(const QString& fileName)
     const QSize size = reader.size();
     const int64_t limit = int64_t(QImageReader::allocationLimit()) * 1024 * 1024;
     if (size.isValid() && limit > 0 && int64_t(size.width()) * size.height() * 4 > limit)
-        throw UserError(QStringLiteral("Rejecting image as it exceeds the current allocation limit of %1 megabytes")
+        throw UserError(QStringLiteral("Изображение отклонено: оно превышает текущий предел выделения памяти (%1 МБ)")
                             .arg(QImageReader::allocationLimit()));
     QImage picture;
     if (!reader.read(&picture))
