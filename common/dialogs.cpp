@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QGridLayout>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QStyle>
@@ -23,7 +26,57 @@ QString& defaultTitleSlot()
 
 QString titleOr(const QString& title) { return title.isEmpty() ? defaultTitle() : title; }
 
+// A file's size in the list. Qt's locale data names the units in English in every language
+// ("4,88 KiB", "3 байты"): Russian gets its own names ("4,88 КБ", "1 байт", "3 байта").
+QString fileSizeText(qint64 bytes)
+{
+    const QLocale locale;
+    if (locale.language() != QLocale::Russian)
+        return locale.formattedDataSize(bytes);
+    static const char* const kUnits[] = {"КБ", "МБ", "ГБ", "ТБ", "ПБ", "ЭБ"};
+    if (bytes < 1024) {
+        const qint64 last = bytes % 10;
+        const bool teen = bytes % 100 >= 11 && bytes % 100 <= 14;
+        return QString::number(bytes) +
+               (last >= 2 && last <= 4 && !teen ? QStringLiteral(" байта") : QStringLiteral(" байт"));
+    }
+    double value = double(bytes) / 1024;
+    int unit = 0;
+    while (value >= 1024 && unit < 5) {
+        value /= 1024;
+        ++unit;
+    }
+    return locale.toString(value, 'f', 2) + QLatin1Char(' ') + QString::fromUtf8(kUnits[unit]);
+}
+
+// Qt's file model formats the sizes and dates of its list with the system's locale; this one
+// gives them in the program's.
+class ProgramLocaleFiles : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != 1 && index.column() != 3))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == 3)
+            return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        return files->isDir(source) ? QIdentityProxyModel::data(index, role)
+                                    : QVariant(fileSizeText(files->size(source)));
+    }
+};
+
 } // namespace
+
+std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const FileRequest& request)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, request.caption, request.directory, request.filter);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setProxyModel(new ProgramLocaleFiles(dialog.get()));
+    return dialog;
+}
 
 void setDefaultTitle(const QString& title) { defaultTitleSlot() = title; }
 
@@ -91,12 +144,23 @@ bool QtDialogs::question(QWidget* parent, MessageKind kind, const QString& title
 
 QString QtDialogs::openFileName(QWidget* parent, const FileRequest& request)
 {
-    return QFileDialog::getOpenFileName(parent, request.caption, request.directory, request.filter);
+    const QStringList files = openFiles(parent, request, QFileDialog::ExistingFile);
+    return files.isEmpty() ? QString() : files.first();
 }
 
 QStringList QtDialogs::openFileNames(QWidget* parent, const FileRequest& request)
 {
-    return QFileDialog::getOpenFileNames(parent, request.caption, request.directory, request.filter);
+    return openFiles(parent, request, QFileDialog::ExistingFiles);
+}
+
+QStringList QtDialogs::openFiles(QWidget* parent, const FileRequest& request, int fileMode)
+{
+    const std::unique_ptr<QFileDialog> dialog = makeFileDialog(parent, request);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::FileMode(fileMode));
+    if (dialog->exec() != QDialog::Accepted)
+        return {};
+    return dialog->selectedFiles();
 }
 
 QString QtDialogs::saveFileName(QWidget* parent, const FileRequest& request)
@@ -106,15 +170,15 @@ QString QtDialogs::saveFileName(QWidget* parent, const FileRequest& request)
 
 SaveChoice QtDialogs::saveFile(QWidget* parent, const FileRequest& request)
 {
-    QFileDialog dialog(parent, request.caption, request.directory, request.filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    const std::unique_ptr<QFileDialog> dialog = makeFileDialog(parent, request);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     if (!request.defaultSuffix.isEmpty())
-        dialog.setDefaultSuffix(request.defaultSuffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        dialog->setDefaultSuffix(request.defaultSuffix);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
-    return {dialog.selectedFiles().first(), int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1};
+    return {dialog->selectedFiles().first(), int(dialog->nameFilters().indexOf(dialog->selectedNameFilter())) + 1};
 }
 
 std::optional<QFont> QtDialogs::chooseFont(QWidget* parent, const QFont& initial)

@@ -6,8 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
+class QFileDialog;
 class QMessageBox;
 class QWidget;
 
@@ -72,7 +74,13 @@ public:
     virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) = 0;
 };
 
-// QMessageBox and QFileDialog.
+// The file dialog of QtDialogs for a request: Qt's own dialog (a system's dialog speaks the
+// system's language, not the program's) at request.directory with request.filter, whose list
+// gives sizes and dates in the program's language (the default locale) where Qt's file model
+// gives them in the system's. The caller sets the modes.
+std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const FileRequest& request);
+
+// QMessageBox and QFileDialog (makeFileDialog).
 class QtDialogs : public Dialogs {
 public:
     void message(QWidget* parent, MessageKind kind, const QString& title, const QString& text) override;
@@ -82,6 +90,10 @@ public:
     QString saveFileName(QWidget* parent, const FileRequest& request) override;
     SaveChoice saveFile(QWidget* parent, const FileRequest& request) override;
     std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
+
+private:
+    // An open dialog in a QFileDialog::FileMode: the files chosen, none when cancelled.
+    static QStringList openFiles(QWidget* parent, const FileRequest& request, int fileMode);
 };
 
 // The width a window needs for its title to stand whole in the window manager's title bar: the

@@ -10,7 +10,8 @@
 class QTranslator;
 
 // Installs the catalogue for the locale's languages on the application; the translator belongs
-// to the application. nullptr when Qt has no catalogue for them (English needs none).
+// to the application. In Russian it also names the file types that the catalogue leaves in
+// English ("Folder": "Папка"). nullptr when Qt has no catalogue for them (English needs none).
 QTranslator* InstallQtTranslations(const QLocale& locale = QLocale::system());
 
 // The locale of a language recorded in "locale.ini": "EN" English (United States), anything else

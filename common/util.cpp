@@ -133,7 +133,7 @@ kelvane::Currency GetSumm(const QString& text, const QString& field)
     return kelvane::Currency::fromRaw(std::llround(scaled));
 }
 
-double StrToFloat(const QString& text)
+double StrToFloat(const QString& text, const QString& field)
 {
     QString s = text.trimmed();
     // Only the settings' separator marks the fraction: a point is refused where it is not it.
@@ -142,7 +142,7 @@ double StrToFloat(const QString& text)
     if (separator == QLatin1Char('.') || !s.contains(QLatin1Char('.')))
         number = readNumber(s.replace(separator, QLatin1Char('.')));
     if (!number)
-        throw UserError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        throw NumberError(text, field, false);
     return *number;
 }
 
@@ -167,6 +167,15 @@ UserError BadFieldValue(const QString& field)
     return UserError(QStringLiteral("Некорректное значение в поле \"") + field + QLatin1Char('"'));
 }
 } // namespace
+
+UserError NumberError(const QString& text, const QString& field, bool integer)
+{
+    if (!field.isEmpty())
+        return BadFieldValue(field);
+    return UserError(
+        (integer ? QStringLiteral("Некорректное целое число: \"") : QStringLiteral("Некорректное число: \"")) + text +
+        QLatin1Char('"'));
+}
 
 void CheckIntStr(const QString& text, const QString& field)
 {
@@ -233,7 +242,7 @@ namespace untTypes {
 QString BoolToYesNo(bool value) { return value ? GetRes("[да]") : GetRes("[нет]"); }
 } // namespace untTypes
 
-int64_t untUtil::StrToInt64(const QString& text)
+int64_t untUtil::StrToInt64(const QString& text, const QString& field)
 {
     QStringView s(text);
     while (!s.isEmpty() && s.front().isSpace())
@@ -241,32 +250,23 @@ int64_t untUtil::StrToInt64(const QString& text)
     bool ok = false;
     const qlonglong v = s.toLongLong(&ok, 10);
     if (!ok || s.isEmpty() || s.back().isSpace())
-        throw UserError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw NumberError(text, field, true);
     return int64_t(v);
 }
 
-int32_t untUtil::StrToInt(const QString& text)
+int32_t untUtil::StrToInt(const QString& text, const QString& field)
 {
-    const int64_t v = StrToInt64(text);
+    const int64_t v = StrToInt64(text, field);
     if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-        throw UserError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw NumberError(text, field, true);
     return int32_t(v);
 }
 
-int32_t untUtil::SecretStrToInt(const QString& text, const QString& field)
-{
-    try {
-        return StrToInt(text);
-    } catch (const UserError&) {
-        throw BadFieldValue(field);
-    }
-}
+int32_t untUtil::SecretStrToInt(const QString& text, const QString& field) { return StrToInt(text, field); }
 
-kelvane::Currency untUtil::StrToCurr(const QString& text)
+kelvane::Currency untUtil::StrToCurr(const QString& text, const QString& field)
 {
-    const auto refuse = [&text]() -> kelvane::Currency {
-        throw UserError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
-    };
+    const auto refuse = [&]() -> kelvane::Currency { throw NumberError(text, field, false); };
     const QString t = text.trimmed();
     const QChar separator = formatSettings().decimalSeparator;
     qsizetype i = 0;

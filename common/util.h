@@ -3,6 +3,7 @@
 // texts, bits, the CP866 -> Windows-1251 conversion and the packed TCP-port code.
 
 #include "common/bin_utils.h"
+#include "common/errors.h"
 #include "common/kelvane_types.h"
 
 #include <QByteArray>
@@ -23,28 +24,32 @@ kelvane::Currency GetSumm(const QString& text, const QString& field);
 // Format of a resource text that keeps the platform's directives: each "%d" or "%s", in order,
 // takes the next argument (already formatted as text); "%%" is a percent sign.
 QString FormatRes(const QString& format, const QStringList& args);
+// The refusal of a number typed into a field: "Некорректное значение в поле \"<field>\"" when
+// the field is named, else one that shows the text: "Некорректное целое число: \"<text>\"" for
+// an integer, "Некорректное число: \"<text>\"" for any other number.
+UserError NumberError(const QString& text, const QString& field, bool integer);
 // The platform's integer conversion of an input: leading blanks, an optional sign and decimal
-// digits within 32 bits; anything else raises UserError "'<text>' is not a valid integer value".
-int32_t StrToInt(const QString& text);
+// digits within 32 bits; anything else raises NumberError (naming the field when one is given).
+int32_t StrToInt(const QString& text, const QString& field = {});
 // The same within 64 bits.
-int64_t StrToInt64(const QString& text);
+int64_t StrToInt64(const QString& text, const QString& field = {});
 // StrToInt of a secret the user typed (a password): a text that does not convert raises
 // UserError "Некорректное значение в поле \"<field>\"", naming the field, never the text.
 int32_t SecretStrToInt(const QString& text, const QString& field);
 // The platform's floating-point conversion of an input under the program's format settings:
 // blanks around the text, an optional sign, decimal digits with the settings' decimal separator
 // (no group separators) and an optional exponent; anything else, or a number a double cannot
-// hold, raises UserError "'<text>' is not a valid floating point value".
-double StrToFloat(const QString& text);
+// hold, raises NumberError (naming the field when one is given).
+double StrToFloat(const QString& text, const QString& field = {});
 // The general currency text: up to four decimals with trailing zeros dropped (no separator for
 // a whole amount), the settings' decimal separator, no grouping: "12,5", "-3", "0,0001".
 QString CurrToStr(kelvane::Currency amount);
 // The platform's money conversion of an input, with the program's decimal separator (format
 // settings) and no other: leading and trailing blanks, an optional sign, digits, and optionally
 // the separator and more digits; decimals beyond the fourth round half away from zero. Anything
-// else, or an amount beyond the money range, raises UserError "'<text>' is not a valid floating
-// point value".
-kelvane::Currency StrToCurr(const QString& text);
+// else, or an amount beyond the money range, raises NumberError (naming the field when one is
+// given).
+kelvane::Currency StrToCurr(const QString& text, const QString& field = {});
 // Refuses a text longer than 1024 characters with UserError
 // "Некорректное значение в поле \"<field>\"". Checks nothing else.
 void CheckIntStr(const QString& text, const QString& field);
@@ -86,6 +91,7 @@ using untUtil::GetINN;
 using untUtil::GetRNM;
 using untUtil::GetSerialNumber;
 using untUtil::GetSumm;
+using untUtil::NumberError;
 using untUtil::SecretStrToInt;
 using untUtil::Str866To1251;
 using untUtil::StrToCurr;

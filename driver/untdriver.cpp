@@ -4,6 +4,7 @@
 #include "common/code_pages.h"
 #include "common/errors.h"
 #include "common/format_settings.h"
+#include "common/util.h"
 
 #include <QThread>
 
@@ -67,7 +68,7 @@ int32_t strToInt(const QString& text)
     if (digitsOnly)
         value = text.toInt(&ok, 10);
     if (!ok)
-        throw UserError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw NumberError(text, {}, true);
     return value;
 }
 

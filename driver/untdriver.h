@@ -34,7 +34,7 @@ public:
     static void Check(int32_t resultCode) { ::Check(resultCode); }
 
     // Model parameters. A number the model does not know ends the caller silently; an integer
-    // parameter whose value is no decimal integer raises UserError ("'x' is not a valid integer value").
+    // parameter whose value is no decimal integer raises UserError ("Некорректное целое число: \"x\"").
     int32_t ReadIntParam(int32_t number);
     // True only when the value is the Boolean true (an integer 1 or -1 is not).
     bool ReadBoolParam(int32_t number);

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -160,6 +161,24 @@ kelvane::Currency summ(TDriver& d, int number)
     default: return {};
     }
 }
+
+QString FieldName(const QWidget* field)
+{
+    for (const QLabel* label : field->parentWidget()->findChildren<const QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->buddy() != field)
+            continue;
+        QString name = label->text().trimmed();
+        if (name.endsWith(QLatin1Char(':')))
+            name.chop(1);
+        return name;
+    }
+    return {};
+}
+
+int32_t StrToInt(const QLineEdit* edit) { return untUtil::StrToInt(edit->text(), FieldName(edit)); }
+int64_t StrToInt64(const QLineEdit* edit) { return untUtil::StrToInt64(edit->text(), FieldName(edit)); }
+double StrToFloat(const QLineEdit* edit) { return untUtil::StrToFloat(edit->text(), FieldName(edit)); }
+kelvane::Currency StrToCurr(const QLineEdit* edit) { return untUtil::StrToCurr(edit->text(), FieldName(edit)); }
 
 void memoAdd(QPlainTextEdit* memo, const QString& line)
 {

@@ -24,6 +24,8 @@ class PageForm;
 class QLabel;
 class TDriver;
 class QComboBox;
+class QLineEdit;
+class QWidget;
 class QPlainTextEdit;
 class QScrollArea;
 class QTextDocument;
@@ -87,6 +89,17 @@ void FitScrollWidth(QScrollArea* area);
 void setSumm(TDriver& d, int number, kelvane::Currency amount);
 // The driver's Summ1 to Summ16 by `number` (1 to 16; 0 for any other number).
 kelvane::Currency summ(TDriver& d, int number);
+
+// ---- Numbers typed into edits: the conversions of common/util.h, a refusal naming the edit's
+// field ("Некорректное значение в поле \"<field>\""), or showing the text when it has no label ----
+
+// The name of a field in a refusal: the text of the label whose buddy it is, without its colon;
+// empty when it has none.
+QString FieldName(const QWidget* field);
+int32_t StrToInt(const QLineEdit* edit);
+int64_t StrToInt64(const QLineEdit* edit);
+double StrToFloat(const QLineEdit* edit);
+kelvane::Currency StrToCurr(const QLineEdit* edit);
 
 // ---- Memo lines ----
 // A memo keeps its lines as a list does: every added line ends with a line break, so an empty

@@ -161,7 +161,7 @@ int32_t TfmOFDParams::operatorPort() const
     // A register without the operator table leaves the port disabled and empty: nothing to convert.
     if (!edtOFDPort->isEnabled() && edtOFDPort->text().isEmpty())
         return 0;
-    return StrToInt(edtOFDPort->text());
+    return StrToInt(edtOFDPort->text(), QStringLiteral("Порт сервера ОФД"));
 }
 
 void TfmOFDParams::editsInto(TRegParams& p) const

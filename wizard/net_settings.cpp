@@ -59,9 +59,10 @@ Octets ParseIPv4(const QString& text, const QString& field)
 
 int ParsePort(const QString& text)
 {
-    const int port = StrToInt(text);
+    const QString field = QStringLiteral("Порт");
+    const int port = StrToInt(text, field);
     if (port < 1 || port > 65535)
-        throw badField(QStringLiteral("Порт"));
+        throw badField(field);
     return port;
 }
 

@@ -21,8 +21,8 @@ void WriteAddressFields(int firstField, const Octets& octets);
 // A dotted address of four numbers 0-255; anything else raises UserError
 // "Некорректное значение в поле \"<field>\"".
 Octets ParseIPv4(const QString& text, const QString& field);
-// A TCP port 1-65535: a text that is no integer raises the conversion error, a number outside
-// the range UserError "Некорректное значение в поле \"Порт\"".
+// A TCP port 1-65535: a text that is no integer, or a number outside the range, raises UserError
+// "Некорректное значение в поле \"Порт\"".
 int ParsePort(const QString& text);
 
 } // namespace wizard

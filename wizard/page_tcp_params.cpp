@@ -122,7 +122,7 @@ void TfmTCPParams::btnCheckConnectionClick()
     d.setProtocolType(0);
     d.setComputerName(edtIP->text());
     d.setUseIPAddress(false);
-    d.setTCPPort(StrToInt(edtTCPPort->text()));
+    d.setTCPPort(StrToInt(edtTCPPort->text(), QStringLiteral("Порт")));
     d.setTCPConnectionTimeout(kTcpConnectionTimeoutMs);
     if (d.GetECRStatus() != 0) {
         lblInfo->setText(QStringLiteral("Нет связи с устройством"));

@@ -60,10 +60,7 @@ DigitsEdit::DigitsEdit(QWidget* parent) : QLineEdit(parent) { acceptDigitsOnly(t
 
 SecretEdit::SecretEdit(QWidget* parent) : MaskedEdit(parent) { acceptDigitsOnly(this); }
 
-MaskedEdit::MaskedEdit(QWidget* parent) : QLineEdit(parent)
-{
-    MaskSecretEdit(this)->setToolTip(QStringLiteral("Показать пароль"));
-}
+MaskedEdit::MaskedEdit(QWidget* parent) : QLineEdit(parent) { MaskSecretEdit(this); }
 
 void setTextColor(QWidget* w, const QColor& color)
 {

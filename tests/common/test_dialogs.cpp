@@ -1,14 +1,22 @@
 // The default caption of message boxes without a title of their own; the Qt boxes of every kind,
-// wide enough for their titles; Qt's own texts in the system's language.
+// wide enough for their titles; Qt's own texts in the system's language; the file dialogs' list
+// in the program's language.
 #include "common/dialogs.h"
 #include "common/qt_translations.h"
+#include "tests/support/event_wait.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -94,4 +102,61 @@ TEST(QtTranslations, QtsOwnTextsSpeakTheSystemsLanguage)
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
     // English needs no catalogue.
     EXPECT_EQ(InstallQtTranslations(QLocale(QLocale::English, QLocale::UnitedStates)), nullptr);
+}
+
+// Under a system locale of another language (LANG=C.UTF-8 gives "Folder", "4.88 KiB",
+// "14 Dec 2025"), the list of a file dialog names types, sizes and dates in the program's.
+TEST(QtDialogs, TheFileListSpeaksTheProgramsLanguage)
+{
+    const QLocale previous;
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    QLocale::setDefault(russian);
+    const std::unique_ptr<QTranslator> qt(InstallQtTranslations(russian));
+    ASSERT_NE(qt, nullptr) << "Qt's Russian catalogue (qt6-translations-l10n) is missing";
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("архив")));
+    QFile file(dir.filePath(QStringLiteral("чек.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(5000, 'x'));
+    ASSERT_TRUE(file.flush());
+    const QDateTime modified(QDate(2025, 12, 14), QTime(10, 20));
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    file.close();
+    QFile small(dir.filePath(QStringLiteral("ключ.bin")));
+    ASSERT_TRUE(small.open(QIODevice::WriteOnly));
+    small.write("abc");
+    small.close();
+
+    dialogs::FileRequest request;
+    request.directory = dir.path();
+    request.filter = dialogs::kAllFilesFilter;
+    const std::unique_ptr<QFileDialog> dialog = dialogs::makeFileDialog(nullptr, request);
+    const auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr) << "Qt's own dialog, not the system's";
+    const QAbstractItemModel* model = view->model();
+    const auto row = [&](const QString& name) {
+        for (int r = 0; r < model->rowCount(view->rootIndex()); ++r)
+            if (model->index(r, 0, view->rootIndex()).data().toString() == name)
+                return r;
+        return -1;
+    };
+    const auto text = [&](const QString& name, int column) {
+        return model->index(row(name), column, view->rootIndex()).data().toString();
+    };
+    ASSERT_TRUE(testsupport::processEventsUntil([&] {
+        return row(QStringLiteral("архив")) >= 0 && row(QStringLiteral("ключ.bin")) >= 0 &&
+               row(QStringLiteral("чек.txt")) >= 0 && !text(QStringLiteral("чек.txt"), 3).isEmpty();
+    }));
+
+    QStringList headers;
+    for (int c = 0; c < 4; ++c)
+        headers << model->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(headers, (QStringList{"Имя", "Размер", "Тип", "Дата изменения"}));
+    EXPECT_EQ(text(QStringLiteral("архив"), 2), QStringLiteral("Папка"));
+    EXPECT_EQ(text(QStringLiteral("архив"), 1), QString());
+    EXPECT_EQ(text(QStringLiteral("чек.txt"), 1), QStringLiteral("4,88 КБ"));
+    EXPECT_EQ(text(QStringLiteral("ключ.bin"), 1), QStringLiteral("3 байта"));
+    EXPECT_EQ(text(QStringLiteral("чек.txt"), 3), QStringLiteral("14.12.2025 10:20"));
+    QLocale::setDefault(previous);
 }

@@ -251,6 +251,7 @@ TEST(Cp866To1251, Table)
 
 } // namespace
 
+// A refusal shows the text, or names the field when the caller gives one, in Russian.
 TEST(StrToIntTest, PlatformConversionOfAnInput)
 {
     EXPECT_EQ(StrToInt(QStringLiteral("30")), 30);
@@ -258,15 +259,30 @@ TEST(StrToIntTest, PlatformConversionOfAnInput)
     EXPECT_EQ(StrToInt(QStringLiteral("2147483647")), 2147483647);
     EXPECT_EQ(StrToInt(QStringLiteral("-2147483648")), INT32_MIN);
     for (const char* bad : {"", "12.", "2147483648", "1 ", "x", "+", "0x10"}) {
+        SCOPED_TRACE(bad);
         try {
             StrToInt(QString::fromLatin1(bad));
-            ADD_FAILURE() << "accepted: " << bad;
+            ADD_FAILURE() << "accepted";
         } catch (const UserError& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(bad)));
+            EXPECT_EQ(e.message(), QStringLiteral("Некорректное целое число: \"%1\"").arg(QString::fromLatin1(bad)));
+        }
+        try {
+            StrToInt(QString::fromLatin1(bad), QStringLiteral("Номер тега"));
+            ADD_FAILURE() << "accepted";
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Некорректное значение в поле \"Номер тега\""));
         }
     }
     EXPECT_EQ(StrToInt64(QStringLiteral(" 2147483649")), 2147483649LL);
-    EXPECT_THROW(StrToInt64(QStringLiteral("9223372036854775808")), UserError);
+    for (const QString& field : {QString(), QStringLiteral("Количество")}) {
+        try {
+            StrToInt64(QStringLiteral("9223372036854775808"), field);
+            ADD_FAILURE() << "accepted";
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.message(), field.isEmpty() ? QStringLiteral("Некорректное целое число: \"9223372036854775808\"")
+                                                   : QStringLiteral("Некорректное значение в поле \"Количество\""));
+        }
+    }
     // A secret the user typed is never repeated in the message: the message names the field.
     for (const char* bad : {"99999999999", "12a", "", " 7 "}) {
         SCOPED_TRACE(bad);
@@ -305,7 +321,13 @@ TEST(StrToFloatTest, TheSettingsSeparatorOnly)
                 StrToFloat(text);
                 ADD_FAILURE() << "accepted";
             } catch (const UserError& e) {
-                EXPECT_EQ(e.message(), QStringLiteral("'%1' is not a valid floating point value").arg(text));
+                EXPECT_EQ(e.message(), QStringLiteral("Некорректное число: \"%1\"").arg(text));
+            }
+            try {
+                StrToFloat(text, QStringLiteral("Кол-во"));
+                ADD_FAILURE() << "accepted";
+            } catch (const UserError& e) {
+                EXPECT_EQ(e.message(), QStringLiteral("Некорректное значение в поле \"Кол-во\""));
             }
         } else {
             EXPECT_EQ(StrToFloat(text), c.value);
@@ -368,8 +390,13 @@ TEST(StrToCurrTest, OnlyTheProgramsDecimalSeparator)
             StrToCurr(QString::fromLatin1(c.text));
             ADD_FAILURE() << "accepted";
         } catch (const UserError& e) {
-            EXPECT_EQ(e.message(),
-                      QStringLiteral("'%1' is not a valid floating point value").arg(QLatin1String(c.text)));
+            EXPECT_EQ(e.message(), QStringLiteral("Некорректное число: \"%1\"").arg(QLatin1String(c.text)));
+        }
+        try {
+            StrToCurr(QString::fromLatin1(c.text), QStringLiteral("Цена"));
+            ADD_FAILURE() << "accepted";
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Некорректное значение в поле \"Цена\""));
         }
     }
 }

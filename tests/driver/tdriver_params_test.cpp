@@ -118,11 +118,11 @@ TEST_F(ModelParams, ReadIntParamConvertsTheTextFormOrRaisesTheConversionError)
         {int32_t(-7), -7, {}},
         {QStringLiteral("42"), 42, {}},
         {QStringLiteral("+3"), 3, {}},
-        {true, std::nullopt, QStringLiteral("'True' is not a valid integer value")},
-        {QStringLiteral("12abc"), std::nullopt, QStringLiteral("'12abc' is not a valid integer value")},
-        {1.5, std::nullopt, QStringLiteral("'1.5' is not a valid integer value")},
-        {QStringLiteral("99999999999"), std::nullopt, QStringLiteral("'99999999999' is not a valid integer value")},
-        {QString(), std::nullopt, QStringLiteral("'' is not a valid integer value")},
+        {true, std::nullopt, QStringLiteral("Некорректное целое число: \"True\"")},
+        {QStringLiteral("12abc"), std::nullopt, QStringLiteral("Некорректное целое число: \"12abc\"")},
+        {1.5, std::nullopt, QStringLiteral("Некорректное целое число: \"1.5\"")},
+        {QStringLiteral("99999999999"), std::nullopt, QStringLiteral("Некорректное целое число: \"99999999999\"")},
+        {QString(), std::nullopt, QStringLiteral("Некорректное целое число: \"\"")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(kelvane::variantText(c.value).toStdString());

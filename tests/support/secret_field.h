@@ -1,11 +1,15 @@
 #pragma once
 // What a technician meets in a field that holds a secret he types: the text masked, an eye action
-// on the field (off) that shows it, and typing at the end of the value appending to it.
+// on the field (off) that shows it and then hides it again, saying which ("Показать", "Скрыть"),
+// and typing at the end of the value appending to it.
 
 #include "common/secret_edit.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,12 +32,23 @@ inline void expectMaskedSecretField(QLineEdit* e, const QString& value, const QS
     QTest::keyClicks(e, more);
     EXPECT_EQ(e->text(), value + more);
 
+    // The picture of the action, not a magnifier (the style's "contents view" icon).
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(16).toImage(); };
+    const QImage shows = picture(eye->icon());
+    EXPECT_FALSE(shows.isNull());
+    EXPECT_NE(shows, picture(e->style()->standardIcon(QStyle::SP_FileDialogContentsView)));
+    EXPECT_EQ(eye->toolTip(), QStringLiteral("Показать"));
+
     eye->trigger();
     EXPECT_EQ(e->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(e->displayText(), value + more);
+    EXPECT_EQ(eye->toolTip(), QStringLiteral("Скрыть"));
+    EXPECT_NE(picture(eye->icon()), shows);
     eye->trigger();
     EXPECT_EQ(e->echoMode(), QLineEdit::Password);
     EXPECT_NE(e->displayText(), value + more);
+    EXPECT_EQ(eye->toolTip(), QStringLiteral("Показать"));
+    EXPECT_EQ(picture(eye->icon()), shows);
 }
 
 } // namespace testsupport

@@ -287,7 +287,7 @@ TEST_F(MainWindowTest, PasswordBoxKeysAndExit)
 
     QTest::keyClicks(w.edtPassword, QStringLiteral("."));
     EXPECT_EQ(w.edtPassword->text(), QStringLiteral("12."));
-    EXPECT_EQ(dialogs_.texts(ScriptedDialogs::Kind::Error), QStringList{"'12.' is not a valid integer value"});
+    EXPECT_EQ(dialogs_.texts(ScriptedDialogs::Kind::Error), QStringList{"Некорректное целое число: \"12.\""});
     EXPECT_EQ(Driver().Password(), 12);
 
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
@@ -313,7 +313,7 @@ TEST_F(MainWindowTest, PasswordPasteIsChecked)
         QString message; // empty: accepted
     };
     const Case cases[] = {
-        {QStringLiteral("abc"), QStringLiteral("'abc' is not a valid integer value")},
+        {QStringLiteral("abc"), QStringLiteral("Некорректное целое число: \"abc\"")},
         {QString(1025, QLatin1Char('1')), QStringLiteral("Некорректное значение в поле \"Password\"")},
         {QStringLiteral("77"), QString()},
     };

@@ -101,7 +101,7 @@ TEST_F(FnArchivePageTest, FileNamesAndPercentages)
     using namespace fmuFNArchive;
     EXPECT_EQ(GetDefaultFileName(" 123 ", 1, 25), "Arc_0000000000000123_01_25");
     EXPECT_EQ(GetDefaultFileName("9999078900012345", 100, 2000), "Arc_9999078900012345_100_2000");
-    EXPECT_EQ(errorOf([] { GetDefaultFileName("12AB", 1, 2); }), "'12AB' is not a valid integer value");
+    EXPECT_EQ(errorOf([] { GetDefaultFileName("12AB", 1, 2); }), "Некорректное целое число: \"12AB\"");
 
     const struct {
         const char* chosen;
@@ -241,7 +241,7 @@ TEST_F(FnArchivePageTest, ArchiveRangeAndSerialAreCheckedBeforeTheLoop)
     dialogs_.clear();
     device([](emu::EmulatedDevice& d) { d.fsSerial = QStringLiteral("12AB"); });
     exportRange(p, 1, 2);
-    EXPECT_EQ(errors(), QStringList{"'12AB' is not a valid integer value"});
+    EXPECT_EQ(errors(), QStringList{"Некорректное целое число: \"12AB\""});
     EXPECT_EQ(dialogs_.count(Kind::Save), 0);
 
     // A cancelled dialog ends the export.

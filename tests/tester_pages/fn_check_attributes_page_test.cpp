@@ -324,8 +324,7 @@ TEST_F(FnCheckAttributesPageTest, RefusedAmountsAndByteValues)
         {"amount too large for kopecks", [](auto* q) { q->edtCashlessSumm->setText(QStringLiteral("1e300")); },
          &TfmFNCheckAttributes::btnSendCashlessPaymentInfo, field.arg(QStringLiteral("Сумма оплаты безнал."))},
         {"amount not a number", [](auto* q) { q->edtCashlessSumm->setText(QStringLiteral("abc")); },
-         &TfmFNCheckAttributes::btnSendCashlessPaymentInfo,
-         QStringLiteral("'abc' is not a valid floating point value")},
+         &TfmFNCheckAttributes::btnSendCashlessPaymentInfo, field.arg(QStringLiteral("Сумма оплаты безнал."))},
         {"payment sign above a byte",
          [](auto* q) {
              q->edtCashlessSumm->setText(QStringLiteral("1"));

@@ -857,12 +857,13 @@ TEST_F(FiscalizationPageTest, NonNumericInputsRaiseTheConversionError)
     struct Case {
         QLineEdit* Page::*edit;
         Button button;
+        const char* field; // the label the refusal names
     };
     const Case cases[] = {
-        {&Page::edtRegistrationNumber, &Page::btnFNGetFiscalizationResultByNumber},
-        {&Page::edtRegistrationNumber, &Page::btnFNGetDocumentAsString},
-        {&Page::edtTagNumber, &Page::btnFNRequestRegistrationTLV},
-        {&Page::edtReasonCodeEx, &Page::btn1},
+        {&Page::edtRegistrationNumber, &Page::btnFNGetFiscalizationResultByNumber, "Номер фискализации"},
+        {&Page::edtRegistrationNumber, &Page::btnFNGetDocumentAsString, "Номер фискализации"},
+        {&Page::edtTagNumber, &Page::btnFNRequestRegistrationTLV, "Номер тега"},
+        {&Page::edtReasonCodeEx, &Page::btn1, "Коды причин изм. сведений о ККТ (ФФД 1.2)"},
     };
     for (const Case& c : cases) {
         dialogs_.clear();
@@ -870,7 +871,7 @@ TEST_F(FiscalizationPageTest, NonNumericInputsRaiseTheConversionError)
         (page()->*c.edit)->setText("x1");
         run(c.button);
         EXPECT_EQ(dialogs_.texts(testsupport::ScriptedDialogs::Kind::Error),
-                  QStringList({"'x1' is not a valid integer value"}));
+                  QStringList({QStringLiteral("Некорректное значение в поле \"%1\"").arg(QString::fromUtf8(c.field))}));
         EXPECT_TRUE(EmulatorControl::calledMethods().isEmpty());
         (page()->*c.edit)->setText("1");
     }

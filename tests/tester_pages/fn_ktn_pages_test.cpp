@@ -467,7 +467,7 @@ TEST_F(FnKtnPagesTest, NotificationsByBlockAndWhole)
     EmulatorControl::clearJournal();
     p->btnFNConfirmNotificationRead->click();
     EXPECT_TRUE(called().isEmpty());
-    EXPECT_EQ(errors().last(), "'x' is not a valid integer value");
+    EXPECT_EQ(errors().last(), "Некорректное значение в поле \"CRC\"");
 }
 
 TEST_F(FnKtnPagesTest, WholeNotificationReadEndsQuietlyOrFails)

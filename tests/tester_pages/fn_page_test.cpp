@@ -529,7 +529,7 @@ TEST_F(FnPageTest, NonNumericInputIsRefusedBeforeTheDriverIsCalled)
     page()->btnFNFindDocument->click();
     EXPECT_TRUE(EmulatorControl::calledMethods().isEmpty());
     EXPECT_EQ(dialogs_.texts(testsupport::ScriptedDialogs::Kind::Error),
-              QStringList({"'1.5' is not a valid integer value"}));
+              QStringList({"Некорректное значение в поле \"№ документа\""}));
     EXPECT_TRUE(allEnabled(page()));
 }
 

@@ -117,7 +117,7 @@ TEST_F(ReceiptDbPagesTest, ANumberThatIsNoIntegerIsRefusedBeforeAnyCall)
     p->edtDocumentNumber->setText(QStringLiteral("3a"));
     p->btnDBFindDocument->click();
     EXPECT_TRUE(called().isEmpty());
-    EXPECT_EQ(dialogs_.texts(Kind::Error), QStringList{"'3a' is not a valid integer value"});
+    EXPECT_EQ(dialogs_.texts(Kind::Error), QStringList{"Некорректное значение в поле \"Номер ФД\""});
 
     auto* s = open<TfmDBSession>();
     s->edtSessionNumber->setText(QString());

@@ -229,7 +229,7 @@ TEST_F(ReceiptPageTest, RefusedInputAndTheTwoConversions)
     dialogs_.clear();
     p->edtQuantity->setText(QStringLiteral("1,5"));
     p->btnSale->click();
-    EXPECT_EQ(errors(), QStringList{"'1,5' is not a valid floating point value"});
+    EXPECT_EQ(errors(), QStringList{"Некорректное значение в поле \"Кол-во\""});
     EXPECT_TRUE(called().isEmpty());
     p->edtQuantity->setText(QStringLiteral("1.5"));
     p->edtPrice->setText(QStringLiteral("10,5"));
@@ -244,11 +244,11 @@ TEST_F(ReceiptPageTest, RefusedInputAndTheTwoConversions)
     dialogs_.clear();
     p->edtDiscountOnCheck->setText(QStringLiteral("5,5"));
     p->btnCloseCheck->click();
-    EXPECT_EQ(errors(), QStringList{"'5,5' is not a valid floating point value"});
+    EXPECT_EQ(errors(), QStringList{"Некорректное значение в поле \"Скидка на чек,%\""});
     p->edtWareCode->setText(QStringLiteral("x"));
     dialogs_.clear();
     p->btnBuy->click();
-    EXPECT_EQ(errors(), QStringList{"'x' is not a valid integer value"});
+    EXPECT_EQ(errors(), QStringList{"Некорректное значение в поле \"Код товара\""});
 }
 
 // Model parameter 31 decides the four captions, read only with a driver object and a model

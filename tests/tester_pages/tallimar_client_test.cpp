@@ -244,7 +244,7 @@ TEST_F(TallimarClientTest, ErrorCodes)
         {[](TTallimarClient& c) { c.Refund("R", "S", "P", 1); }, "/api/v1/Refund",
          R"({"errorCode":null,"errorMessage":"msg"})", "<no exception>"},
         {[](TTallimarClient& c) { c.GetPayStatus("R", "C"); }, "/api/v1/GetPayStatus", R"({"errorCode":"5"})",
-         "Cannot convert JSON value \"errorCode\" to Integer"},
+         "Не удалось преобразовать значение JSON \"errorCode\" в целое число"},
     };
     for (const auto& c : cases) {
         server.answer("POST", c.path, ScriptedAnswer::json(c.answer));
@@ -356,14 +356,16 @@ TEST(TallimarTypes, StrictReading)
         QByteArray json;
         QString message;
     } cases[] = {
-        {R"({"errorCode":"5"})", "Cannot convert JSON value \"errorCode\" to Integer"},
-        {R"({"errorCode":5.5})", "Cannot convert JSON value \"errorCode\" to Integer"},
-        {R"({"errorCode":true})", "Cannot convert JSON value \"errorCode\" to Integer"},
-        {R"({"amount":10})", "Cannot convert JSON value \"amount\" to String"},
-        {R"({"isStatusFinal":1})", "Cannot convert JSON value \"isStatusFinal\" to Boolean"},
-        {R"({"additionalProcessingInfo":"x"})", "Cannot convert JSON value \"additionalProcessingInfo\" to Array"},
-        {R"({"additionalProcessingInfo":[1]})", "Cannot convert JSON value \"additionalProcessingInfo\" to Object"},
-        {R"({"additionalProcessingInfo":[{"name":1}]})", "Cannot convert JSON value \"name\" to String"},
+        {R"({"errorCode":"5"})", "Не удалось преобразовать значение JSON \"errorCode\" в целое число"},
+        {R"({"errorCode":5.5})", "Не удалось преобразовать значение JSON \"errorCode\" в целое число"},
+        {R"({"errorCode":true})", "Не удалось преобразовать значение JSON \"errorCode\" в целое число"},
+        {R"({"amount":10})", "Не удалось преобразовать значение JSON \"amount\" в строку"},
+        {R"({"isStatusFinal":1})", "Не удалось преобразовать значение JSON \"isStatusFinal\" в логическое значение"},
+        {R"({"additionalProcessingInfo":"x"})",
+         "Не удалось преобразовать значение JSON \"additionalProcessingInfo\" в массив"},
+        {R"({"additionalProcessingInfo":[1]})",
+         "Не удалось преобразовать значение JSON \"additionalProcessingInfo\" в объект"},
+        {R"({"additionalProcessingInfo":[{"name":1}]})", "Не удалось преобразовать значение JSON \"name\" в строку"},
         {R"({"errorCode":null,"amount":null,"additionalProcessingInfo":null})", "<no exception>"},
         {R"([1,2])", "<no exception>"},
         {"", "<no exception>"},
@@ -404,10 +406,10 @@ TEST(TallimarTypes, ProcessingInfos)
         EXPECT_EQ(s.SettingTypeAsString(), t.text);
     }
     EXPECT_EQ(errorOf([&] { TSbpGetProcessingInfos().Parse(R"({"processingInfos":{"a":1}})"); }),
-              "Cannot convert JSON value \"processingInfos\" to Array");
+              "Не удалось преобразовать значение JSON \"processingInfos\" в массив");
     EXPECT_EQ(
         errorOf([&] { TSbpGetProcessingInfos().Parse(R"({"processingInfos":[{"settings":[{"options":[1]}]}]})"); }),
-        "Cannot convert JSON value \"options\" to String");
+        "Не удалось преобразовать значение JSON \"options\" в строку");
 }
 
 TEST(TallimarTypes, StatusTexts)
@@ -474,7 +476,7 @@ TEST(TallimarTypes, FuzzCorpusReplays)
     ASSERT_FALSE(files.isEmpty()) << corpus.path().toStdString();
     const auto readsOrRefuses = [](const std::function<void()>& parse) {
         const QString message = errorOf(parse);
-        return message == "<no exception>" || message.startsWith("Cannot convert JSON value");
+        return message == "<no exception>" || message.startsWith("Не удалось преобразовать значение JSON");
     };
     for (const QString& name : files) {
         QFile f(corpus.filePath(name));

@@ -86,7 +86,7 @@ TEST_F(WaresPageTest, UpdateWritesTheFieldsAndTheExactPrice)
     p->edtPrice->setText(QStringLiteral("12.5"));
     p->btnUpdateWare->click();
     EXPECT_TRUE(called().isEmpty());
-    EXPECT_EQ(dialogs_.texts(Kind::Error), QStringList{"'12.5' is not a valid floating point value"});
+    EXPECT_EQ(dialogs_.texts(Kind::Error), QStringList{"Некорректное значение в поле \"Цена\""});
 }
 
 TEST_F(WaresPageTest, ATaxGroupTheListLacksSelectsNothingAndIsSentBackAsMinusOne)

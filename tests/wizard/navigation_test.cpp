@@ -168,6 +168,22 @@ TEST_F(WizardWindowTest, RegistrationRoadOverTcp)
         << dialogs.texts(testsupport::ScriptedDialogs::Kind::Error).join('|').toStdString();
 }
 
+TEST_F(WizardWindowTest, TheTcpPageRefusesAnEmptyPortNamingTheField)
+{
+    next(); // port type
+    page<TfmSelectPortType>()->listBox->setCurrentRow(1);
+    next();
+    ASSERT_EQ(shownClass(), QByteArray(pc::TfmTCPParams));
+    auto* tcp = page<TfmTCPParams>();
+    tcp->edtIP->setText(EmulatorControl::profile().ipAddress);
+    tcp->edtTCPPort->clear();
+    tcp->btnCheckConnection->click();
+    EXPECT_EQ(dialogs.texts(testsupport::ScriptedDialogs::Kind::Error),
+              QStringList{QStringLiteral("Некорректное значение в поле \"Порт\"")});
+    EXPECT_FALSE(window->btnNext->isEnabled());
+    EXPECT_EQ(shownClass(), QByteArray(pc::TfmTCPParams));
+}
+
 TEST_F(WizardWindowTest, BackWalksThePagesLeftAndTheWorkTypeReturnsToTheStart)
 {
     next(); // port type

@@ -196,7 +196,16 @@ INSTANTIATE_TEST_SUITE_P(
                   [](TNetParamsPage* p) { setAddresses(p, "1.2.3.4", "255.255.255.0", "1.2.3.1", "", "77x"); },
                   {},
                   "",
-                  "'77x' is not a valid integer value"},
+                  "Некорректное значение в поле \"Порт\""},
+        WriteCase{"PortEmpty",
+                  pc::TfmWiFiParams,
+                  [](TNetParamsPage* p) {
+                      static_cast<TfmWiFiParams*>(p)->edtWiFiSSID->setText(QStringLiteral("shop"));
+                      useDhcp(p, "");
+                  },
+                  {},
+                  "",
+                  "Некорректное значение в поле \"Порт\""},
         WriteCase{"OctetTooLarge",
                   pc::TfmEthernetParams,
                   [](TNetParamsPage* p) { setAddresses(p, "1.2.3.256", "255.255.255.0", "1.2.3.1", "", "7779"); },

@@ -278,7 +278,7 @@ TEST_F(OFDParamsTest, NextChecksTheEntries)
         {"INN with blanks around", 2, [](TfmOFDParams* p) { p->edtINNOFD->setText(QStringLiteral(" 7709364346 ")); },
          ""},
         {"a port that is no number", 2, [](TfmOFDParams* p) { p->edtOFDPort->setText(QStringLiteral("77a")); },
-         "'77a' is not a valid integer value"},
+         "Некорректное значение в поле \"Порт сервера ОФД\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,9 +26,21 @@ void RefuseFieldValue(const QString& field)
     throw UserError(GetRes("Некорректное значение в поле") + QStringLiteral("\r\n\"") + field + QLatin1Char('"'));
 }
 
+namespace {
+// StrToInt64 of the text, a text that is no integer refused with the field's message.
+int64_t IntegerValue(const QString& text, const QString& field)
+{
+    try {
+        return StrToInt64(text);
+    } catch (const UserError&) {
+        RefuseFieldValue(field);
+    }
+}
+} // namespace
+
 uint8_t ByteValue(const QString& text, const QString& field)
 {
-    const int32_t value = StrToInt(text);
+    const int64_t value = IntegerValue(text, field);
     if (value < 0 || value > 0xFF)
         RefuseFieldValue(field);
     return uint8_t(value);
@@ -36,7 +48,7 @@ uint8_t ByteValue(const QString& text, const QString& field)
 
 int32_t Int32Value(const QString& text, const QString& field)
 {
-    const int64_t value = StrToInt64(text);
+    const int64_t value = IntegerValue(text, field);
     if (value < int64_t(std::numeric_limits<int32_t>::min()) || value > int64_t(std::numeric_limits<uint32_t>::max()))
         RefuseFieldValue(field);
     return int32_t(uint32_t(uint64_t(value)));
@@ -51,7 +63,7 @@ int64_t KopecksValue(const QString& text, const QString& field)
     bool ok = false;
     const double value = c.toDouble(QString(text).replace(QLatin1Char(','), QLatin1Char('.')), &ok);
     if (!ok)
-        throw UserError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        RefuseFieldValue(field);
     const double kopecks = value * 100.0;
     // Within the range of an int64 before rounding (2^63 is exactly representable).
     if (!std::isfinite(kopecks) || std::fabs(kopecks) >= 9223372036854775808.0)

@@ -16,15 +16,15 @@ namespace fieldValues {
 QString FieldName(const QWidget* page, const char* labelName);
 // Raises UserError "Некорректное значение в поле\r\n\"<field>\"".
 [[noreturn]] void RefuseFieldValue(const QString& field);
-// A byte: the text as an integer (StrToInt's conversion error otherwise) within 0-255.
+// A byte: the text as an integer within 0-255. A text that is no integer, or a number out of its
+// range, is refused with the field's message (so are those of Int32Value).
 uint8_t ByteValue(const QString& text, const QString& field);
 // A 32-bit value: the text as a 64-bit integer within -2^31 .. 2^32-1, passed on as its low 32
 // bits (4294967295 gives -1).
 int32_t Int32Value(const QString& text, const QString& field);
 // An amount in kopecks: every "," read as the decimal point, the number times 100 rounded to
-// the nearest integer with halves to even. A text that is no number raises the floating-point
-// conversion error; an infinite, undefined or too large number is refused with the field's
-// message.
+// the nearest integer with halves to even. A text that is no number, and an infinite, undefined
+// or too large number, are refused with the field's message.
 int64_t KopecksValue(const QString& text, const QString& field);
 
 } // namespace fieldValues

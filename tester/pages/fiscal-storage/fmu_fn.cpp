@@ -290,7 +290,7 @@ void TfmFN::btnFNReadFiscalBarcodeClick()
     OperationScope scope(this);
     TDriver& d = Driver();
     memoClear(Memo);
-    d.setDocumentNumber(StrToInt(edtDocumentNumber->text()));
+    d.setDocumentNumber(StrToInt(edtDocumentNumber));
     Check(d.FNReadFiscalBarcode());
     Memo->setPlainText(d.BarCode());
 }
@@ -300,7 +300,7 @@ void TfmFN::btnFNResetStateClick()
     OperationScope scope(this);
     TDriver& d = Driver();
     memoClear(Memo);
-    d.setRequestType(StrToInt(edtRequestType->text()));
+    d.setRequestType(StrToInt(edtRequestType));
     Check(d.FNResetState());
 }
 
@@ -317,7 +317,7 @@ void TfmFN::btnFNFindDocumentClick()
     const MemoListing& L = listing_;
     TDriver& d = Driver();
     memoClear(Memo);
-    d.setDocumentNumber(StrToInt(edtDocumentNumber->text()));
+    d.setDocumentNumber(StrToInt(edtDocumentNumber));
     Check(d.FNFindDocument());
     const int32_t type = d.DocumentType();
     L.AddLine(R("Тип фиск. документа"), QString::number(type) + QStringLiteral(", ") + FNFindDocumentTypeToStr(type));

@@ -289,8 +289,8 @@ void TfmFNArchive::ExportNotifications()
     TFNNotificationArchive archive(progName, rnm, serial, std::uint32_t(ffdVersion));
     const bool all = chkDownloadAll->isChecked();
     // The two edits are read only when they are used (they are off for "all").
-    const int32_t first = all ? 0 : StrToInt(edtFirstNotification->text());
-    const int32_t count = all ? 0 : StrToInt(edtNotificationCount->text());
+    const int32_t first = all ? 0 : StrToInt(edtFirstNotification);
+    const int32_t count = all ? 0 : StrToInt(edtNotificationCount);
     ReadNotifications(archive, first, count, all);
     const TNotifications& list = archive.Notifications();
     if (list.Count() == 0)

@@ -277,7 +277,7 @@ void TfmFNData::ReadTLVDoc()
 {
     TDriver& d = Driver();
     memoClear(Memo);
-    const int32_t number = StrToInt(edtDocumentNumber->text());
+    const int32_t number = StrToInt(edtDocumentNumber);
     d.setRequestDocumentType(0);
     d.setShowTagNumber(chbShowTag->isChecked());
     d.setDocumentNumber(number);
@@ -315,7 +315,7 @@ void TfmFNData::PrintDocument(int32_t number)
 void TfmFNData::btnPrintDocumentClick()
 {
     OperationScope scope(this);
-    const int32_t number = StrToInt(edtDocumentNumber->text());
+    const int32_t number = StrToInt(edtDocumentNumber);
     memoClear(Memo);
     PrintDocument(number);
 }
@@ -333,7 +333,7 @@ void TfmFNData::btnRequestDocumentTLVClick()
 {
     OperationScope scope(this);
     TDriver& d = Driver();
-    const int32_t number = StrToInt(edtDocumentNumber->text());
+    const int32_t number = StrToInt(edtDocumentNumber);
     memoClear(Memo);
     d.setDocumentNumber(number);
     Check(d.FNRequestFiscalDocumentTLV());
@@ -345,7 +345,7 @@ void TfmFNData::btnReadDocumentTLVClick()
 {
     OperationScope scope(this);
     TDriver& d = Driver();
-    const int32_t number = StrToInt(edtDocumentNumber->text());
+    const int32_t number = StrToInt(edtDocumentNumber);
     memoClear(Memo);
     d.setDocumentNumber(number);
     QString text;

@@ -374,8 +374,8 @@ void TfmFNFiscalization::BuildReport(bool reregistration)
         d.setRegistrationReasonCode(cbReasonCode->currentIndex() + 1);
     d.setINN(edtINN->text());
     d.setKKTRegistrationNumber(edtKKTRegistrationNumber->text().trimmed());
-    d.setTaxType(StrToInt(edtTaxType->text()));
-    d.setWorkMode(StrToInt(edtWorkMode->text()));
+    d.setTaxType(StrToInt(edtTaxType));
+    d.setWorkMode(StrToInt(edtWorkMode));
     if (chbWorkMode[2]->isChecked()) {
         const int32_t table = d.ReadIntParam(75);
         d.setTableNumber(table);
@@ -427,7 +427,7 @@ void TfmFNFiscalization::btnFNGetFiscalizationResultByNumberClick()
     OperationScope scope(this);
     TDriver& d = Driver();
     memoClear(Memo);
-    d.setRegistrationNumber(StrToInt(edtRegistrationNumber->text()));
+    d.setRegistrationNumber(StrToInt(edtRegistrationNumber));
     Check(d.FNGetFiscalizationResultByNumber());
     listing_.AddMemoLine(R("Запрос итогов фискализации ФН по номеру"));
     listing_.AddSeparator();
@@ -488,7 +488,7 @@ void TfmFNFiscalization::btnFNGetDocumentAsStringClick()
 {
     OperationScope scope(this);
     TDriver& d = Driver();
-    const int32_t number = StrToInt(edtRegistrationNumber->text());
+    const int32_t number = StrToInt(edtRegistrationNumber);
     d.setRequestDocumentType(1);
     d.setShowTagNumber(true);
     d.setRegistrationNumber(number);
@@ -500,8 +500,8 @@ void TfmFNFiscalization::btnFNRequestRegistrationTLVClick()
 {
     OperationScope scope(this);
     TDriver& d = Driver();
-    const int32_t tag = StrToInt(edtTagNumber->text());
-    const int32_t number = StrToInt(edtRegistrationNumber->text());
+    const int32_t tag = StrToInt(edtTagNumber);
+    const int32_t number = StrToInt(edtRegistrationNumber);
     d.setTagNumber(tag);
     d.setRegistrationNumber(number);
     d.FNRequestRegistrationTLV();
@@ -510,7 +510,7 @@ void TfmFNFiscalization::btnFNRequestRegistrationTLVClick()
 
 uint32_t TfmFNFiscalization::ReasonCodeExValue() const
 {
-    const int64_t value = StrToInt64(edtReasonCodeEx->text());
+    const int64_t value = StrToInt64(edtReasonCodeEx);
     if (value < 0 || value > int64_t(std::numeric_limits<uint32_t>::max()))
         throw UserError(R("Некорректное значение в поле") + QStringLiteral("\r\n\"") +
                         R("Коды причин изм. сведений о ККТ (ФФД 1.2)") + QLatin1Char('"'));

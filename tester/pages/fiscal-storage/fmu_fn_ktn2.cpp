@@ -398,7 +398,7 @@ QString TfmFNKTN2::QuantityTLV(TDriver& d)
     tagTLV();
     d.setTagNumber(1023);
     d.setTagType(kTagTypeFVLN);
-    d.setTagValueFVLND(divisional ? 1.0 : StrToFloat(edtQuantity->text()));
+    d.setTagValueFVLND(divisional ? 1.0 : StrToFloat(edtQuantity));
     tagTLV();
     if (divisional) {
         // Each step is checked: a failed member would leave the composite short.
@@ -525,8 +525,8 @@ void TfmFNKTN2::btnFNConfirmNotificationReadClick()
 {
     OperationScope scope(this);
     memoClear(memResult);
-    const int32_t notification = StrToInt(edtNotificationNumber->text());
-    const int32_t checkSum = StrToInt(edtCheckSum->text());
+    const int32_t notification = StrToInt(edtNotificationNumber);
+    const int32_t checkSum = StrToInt(edtCheckSum);
     TDriver& d = Driver();
     d.setNotificationNumber(notification);
     d.setCheckSum(checkSum);

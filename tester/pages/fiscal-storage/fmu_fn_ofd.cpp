@@ -200,7 +200,7 @@ void TfmFNOFD::btnGetOFDTicketClick()
 {
     OperationScope scope(this);
     TDriver& d = Driver();
-    const int32_t number = StrToInt(edtDocumentNumber->text());
+    const int32_t number = StrToInt(edtDocumentNumber);
     memoClear(Memo);
     d.setDocumentNumber(number);
     Check(d.FNGetOFDTicketByDocNumber());
@@ -228,7 +228,7 @@ void TfmFNOFD::btnPrintOperatorConfirmClick()
 {
     OperationScope scope(this);
     TDriver& d = Driver();
-    d.setDocumentNumber(StrToInt(edtDocumentNumber->text()));
+    d.setDocumentNumber(StrToInt(edtDocumentNumber));
     d.FNPrintOperatorConfirm();
 }
 

@@ -318,7 +318,7 @@ void TfmFNOperation::SetItemParams(TDriver& d)
     d.setProductAssignedStatus(cbProductAssignedStatus->isEnabled() ? ItemCode(cbProductAssignedStatus) : 0);
     d.setDepartment(cbDepartment->currentIndex());
     d.setPrice(GetSumm(edtPrice->text(), QStringLiteral("Price")));
-    d.setQuantity(StrToFloat(edtQuantity->text()));
+    d.setQuantity(StrToFloat(edtQuantity));
     d.setStringForPrinting(edtName->text());
     d.setMeasureUnit(ItemCode(cbMeasureUnit));
     d.setDivisionalQuantity(chkDivisionalQuantity->isChecked());
@@ -373,7 +373,7 @@ void TfmFNOperation::btnFNCloseCheckExClick()
         d.set(kTaxes[i],
               kelvane::DriverVariant(GetSumm(edtTaxValues[i]->text(), QStringLiteral("TaxValue%1").arg(i + 1))));
     d.setAddTaxesEnabled(chkAddTaxes->isChecked());
-    d.setRoundingSumm(StrToInt(edtRoundingSumm->text()));
+    d.setRoundingSumm(StrToInt(edtRoundingSumm));
     d.setTaxType(ItemCode(cbTaxSystem));
     d.setStringForPrinting(edtStringForPrint->text());
     if (d.FNCloseCheckEx() != 0)

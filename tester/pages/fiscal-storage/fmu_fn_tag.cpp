@@ -123,7 +123,7 @@ void TfmFNTag::UpdateControls()
 void TfmFNTag::UpdateDrvObject()
 {
     TDriver& d = Driver();
-    d.setTagNumber(StrToInt(edtTagNumber->text()));
+    d.setTagNumber(StrToInt(edtTagNumber));
     d.setTagType(GetTagType());
     if (edtTagValueInt->isEnabled())
         d.setTagValueInt(
@@ -131,17 +131,16 @@ void TfmFNTag::UpdateDrvObject()
     if (edtTagValueStr->isEnabled())
         d.setTagValueStr(edtTagValueStr->text());
     if (edtTagVAlueFVLN->isEnabled())
-        d.setTagValueFVLND(StrToFloat(edtTagVAlueFVLN->text()));
+        d.setTagValueFVLND(StrToFloat(edtTagVAlueFVLN));
     if (edtTagValueBin->isEnabled())
-        d.setTagValueBin(
-            bytesToText(IntToBin(StrToInt64(edtTagValueBin->text()), StrToInt(edtTagValueLength->text()))));
+        d.setTagValueBin(bytesToText(IntToBin(StrToInt64(edtTagValueBin), StrToInt(edtTagValueLength))));
     if (dtPickerDate->isEnabled()) {
         const QTime t = dtPickerTime->time();
         d.setTagValueDateTime(kelvane::OleDateTime::fromQDateTime(
             QDateTime(dtPickerDate->date(), QTime(t.hour(), t.minute(), t.second()))));
     }
     if (edtTagValueLength->isEnabled())
-        d.setTagValueLength(StrToInt(edtTagValueLength->text()));
+        d.setTagValueLength(StrToInt(edtTagValueLength));
 }
 
 void TfmFNTag::btnFNSendTagClick()
@@ -162,7 +161,7 @@ void TfmFNTag::btnFNGetTagDescriptionClick()
 {
     OperationScope scope(this);
     TDriver& d = Driver();
-    d.setTagNumber(StrToInt(edtTagNumber->text()));
+    d.setTagNumber(StrToInt(edtTagNumber));
     Check(d.FNGetTagDescription());
     SetTagType(d.TagType());
     UpdateControls();

@@ -123,9 +123,11 @@ void TSbpRefund::ToJson(TJsonWriter& obj) const
 
 namespace {
 
+// `type`: what the value should have been, as the message ends ("в целое число").
 [[noreturn]] void conversionError(const QString& key, const char* type)
 {
-    throw UserError(QStringLiteral("Cannot convert JSON value \"%1\" to %2").arg(key, QLatin1String(type)));
+    throw UserError(
+        QStringLiteral("Не удалось преобразовать значение JSON \"%1\" в %2").arg(key, QString::fromUtf8(type)));
 }
 
 // The value of a key, or an undefined value for a missing key or null.
@@ -138,38 +140,38 @@ QJsonValue present(const QJsonObject& obj, const QString& key)
 QString toText(const QJsonValue& v, const QString& key)
 {
     if (!v.isString())
-        conversionError(key, "String");
+        conversionError(key, "строку");
     return v.toString();
 }
 
 int toInt(const QJsonValue& v, const QString& key)
 {
     if (!v.isDouble())
-        conversionError(key, "Integer");
+        conversionError(key, "целое число");
     const double d = v.toDouble();
     if (std::trunc(d) != d || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
-        conversionError(key, "Integer");
+        conversionError(key, "целое число");
     return static_cast<int>(d);
 }
 
 bool toBool(const QJsonValue& v, const QString& key)
 {
     if (!v.isBool())
-        conversionError(key, "Boolean");
+        conversionError(key, "логическое значение");
     return v.toBool();
 }
 
 QJsonArray toArray(const QJsonValue& v, const QString& key)
 {
     if (!v.isArray())
-        conversionError(key, "Array");
+        conversionError(key, "массив");
     return v.toArray();
 }
 
 QJsonObject toObject(const QJsonValue& v, const QString& key)
 {
     if (!v.isObject())
-        conversionError(key, "Object");
+        conversionError(key, "объект");
     return v.toObject();
 }
 

@@ -30,9 +30,9 @@ QString DisplayLine(const QString& line)
     return shown.replace(QChar(0), QStringLiteral("<0x00>"));
 }
 
-quint16 PortFromText(const QString& text)
+quint16 PortFromText(const QString& text, const QString& field)
 {
-    const int32_t port = StrToInt(text);
+    const int32_t port = StrToInt(text, field);
     if (port < 1 || port > 65535)
         throw UserError(QStringLiteral("Номер порта должен быть от 1 до 65535"));
     return quint16(port);

@@ -53,8 +53,9 @@ QString DroppedLine(qint64 dropped);
 // shown as "<0x00>".
 QString DisplayLine(const QString& line);
 // The port of the port edit: a decimal number from 1 to 65535. A text that is no number raises
-// the conversion error, a number outside the range UserError "Номер порта должен быть от 1 до 65535".
-quint16 PortFromText(const QString& text);
+// the conversion error (naming the field when one is given), a number outside the range UserError
+// "Номер порта должен быть от 1 до 65535".
+quint16 PortFromText(const QString& text, const QString& field = {});
 
 } // namespace fmuCashControl
 

@@ -71,7 +71,7 @@ TfmCashControl::TfmCashControl(QWidget* parent) : TPage(parent)
 void TfmCashControl::btnOpenPortClick()
 {
     listener_->open(rbTCP->isChecked() ? CashControlListener::Protocol::Tcp : CashControlListener::Protocol::Udp,
-                    PortFromText(edtPort->text()));
+                    PortFromText(edtPort->text(), FieldName(edtPort)));
     btnOpenPort->setEnabled(false);
     btnClosePort->setEnabled(true);
     btnClosePort->setFocus();

@@ -64,7 +64,7 @@ void TfmDB::Select()
     for (QLineEdit* e : {edtFiscalSign, edtDateTime, edtSessionNumber, edtSumm})
         e->clear();
     memoClear(Memo);
-    SetSelection(&TDriver::setDocumentNumber, StrToInt(edtDocumentNumber->text()), edtDBFilePath->text(),
+    SetSelection(&TDriver::setDocumentNumber, StrToInt(edtDocumentNumber), edtDBFilePath->text(),
                  edtSerialNumber->text());
 }
 

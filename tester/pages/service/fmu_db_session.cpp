@@ -71,7 +71,7 @@ void TfmDBSession::btnStopPrintKLClick() { run_.stop(); }
 int TfmDBSession::WalkSession(int32_t (TDriver::*next)(), const std::function<void()>& each)
 {
     TDriver& d = Driver();
-    fmuDB::SetSelection(&TDriver::setSessionNumber, StrToInt(edtSessionNumber->text()), edtDBFilePath->text(),
+    fmuDB::SetSelection(&TDriver::setSessionNumber, StrToInt(edtSessionNumber), edtDBFilePath->text(),
                         edtSerialNumber->text());
     if (d.DBQueryDocumentsInSession() != 0)
         return -1;

@@ -4,6 +4,7 @@
 #include "common/util.h"
 #include "driver/untdriver.h"
 #include "tester/page_form.h"
+#include "tester/page_helpers.h"
 #include "tester/pages/service/stress_test.h"
 #include "tester/pages/service/worker_buttons.h"
 
@@ -46,7 +47,7 @@ TfmTest::~TfmTest() { worker_.reset(); }
 void TfmTest::btnStartClick()
 {
     // A count that is no number raises before anything starts; 0 or less runs until stopped.
-    const int count = StrToInt(edtCount->text());
+    const int count = StrToInt(edtCount);
     TDriver& d = Driver();
     if (!worker_) {
         worker_ = std::make_unique<StressTestWorker>();

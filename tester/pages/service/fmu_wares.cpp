@@ -45,7 +45,7 @@ TfmWares::TfmWares(QWidget* parent) : TPage(parent)
 void TfmWares::btnReadWareClick()
 {
     OperationScope scope(this);
-    const int32_t code = StrToInt(edtWareCode->text());
+    const int32_t code = StrToInt(edtWareCode);
     TDriver& d = Driver();
     d.setWareCode(code);
     if (d.ReadWare() != 0)
@@ -64,9 +64,9 @@ void TfmWares::btnUpdateWareClick()
 {
     OperationScope scope(this);
     // Every input converted before anything reaches the driver.
-    const int32_t code = StrToInt(edtWareCode->text());
-    const int32_t department = StrToInt(edtDepartment->text());
-    const kelvane::Currency price = StrToCurr(edtPrice->text());
+    const int32_t code = StrToInt(edtWareCode);
+    const int32_t department = StrToInt(edtDepartment);
+    const kelvane::Currency price = StrToCurr(edtPrice);
     TDriver& d = Driver();
     d.setWareCode(code);
     d.setDepartment(department);
@@ -82,7 +82,7 @@ void TfmWares::btnUpdateWareClick()
 void TfmWares::btnDeleteWareClick()
 {
     OperationScope scope(this);
-    const int32_t code = StrToInt(edtWareCode->text());
+    const int32_t code = StrToInt(edtWareCode);
     TDriver& d = Driver();
     d.setWareCode(code);
     d.RemoveWare();
@@ -92,7 +92,7 @@ void TfmWares::btnGetWareBaseCashRegsClick()
 {
     OperationScope scope(this);
     memoClear(memOut);
-    const int32_t code = StrToInt(edtWareCode->text());
+    const int32_t code = StrToInt(edtWareCode);
     TDriver& d = Driver();
     d.setWareCode(code);
     if (d.GetWareBaseCashRegs() != 0)

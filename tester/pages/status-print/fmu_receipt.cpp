@@ -173,11 +173,11 @@ void TfmReceipt::SetParams(TDriver& d)
     CheckIntStr(edtQuantity->text(), R("Количество"));
     d.setSumm1(GetSumm(edtSumm[0]->text(), QStringLiteral("Summ1")));
     d.setPrice(GetSumm(edtPrice->text(), QStringLiteral("Price")));
-    d.setQuantity(StrToFloat(edtQuantity->text()));
+    d.setQuantity(StrToFloat(edtQuantity));
     d.setDepartment(seDepartment->value());
     setTaxes(d);
     d.setUseWareCode(cbUseWareCode->isChecked());
-    d.setWareCode(StrToInt(edtWareCode->text()));
+    d.setWareCode(StrToInt(edtWareCode));
     d.Connect(); // its result is not looked at
     d.setStringForPrinting(edtName->text());
 }
@@ -252,7 +252,7 @@ void TfmReceipt::closingFormA(TDriver& d)
     CheckIntStr(edtDiscountOnCheck->text(), R("Скидка на чек"));
     setSumms1To4(d);
     setTaxes(d);
-    d.setDiscountOnCheck(StrToFloat(edtDiscountOnCheck->text()));
+    d.setDiscountOnCheck(StrToFloat(edtDiscountOnCheck));
     d.setStringForPrinting(edtStringForPrint->text());
 }
 
@@ -264,7 +264,7 @@ void TfmReceipt::closingFormB(TDriver& d)
     for (int n = 5; n <= 16; ++n)
         setSumm(d, n, FSumm[size_t(n)]);
     setTaxes(d);
-    d.setDiscountOnCheck(StrToFloat(edtDiscountOnCheck->text()));
+    d.setDiscountOnCheck(StrToFloat(edtDiscountOnCheck));
     d.setStringForPrinting(edtStringForPrint->text());
 }
 
@@ -275,7 +275,7 @@ void TfmReceipt::closingFormC(TDriver& d)
     setSumms1To4(d);
     d.setDiscountValue(GetSumm(edtDiscountValue->text(), QStringLiteral("DiscountValue")));
     d.setChargeValue(GetSumm(edtChargeValue->text(), QStringLiteral("ChargeValue")));
-    d.setDiscountOnCheck(StrToFloat(edtDiscountOnCheck->text()));
+    d.setDiscountOnCheck(StrToFloat(edtDiscountOnCheck));
 }
 
 int32_t TfmReceipt::closeWith(void (TfmReceipt::*form)(TDriver&), int32_t (TDriver::*method)())

@@ -232,9 +232,9 @@ TTestReceiptParams TfmTestMultiReceipt::ReadParams()
     p.ReceiptType = cbReceiptType->currentIndex() + 1;
     p.Department = cbDepartment->currentIndex();
     p.DepartmentApplyType = cbDepartmentApplyType->currentIndex();
-    p.Quantity = StrToFloat(edtQuantity->text());
+    p.Quantity = StrToFloat(edtQuantity);
     p.RandomQuantity = chbRandomQuantity->isChecked();
-    p.Price = StrToCurr(edtPrice->text());
+    p.Price = StrToCurr(edtPrice);
     p.RandomPrice = chbRandomPrice->isChecked();
     p.OperationCount = seOperationCount->value();
     p.RandomOperationCount = chbRandomOperationCount->isChecked();
