@@ -99,7 +99,8 @@ public:
     // around are read whole, a secret value is replaced by "***" (a string's content by ***, an
     // empty string stays). Where a cut leaves a string of the outermost text open, the values
     // inside it are masked where they stand, a bare value by ***. A value the cut runs through is
-    // masked to the end: outside strings as "***", inside one as its opening quote and ***.
+    // masked to the end: outside strings as "***", inside one as *** (after a string's opening
+    // quote).
     QByteArray output(qsizetype cut = -1) const
     {
         QByteArray out;
@@ -203,6 +204,7 @@ public:
     explicit Generator(unsigned seed) : rng(seed) {}
 
     std::mt19937 rng;
+    bool plainNames = false; // no name spelt with an escape
 
     int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(rng); }
     bool chance(int percent) { return pick(100) < percent; }
@@ -287,7 +289,7 @@ public:
         static const QByteArray kEscapedNames[] = {R"(t\u006fken)", R"(Passw\u006frd)", R"(\u0074oken)"};
         static const QByteArray kSpaces[] = {"", "", " ", "  ", "\u00A0", "\u3000"};
         static const QByteArray kEscapedSpaces[] = {"\t", "\n", " \r\n"};
-        const bool escapedName = chance(10);
+        const bool escapedName = !plainNames && chance(10);
         const bool escapedSpace = chance(10);
         const QByteArray name = escapedName ? any(kEscapedNames) : any(kNames);
         const QByteArray before = escapedSpace && chance(50) ? any(kEscapedSpaces) : any(kSpaces);
@@ -386,6 +388,8 @@ TEST(TallimarMask, SecretsGoneAndTheRestKeptInEscapedAndCutTexts)
     Check check;
     for (int n = 0; n < 6000; ++n) {
         const bool deepest = n % 2000 == 0;
+        // Below the deepest level searched, names are looked for as they are written.
+        g.plainNames = deepest;
         Text inner;
         inner.kept("{");
         g.items(inner, deepest ? 3 : 1 + g.pick(30));
@@ -393,6 +397,7 @@ TEST(TallimarMask, SecretsGoneAndTheRestKeptInEscapedAndCutTexts)
         const QByteArray secret = g.word();
         g.pair(inner, {Piece::StringValue, '"' + escaped(g.content(3) + secret) + '"', R"("***")", {secret}});
         inner.kept("}");
+        g.plainNames = false;
         const int depth = deepest ? 17 : 1 + g.pick(4);
         for (int level = 0; level < depth; ++level) {
             Text outer;
@@ -436,8 +441,7 @@ TEST(TallimarMask, SecretsGoneAndTheRestKeptInLongEscapedTexts)
             inner.kept(",");
             if (k % 29 == 0)
                 g.filler(inner);
-            else
-                inner.kept(" ");
+            inner.kept(" ");
         }
         inner.kept("}");
         for (int level = 1 + g.pick(3); level > 0; --level) {
