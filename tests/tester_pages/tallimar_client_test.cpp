@@ -538,6 +538,9 @@ TEST(TallimarTypes, MaskSecretsAtAnyDepth)
         // Not JSON at all: an error page quoting the request.
         {R"(<p>{"Password": "pw2"}</p>)", R"(<p>{"Password": "***"}</p>)"},
         {R"(<p>{\"Password\": \"pw3\"}</p>)", R"(<p>{\"Password\": \"***\"}</p>)"},
+        // A text cut short, whose string quotes a request cut short inside a string that closes:
+        // the value ends where that string does.
+        {R"({"e":"{\"m\":\"{\\\"token\\\":\\\"abc\", \"n\":1)", R"({"e":"{\"m\":\"{\\\"token\\\":\\\"***\", \"n\":1)"},
         // Unicode escapes in a key name are read as the name.
         {R"({"Passw\u006frd":"pw4"})", R"({"Passw\u006frd":"***"})"},
         // Nothing secret: unchanged, also an empty secret and keys that only start alike.
