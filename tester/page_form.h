@@ -170,8 +170,9 @@ public:
     }
     // A progress bar from min to max, at min; it takes the width of its place.
     QProgressBar* progress(const QString& name, int min, int max);
-    // The read-only memo of a listing: the listing font, no line wrap; it takes the stretch of
-    // its box. With a MemoListing, the listing writes into it.
+    // The read-only memo of a listing: the listing font, no line wrap, never smaller than twelve
+    // lines of sixty characters; it takes the stretch of its box. With a MemoListing, the listing
+    // writes into it.
     QPlainTextEdit* listing(const QString& name, ScrollBars bars = ScrollBars::None);
     QPlainTextEdit* listing(const QString& name, MemoListing& lines, ScrollBars bars = ScrollBars::None);
     // A control of the page's own making (a picture, a progress bar), named and placed as the

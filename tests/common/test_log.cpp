@@ -227,7 +227,23 @@ TEST_F(LogFileTest, NoRollOverWithoutCountOrSize)
     }
 }
 
-TEST_F(LogFileTest, TheSizeUnitIsAMebibyteByDefault) { EXPECT_EQ(log_.SizeUnit(), 1048576); }
+// With the unit left as it is, a size limit of 1 lets the file grow to one mebibyte of text
+// and rolls it over past it.
+TEST_F(LogFileTest, TheSizeLimitCountsMebibytesByDefault)
+{
+    constexpr qint64 mebibyte = 1024 * 1024;
+    log_.SetMaxFileSize(1);
+    log_.SetMaxFileCount(2);
+    enable();
+    log_.Write(QString(mebibyte - 1, QLatin1Char('x')));
+    log_.Write(QStringLiteral("x")); // exactly the limit
+    EXPECT_FALSE(QFileInfo::exists(rolled(1)));
+    EXPECT_EQ(QFileInfo(name_).size(), mebibyte);
+    log_.Write(QStringLiteral("y"));
+    ASSERT_TRUE(QFileInfo::exists(rolled(1)));
+    EXPECT_EQ(QFileInfo(rolled(1)).size(), mebibyte + 1);
+    EXPECT_EQ(QFileInfo(name_).size(), 0);
+}
 
 TEST_F(LogFileTest, RolledNameKeepsTheExtension)
 {

@@ -1,13 +1,18 @@
 // The bit-mask pages on table 17: a value read into the boxes, a click that changes only the
 // value shown, the value written (bits without a box dropped), a failed read that leaves the
-// boxes, and the captions and hints as the pages carry them.
+// boxes, the captions and hints as the pages carry them, and the list read whole at the
+// window's first-run size.
 #include "tests/support/page_test_fixture.h"
 
 #include "tester/pages/service/fmu_minimize_ef.h"
 #include "tester/pages/service/fmu_print_check_attribute_params.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 namespace {
 
@@ -111,6 +116,52 @@ TEST_F(BitMaskPagesTest, CaptionsAndHints)
     EXPECT_EQ(box(minimize, 10)->toolTip(),
               QStringLiteral("Необязательный если ставка “Без НДС”. \nТребуется прошивка 06.06.2021 и новее"));
     EXPECT_EQ(box(minimize, 10)->objectName(), QStringLiteral("chkBit10"));
+}
+
+// At the window's first-run size the list needs no sideways scrolling: the long captions wrap
+// at its width, and scrolled to its end the list shows its last box with the whole caption; a
+// click on a caption's second line ticks its box.
+TEST_F(BitMaskPagesTest, TheListFitsItsWidthAndShowsItsLastCaptionWhole)
+{
+    // wrapped: a box whose caption takes two lines (-1: none).
+    const auto check = [this](TfmBitMaskPage* p, int wrapped) {
+        window_->show();
+        QApplication::processEvents();
+        auto* list = p->findChild<QScrollArea*>(QStringLiteral("sbxBits"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << "needs " << list->widget()->minimumSizeHint().width()
+                                                             << " px in a view of " << list->viewport()->width();
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        const QRect view = list->viewport()->rect();
+        QCheckBox* last = p->boxes().back();
+        const QRect at(last->mapTo(list->viewport(), QPoint(0, 0)), last->size());
+        EXPECT_TRUE(view.contains(at)) << at.y() << "+" << at.height() << " in a view of " << view.height();
+        for (QCheckBox* b : p->boxes()) {
+            EXPECT_LE(b->mapTo(list->widget(), QPoint(b->width(), 0)).x(), list->viewport()->width())
+                << b->objectName().toStdString();
+            EXPECT_GE(b->height(), b->heightForWidth(b->width())) << b->objectName().toStdString();
+        }
+
+        if (wrapped < 0)
+            return;
+        QCheckBox* box = BitMaskPagesTest::box(p, wrapped);
+        ASSERT_GE(box->height(), 2 * box->fontMetrics().height()) << "the caption wraps";
+        list->ensureWidgetVisible(box);
+        QApplication::processEvents();
+        const QString before = p->edtValue->text();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() - 3));
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_NE(p->edtValue->text(), before);
+    };
+    {
+        SCOPED_TRACE("Печать реквизитов");
+        check(open<TfmPrintCheckAttributeParams>(), 10);
+    }
+    {
+        SCOPED_TRACE("Минимизация ЭФ");
+        check(open<TfmMinimizeEF>(), -1);
+    }
 }
 
 } // namespace

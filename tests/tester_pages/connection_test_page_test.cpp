@@ -1,7 +1,8 @@
 // The connection test page against the emulated register: the chosen request repeated on the
 // worker with the page's controls held off until its end (the printing test included), the
-// final counts shown at the end, a run that stops on its first error, the printing test, and the
-// page destroyed while its worker runs.
+// final counts shown at the end, a run that stops on its first error, the printing test (stopped
+// at its first failed line, which the result panel shows), and the page destroyed while its
+// worker runs.
 #include "tests/support/page_test_fixture.h"
 
 #include "platform/emulator/emulator_codes.h"
@@ -106,6 +107,35 @@ TEST_F(TfmConnectionTestPageTest, ThePrintingTestPrintsAHundredLinesAndShowsItsT
     EXPECT_FALSE(p->btnStop->isEnabled()) << "the bracket's end leaves the stop button off";
 
     checkFailures(p, {{&Page::btnPrintTest, Method::CutCheck}}, {.stopButton = &Page::btnStop});
+}
+
+// A line the register fails to print ends the printing there: the lines after it are not sent,
+// the cut and the time follow, and the result panel shows the failed line's answer, not the
+// cut's success.
+TEST_F(TfmConnectionTestPageTest, ThePrintingTestStopsAtTheFirstFailedLineAndSaysSo)
+{
+    Page* p = open<Page>();
+    auto lines = std::make_shared<std::atomic<int>>(0);
+    EmulatorControl::script(Method::PrintString, [lines](emu::CallContext& ctx) {
+        return ++*lines == 5 ? emu::codes::kNoReceiptPaper : ctx.runDefault();
+    });
+    p->btnPrintTest->click();
+    const QStringList calls = called();
+    EXPECT_EQ(calls.count(QStringLiteral("PrintString")), 5);
+    EXPECT_EQ(calls.last(), QStringLiteral("CutCheck"));
+    EXPECT_EQ(EmulatorControl::paperLines().count(QStringLiteral("Строка для печати")), 4);
+    EXPECT_EQ(panel(), panelText(emu::codes::kNoReceiptPaper));
+    bool number = false;
+    p->edtTime->text().toLongLong(&number);
+    EXPECT_TRUE(number) << p->edtTime->text().toStdString();
+    EXPECT_TRUE(p->btnPrintTest->isEnabled());
+
+    // The next run that prints every line shows the cut's answer again.
+    EmulatorControl::clearScript(Method::PrintString);
+    EmulatorControl::clearJournal();
+    p->btnPrintTest->click();
+    EXPECT_EQ(called().count(QStringLiteral("PrintString")), 100);
+    EXPECT_EQ(panel(), panelText(0));
 }
 
 TEST_F(TfmConnectionTestPageTest, ThePageDestroyedWhileTestingStopsItsWorkerFirst)

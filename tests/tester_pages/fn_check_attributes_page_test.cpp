@@ -391,7 +391,9 @@ TEST_F(FnCheckAttributesPageTest, EachButtonShowsItsFailure)
 }
 
 // The wheel over the page moves its sheet by a tenth of the wheel's delta, up for a positive
-// delta, within the sheet's range; the page takes the wheel.
+// delta, within the sheet's range, wherever the pointer is on the page: the wheel goes to the
+// control under the pointer, as a user's does, and over a list or a date the sheet scrolls while
+// the control keeps its value.
 TEST_F(FnCheckAttributesPageTest, TheWheelScrollsTheSheetByATenthOfItsDelta)
 {
     TfmFNCheckAttributes* p = page();
@@ -405,13 +407,48 @@ TEST_F(FnCheckAttributesPageTest, TheWheelScrollsTheSheetByATenthOfItsDelta)
     QScrollBar* bar = sheet->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 100) << "the page is longer than its sheet";
 
-    const auto turn = [](QWidget* over, int delta) {
-        const QPointF at(over->width() / 2.0, over->height() / 2.0);
-        QWheelEvent wheel(at, over->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(over, &wheel);
-        return wheel.isAccepted();
+    // Turns the wheel with the pointer on the middle of the control, delivered as Qt delivers a
+    // wheel from the system: to the innermost widget there, then up its parents while they ignore
+    // it. Returns that innermost widget.
+    const auto turnOver = [&](QWidget* control, int delta) {
+        const QPoint global = control->mapToGlobal(control->rect().center());
+        QWidget* under = window_->childAt(window_->mapFromGlobal(global));
+        EXPECT_NE(under, nullptr);
+        bool taken = false;
+        for (QWidget* w = under; w && !taken; w = w->isWindow() ? nullptr : w->parentWidget()) {
+            QWheelEvent wheel(w->mapFromGlobal(QPointF(global)), QPointF(global), QPoint(), QPoint(0, delta),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(w, &wheel);
+            taken = wheel.isAccepted();
+        }
+        EXPECT_TRUE(taken);
+        return under;
     };
+
+    // Over the controls a user rolls the wheel over: the sheet moves, their values stay.
+    const QDate date = p->dtpDate->date();
+    const int type = p->cbCorrectionType->currentIndex();
+    const int document = p->cbCustomerDocumentType->currentIndex();
+    for (QWidget* control : std::initializer_list<QWidget*>{p->cbCorrectionType, p->dtpDate, p->cbCustomerDocumentType,
+                                                            p->edtCustomer, p->chkCustomer}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        bar->setValue(0);
+        sheet->ensureWidgetVisible(control);
+        QCoreApplication::processEvents();
+        const int before = bar->value();
+        ASSERT_LE(before + 12, bar->maximum());
+        QWidget* under = turnOver(control, -120);
+        EXPECT_TRUE(under == control || control->isAncestorOf(under)) << "the pointer is on the control";
+        EXPECT_EQ(bar->value(), before + 12);
+        turnOver(control, 120);
+        EXPECT_EQ(bar->value(), before);
+    }
+    EXPECT_EQ(p->dtpDate->date(), date);
+    EXPECT_EQ(p->cbCorrectionType->currentIndex(), type);
+    EXPECT_EQ(p->cbCustomerDocumentType->currentIndex(), document);
+
+    // The pointer kept on the middle of the sheet while the page moves under it.
+    bar->setValue(0);
     const struct {
         const char* name;
         int delta;
@@ -426,7 +463,7 @@ TEST_F(FnCheckAttributesPageTest, TheWheelScrollsTheSheetByATenthOfItsDelta)
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
-        EXPECT_TRUE(turn(p, step.delta));
+        turnOver(sheet->viewport(), step.delta);
         EXPECT_EQ(bar->value(), step.position);
     }
     EXPECT_TRUE(called().isEmpty());

@@ -3,8 +3,8 @@
 #include "tests/support/page_test_fixture.h"
 
 #include "platform/emulator/area_ibm_status.h"
+#include "platform/emulator/area_registers.h"
 #include "tester/pages/service/fmu_ibm_printer.h"
-#include "tester/pages/service/printer_status.h"
 
 #include <QPlainTextEdit>
 
@@ -45,14 +45,64 @@ TEST_F(TfmIBMPrinterPageTest, ShortAndLongStatusAndClear)
           "7.3 [x] Cash drawer status", "7.5 [x] Reserved. Defaults to 1", "8.0 [ ] Fiscal offline mode"})
         EXPECT_TRUE(out.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_EQ(out.last(), line);
+    const QStringList shortBits = out.mid(13);
 
+    // The long status: the values in a column ten wide, the bytes, the five flags, then the
+    // bits as the short status gives them. The clock is pinned for the call.
+    device([](emu::EmulatedDevice& d) {
+        d.sessionNumber = 41;
+        d.documentNumber = 1234;
+        auto& regs = d.state<emu::RegistersState>();
+        regs.operations[64] = 7;
+        regs.operations[65] = 2;
+        regs.operations[66] = 1;
+        regs.operations[67] = 0;
+        regs.cash[241] = testsupport::rub(1520, 75);
+    });
+    emu::EmulatorControl::script(Method::GetIBMStatus, [](emu::CallContext& ctx) {
+        const int32_t code = ctx.runDefault();
+        ctx.setDate(kelvane::Prop::Date, kelvane::OleDateTime::fromDate(QDate(2024, 6, 5)));
+        ctx.setDate(kelvane::Prop::Time, kelvane::OleDateTime::fromTime(QTime(13, 45, 9)));
+        return code;
+    });
     emu::EmulatorControl::clearJournal();
     out = press(p->btnGetIBMStatus, p->Memo);
     EXPECT_EQ(called(), QStringList({"GetIBMStatus"}));
-    EXPECT_TRUE(out.contains(fmuIBMPrinter::ValueLine("05.06.232", "Дата начала открытой смены")))
+    ASSERT_EQ(out.size(), 94) << out.join('\n').toStdString();
+    EXPECT_EQ(out.mid(0, 30), QStringList({
+                                  "30         Номер оператора",
+                                  "05.06.2024 Текущая дата",
+                                  "13:45:09   Текущее время",
+                                  "41         Последняя закрытая смена",
+                                  "1234       Номер документа",
+                                  "7          Количество чеков продаж",
+                                  "2          Количество чеков покупок",
+                                  "1          Количество чеков возврата продаж",
+                                  "0          Количество чеков возврата покупок",
+                                  "05.06.232  Дата начала открытой смены",
+                                  "44:07:08   Время начала открытой смены",
+                                  "1520,75    Наличные в кассе",
+                                  line,
+                                  "Байт состояния 1: 129 = 0x81h",
+                                  "Байт состояния 2: 72 = 0x48h",
+                                  "Байт состояния 3: 0 = 0x0h",
+                                  "Байт состояния 4: 0 = 0x0h",
+                                  "Байт состояния 5: 32 = 0x20h",
+                                  "Байт состояния 6: 12 = 0xch",
+                                  "Байт состояния 7: 40 = 0x28h",
+                                  "Байт состояния 8: 0 = 0x0h",
+                                  line,
+                                  "Флаги: 5",
+                                  "[x] Сериализована",
+                                  "[ ] Фискализирована",
+                                  "[x] Активизирована",
+                                  "[ ] Смена открыта",
+                                  "[ ] 24 часа кончились",
+                                  line,
+                                  "Байт состояния 1: 129 = 0x81h",
+                              }))
         << out.join('\n').toStdString();
-    EXPECT_TRUE(out.contains(fmuIBMPrinter::ValueLine("44:07:08", "Время начала открытой смены")));
-    EXPECT_EQ(out.last(), fmuIBMPrinter::Separator());
+    EXPECT_EQ(out.mid(28), shortBits) << "the bits as the short status gives them";
 
     emu::EmulatorControl::clearJournal();
     EXPECT_TRUE(press(p->btnClear, p->Memo).isEmpty());

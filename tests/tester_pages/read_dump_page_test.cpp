@@ -1,7 +1,8 @@
 // The dump page against the emulated register: the device list, the block-by-block buttons, the
 // whole dump read on the worker (its buttons held off until its end, stopped after three of ten
 // blocks, failed at a block, destroyed while reading), the viewer's grid, its comparison with a
-// reference file, and the page's and the viewer's saves giving the same file.
+// reference file, the page's and the viewer's saves giving the same file, and the count of the
+// blocks read in sight during a read.
 #include "tests/support/page_test_fixture.h"
 
 #include "platform/emulator/area_dump.h"
@@ -17,7 +18,10 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 
@@ -188,6 +192,46 @@ TEST_F(TfmReadDumpPageTest, AStopAfterThreeOfTenKeepsThreeBlocksAndTheButtonsOff
     EXPECT_EQ(called().last(), QStringLiteral("InterruptDataStream"));
     expectIdle(p);
     EXPECT_EQ(dialogs_.messageCount(), 0);
+}
+
+// In the whole program at the window's first-run size (the service group's two rows of tabs
+// above the page), the count of the blocks read and the progress bar lie in the tab's view
+// during a read, the count whole, without a scroll.
+TEST_F(TfmReadDumpPageTest, TheCountOfBlocksReadIsInSightDuringARead)
+{
+    image_ = emu::DumpState::defaultImage(kDevice, 10 * kBlock);
+    device([&](emu::EmulatedDevice& d) { d.state<emu::DumpState>().images[kDevice] = image_; });
+    TfmMain* w = openAll();
+    const TPagePlace place = FindPage(pageClass<Page>().name);
+    w->show();
+    w->ListBox->setCurrentRow(place.group);
+    w->ListBoxClick();
+    w->GroupPage(place.group)->SetTab(place.tab);
+    QApplication::processEvents();
+    auto* p = qobject_cast<Page*>(w->GroupPage(place.group)->SubPage(place.tab));
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(SelectCode(p->cbDeviceCode, kDevice));
+    QScrollArea* sheet = nullptr;
+    for (QWidget* at = p->parentWidget(); at && !sheet; at = at->parentWidget())
+        sheet = qobject_cast<QScrollArea*>(at);
+    ASSERT_NE(sheet, nullptr);
+
+    holdCallUntilStopped(p, Method::GetData, 3, held_);
+    p->btnStart->click();
+    ASSERT_TRUE(processEventsUntil([&] { return held_.load(); }));
+    p->TimerTimer();
+    QApplication::processEvents();
+    EXPECT_EQ(sheet->verticalScrollBar()->value(), 0);
+    const QRect view = sheet->viewport()->rect();
+    for (QWidget* shown : std::initializer_list<QWidget*>{p->lblCount, p->ProgressBar}) {
+        ASSERT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
+        const QRect at(shown->mapTo(sheet->viewport(), QPoint(0, 0)), shown->size());
+        EXPECT_TRUE(view.contains(at)) << shown->objectName().toStdString() << " at " << at.y() << "+" << at.height()
+                                       << " in a view of " << view.height();
+    }
+    EXPECT_GE(p->lblCount->width(), p->lblCount->fontMetrics().horizontalAdvance(p->lblCount->text()));
+    p->btnStop->click();
+    ASSERT_TRUE(waitWorkerEnd(p));
 }
 
 TEST_F(TfmReadDumpPageTest, AFailedBlockKeepsTheBlocksBeforeItAndShowsTheWarning)

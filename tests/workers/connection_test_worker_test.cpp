@@ -170,7 +170,9 @@ TEST_F(ConnectionWorkerTest, ThePrintingTestPrintsAHundredLinesAndCuts)
     qint64 now = 0;
     const Clock clock = [&] { return now += 7; };
     EmulatorControl::clearJournal();
-    EXPECT_EQ(PrintTest(d_, clock), 7);
+    const PrintTestResult whole = PrintTest(d_, clock);
+    EXPECT_EQ(whole.milliseconds, 7);
+    EXPECT_EQ(whole.failedLine, 0);
     EXPECT_EQ(countCalls(Method::PrintString), 100);
     const auto journal = EmulatorControl::journal();
     EXPECT_EQ(journal[0].written(Prop::StringForPrinting), kelvane::DriverVariant(QStringLiteral("Строка для печати")));
@@ -184,8 +186,10 @@ TEST_F(ConnectionWorkerTest, ThePrintingTestPrintsAHundredLinesAndCuts)
     EmulatorControl::script(Method::PrintString, [&](emu::CallContext& ctx) {
         return ++calls == 5 ? emu::codes::kNoReceiptPaper : ctx.runDefault();
     });
-    PrintTest(d_, clock);
+    const PrintTestResult cut = PrintTest(d_, clock);
     EXPECT_EQ(countCalls(Method::PrintString), 5);
+    EXPECT_EQ(cut.failedLine, 5);
+    EXPECT_EQ(cut.failure.code, emu::codes::kNoReceiptPaper);
     EXPECT_EQ(EmulatorControl::calledMethods().last(), QStringLiteral("CutCheck"));
 }
 

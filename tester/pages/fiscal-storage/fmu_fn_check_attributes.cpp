@@ -200,6 +200,8 @@ TfmFNCheckAttributes::TfmFNCheckAttributes(QWidget* parent) : TPage(parent)
 
     f.onChange(cbCorrectionType, &T::UpdateDocNumber);
     UpdateDocNumber();
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
 }
 
 void TfmFNCheckAttributes::wheelEvent(QWheelEvent* event)
@@ -215,6 +217,17 @@ void TfmFNCheckAttributes::wheelEvent(QWheelEvent* event)
     QScrollBar* bar = area->verticalScrollBar();
     bar->setValue(std::clamp(bar->value() - event->angleDelta().y() / 10, 0, bar->maximum()));
     event->accept();
+}
+
+bool TfmFNCheckAttributes::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Wheel && w && w->window() == window()) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        wheelEvent(wheel);
+        return wheel->isAccepted();
+    }
+    return TPage::eventFilter(watched, event);
 }
 
 void TfmFNCheckAttributes::UpdateDocNumber() { edtDocNumber->setEnabled(cbCorrectionType->currentIndex() == 1); }

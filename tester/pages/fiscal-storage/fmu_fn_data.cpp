@@ -116,14 +116,15 @@ TfmFNData::TfmFNData(QWidget* parent) : TPage(parent)
                                                    "FNSendTLVOperation", &T::btnSendTLVOperationClick);
                 });
                 f.buttonRow([&] { btnSave = f.button("btnSave", "Сохранить в файл...", {}, &T::btnSaveClick); });
-                lblMemo = f.label("lblMemo", "Данные TLV (HEX):");
-                Memo = f.listing("Memo", ScrollBars::Vertical);
-                Memo->setReadOnly(false); // the hexadecimal text is edited and sent back
-                settings::setNoPersist(Memo);
-                lblMemo->setBuddy(Memo);
             },
             1);
     });
+    // The document under the list and the buttons, over the page's whole width.
+    lblMemo = f.label("lblMemo", "Данные TLV (HEX):");
+    Memo = f.listing("Memo", ScrollBars::Vertical);
+    Memo->setReadOnly(false); // the hexadecimal text is edited and sent back
+    settings::setNoPersist(Memo);
+    lblMemo->setBuddy(Memo);
     connect(lvDocuments, &QTreeWidget::itemSelectionChanged, this, guarded(this, &T::lvDocumentsSelect));
     EventBus::instance().subscribe(kReadEvent, this,
                                    [this](const QString& text) { runGuarded([&] { OnReadEvent(text); }); });

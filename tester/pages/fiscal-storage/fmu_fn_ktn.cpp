@@ -41,6 +41,11 @@ TfmFNKTN::TfmFNKTN(QWidget* parent) : TPage(parent)
     PageForm f(this, "fmFNKTN", "КТ");
     f.form([&] { cbMarkingType = f.combo("cbMarkingType", "Тип маркировки:", QStringList{}, -1); });
     lblDataInfo = f.label("lblDataInfo", QString());
+    // The button above the code's text, which takes the free room of the page.
+    f.buttonRow([&] {
+        btnFNSendItemCodeData = f.button("btnFNSendItemCodeData", "Передать КТ", QStringLiteral("FNSendItemCodeData"),
+                                         &T::btnFNSendItemCodeDataClick);
+    });
     f.label("lblBarcode", "Код товара");
     memBarcode = f.listing("memBarcode", ScrollBars::Vertical);
     memBarcode->setReadOnly(false);
@@ -51,10 +56,6 @@ TfmFNKTN::TfmFNKTN(QWidget* parent) : TPage(parent)
     });
     rbASCII->setChecked(true);
     f.form([&] { edtGTIN = f.edit("edtGTIN", "GTIN:"); });
-    f.buttonRow([&] {
-        btnFNSendItemCodeData = f.button("btnFNSendItemCodeData", "Передать КТ", QStringLiteral("FNSendItemCodeData"),
-                                         &T::btnFNSendItemCodeDataClick);
-    });
     FillCodeList(cbMarkingType, {{0, R("Нераспознанный код (0)")},
                                  {kCodeTypeEan8, R("Код EAN-8, UPC-E (17672)")},
                                  {kCodeTypeEan13, R("Код EAN-13, UPC-A (17677)")},

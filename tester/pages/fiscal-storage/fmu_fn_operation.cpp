@@ -132,7 +132,7 @@ TfmFNOperation::TfmFNOperation(QWidget* parent) : TPage(parent)
         return f.edit(name, label, QStringLiteral("0"), {.maxLength = maxLength});
     };
     // The buttons first, wrapping at the tab's width; under them the inputs, which scroll,
-    // and the short answers beside them.
+    // and under those the short answers.
     f.flow([&] {
         btnOpenCheck = f.button("btnOpenCheck", "Открыть чек", "OpenCheck", &T::btnOpenCheckClick);
         btnOpenCheckNDS20 = f.button("btnOpenCheckNDS20", "Открыть чек с НДС 20", {}, &T::btnOpenCheckNDS20Click);
@@ -160,89 +160,81 @@ TfmFNOperation::TfmFNOperation(QWidget* parent) : TPage(parent)
     });
     f.note("lblAgent", "*Данные агента указываются на закладке \"Агент\"");
     QScrollArea* inputs = nullptr;
-    f.row(
-        [&] {
-            inputs = f.scroll(QStringLiteral("qt_inputs"), [&] {
-                f.column([&] {
-                    // The item.
-                    f.column(
-                        [&] {
-                            f.form([&] {
-                                cbCheckType =
-                                    f.combo("cbCheckType",
-                                            "Тип:", {"Приход", "Возврат прихода", "Расход", "Возврат расхода"}, 0);
-                                edtName = f.edit("edtName", "Наименов.", QStringLiteral("Товар"), {.maxLength = 4096});
-                                edtPrice = f.edit("edtPrice", "Цена:", QStringLiteral("100"), {.maxLength = 16});
-                                edtQuantity = f.edit("edtQuantity", "Кол-во:", QStringLiteral("1"), {.maxLength = 25});
-                            });
-                            chkDivisionalQuantity = f.check("chkDivisionalQuantity", "Дробное кол-во (ФФД 1.2):");
-                            f.form([&] {
-                                edtNumerator = f.edit("edtNumerator", "Числитель:", QStringLiteral("1"),
-                                                      {.digits = true, .maxLength = 25});
-                                edtDenominator = f.edit("edtDenominator", "Знаменатель:", QStringLiteral("1"),
-                                                        {.digits = true, .maxLength = 25});
-                                f.newRow();
-                                chkSumm1EnabledPosition = f.check("chkSumm1EnabledPosition", "Сумма:");
-                                edtSumm1Position = sum("edtSumm1Position", {}, 16);
-                                f.newRow();
-                                chbTaxValue = f.check("chbTaxValue", "Налог:");
-                                edtTaxValue = sum("edtTaxValue", {}, 16);
-                                cbTax1 =
-                                    f.combo("cbTax1", "Налог:",
-                                            {"1. НДС 22%", "2. НДС 10%", "3. НДС 0%", "4. БЕЗ НДС", "5. НДС 22/122",
-                                             "6. НДС 10/110", "7. НДС 5%", "8. НДС 7%", "9. НДС 5/105", "10.НДС 7/107"},
-                                            0);
-                                cbPaymentTypeSign = f.combo(
-                                    "cbPaymentTypeSign", "Призн. способа расч.:",
+    inputs = f.scroll(QStringLiteral("qt_inputs"), [&] {
+        f.column([&] {
+            // The item.
+            f.column(
+                [&] {
+                    f.form([&] {
+                        cbCheckType = f.combo("cbCheckType",
+                                              "Тип:", {"Приход", "Возврат прихода", "Расход", "Возврат расхода"}, 0);
+                        edtName = f.edit("edtName", "Наименов.", QStringLiteral("Товар"), {.maxLength = 4096});
+                        edtPrice = f.edit("edtPrice", "Цена:", QStringLiteral("100"), {.maxLength = 16});
+                        edtQuantity = f.edit("edtQuantity", "Кол-во:", QStringLiteral("1"), {.maxLength = 25});
+                    });
+                    chkDivisionalQuantity = f.check("chkDivisionalQuantity", "Дробное кол-во (ФФД 1.2):");
+                    f.form([&] {
+                        edtNumerator = f.edit("edtNumerator", "Числитель:", QStringLiteral("1"),
+                                              {.digits = true, .maxLength = 25});
+                        edtDenominator = f.edit("edtDenominator", "Знаменатель:", QStringLiteral("1"),
+                                                {.digits = true, .maxLength = 25});
+                        f.newRow();
+                        chkSumm1EnabledPosition = f.check("chkSumm1EnabledPosition", "Сумма:");
+                        edtSumm1Position = sum("edtSumm1Position", {}, 16);
+                        f.newRow();
+                        chbTaxValue = f.check("chbTaxValue", "Налог:");
+                        edtTaxValue = sum("edtTaxValue", {}, 16);
+                        cbTax1 = f.combo("cbTax1", "Налог:",
+                                         {"1. НДС 22%", "2. НДС 10%", "3. НДС 0%", "4. БЕЗ НДС", "5. НДС 22/122",
+                                          "6. НДС 10/110", "7. НДС 5%", "8. НДС 7%", "9. НДС 5/105", "10.НДС 7/107"},
+                                         0);
+                        cbPaymentTypeSign =
+                            f.combo("cbPaymentTypeSign", "Призн. способа расч.:",
                                     {"1. Предоплата 100%", "2. Частичная предоплата", "3. Аванс", "4. Полный расчет",
                                      "5. Частичный расчет и кредит", "6. Передача в кредит", "7. Оплата кредита"},
                                     0);
-                                cbPaymentItemSign =
-                                    f.combo("cbPaymentItemSign", "Призн. предм. расч.:", QStringList{}, -1);
-                                cbMeasureUnit = f.combo("cbMeasureUnit", "Мера кол-ва (ФФД 1.2):", QStringList{}, -1);
-                                QStringList departments;
-                                for (int n = 0; n <= 16; ++n)
-                                    departments << QStringLiteral("%1 ").arg(n) + R("отдел");
-                                cbDepartment = f.combo("cbDepartment", "Отдел:", departments, 0);
-                                cbProductAssignedStatus =
-                                    f.combo("cbProductAssignedStatus", "Присв. статус товара:", QStringList{}, -1);
-                            });
-                            f.stretch();
-                        },
-                        1);
-                    // The closing.
-                    f.column(
-                        [&] {
-                            f.form([&] {
-                                edtSumm1 = sum("edtSumm1", "Наличн.:", 16);
-                                edtSumm2 = sum("edtSumm2", "Безнал.:", 16);
-                                edtSumm14 = sum("edtSumm14", "Аванс:", 16);
-                                edtSumm15 = sum("edtSumm15", "Кредит:", 16);
-                                edtSumm16 = sum("edtSumm16", "ВП:", 16);
-                                static const char* const taxLabels[10] = {
-                                    "НДС 22%, сумма:",    "НДС 10%, сумма:",    "НДС 0%, сумма:", "БЕЗ НДС, сумма:",
-                                    "НДС 22/122, сумма:", "НДС 10/110, сумма:", "НДС 5%, сумма:", "НДС 7%, сумма:",
-                                    "НДС 5/105, сумма:",  "НДС 7/107, сумма:"};
-                                for (int n = 1; n <= 10; ++n)
-                                    edtTaxValues[size_t(n - 1)] =
-                                        sum(QStringLiteral("edtTaxValue%1").arg(n), taxLabels[n - 1], n <= 6 ? 16 : 0);
-                            });
-                            chkAddTaxes = f.check("chkAddTaxes", "Передавать НДС: 5%, 7%, 5/105, 7/107  ");
-                            f.form([&] {
-                                edtRoundingSumm = sum("edtRoundingSumm", "Округление до рубля, коп.:", 100);
-                                cbTaxSystem = f.combo("cbTaxSystem", "СНО:", QStringList{}, -1);
-                                edtStringForPrint =
-                                    f.edit("edtStringForPrint", "Текст:", QStringLiteral("Строка для печати"),
-                                           {.maxLength = 4096});
-                            });
-                            f.stretch();
-                        },
-                        1);
-                });
-            });
-            memResult = f.listing("memResult", ScrollBars::Vertical);
-        },
-        1);
+                        cbPaymentItemSign = f.combo("cbPaymentItemSign", "Призн. предм. расч.:", QStringList{}, -1);
+                        cbMeasureUnit = f.combo("cbMeasureUnit", "Мера кол-ва (ФФД 1.2):", QStringList{}, -1);
+                        QStringList departments;
+                        for (int n = 0; n <= 16; ++n)
+                            departments << QStringLiteral("%1 ").arg(n) + R("отдел");
+                        cbDepartment = f.combo("cbDepartment", "Отдел:", departments, 0);
+                        cbProductAssignedStatus =
+                            f.combo("cbProductAssignedStatus", "Присв. статус товара:", QStringList{}, -1);
+                    });
+                    f.stretch();
+                },
+                1);
+            // The closing.
+            f.column(
+                [&] {
+                    f.form([&] {
+                        edtSumm1 = sum("edtSumm1", "Наличн.:", 16);
+                        edtSumm2 = sum("edtSumm2", "Безнал.:", 16);
+                        edtSumm14 = sum("edtSumm14", "Аванс:", 16);
+                        edtSumm15 = sum("edtSumm15", "Кредит:", 16);
+                        edtSumm16 = sum("edtSumm16", "ВП:", 16);
+                        static const char* const taxLabels[10] = {
+                            "НДС 22%, сумма:",    "НДС 10%, сумма:",    "НДС 0%, сумма:", "БЕЗ НДС, сумма:",
+                            "НДС 22/122, сумма:", "НДС 10/110, сумма:", "НДС 5%, сумма:", "НДС 7%, сумма:",
+                            "НДС 5/105, сумма:",  "НДС 7/107, сумма:"};
+                        for (int n = 1; n <= 10; ++n)
+                            edtTaxValues[size_t(n - 1)] =
+                                sum(QStringLiteral("edtTaxValue%1").arg(n), taxLabels[n - 1], n <= 6 ? 16 : 0);
+                    });
+                    chkAddTaxes = f.check("chkAddTaxes", "Передавать НДС: 5%, 7%, 5/105, 7/107  ");
+                    f.form([&] {
+                        edtRoundingSumm = sum("edtRoundingSumm", "Округление до рубля, коп.:", 100);
+                        cbTaxSystem = f.combo("cbTaxSystem", "СНО:", QStringList{}, -1);
+                        edtStringForPrint = f.edit("edtStringForPrint", "Текст:", QStringLiteral("Строка для печати"),
+                                                   {.maxLength = 4096});
+                    });
+                    f.stretch();
+                },
+                1);
+        });
+    });
+    memResult = f.listing("memResult", ScrollBars::Vertical);
 
     FillCodeList(cbTaxSystem, TaxSystems());
     FillCodeList(cbPaymentItemSign, PaymentItemSigns());
@@ -255,6 +247,8 @@ TfmFNOperation::TfmFNOperation(QWidget* parent) : TPage(parent)
         SetComboDropDownWidth(box);
     }
     FitScrollWidth(inputs);
+    // The inputs keep as much room as the answers have.
+    inputs->setMinimumHeight(memResult->minimumHeight());
     f.onChange(chkDivisionalQuantity, &T::UpdateForm);
     f.onChange(cbPaymentItemSign, &T::cbPaymentItemSignChange);
     UpdateForm();

@@ -61,34 +61,33 @@ TfmTallimar::TfmTallimar(QWidget* parent) : TPage(parent), FClient(std::make_uni
 {
     using T = TfmTallimar;
     PageForm f(this, "fmTallimar", "Tallimar");
-    f.row(
-        [&] {
-            f.column(
-                [&] {
-                    f.form([&] {
-                        edtSum = f.edit("edtSum", "Сумма, руб:", QStringLiteral("10.50"));
-                        edtServerPaymentID = f.edit("edtServerPaymentID", "ID платежа на сервере:");
-                        edtClientPaymentID = f.edit("edtClientPaymentID", "ID платежа Клиента:");
-                        edtCashRegisterCode = f.edit("edtCashRegisterCode", "Кассовая ссылка:");
-                    });
-                    memResult = f.listing("memResult", ScrollBars::Vertical);
-                },
-                3);
-            f.buttonColumn([&] {
-                btnCreatePayData = f.button("btnCreatePayData", "Создать оплату", {}, &T::btnCreatePayDataClick);
-                btnCreatePayDataByLink =
-                    f.button("btnCreatePayDataByLink", "Создать оплату по ссылке", {}, &T::btnCreatePayDataByLinkClick);
-                btnCheckStatus = f.button("btnCheckStatus", "Проверить статус", {}, &T::btnCheckStatusClick);
-                btnCancel = f.button("btnCancel", "Отмена операции", {}, &T::btnCancelClick);
-                btnRefund = f.button("btnRefund", "Возврат", {}, &T::btnRefundClick);
-                btnCreateCashRegisterCode = f.button("btnCreateCashRegisterCode", "Создать кассовую ссылку", {},
-                                                     &T::btnCreateCashRegisterCodeClick);
-                btnShowLink = f.button("btnShowLink", "Показать кассовую ссылку", {}, &T::btnShowLinkClick);
-                btnPrintQR = f.button("btnPrintQR", "Распечатать QR на ККТ", {}, &T::btnPrintQRClick);
-            });
-            pbQr = f.widget<QrView>("pbQr", 2);
-        },
-        1);
+    // The inputs and the buttons beside the picture, the answers below them over the page's width.
+    f.row([&] {
+        f.column(
+            [&] {
+                f.form([&] {
+                    edtSum = f.edit("edtSum", "Сумма, руб:", QStringLiteral("10.50"));
+                    edtServerPaymentID = f.edit("edtServerPaymentID", "ID платежа на сервере:");
+                    edtClientPaymentID = f.edit("edtClientPaymentID", "ID платежа Клиента:");
+                    edtCashRegisterCode = f.edit("edtCashRegisterCode", "Кассовая ссылка:");
+                });
+                f.flow([&] {
+                    btnCreatePayData = f.button("btnCreatePayData", "Создать оплату", {}, &T::btnCreatePayDataClick);
+                    btnCreatePayDataByLink = f.button("btnCreatePayDataByLink", "Создать оплату по ссылке", {},
+                                                      &T::btnCreatePayDataByLinkClick);
+                    btnCheckStatus = f.button("btnCheckStatus", "Проверить статус", {}, &T::btnCheckStatusClick);
+                    btnCancel = f.button("btnCancel", "Отмена операции", {}, &T::btnCancelClick);
+                    btnRefund = f.button("btnRefund", "Возврат", {}, &T::btnRefundClick);
+                    btnCreateCashRegisterCode = f.button("btnCreateCashRegisterCode", "Создать кассовую ссылку", {},
+                                                         &T::btnCreateCashRegisterCodeClick);
+                    btnShowLink = f.button("btnShowLink", "Показать кассовую ссылку", {}, &T::btnShowLinkClick);
+                    btnPrintQR = f.button("btnPrintQR", "Распечатать QR на ККТ", {}, &T::btnPrintQRClick);
+                });
+            },
+            3);
+        pbQr = f.widget<QrView>("pbQr", 2);
+    });
+    memResult = f.listing("memResult", ScrollBars::Vertical);
     // The picture area stretches: the edits keep room for most of an identifier.
     const int idWidth = edtServerPaymentID->fontMetrics().horizontalAdvance(QString(24, QLatin1Char('0')));
     for (QLineEdit* e : {edtSum, edtServerPaymentID, edtClientPaymentID, edtCashRegisterCode})

@@ -3,6 +3,7 @@
 #include "common/guard.h"
 #include "driver/untdriver.h"
 #include "tester/page_form.h"
+#include "tester/wrapping_check_box.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -35,7 +36,10 @@ TfmBitMaskPage::TfmBitMaskPage(QWidget* parent, const char* formName, const QStr
     // The boxes scroll when the page is lower than their column.
     f.scroll("sbxBits", [&] {
         for (const BitBox& b : table) {
-            QCheckBox* box = f.check(boxPrefix + QString::number(b.bit), b.caption, b.hint);
+            // Long captions wrap at the page's width.
+            auto* box = f.widget<WrappingCheckBox>(boxPrefix + QString::number(b.bit));
+            box->setText(b.caption);
+            box->setToolTip(b.hint);
             box->setProperty(kBitProperty, b.bit);
             connect(box, &QCheckBox::clicked, this, guarded(this, &T::chkClick));
             boxes_.push_back(box);

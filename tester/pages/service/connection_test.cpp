@@ -41,16 +41,23 @@ Clock SteadyClock()
     return [timer] { return timer->elapsed(); };
 }
 
-qint64 PrintTest(kelvane::Kelvane& driver, const Clock& clock)
+PrintTestResult PrintTest(kelvane::Kelvane& driver, const Clock& clock)
 {
+    PrintTestResult result;
     driver.setStringForPrinting(GetRes("Строка для печати"));
     const qint64 t0 = clock();
-    for (int i = 0; i < 100; ++i)
-        if (driver.PrintString() != 0)
+    for (int line = 1; line <= 100; ++line) {
+        if (const int32_t code = driver.PrintString(); code != 0) {
+            // Taken before the cut's answer replaces it.
+            result.failedLine = line;
+            result.failure = {code, driver.ResultCodeDescription(), driver.ECRInput(), driver.ECROutput()};
             break;
+        }
+    }
     driver.setCutType(true);
     driver.CutCheck();
-    return clock() - t0;
+    result.milliseconds = clock() - t0;
+    return result;
 }
 
 } // namespace fmuConnectionTest

@@ -3,6 +3,7 @@
 // requests, the failures, the rate and the time; the texts its labels show; and the printing
 // test of the page (100 lines and a cut, timed on the calling thread).
 
+#include "tester/pages.h"
 #include "tester/pages/service/driver_worker.h"
 
 #include <QString>
@@ -53,9 +54,17 @@ double ErrRate(qint64 errCount, qint64 repCount);
 using Clock = std::function<qint64()>;
 Clock SteadyClock();
 
+// What the printing test gives: the milliseconds taken, and the first line that failed (1 to
+// 100; 0 when every line printed) with the register's answer to it.
+struct PrintTestResult {
+    qint64 milliseconds = 0;
+    int failedLine = 0;
+    TCallResult failure;
+};
+
 // "Тест соединения": StringForPrinting := "Строка для печати", PrintString up to 100 times
-// (stopping at the first non-zero code), CutType := true, CutCheck; the milliseconds taken.
-qint64 PrintTest(kelvane::Kelvane& driver, const Clock& clock = SteadyClock());
+// (stopping at the first non-zero code), CutType := true, CutCheck.
+PrintTestResult PrintTest(kelvane::Kelvane& driver, const Clock& clock = SteadyClock());
 
 } // namespace fmuConnectionTest
 

@@ -17,17 +17,18 @@ TfmCommand::TfmCommand(QWidget* parent) : TPage(parent), run_(this)
         edtRxData = f.edit("edtRxData", "Ответ, HEX:");
     });
     f.buttonRow([&] { btnSend = f.button("btnSend", "Передать", {}, &T::btnSendClick); });
-    f.buttonRow([&] {
-        btnSupportedCommands =
-            f.button("btnSupportedCommands", "Список неподдерживаемых команд", {}, &T::btnSupportedCommandsClick);
-    });
-    memOut = f.listing("memOut", ScrollBars::Both);
     f.form([&] {
         edtURL = f.edit("edtURL", "URL:");
         edtPingResult = f.edit("edtPingResult", "Результат пинга:", {}, {.readOnly = true});
         edtPingTime = f.edit("edtPingTime", "Время пинга, мс:", {}, {.readOnly = true});
     });
     f.buttonRow([&] { btnPing = f.button("btnPing", "Пинг", {}, &T::btnPingClick); });
+    // The list of the commands below every button, taking the rest of the page.
+    f.buttonRow([&] {
+        btnSupportedCommands =
+            f.button("btnSupportedCommands", "Список неподдерживаемых команд", {}, &T::btnSupportedCommandsClick);
+    });
+    memOut = f.listing("memOut", ScrollBars::Both);
     // The scan has no stop button: only closing the window ends it early.
     run_.setStyle({memOut, nullptr});
 }

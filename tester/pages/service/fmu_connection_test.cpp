@@ -107,5 +107,9 @@ void TfmConnectionTest::ThreadFinished()
 void TfmConnectionTest::btnPrintTestClick()
 {
     OperationScope scope(this);
-    edtTime->setText(QString::number(PrintTest(Driver())));
+    const PrintTestResult result = PrintTest(Driver());
+    edtTime->setText(QString::number(result.milliseconds));
+    // A line that failed ended the printing: the panel shows its answer, not the cut's.
+    if (result.failedLine != 0)
+        PageNotifier().KeepResult(result.failure);
 }

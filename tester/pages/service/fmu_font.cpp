@@ -26,24 +26,19 @@ TfmFont::TfmFont(QWidget* parent) : TPage(parent)
 {
     using T = TfmFont;
     PageForm f(this, "fmFont", "Шрифты", Texts::Resource);
-    f.row([&] {
-        f.column(
-            [&] {
-                f.form([&] { seFontType = f.spin("seFontType", "Номер шрифта:", 1); });
-                Memo = f.listing("Memo", listing_, ScrollBars::Vertical);
-            },
-            1);
-        f.buttonColumn([&] {
-            btnGetFontMetrics = f.button("btnGetFontMetrics", "Параметры шрифта", {}, &T::btnGetFontMetricsClick);
-            btnGetFontsMetrics = f.button("btnGetFontsMetrics", "Параметры шрифтов", {}, &T::btnGetFontsMetricsClick);
-            btnTestPrint = f.button("btnTestPrint", "Пробная печать", {}, &T::btnTestPrintClick);
-            btnLoadFont = f.button("btnLoadFont", "Загрузить шрифт...*", {}, &T::btnLoadFontClick);
-            btnLoadSmallFont = f.button("btnLoadSmallFont", "Загрузить мелкий шрифт", {}, &T::btnLoadSmallFontClick);
-            btnReadFontHash = f.button("btnReadFontHash", "Прочитать хэш шрифта", {}, &T::btnReadFontHashClick);
-            btnResetFont = f.button("btnResetFont", "Сбросить шрифт", {}, &T::btnResetFontClick);
-            f.label("lblUserFontNote", "* Пользовательский шрифт имеет номер 9");
-        });
+    // The inputs and the buttons above the listing, which takes the rest of the page.
+    f.form([&] { seFontType = f.spin("seFontType", "Номер шрифта:", 1); });
+    f.flow([&] {
+        btnGetFontMetrics = f.button("btnGetFontMetrics", "Параметры шрифта", {}, &T::btnGetFontMetricsClick);
+        btnGetFontsMetrics = f.button("btnGetFontsMetrics", "Параметры шрифтов", {}, &T::btnGetFontsMetricsClick);
+        btnTestPrint = f.button("btnTestPrint", "Пробная печать", {}, &T::btnTestPrintClick);
+        btnLoadFont = f.button("btnLoadFont", "Загрузить шрифт...*", {}, &T::btnLoadFontClick);
+        btnLoadSmallFont = f.button("btnLoadSmallFont", "Загрузить мелкий шрифт", {}, &T::btnLoadSmallFontClick);
+        btnReadFontHash = f.button("btnReadFontHash", "Прочитать хэш шрифта", {}, &T::btnReadFontHashClick);
+        btnResetFont = f.button("btnResetFont", "Сбросить шрифт", {}, &T::btnResetFontClick);
     });
+    f.label("lblUserFontNote", "* Пользовательский шрифт имеет номер 9");
+    Memo = f.listing("Memo", listing_, ScrollBars::Vertical);
 }
 
 void TfmFont::AddFontMetrics(bool withFontCount)

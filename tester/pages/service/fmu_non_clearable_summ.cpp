@@ -43,26 +43,20 @@ TfmNonClearableSumm::TfmNonClearableSumm(QWidget* parent) : TPage(parent)
 {
     using T = TfmNonClearableSumm;
     PageForm f(this, "fmNonClearableSumm", "Необнуляемые суммы", Texts::Resource);
-    f.row([&] {
-        f.column(
-            [&] {
-                f.form([&] {
-                    cbCheckType =
-                        f.combo("cbCheckType",
-                                "Тип:", {"Приход", "Возврат прихода", "Расход", "Возврат расхода", "Коррекция"}, 0);
-                });
-                Memo = f.listing("Memo", ScrollBars::Vertical);
-            },
-            1);
-        f.buttonColumn([&] {
-            btnFNGetNonClearableSumm =
-                f.button("btnFNGetNonClearableSumm", "Запрос необнуляемых сумм", {}, &T::btnFNGetNonClearableSummClick);
-            btnFNGetNonClearableSummEx = f.button("btnFNGetNonClearableSummEx", "Запрос необнуляемых сумм (расш.)", {},
-                                                  &T::btnFNGetNonClearableSummExClick);
-            btnReadAllNonClearableSumm = f.button("btnReadAllNonClearableSumm", "Запрос всех необн. сумм (расш.)", {},
-                                                  &T::btnReadAllNonClearableSummClick);
-        });
+    // The inputs and the buttons above the listing, which takes the rest of the page.
+    f.form([&] {
+        cbCheckType =
+            f.combo("cbCheckType", "Тип:", {"Приход", "Возврат прихода", "Расход", "Возврат расхода", "Коррекция"}, 0);
     });
+    f.flow([&] {
+        btnFNGetNonClearableSumm =
+            f.button("btnFNGetNonClearableSumm", "Запрос необнуляемых сумм", {}, &T::btnFNGetNonClearableSummClick);
+        btnFNGetNonClearableSummEx = f.button("btnFNGetNonClearableSummEx", "Запрос необнуляемых сумм (расш.)", {},
+                                              &T::btnFNGetNonClearableSummExClick);
+        btnReadAllNonClearableSumm = f.button("btnReadAllNonClearableSumm", "Запрос всех необн. сумм (расш.)", {},
+                                              &T::btnReadAllNonClearableSummClick);
+    });
+    Memo = f.listing("Memo", ScrollBars::Vertical);
 }
 
 void TfmNonClearableSumm::AddSumm(const QString& label, Currency value)

@@ -11,23 +11,22 @@ TfmPresenter::TfmPresenter(QWidget* parent) : TPage(parent)
 {
     using T = TfmPresenter;
     PageForm f(this, "fmPresenter", "Презентер", Texts::Resource);
-    f.row([&] {
-        Memo = f.listing("Memo", ScrollBars::Vertical);
-        f.buttonColumn([&] {
-            btnOutputReceipt0 = f.button("btnOutputReceipt0", "Выдать чек", QStringLiteral("OutputReceipt0"),
-                                         &T::btnOutputReceipt0Click);
-            btnOutputReceipt1 = f.button("btnOutputReceipt1", "Фиксировать чек", QStringLiteral("OutputReceipt1"),
-                                         &T::btnOutputReceipt1Click);
-            btnOutputReceipt2 = f.button("btnOutputReceipt2", "Выдать чек с фиксацией",
-                                         QStringLiteral("OutputReceipt2"), &T::btnOutputReceipt2Click);
-            btnOpenScreen =
-                f.button("btnOpenScreen", "Открыть заслонку", QStringLiteral("OpenScreen"), &T::btnOpenScreenClick);
-            btnCloseScreen =
-                f.button("btnCloseScreen", "Закрыть заслонку", QStringLiteral("CloseScreen"), &T::btnCloseScreenClick);
-            btnGetECRStatus = f.button("btnGetECRStatus", "Получить состояние", QStringLiteral("GetECRStatus"),
-                                       &T::btnGetECRStatusClick);
-        });
+    // The buttons above the listing, which takes the rest of the page.
+    f.flow([&] {
+        btnOutputReceipt0 =
+            f.button("btnOutputReceipt0", "Выдать чек", QStringLiteral("OutputReceipt0"), &T::btnOutputReceipt0Click);
+        btnOutputReceipt1 = f.button("btnOutputReceipt1", "Фиксировать чек", QStringLiteral("OutputReceipt1"),
+                                     &T::btnOutputReceipt1Click);
+        btnOutputReceipt2 = f.button("btnOutputReceipt2", "Выдать чек с фиксацией", QStringLiteral("OutputReceipt2"),
+                                     &T::btnOutputReceipt2Click);
+        btnOpenScreen =
+            f.button("btnOpenScreen", "Открыть заслонку", QStringLiteral("OpenScreen"), &T::btnOpenScreenClick);
+        btnCloseScreen =
+            f.button("btnCloseScreen", "Закрыть заслонку", QStringLiteral("CloseScreen"), &T::btnCloseScreenClick);
+        btnGetECRStatus =
+            f.button("btnGetECRStatus", "Получить состояние", QStringLiteral("GetECRStatus"), &T::btnGetECRStatusClick);
     });
+    Memo = f.listing("Memo", ScrollBars::Vertical);
 }
 
 void TfmPresenter::OutputReceipt(int type)

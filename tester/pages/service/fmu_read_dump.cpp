@@ -25,6 +25,20 @@ TfmReadDump::TfmReadDump(QWidget* parent) : TPage(parent)
     using T = TfmReadDump;
     PageForm f(this, "fmReadDump", "Дамп", Texts::Resource);
     f.form([&] { cbDeviceCode = f.combo("cbDeviceCode", "Устройство:", QStringList(), -1); });
+    // The whole dump first: its progress stays in sight while the block's memo below takes the
+    // rest of the page.
+    f.group("Загрузка всех блоков", [&] {
+        f.buttonRow([&] {
+            btnStart = f.button("btnStart", "Закачать данные", {}, &T::btnStartClick);
+            btnStop = f.button("btnStop", "Прервать", {}, &T::btnStopClick);
+            btnViewData = f.button("btnViewData", "Посмотреть...", {}, &T::btnViewDataClick);
+            btnSaveDump = f.button("btnSaveDump", "Сохранить", {}, &T::btnSaveDumpClick);
+        });
+        f.row([&] {
+            ProgressBar = f.progress("ProgressBar", 0, 0);
+            lblCount = f.label("lblCount", QString());
+        });
+    });
     f.group("Поблочный доступ", [&] {
         f.row([&] {
             f.form(
@@ -46,16 +60,12 @@ TfmReadDump::TfmReadDump(QWidget* parent) : TPage(parent)
         Memo = f.listing("Memo", ScrollBars::Vertical);
         lblMemo->setBuddy(Memo);
     });
-    f.group("Загрузка всех блоков", [&] {
-        f.buttonRow([&] {
-            btnStart = f.button("btnStart", "Закачать данные", {}, &T::btnStartClick);
-            btnStop = f.button("btnStop", "Прервать", {}, &T::btnStopClick);
-            btnViewData = f.button("btnViewData", "Посмотреть...", {}, &T::btnViewDataClick);
-            btnSaveDump = f.button("btnSaveDump", "Сохранить", {}, &T::btnSaveDumpClick);
-        });
-        ProgressBar = f.progress("ProgressBar", 0, 0);
-        lblCount = f.label("lblCount", QString());
-    });
+    // Shown and hidden, the progress keeps its room: nothing below it moves during a read.
+    for (QWidget* w : std::initializer_list<QWidget*>{ProgressBar, lblCount}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
     ShowProgress(false);
     // A run keeps every other button off until the worker's end has been reported.
     QList<QWidget*> driverButtons;

@@ -30,33 +30,26 @@ TfmTable::TfmTable(QWidget* parent) : TPage(parent)
 {
     using T = TfmTable;
     PageForm f(this, "fmTable", "Таблицы", Texts::Resource);
-    f.row([&] {
-        f.column(
-            [&] {
-                f.form([&] {
-                    seTableNumber = f.spin("seTableNumber", "Номер таблицы:", 1);
-                    seRowNumber = f.spin("seRowNumber", "Номер ряда:", 1);
-                    seFieldNumber = f.spin("seFieldNumber", "Номер поля:", 1);
-                    edtValue = f.edit("edtValue", "Значение:", "0123456789012345678901234567890123456789");
-                    edtFileName = f.edit("edtFileName", "Имя файла:");
-                    btnOpenFile = f.button("btnOpenFile", QStringLiteral("..."), {}, &T::btnOpenFileClick);
-                });
-                Memo = f.listing("Memo", ScrollBars::Vertical);
-            },
-            1);
-        f.buttonColumn([&] {
-            btnGetTableStruct =
-                f.button("btnGetTableStruct", "Получить структуру таблицы", {}, &T::btnGetTableStructClick);
-            btnGetFieldStruct =
-                f.button("btnGetFieldStruct", "Получить структуру поля", {}, &T::btnGetFieldStructClick);
-            btnReadTable = f.button("btnReadTable", "Прочитать таблицу", {}, &T::btnReadTableClick);
-            btnWriteTable = f.button("btnWriteTable", "Записать таблицу", {}, &T::btnWriteTableClick);
-            btnInitTable = f.button("btnInitTable", "Инициализировать таблицы", {}, &T::btnInitTableClick);
-            btnShowTablesDlg = f.button("btnShowTablesDlg", "Редактирование таблиц...", {}, &T::btnShowTablesDlgClick);
-            btnExportTables = f.button("btnExportTables", "Сохранить таблицы в файл", {}, &T::btnExportTablesClick);
-            btnImportTables = f.button("btnImportTables", "Загрузить таблицы из файла", {}, &T::btnImportTablesClick);
-        });
+    // The inputs and the buttons above the listing, which takes the rest of the page.
+    f.form([&] {
+        seTableNumber = f.spin("seTableNumber", "Номер таблицы:", 1);
+        seRowNumber = f.spin("seRowNumber", "Номер ряда:", 1);
+        seFieldNumber = f.spin("seFieldNumber", "Номер поля:", 1);
+        edtValue = f.edit("edtValue", "Значение:", "0123456789012345678901234567890123456789");
+        edtFileName = f.edit("edtFileName", "Имя файла:");
+        btnOpenFile = f.button("btnOpenFile", QStringLiteral("..."), {}, &T::btnOpenFileClick);
     });
+    f.flow([&] {
+        btnGetTableStruct = f.button("btnGetTableStruct", "Получить структуру таблицы", {}, &T::btnGetTableStructClick);
+        btnGetFieldStruct = f.button("btnGetFieldStruct", "Получить структуру поля", {}, &T::btnGetFieldStructClick);
+        btnReadTable = f.button("btnReadTable", "Прочитать таблицу", {}, &T::btnReadTableClick);
+        btnWriteTable = f.button("btnWriteTable", "Записать таблицу", {}, &T::btnWriteTableClick);
+        btnInitTable = f.button("btnInitTable", "Инициализировать таблицы", {}, &T::btnInitTableClick);
+        btnShowTablesDlg = f.button("btnShowTablesDlg", "Редактирование таблиц...", {}, &T::btnShowTablesDlgClick);
+        btnExportTables = f.button("btnExportTables", "Сохранить таблицы в файл", {}, &T::btnExportTablesClick);
+        btnImportTables = f.button("btnImportTables", "Загрузить таблицы из файла", {}, &T::btnImportTablesClick);
+    });
+    Memo = f.listing("Memo", ScrollBars::Vertical);
 }
 
 void TfmTable::AddFieldLines(const QString& indent)

@@ -76,22 +76,21 @@ TfmDeviceStatus::TfmDeviceStatus(QWidget* parent) : TPage(parent)
 {
     using T = TfmDeviceStatus;
     PageForm f(this, "fmDeviceStatus", "Запросы");
-    f.row([&] {
-        Memo = f.listing("Memo", listing_, ScrollBars::Both);
-        f.buttonColumn([&] {
-            btnEcrStatus = f.button("btnEcrStatus", "Длинный запрос", "GetECRStatus", &T::btnEcrStatusClick);
-            btnShortEcrStatus =
-                f.button("btnShortEcrStatus", "Краткий запрос", "GetShortECRStatus", &T::btnShortEcrStatusClick);
-            btnDeviceMetrics =
-                f.button("btnDeviceMetrics", "Параметры устройства", "GetDeviceMetrics", &T::btnDeviceMetricsClick);
-            btnResetPrinter = f.button("btnResetPrinter", "Сбросить состояние", "ResetECR", &T::btnResetPrinterClick);
-            btnGetModelParams = f.button("btnGetModelParams", "Параметры модели", {}, &T::btnGetModelParamsClick);
-            btnDriverVersion = f.button("btnDriverVersion", "Версия драйвера", {}, &T::btnDriverVersionClick);
-            btnTables = f.button("btnTables", "Таблицы...", "ShowTablesDlg", &T::btnTablesClick);
-            btnErrorList = f.button("btnErrorList", "Описания ошибок", {}, &T::btnErrorListClick);
-            btnSerial = f.button("btnSerial", "Заводской номер", "ReadSerialNumber", &T::btnSerialClick);
-        });
+    // The buttons above the listing, which takes the rest of the page.
+    f.flow([&] {
+        btnEcrStatus = f.button("btnEcrStatus", "Длинный запрос", "GetECRStatus", &T::btnEcrStatusClick);
+        btnShortEcrStatus =
+            f.button("btnShortEcrStatus", "Краткий запрос", "GetShortECRStatus", &T::btnShortEcrStatusClick);
+        btnDeviceMetrics =
+            f.button("btnDeviceMetrics", "Параметры устройства", "GetDeviceMetrics", &T::btnDeviceMetricsClick);
+        btnResetPrinter = f.button("btnResetPrinter", "Сбросить состояние", "ResetECR", &T::btnResetPrinterClick);
+        btnGetModelParams = f.button("btnGetModelParams", "Параметры модели", {}, &T::btnGetModelParamsClick);
+        btnDriverVersion = f.button("btnDriverVersion", "Версия драйвера", {}, &T::btnDriverVersionClick);
+        btnTables = f.button("btnTables", "Таблицы...", "ShowTablesDlg", &T::btnTablesClick);
+        btnErrorList = f.button("btnErrorList", "Описания ошибок", {}, &T::btnErrorListClick);
+        btnSerial = f.button("btnSerial", "Заводской номер", "ReadSerialNumber", &T::btnSerialClick);
     });
+    Memo = f.listing("Memo", listing_, ScrollBars::Both);
 }
 
 void TfmDeviceStatus::AddOpening(const QString& title)

@@ -13,23 +13,15 @@ TfmPrintAttribute::TfmPrintAttribute(QWidget* parent) : TPage(parent)
 {
     using T = TfmPrintAttribute;
     PageForm f(this, "fmPrintAttribute", "Реквизиты", Texts::Resource);
-    f.row(
-        [&] {
-            f.column(
-                [&] {
-                    f.form([&] { seAttributeNumber = f.spin("seAttributeNumber", "Номер реквизита, 0..255:", 1); });
-                    f.label("lblAttribute", "Значение реквизита:");
-                    memAttribute = f.listing("memAttribute", ScrollBars::Vertical);
-                },
-                1);
-            f.buttonColumn([&] {
-                btnPrintAttribute =
-                    f.button("btnPrintAttribute", "Печать реквизита", "PrintAttribute", &T::btnPrintAttributeClick);
-                btnPrintAttributes =
-                    f.button("btnPrintAttributes", "Печать реквизитов", {}, &T::btnPrintAttributesClick);
-            });
-        },
-        1);
+    // The inputs and the buttons above the value, which takes the rest of the page.
+    f.form([&] { seAttributeNumber = f.spin("seAttributeNumber", "Номер реквизита, 0..255:", 1); });
+    f.buttonRow([&] {
+        btnPrintAttribute =
+            f.button("btnPrintAttribute", "Печать реквизита", "PrintAttribute", &T::btnPrintAttributeClick);
+        btnPrintAttributes = f.button("btnPrintAttributes", "Печать реквизитов", {}, &T::btnPrintAttributesClick);
+    });
+    f.label("lblAttribute", "Значение реквизита:");
+    memAttribute = f.listing("memAttribute", ScrollBars::Vertical);
     // The value to print: an editable memo.
     memAttribute->setReadOnly(false);
     memAttribute->setPlainText(QStringLiteral("test1"));

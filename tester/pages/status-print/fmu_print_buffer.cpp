@@ -14,34 +14,24 @@ TfmPrintBuffer::TfmPrintBuffer(QWidget* parent) : TPage(parent)
 {
     using T = TfmPrintBuffer;
     PageForm f(this, "fmPrintBuffer", "Буфер", Texts::Resource);
-    f.row(
-        [&] {
-            f.column(
-                [&] {
-                    f.form([&] {
-                        seLineNumber = f.spin("seLineNumber", "Номер строки:", 0, 0, 65535);
-                        cbPrintBufferFormat =
-                            f.combo("cbPrintBufferFormat",
-                                    "Формат строки:", {"Без изменений", "Только текст", "Все символы"}, 0);
-                    });
-                    Memo = f.listing("Memo", ScrollBars::Vertical);
-                },
-                1);
-            f.buttonColumn([&] {
-                btnReadPrintBufferLineNumber =
-                    f.button("btnReadPrintBufferLineNumber", "Получить количество строк", "ReadPrintBufferLineNumber",
-                             &T::btnReadPrintBufferLineNumberClick);
-                btnReadPrintBufferLine = f.button("btnReadPrintBufferLine", "Получить строку по номеру",
-                                                  "ReadPrintBufferLine", &T::btnReadPrintBufferLineClick);
-                btnReadPrintBuffer =
-                    f.button("btnReadPrintBuffer", "Получить весь буфер", {}, &T::btnReadPrintBufferClick);
-                btnClearPrintBuffer = f.button("btnClearPrintBuffer", "Очистить буфер печати", "ClearPrintBuffer",
-                                               &T::btnClearPrintBufferClick);
-                btnClear = f.button("btnClear", "Очистить", {}, &T::btnClearClick);
-                btnStop = f.button("btnStop", "Прервать", {}, &T::btnStopClick);
-            });
-        },
-        1);
+    // The inputs and the buttons above the listing, which takes the rest of the page.
+    f.form([&] {
+        seLineNumber = f.spin("seLineNumber", "Номер строки:", 0, 0, 65535);
+        cbPrintBufferFormat =
+            f.combo("cbPrintBufferFormat", "Формат строки:", {"Без изменений", "Только текст", "Все символы"}, 0);
+    });
+    f.flow([&] {
+        btnReadPrintBufferLineNumber = f.button("btnReadPrintBufferLineNumber", "Получить количество строк",
+                                                "ReadPrintBufferLineNumber", &T::btnReadPrintBufferLineNumberClick);
+        btnReadPrintBufferLine = f.button("btnReadPrintBufferLine", "Получить строку по номеру", "ReadPrintBufferLine",
+                                          &T::btnReadPrintBufferLineClick);
+        btnReadPrintBuffer = f.button("btnReadPrintBuffer", "Получить весь буфер", {}, &T::btnReadPrintBufferClick);
+        btnClearPrintBuffer =
+            f.button("btnClearPrintBuffer", "Очистить буфер печати", "ClearPrintBuffer", &T::btnClearPrintBufferClick);
+        btnClear = f.button("btnClear", "Очистить", {}, &T::btnClearClick);
+        btnStop = f.button("btnStop", "Прервать", {}, &T::btnStopClick);
+    });
+    Memo = f.listing("Memo", ScrollBars::Vertical);
     run_.setStyle({nullptr, btnStop});
 }
 

@@ -42,36 +42,34 @@ TfmReports::TfmReports(QWidget* parent) : TPage(parent)
 {
     using T = TfmReports;
     PageForm f(this, "fmReports", "Отчеты");
-    f.row([&] {
-        memResult = f.listing("memResult", listing_, ScrollBars::Both);
-        f.buttonColumn([&] {
-            btnPrintDepartmentReport = f.button("btnPrintDepartmentReport", "Снять отчёт по отделам",
-                                                "PrintDepartmentReport", &T::btnPrintDepartmentReportClick);
-            btnPrintReportWithCleaning = f.button("btnPrintReportWithCleaning", "Закрыть смену",
-                                                  "PrintReportWithCleaning", &T::btnPrintReportWithCleaningClick);
-            btnPrintTaxReport =
-                f.button("btnPrintTaxReport", "Снять отчет по налогам", "PrintTaxReport", &T::btnPrintTaxReportClick);
-            btnPrintOperationReg = f.button("btnPrintOperationReg", "Печать операционных регистров",
-                                            "PrintOperationReg", &T::btnPrintOperationRegClick);
-            btnPrintReportWithoutCleaning =
-                f.button("btnPrintReportWithoutCleaning", "Снять отчёт без гашения", "PrintReportWithoutCleaning",
-                         &T::btnPrintReportWithoutCleaningClick);
-            btnOpenSession = f.button("btnOpenSession", "Открыть смену", "OpenSession", &T::btnOpenSessionClick);
-            btnPrintZReportInBuffer = f.button("btnPrintZReportInBuffer", "Снять отчёт с гашением в буфер",
-                                               "PrintZReportInBuffer", &T::btnPrintZReportInBufferClick);
-            btnPrintZReportFromBuffer = f.button("btnPrintZReportFromBuffer", "Распечатать отчёт с гашением из буфера",
-                                                 "PrintZReportFromBuffer", &T::btnPrintZReportFromBufferClick);
-            btnPrintCashierReport = f.button("btnPrintCashierReport", "Снять отчёт по кассирам", "PrintCashierReport",
-                                             &T::btnPrintCashierReportClick);
-            btnPrintHourlyReport = f.button("btnPrintHourlyReport", "Снять отчёт почасовой", "PrintHourlyReport",
-                                            &T::btnPrintHourlyReportClick);
-            btnPrintWareReport = f.button("btnPrintWareReport", "Снять отчёт по товарам", "PrintWareReport",
-                                          &T::btnPrintWareReportClick);
-            btnBuildCalculationStateReport =
-                f.button("btnBuildCalculationStateReport", "Отчет о состоянии расчетов", "BuildCalculationStateReport",
-                         &T::btnBuildCalculationStateReportClick);
-        });
+    // The buttons above the listing, which takes the rest of the page.
+    f.flow([&] {
+        btnPrintDepartmentReport = f.button("btnPrintDepartmentReport", "Снять отчёт по отделам",
+                                            "PrintDepartmentReport", &T::btnPrintDepartmentReportClick);
+        btnPrintReportWithCleaning = f.button("btnPrintReportWithCleaning", "Закрыть смену", "PrintReportWithCleaning",
+                                              &T::btnPrintReportWithCleaningClick);
+        btnPrintTaxReport =
+            f.button("btnPrintTaxReport", "Снять отчет по налогам", "PrintTaxReport", &T::btnPrintTaxReportClick);
+        btnPrintOperationReg = f.button("btnPrintOperationReg", "Печать операционных регистров", "PrintOperationReg",
+                                        &T::btnPrintOperationRegClick);
+        btnPrintReportWithoutCleaning = f.button("btnPrintReportWithoutCleaning", "Снять отчёт без гашения",
+                                                 "PrintReportWithoutCleaning", &T::btnPrintReportWithoutCleaningClick);
+        btnOpenSession = f.button("btnOpenSession", "Открыть смену", "OpenSession", &T::btnOpenSessionClick);
+        btnPrintZReportInBuffer = f.button("btnPrintZReportInBuffer", "Снять отчёт с гашением в буфер",
+                                           "PrintZReportInBuffer", &T::btnPrintZReportInBufferClick);
+        btnPrintZReportFromBuffer = f.button("btnPrintZReportFromBuffer", "Распечатать отчёт с гашением из буфера",
+                                             "PrintZReportFromBuffer", &T::btnPrintZReportFromBufferClick);
+        btnPrintCashierReport = f.button("btnPrintCashierReport", "Снять отчёт по кассирам", "PrintCashierReport",
+                                         &T::btnPrintCashierReportClick);
+        btnPrintHourlyReport = f.button("btnPrintHourlyReport", "Снять отчёт почасовой", "PrintHourlyReport",
+                                        &T::btnPrintHourlyReportClick);
+        btnPrintWareReport =
+            f.button("btnPrintWareReport", "Снять отчёт по товарам", "PrintWareReport", &T::btnPrintWareReportClick);
+        btnBuildCalculationStateReport =
+            f.button("btnBuildCalculationStateReport", "Отчет о состоянии расчетов", "BuildCalculationStateReport",
+                     &T::btnBuildCalculationStateReportClick);
     });
+    memResult = f.listing("memResult", listing_, ScrollBars::Both);
 }
 
 void TfmReports::RunOneCall(int32_t (TDriver::*method)())

@@ -69,29 +69,23 @@ TfmTestEncoding::TfmTestEncoding(QWidget* parent) : TPage(parent)
 {
     using T = TfmTestEncoding;
     PageForm f(this, "fmTestEncoding", "Кодировки", Texts::Resource);
-    f.row([&] {
-        f.column(
-            [&] {
-                f.label("lblText", "Текст:");
-                Memo = f.listing("Memo", ScrollBars::Vertical);
-                Memo->setReadOnly(false);
-                f.form([&] {
-                    f.field("Количество строк:", "lblStrCountCaption",
-                            [&] { lblStrCount = f.label("lblStrCount", "0"); });
-                    seFontType = f.spin("seFontType", "Шрифт:", 1, 1, 10);
-                });
-            },
-            1);
-        f.buttonColumn([&] {
-            btnPrint = f.button("btnPrint", "Печать", {}, &T::btnPrintClick);
-            btnStop = f.button("btnStop", "Прервать", {}, &T::btnStopClick);
-            btnLoad = f.button("btnLoad", "Загрузить", {}, &T::btnLoadClick);
-            btnSave = f.button("btnSave", "Сохранить", {}, &T::btnSaveClick);
-            edtFontCodepage = f.button("edtFontCodepage", "Кодовая страница", {}, &T::edtFontCodepageClick);
-            edtEcrCodePage = f.button("edtEcrCodePage", "Кодовая страница ФР", {}, &T::edtEcrCodePageClick);
-            btnArmenianText = f.button("btnArmenianText", "Армянский текст", {}, &T::btnArmenianTextClick);
-            btnFont = f.button("btnFont", "Шрифт (Font)", {}, &T::btnFontClick);
-        });
+    // The buttons above the text, which takes the free room of the page.
+    f.flow([&] {
+        btnPrint = f.button("btnPrint", "Печать", {}, &T::btnPrintClick);
+        btnStop = f.button("btnStop", "Прервать", {}, &T::btnStopClick);
+        btnLoad = f.button("btnLoad", "Загрузить", {}, &T::btnLoadClick);
+        btnSave = f.button("btnSave", "Сохранить", {}, &T::btnSaveClick);
+        edtFontCodepage = f.button("edtFontCodepage", "Кодовая страница", {}, &T::edtFontCodepageClick);
+        edtEcrCodePage = f.button("edtEcrCodePage", "Кодовая страница ФР", {}, &T::edtEcrCodePageClick);
+        btnArmenianText = f.button("btnArmenianText", "Армянский текст", {}, &T::btnArmenianTextClick);
+        btnFont = f.button("btnFont", "Шрифт (Font)", {}, &T::btnFontClick);
+    });
+    f.label("lblText", "Текст:");
+    Memo = f.listing("Memo", ScrollBars::Vertical);
+    Memo->setReadOnly(false);
+    f.form([&] {
+        f.field("Количество строк:", "lblStrCountCaption", [&] { lblStrCount = f.label("lblStrCount", "0"); });
+        seFontType = f.spin("seFontType", "Шрифт:", 1, 1, 10);
     });
     connect(Memo, &QPlainTextEdit::textChanged, this, guarded(this, &T::MemoChange));
     run_.setStyle({nullptr, btnStop});
