@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -284,6 +285,7 @@ TfmMain::~TfmMain()
     }
     if (subscriber == this) {
         PageNotifier().setOnChange({});
+        setGuardListener({});
         subscriber = nullptr;
     }
     FPage = nullptr;
@@ -457,6 +459,8 @@ void TfmMain::FormCreate(const TPageGroupTable& groups)
         FPages = std::make_unique<TPages>();
         subscriber = this;
         PageNotifier().setOnChange([this](TPageNotifier* sender, TChangeType change) { PagesChanged(sender, change); });
+        setGuardListener({[] { return kelvane::AnsweredCalls(); },
+                          [this](uint64_t entered, const QString& message) { ShowRefusal(entered, message); }});
         CreatePages(groups);
         InitializePages();
         LoadParams();
@@ -684,6 +688,7 @@ void TfmMain::PagesChanged(TPageNotifier* sender, TChangeType change)
 {
     try {
         if (change == ctStart) {
+            FRefusalPending = false;
             FTickCount.start();
             for (QLineEdit* e : {edtInput, edtOutput, edtResult, edtTime, edtOperator})
                 e->clear();
@@ -693,9 +698,21 @@ void TfmMain::PagesChanged(TPageNotifier* sender, TChangeType change)
             const InputDeferral deferral;
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         } else {
-            TDriver& d = Driver();
+            const quint32 elapsed = FTickCount.isValid() ? quint32(FTickCount.elapsed()) : 0u;
+            const QString time = QString::number(elapsed) + QLatin1Char(' ') + GetRes("мс");
             // The answer the operation kept for the panel, else the driver's last one.
             const std::optional<TCallResult> kept = sender ? sender->TakeKeptResult() : std::nullopt;
+            if (!kept && sender && !sender->DriverCalled()) {
+                // No call answered in the operation: nothing of an earlier call is shown. The
+                // message of a refusal that ends it comes with the guard (ShowRefusal).
+                for (QLineEdit* e : {edtInput, edtOutput, edtResult, edtOperator})
+                    e->clear();
+                edtTime->setText(time);
+                FRefusalPending = sender->EndsByException();
+                UpdateCaption();
+                return;
+            }
+            TDriver& d = Driver();
             const int code = kept ? kept->code : d.ResultCode();
             const QString description = kept ? kept->description : d.ResultCodeDescription();
             const QString input = kept ? kept->input : d.ECRInput();
@@ -706,14 +723,26 @@ void TfmMain::PagesChanged(TPageNotifier* sender, TChangeType change)
             // Long frames show from their first byte.
             for (QLineEdit* e : {edtInput, edtOutput, edtResult})
                 e->setCursorPosition(0);
-            const quint32 elapsed = FTickCount.isValid() ? quint32(FTickCount.elapsed()) : 0u;
-            edtTime->setText(QString::number(elapsed) + QLatin1Char(' ') + GetRes("мс"));
+            edtTime->setText(time);
             edtOperator->setText(QString::number(d.OperatorNumber()));
             UpdateCaption();
         }
     } catch (...) {
         // The panel stays as far as it was filled.
     }
+}
+
+void TfmMain::ShowRefusal(uint64_t callsAtStart, const QString& message)
+{
+    const bool inOperation = std::exchange(FRefusalPending, false);
+    if (message.isEmpty() || kelvane::AnsweredCalls() != callsAtStart)
+        return;
+    // A refusal before the operation's bracket: nothing of the earlier operation stays.
+    if (!inOperation)
+        for (QLineEdit* e : {edtInput, edtOutput, edtTime, edtOperator})
+            e->clear();
+    edtResult->setText(message);
+    edtResult->setCursorPosition(0);
 }
 
 // ---- Handlers ----

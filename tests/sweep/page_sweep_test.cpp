@@ -152,6 +152,16 @@ TEST_P(PageSweep, EveryButtonUnderEveryTrouble)
                     if (const auto& box = dialogs_.shown()[i];
                         box.kind == Kind::Information || box.kind == Kind::Warning || box.kind == Kind::Error)
                         findings << QStringLiteral("a message box after %1: %2").arg(called().join(' '), box.text);
+            // An input refused before any driver call: the panel shows the refusal, no earlier
+            // call's answer.
+            if (trouble.kind == Trouble::Kind::BadText && called().isEmpty()) {
+                const QStringList errors = dialogs_.texts(Kind::Error);
+                if (dialogs_.messageCount() == messagesBefore + 1 && errors.size() > 0 &&
+                    dialogs_.shown().back().kind == Kind::Error &&
+                    (panel() != errors.last() || !window_->edtInput->text().isEmpty()))
+                    findings << QStringLiteral("the panel shows \"%1\" (\"%2\") after the refusal \"%3\"")
+                                    .arg(panel(), window_->edtInput->text(), errors.last());
+            }
             for (const QString& f : findings)
                 ADD_FAILURE() << what << ": " << f.toStdString();
             ++presses;
