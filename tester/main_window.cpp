@@ -34,6 +34,7 @@
 #include <QSplitterHandle>
 #include <QStyle>
 #include <QTabWidget>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -286,6 +287,7 @@ TfmMain::~TfmMain()
     if (subscriber == this) {
         PageNotifier().setOnChange({});
         setGuardListener({});
+        setDriverCreatedHook({});
         subscriber = nullptr;
     }
     FPage = nullptr;
@@ -461,6 +463,7 @@ void TfmMain::FormCreate(const TPageGroupTable& groups)
         PageNotifier().setOnChange([this](TPageNotifier* sender, TChangeType change) { PagesChanged(sender, change); });
         setGuardListener({[] { return kelvane::AnsweredCalls(); },
                           [this](uint64_t entered, const QString& message) { ShowRefusal(entered, message); }});
+        setDriverCreatedHook([this](TDriver& d) { PasswordToNewDriver(d); });
         CreatePages(groups);
         InitializePages();
         LoadParams();
@@ -766,6 +769,19 @@ void TfmMain::miShowPropertiesClick() { ShowDriverProperties(); }
 void TfmMain::edtPasswordChange(const QString& text) { Driver().setPassword(StrToInt(text)); }
 
 void TfmMain::edtPasswordExit() { edtPassword->setText(QString::number(Driver().Password())); }
+
+void TfmMain::PasswordToNewDriver(TDriver& driver) const
+{
+    // The box is read on the main thread only; at the start it is still empty.
+    if (QThread::currentThread() != thread())
+        return;
+    try {
+        driver.setPassword(StrToInt(edtPassword->text()));
+    } catch (...) {
+        // No number in the box, or the component failing: the object keeps its own password,
+        // which the box shows again when it is left.
+    }
+}
 
 void TfmMain::miRussianClick()
 {

@@ -27,6 +27,7 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QSplitter;
+class TDriver;
 class TfmTabbedPage;
 
 // One tab of a group: its caption and the page class behind it.
@@ -121,6 +122,8 @@ public:
     void miAboutClick();
     void edtPasswordChange(const QString& text);
     void edtPasswordExit();
+    // A driver object made anew (after "Удалить драйвер") takes the password the box shows.
+    void PasswordToNewDriver(TDriver& driver) const;
 
     // Controls, by their names.
     QMenuBar* MainMenu = nullptr;
