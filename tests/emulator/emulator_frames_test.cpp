@@ -89,8 +89,8 @@ TEST_F(EmulatorFramesCall, AuthorisationKeysAreSentMaskedAtTheirLength)
     }
 }
 
-// The register's service password shows masked wherever it goes: as the password of a service
-// table's write and as the data of the raw commands that carry it; the operator's stays clear.
+// The register's service password shows masked: as the password of a service table's write and
+// as the data of the raw commands FE E1 and FE E2; the operator's password stays clear.
 TEST_F(EmulatorFramesCall, TheServicePasswordIsSentMaskedAtItsLength)
 {
     const QString masked = QStringLiteral("** ** ** **");
