@@ -4,12 +4,39 @@
 #include "common/errors.h"
 
 #include <QApplication>
+#include <QThread>
+
+#include <utility>
 
 namespace {
 
 QWidget* boxParent(QWidget* parent) { return parent ? parent : QApplication::activeWindow(); }
 
+GuardListener& listener()
+{
+    static GuardListener l;
+    return l;
+}
+
+QString messageOf(std::exception_ptr e)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const SilentAbort&) {
+        return {};
+    } catch (const std::exception& ex) {
+        return exceptionText(ex);
+    } catch (...) {
+        return QStringLiteral("Неизвестная ошибка");
+    }
+}
+
+// The listener hears of the main thread only: it shows what it hears in the window.
+bool onMainThread() { return qApp && QThread::currentThread() == qApp->thread(); }
+
 } // namespace
+
+GuardListener setGuardListener(GuardListener l) { return std::exchange(listener(), std::move(l)); }
 
 void showException(const std::exception& e, QWidget* parent) noexcept
 {
@@ -40,11 +67,21 @@ void showException(std::exception_ptr e, QWidget* parent) noexcept
 
 bool runGuarded(const std::function<void()>& fn, QWidget* parent) noexcept
 {
+    const bool heard = onMainThread();
+    uint64_t entered = 0;
     try {
+        if (heard && listener().enter)
+            entered = listener().enter();
         fn();
         return true;
-    } catch (const SilentAbort&) {
     } catch (...) {
+        try {
+            const auto handled = heard ? listener().handled : GuardListener{}.handled;
+            if (handled)
+                handled(entered, messageOf(std::current_exception()));
+        } catch (...) {
+            // The listener must not keep the message from being shown.
+        }
         showException(std::current_exception(), parent);
     }
     return false;

@@ -9,8 +9,10 @@
 
 #include <QAbstractButton>
 #include <QObject>
+#include <QString>
 
 #include <concepts>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <type_traits>
@@ -26,6 +28,16 @@ void showException(std::exception_ptr e, QWidget* parent = nullptr) noexcept;
 // Runs the function and handles whatever it throws with showException; never throws. True
 // when the function completed without an exception.
 bool runGuarded(const std::function<void()>& fn, QWidget* parent = nullptr) noexcept;
+
+// Told of the runs of runGuarded on the main thread: enter at the start of each, and for every
+// exception the guard handles, before its box, handled with what enter gave at the start of that
+// run and the exception's message (empty for SilentAbort). One listener (the test program's
+// result panel); an empty one removes it. Returns the previous one.
+struct GuardListener {
+    std::function<uint64_t()> enter;
+    std::function<void(uint64_t entered, const QString& message)> handled;
+};
+GuardListener setGuardListener(GuardListener listener);
 
 // A callable for QObject::connect that runs the member function through runGuarded. It takes
 // exactly the member's parameters, so it fits any signal that carries at least those.

@@ -5,9 +5,21 @@
 
 #include "driver/kelvane_backend.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace kelvane {
+
+namespace detail {
+inline std::atomic<uint64_t> answeredCalls{0};
+}
+
+// The number of method calls answered so far through every driver object of the program, on any
+// thread (a call that failed in the component, with an exception, is not counted): whether an
+// operation called the driver at all.
+inline uint64_t AnsweredCalls() { return detail::answeredCalls.load(std::memory_order_relaxed); }
 
 class Kelvane {
 public:
@@ -65,11 +77,11 @@ public:
 #undef KV_SET_OleEnum
 #undef KV_GET_Variant
 
-#define KV_METHOD_Result(N) int32_t N() { return backend_->call(Method::N); }
-#define KV_METHOD_ArgBool(N) void N(bool v) { backend_->callArg(Method::N, v); }
-#define KV_METHOD_ArgInt(N) void N(int32_t v) { backend_->callArg(Method::N, v); }
-#define KV_METHOD_RetBool(N) bool N() { return backend_->callBool(Method::N); }
-#define KV_METHOD_RetString(N) QString N() { return backend_->callString(Method::N); }
+#define KV_METHOD_Result(N) int32_t N() { return answered(backend_->call(Method::N)); }
+#define KV_METHOD_ArgBool(N) void N(bool v) { backend_->callArg(Method::N, v); answered(); }
+#define KV_METHOD_ArgInt(N) void N(int32_t v) { backend_->callArg(Method::N, v); answered(); }
+#define KV_METHOD_RetBool(N) bool N() { return answered(backend_->callBool(Method::N)); }
+#define KV_METHOD_RetString(N) QString N() { return answered(backend_->callString(Method::N)); }
 #define KELVANE_METHOD(Iface, Kind, Name) KV_METHOD_##Kind(Name)
 #include "driver/kelvane_methods.inc"
 #undef KELVANE_METHOD
@@ -81,6 +93,15 @@ public:
     // clang-format on
 
 private:
+    // Counts a call answered (AnsweredCalls) and passes its result on.
+    static void answered() { detail::answeredCalls.fetch_add(1, std::memory_order_relaxed); }
+    template <class T>
+    static T answered(T&& result)
+    {
+        answered();
+        return std::forward<T>(result);
+    }
+
     std::unique_ptr<KelvaneBackend> backend_;
 };
 

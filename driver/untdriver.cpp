@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 using kelvane::Currency;
 using kelvane::DriverComError;
@@ -108,7 +109,19 @@ std::unique_ptr<TDriver>& driverSlot()
     return d;
 }
 
+DriverCreatedHook& createdHook()
+{
+    static DriverCreatedHook hook;
+    return hook;
+}
+
 } // namespace
+
+DriverCreatedHook setDriverCreatedHook(DriverCreatedHook hook)
+{
+    std::lock_guard lock(driverMutex());
+    return std::exchange(createdHook(), std::move(hook));
+}
 
 TDriver::TDriver() = default;
 
@@ -402,6 +415,8 @@ TDriver& Driver()
         } catch (const std::exception& e) {
             throw UserError(prefix + QString::fromUtf8(e.what()));
         }
+        if (const DriverCreatedHook& hook = createdHook())
+            hook(*slot);
     }
     return *slot;
 }

@@ -168,5 +168,10 @@ private:
 TDriver& Driver();
 // Frees the driver object; the next Driver() creates a new one.
 void FreeDriver();
+// Called by Driver() with each object it makes, before it hands it out (the test program gives
+// it the password its window shows). It must not call Driver(); what it throws leaves the object
+// made. Returns the previous one.
+using DriverCreatedHook = std::function<void(TDriver&)>;
+DriverCreatedHook setDriverCreatedHook(DriverCreatedHook hook);
 // Whether the driver object exists (without creating it).
 bool DriverExists();

@@ -161,14 +161,49 @@ void LongRun::step() const
     checkStop();
 }
 
+QString BusyText(const QWidget* page, const QPushButton* stopButton)
+{
+    const QString caption = page ? page->windowTitle() : QString();
+    QString text = FormatRes(R("Выполняется операция на странице \"%s\". Новая операция не начата: "), {caption});
+    if (stopButton && stopButton->isEnabled())
+        return text + FormatRes(R("остановите ее кнопкой \"%s\" или дождитесь ее окончания."),
+                                {stopButton->text().remove(QLatin1Char('&'))});
+    return text + R("дождитесь ее окончания.");
+}
+
+namespace {
+struct WorkerRun {
+    QPointer<const QWidget> page;
+    QPointer<const QPushButton> stopButton;
+};
+std::vector<WorkerRun> workerRuns;
+} // namespace
+
+void WorkerRunStarted(const QWidget* page, const QPushButton* stopButton)
+{
+    WorkerRunEnded(page);
+    workerRuns.push_back({page, stopButton});
+}
+
+void WorkerRunEnded(const QWidget* page)
+{
+    std::erase_if(workerRuns, [page](const WorkerRun& r) { return !r.page || r.page == page; });
+}
+
+QString RunningOperationText()
+{
+    if (activeRun)
+        return activeRun->busyText();
+    for (const WorkerRun& r : workerRuns)
+        if (r.page)
+            return BusyText(r.page, r.stopButton);
+    return {};
+}
+
 QString LongRun::busyText() const
 {
-    const QString caption = page_ ? page_->windowTitle() : QString();
-    QString text = FormatRes(R("Выполняется операция на странице \"%s\". Новая операция не начата: "), {caption});
-    if (style_.stopButton)
-        return text + FormatRes(R("остановите ее кнопкой \"%s\" или дождитесь ее окончания."),
-                                {style_.stopButton->text().remove(QLatin1Char('&'))});
-    return text + R("дождитесь ее окончания.");
+    // The stop button is on during the run itself.
+    return BusyText(page_, style_.stopButton);
 }
 
 bool LongRun::run(const std::function<void()>& body)

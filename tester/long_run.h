@@ -20,13 +20,28 @@
 // deletes nothing, since deferred deletes wait for the loop that posted them.)
 
 #include <QPointer>
+#include <QString>
 
 #include <chrono>
 #include <functional>
 
 class QPlainTextEdit;
 class QPushButton;
+class QWidget;
 class TPage;
+
+// "Выполняется операция на странице "<caption>". Новая операция не начата: остановите ее кнопкой
+// "<stop button>" или дождитесь ее окончания." (without a stop button, or with one that is off:
+// "... Новая операция не начата: дождитесь ее окончания.").
+QString BusyText(const QWidget* page, const QPushButton* stopButton);
+
+// A page's run on a worker thread, on the books from its start until its end has been reported,
+// so that what must wait for it is refused with its page and stop button (RunningOperationText).
+void WorkerRunStarted(const QWidget* page, const QPushButton* stopButton);
+void WorkerRunEnded(const QWidget* page);
+// BusyText of the run on now: the main-thread run, else the first page's worker run; empty when
+// none is on.
+QString RunningOperationText();
 
 class LongRun {
 public:

@@ -34,10 +34,12 @@
 #include <QSplitterHandle>
 #include <QStyle>
 #include <QTabWidget>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -284,6 +286,8 @@ TfmMain::~TfmMain()
     }
     if (subscriber == this) {
         PageNotifier().setOnChange({});
+        setGuardListener({});
+        setDriverCreatedHook({});
         subscriber = nullptr;
     }
     FPage = nullptr;
@@ -457,6 +461,9 @@ void TfmMain::FormCreate(const TPageGroupTable& groups)
         FPages = std::make_unique<TPages>();
         subscriber = this;
         PageNotifier().setOnChange([this](TPageNotifier* sender, TChangeType change) { PagesChanged(sender, change); });
+        setGuardListener({[] { return kelvane::AnsweredCalls(); },
+                          [this](uint64_t entered, const QString& message) { ShowRefusal(entered, message); }});
+        setDriverCreatedHook([this](TDriver& d) { PasswordToNewDriver(d); });
         CreatePages(groups);
         InitializePages();
         LoadParams();
@@ -684,6 +691,7 @@ void TfmMain::PagesChanged(TPageNotifier* sender, TChangeType change)
 {
     try {
         if (change == ctStart) {
+            FRefusalPending = false;
             FTickCount.start();
             for (QLineEdit* e : {edtInput, edtOutput, edtResult, edtTime, edtOperator})
                 e->clear();
@@ -693,9 +701,21 @@ void TfmMain::PagesChanged(TPageNotifier* sender, TChangeType change)
             const InputDeferral deferral;
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         } else {
-            TDriver& d = Driver();
+            const quint32 elapsed = FTickCount.isValid() ? quint32(FTickCount.elapsed()) : 0u;
+            const QString time = QString::number(elapsed) + QLatin1Char(' ') + GetRes("мс");
             // The answer the operation kept for the panel, else the driver's last one.
             const std::optional<TCallResult> kept = sender ? sender->TakeKeptResult() : std::nullopt;
+            if (!kept && sender && !sender->DriverCalled()) {
+                // No call answered in the operation: nothing of an earlier call is shown. The
+                // message of a refusal that ends it comes with the guard (ShowRefusal).
+                for (QLineEdit* e : {edtInput, edtOutput, edtResult, edtOperator})
+                    e->clear();
+                edtTime->setText(time);
+                FRefusalPending = sender->EndsByException();
+                UpdateCaption();
+                return;
+            }
+            TDriver& d = Driver();
             const int code = kept ? kept->code : d.ResultCode();
             const QString description = kept ? kept->description : d.ResultCodeDescription();
             const QString input = kept ? kept->input : d.ECRInput();
@@ -706,14 +726,26 @@ void TfmMain::PagesChanged(TPageNotifier* sender, TChangeType change)
             // Long frames show from their first byte.
             for (QLineEdit* e : {edtInput, edtOutput, edtResult})
                 e->setCursorPosition(0);
-            const quint32 elapsed = FTickCount.isValid() ? quint32(FTickCount.elapsed()) : 0u;
-            edtTime->setText(QString::number(elapsed) + QLatin1Char(' ') + GetRes("мс"));
+            edtTime->setText(time);
             edtOperator->setText(QString::number(d.OperatorNumber()));
             UpdateCaption();
         }
     } catch (...) {
         // The panel stays as far as it was filled.
     }
+}
+
+void TfmMain::ShowRefusal(uint64_t callsAtStart, const QString& message)
+{
+    const bool inOperation = std::exchange(FRefusalPending, false);
+    if (message.isEmpty() || kelvane::AnsweredCalls() != callsAtStart)
+        return;
+    // A refusal before the operation's bracket: nothing of the earlier operation stays.
+    if (!inOperation)
+        for (QLineEdit* e : {edtInput, edtOutput, edtTime, edtOperator})
+            e->clear();
+    edtResult->setText(message);
+    edtResult->setCursorPosition(0);
 }
 
 // ---- Handlers ----
@@ -737,6 +769,19 @@ void TfmMain::miShowPropertiesClick() { ShowDriverProperties(); }
 void TfmMain::edtPasswordChange(const QString& text) { Driver().setPassword(StrToInt(text)); }
 
 void TfmMain::edtPasswordExit() { edtPassword->setText(QString::number(Driver().Password())); }
+
+void TfmMain::PasswordToNewDriver(TDriver& driver) const
+{
+    // The box is read on the main thread only; at the start it is still empty.
+    if (QThread::currentThread() != thread())
+        return;
+    try {
+        driver.setPassword(StrToInt(edtPassword->text()));
+    } catch (...) {
+        // No number in the box, or the component failing: the object keeps its own password,
+        // which the box shows again when it is left.
+    }
+}
 
 void TfmMain::miRussianClick()
 {

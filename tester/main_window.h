@@ -16,6 +16,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,7 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QSplitter;
+class TDriver;
 class TfmTabbedPage;
 
 // One tab of a group: its caption and the page class behind it.
@@ -94,6 +96,11 @@ public:
     int GetTabIndex() const;
     void SetTab(int index);
     void PagesChanged(TPageNotifier* sender, TChangeType change);
+    // The guard's report of an exception that ended a handler (callsAtStart: the driver calls
+    // answered when the handler began). A refusal with a message from a handler that called no
+    // driver method is the result line, the other fields empty (the time of an operation whose
+    // bracket it ended stays); anything else leaves the panel as the operation's end left it.
+    void ShowRefusal(uint64_t callsAtStart, const QString& message);
     void LoadParams();
     void SaveParams();
     // Keeps the whole window, frame and title bar included, on the available area of its
@@ -115,6 +122,8 @@ public:
     void miAboutClick();
     void edtPasswordChange(const QString& text);
     void edtPasswordExit();
+    // A driver object made anew (after "Удалить драйвер") takes the password the box shows.
+    void PasswordToNewDriver(TDriver& driver) const;
 
     // Controls, by their names.
     QMenuBar* MainMenu = nullptr;
@@ -162,4 +171,7 @@ private:
     QObject* FSiteKeeper = nullptr; // keeps the page site as tall as the tallest group needs
     // No stored place: the first show centres the window for the size it is shown at.
     bool FCentreOnShow = true;
+    // The last operation called no driver method and ended by an exception, whose message the
+    // guard brings (ShowRefusal).
+    bool FRefusalPending = false;
 };

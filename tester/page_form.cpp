@@ -4,6 +4,7 @@
 #include "tester/flow_layout.h"
 #include "tester/page_combo_box.h"
 #include "tester/page_helpers.h"
+#include "tester/page_scroll_area.h"
 #include "tester/settings_persistence.h"
 
 #include <QBoxLayout>
@@ -171,7 +172,7 @@ void PageForm::group(Text title, const std::function<void()>& body, const QStrin
 
 QScrollArea* PageForm::scroll(const QString& name, const std::function<void()>& body, int stretch)
 {
-    auto* area = new QScrollArea(parent());
+    auto* area = new PageScrollArea(parent());
     area->setObjectName(name);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);

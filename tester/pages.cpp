@@ -1,6 +1,7 @@
 #include "tester/pages.h"
 
 #include "common/errors.h"
+#include "driver/kelvane.h"
 
 #include <QPushButton>
 
@@ -123,8 +124,18 @@ void TPages::RemoveItem(TPage* page)
 
 void TPageNotifier::DoChange(TChangeType value)
 {
-    if (value == ctStart)
+    if (value == ctStart) {
         FKept.reset();
+        FStarts.push_back({kelvane::AnsweredCalls(), std::uncaught_exceptions()});
+    } else if (FStarts.empty()) {
+        FDriverCalled = true;
+        FEndsByException = false;
+    } else {
+        const Start start = FStarts.back();
+        FStarts.pop_back();
+        FDriverCalled = kelvane::AnsweredCalls() != start.calls;
+        FEndsByException = std::uncaught_exceptions() > start.uncaughtCount;
+    }
     if (FOnChange)
         FOnChange(this, value);
 }

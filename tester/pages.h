@@ -152,6 +152,13 @@ public:
     // Calls the subscriber, if any, synchronously. A start forgets a kept result.
     void DoChange(TChangeType value);
 
+    // For the subscriber at the end of an operation (ctStop): whether a driver call was answered
+    // since the operation's start (an end without a start counts as one), and whether the
+    // operation ends by an exception. Operations may nest (another page's operation inside a
+    // long run): each end is measured from its own start.
+    bool DriverCalled() const { return FDriverCalled; }
+    bool EndsByException() const { return FEndsByException; }
+
     // One subscriber: a second assignment replaces the first; an empty function unsubscribes.
     void setOnChange(TPageNotifyEvent handler) { FOnChange = std::move(handler); }
     const TPageNotifyEvent& OnChange() const { return FOnChange; }
@@ -163,8 +170,16 @@ public:
     std::optional<TCallResult> TakeKeptResult() { return std::exchange(FKept, std::nullopt); }
 
 private:
+    struct Start {
+        uint64_t calls;    // kelvane::AnsweredCalls() at the start
+        int uncaughtCount; // std::uncaught_exceptions() at the start
+    };
+
     TPageNotifyEvent FOnChange;
     std::optional<TCallResult> FKept;
+    std::vector<Start> FStarts;
+    bool FDriverCalled = true;
+    bool FEndsByException = false;
 };
 
 // The one notifier of the program; created on the first call.

@@ -2,6 +2,7 @@
 
 #include "common/guard.h"
 #include "driver/untdriver.h"
+#include "tester/page_scroll_area.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -172,7 +173,7 @@ QScrollArea* TTabSheet::view() const { return view_; }
 void TTabSheet::showEvent(QShowEvent* event)
 {
     if (page_ && !view_) {
-        view_ = new QScrollArea(this);
+        view_ = new PageScrollArea(this);
         view_->setObjectName(QStringLiteral("qt_tabsheet_view"));
         view_->setFrameShape(QFrame::NoFrame);
         view_->setWidgetResizable(true);

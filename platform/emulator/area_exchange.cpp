@@ -67,7 +67,14 @@ int32_t exchangeBytes(CallContext& ctx)
     const uint8_t first = uint8_t(bytes[0]);
     const bool twoBytes = (first == 0xFE || first == 0xFF) && bytes.size() >= 2;
     const uint16_t command = twoBytes ? uint16_t((first << 8) | uint8_t(bytes[1])) : first;
-    ctx.addRequest(bytes);
+    // The commands that carry the service password show it masked, as every secret.
+    if ((command == 0xFEE1 || command == 0xFEE2) && bytes.size() >= 6) {
+        ctx.addRequest(bytes.left(2));
+        ctx.addSecretRequest(bytes.mid(2, 4));
+        ctx.addRequest(bytes.mid(6));
+    } else {
+        ctx.addRequest(bytes);
+    }
     ctx.setRawCommand(bytes.left(twoBytes ? 2 : 1)); // the frames show the bytes as sent
     QByteArray answer;
     const int32_t code = answerRawCommand(ctx, command, bytes.mid(twoBytes ? 2 : 1), answer);

@@ -419,19 +419,27 @@ void EmulatedKelvane::finish(CallContext& ctx, int32_t code)
         const bool raw = ctx.rawCommand().has_value();
         FrameBody request;
         qsizetype prefix = 0; // the bytes before the handler's own
+        // The register's service password is a secret like the handlers' secret bytes: it shows
+        // masked also where it stands as the command's password (a service table's write).
+        bool servicePassword = false;
         if (!raw) {
             request.appendCommand(e.command);
-            if (e.options.sendsPassword)
-                request.appendLe32(uint32_t(props_.integer(Prop::Password)));
+            if (e.options.sendsPassword) {
+                const auto password = uint32_t(props_.integer(Prop::Password));
+                servicePassword = ctx.hasDevice() && password == ctx.device().servicePassword;
+                request.appendLe32(password);
+            }
             prefix = request.size();
         }
         request.append(ctx.request());
-        if (ctx.secretRequest().empty()) {
+        if (ctx.secretRequest().empty() && !servicePassword) {
             writeFrameHex(props_.stringRef(Prop::ECRInput), request);
         } else {
             std::vector<std::pair<qsizetype, qsizetype>> secret = ctx.secretRequest();
             for (auto& range : secret)
                 range.first += prefix;
+            if (servicePassword)
+                secret.emplace_back(prefix - 4, 4);
             writeFrameHex(props_.stringRef(Prop::ECRInput), request, secret);
         }
         if (code >= 0) {
@@ -462,8 +470,7 @@ void EmulatedKelvane::finish(CallContext& ctx, int32_t code)
     props_.setInteger(Prop::OperatorNumber, answered ? ctx.operatorNumber : 0);
 }
 
-std::chrono::microseconds EmulatedKelvane::paceOf(const CallContext& ctx,
-                                                  std::optional<uint64_t> printedBefore) const
+std::chrono::microseconds EmulatedKelvane::paceOf(const CallContext& ctx, std::optional<uint64_t> printedBefore) const
 {
     if (!ctx.sent || !linked())
         return std::chrono::microseconds{0};

@@ -26,9 +26,9 @@ TEST_F(RawCommands, BytesGoOutAsHexTextWithBinaryConversionOn)
 TEST_F(RawCommands, TheResultPanelSeesTheBytesAsSentAndAnswered)
 {
     ASSERT_EQ(drv().SendCommand(QByteArray::fromHex("FEE10A0B0C0D")), 0);
-    // STX, length, the command bytes as given (no password added), LRC.
-    EXPECT_TRUE(drv().ECRInput().startsWith(QStringLiteral("02 06 FE E1 0A 0B 0C 0D ")))
-        << drv().ECRInput().toStdString();
+    // STX, length, the command bytes as given (no password added; the service password masked),
+    // LRC (masked with it).
+    EXPECT_EQ(drv().ECRInput(), QStringLiteral("02 06 FE E1 ** ** ** ** **"));
     // The answer repeats the command, then the result code and the data.
     EXPECT_TRUE(drv().ECROutput().startsWith(QStringLiteral("02 04 FE E1 00 00 "))) << drv().ECROutput().toStdString();
 

@@ -89,6 +89,36 @@ TEST_F(EmulatorFramesCall, AuthorisationKeysAreSentMaskedAtTheirLength)
     }
 }
 
+// The register's service password shows masked: as the password of a service table's write and
+// as the data of the raw commands FE E1 and FE E2; the operator's password stays clear.
+TEST_F(EmulatorFramesCall, TheServicePasswordIsSentMaskedAtItsLength)
+{
+    const QString masked = QStringLiteral("** ** ** **");
+    k.setTableNumber(10);
+    k.setRowNumber(1);
+    k.setFieldNumber(7);
+    k.setValueOfFieldInteger(1);
+    k.setPassword(0x0D0C0B0A);
+    ASSERT_EQ(k.WriteTable(), 0);
+    // STX, the length, command 1Eh, the service password, table, row, field, value, check byte.
+    EXPECT_TRUE(k.ECRInput().startsWith(QStringLiteral("02 0A 1E ") + masked + QStringLiteral(" 0A 01 00 07 ")))
+        << k.ECRInput().toStdString();
+    EXPECT_TRUE(k.ECRInput().endsWith(QStringLiteral(" **"))) << "the check byte would give it away";
+
+    k.setPassword(30);
+    ASSERT_EQ(k.GetECRStatus(), 0);
+    EXPECT_TRUE(k.ECRInput().startsWith(QStringLiteral("02 05 11 1E 00 00 00"))) << k.ECRInput().toStdString();
+
+    for (const QString& bytes : {QStringLiteral("FE E2 0A 0B 0C 0D"), QStringLiteral("FE E1 0A 0B 0C 0D")}) {
+        SCOPED_TRACE(bytes.toStdString());
+        k.setBinaryConversion(1);
+        k.setTransferBytes(bytes);
+        ASSERT_EQ(k.ExchangeBytes(), 0);
+        EXPECT_EQ(k.ECRInput(),
+                  QStringLiteral("02 06 ") + bytes.left(5) + QLatin1Char(' ') + masked + QStringLiteral(" **"));
+    }
+}
+
 TEST_F(EmulatorFramesCall, ReportsCarryTheirDataAlsoWhenRefused)
 {
     k.setINN(QStringLiteral("7701234567"));

@@ -50,6 +50,7 @@ TEST_F(EmulatorServiceDevices, RawCommandsAnswerFromTheRegistersCommandTable)
         QString sent;
         int32_t code;
         QString reply;
+        QString shown = {}; // what the frame shows, when not the bytes as sent: the secrets masked
     };
     const std::vector<Case> cases = {
         {"beep, administrator", "13 1E 00 00 00", 0, "1E"},
@@ -70,8 +71,8 @@ TEST_F(EmulatorServiceDevices, RawCommandsAnswerFromTheRegistersCommandTable)
         {"100 Mbit, bad switch", "FE 0E 01 02 00 00", codes::kInvalidValue, ""},
         {"100 Mbit, short", "FE 0E 01", codes::kInvalidValue, ""},
         {"board firmware", "FE EB 00 00 00 00", 0, "01 00 20 33 2E 31 2E 32 30 20"},
-        {"last FD date", "FE E2 0A 0B 0C 0D", 0, ""},
-        {"last FD date, other password", "FE E2 1E 00 00 00", codes::kWrongPassword, ""},
+        {"last FD date", "FE E2 0A 0B 0C 0D", 0, "", "FE E2 ** ** ** ** **"},
+        {"last FD date, other password", "FE E2 1E 00 00 00", codes::kWrongPassword, "", "FE E2 ** ** ** ** **"},
         {"unknown service command", "FE 99 00 00 00 00", kUnsupported, ""},
     };
     for (const Case& c : cases) {
@@ -79,7 +80,7 @@ TEST_F(EmulatorServiceDevices, RawCommandsAnswerFromTheRegistersCommandTable)
         EXPECT_EQ(exchange(c.sent), c.code);
         EXPECT_EQ(k.TransferBytes(), c.reply);
         // The frames show the bytes as sent, and the answer unless the driver itself failed.
-        EXPECT_TRUE(k.ECRInput().contains(c.sent)) << k.ECRInput().toStdString();
+        EXPECT_TRUE(k.ECRInput().contains(c.shown.isEmpty() ? c.sent : c.shown)) << k.ECRInput().toStdString();
         EXPECT_FALSE(k.ECROutput().isEmpty());
     }
     EXPECT_EQ(k.ResultCodeDescription(), QStringLiteral("Команда не поддерживается в данной реализации ККТ"));

@@ -2,8 +2,9 @@
 // the register answering normally, every method failing with a device code, every call and
 // property access failing in the component, the driver object freed and made anew on the
 // print-server page before every press (the buttons gone round twice, so that what a press
-// keeps of the driver object meets the next press), and bad text in every input. One test case
-// per page, named after its class, so that a page added to the group table is swept as it lands.
+// keeps of the driver object meets the next press), and bad text in every input. Every press, in
+// the window at its first-run size, leaves the page where it was. One test case per page, named
+// after its class, so that a page added to the group table is swept as it lands.
 #include "tests/sweep/sweep_support.h"
 
 #include "common/guard.h"
@@ -79,7 +80,8 @@ protected:
         window_ = std::make_unique<TfmMain>(
             GroupTable([&className](const TGroupLine& line) { return line.cls.name == className; }));
         window_->ListBox->setCurrentRow(place_.group);
-        window_->show();
+        // At the size of a first run, the window active, as a user finds it.
+        testsupport::showActive(window_.get());
         TfmTabbedPage* group = window_->GroupPage(place_.group);
         return group ? group->SubPage(0) : nullptr;
     }
@@ -135,7 +137,8 @@ TEST_P(PageSweep, EveryButtonUnderEveryTrouble)
                                                  .dialogs = &dialogs_,
                                                  .trouble = &trouble,
                                                  .settingsFile = settingsFile,
-                                                 .expectNoCallsOnUserError = trouble.kind == Trouble::Kind::BadText});
+                                                 .expectNoCallsOnUserError = trouble.kind == Trouble::Kind::BadText,
+                                                 .keepsPlace = true});
             // A device failure is a result code shown in the panel (every call answered it); a
             // worker's failures are counted on its page instead...
             const bool workerCalled = std::ranges::any_of(EmulatorControl::journal(),
@@ -149,6 +152,16 @@ TEST_P(PageSweep, EveryButtonUnderEveryTrouble)
                     if (const auto& box = dialogs_.shown()[i];
                         box.kind == Kind::Information || box.kind == Kind::Warning || box.kind == Kind::Error)
                         findings << QStringLiteral("a message box after %1: %2").arg(called().join(' '), box.text);
+            // An input refused before any driver call: the panel shows the refusal, no earlier
+            // call's answer.
+            if (trouble.kind == Trouble::Kind::BadText && called().isEmpty()) {
+                const QStringList errors = dialogs_.texts(Kind::Error);
+                if (dialogs_.messageCount() == messagesBefore + 1 && errors.size() > 0 &&
+                    dialogs_.shown().back().kind == Kind::Error &&
+                    (panel() != errors.last() || !window_->edtInput->text().isEmpty()))
+                    findings << QStringLiteral("the panel shows \"%1\" (\"%2\") after the refusal \"%3\"")
+                                    .arg(panel(), window_->edtInput->text(), errors.last());
+            }
             for (const QString& f : findings)
                 ADD_FAILURE() << what << ": " << f.toStdString();
             ++presses;

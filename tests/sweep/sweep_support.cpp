@@ -9,6 +9,8 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTimer>
 #include <QValidator>
@@ -191,11 +193,60 @@ void click(QPushButton* b, QStringList& findings)
     }
 }
 
+// The scroll areas round a widget, the innermost first.
+QList<QScrollArea*> scrollAreasRound(QWidget* w)
+{
+    QList<QScrollArea*> out;
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p))
+            out << area;
+    return out;
+}
+
+// What the user sees of the page round a button: the scroll positions round it and the
+// button's place in its window.
+QString placeOf(QWidget* button)
+{
+    QStringList parts;
+    for (QScrollArea* area : scrollAreasRound(button))
+        parts << QStringLiteral("%1 scrolled to %2,%3")
+                     .arg(area->objectName())
+                     .arg(area->horizontalScrollBar()->value())
+                     .arg(area->verticalScrollBar()->value());
+    const QPoint at = button->mapTo(button->window(), QPoint(0, 0));
+    parts << QStringLiteral("button at %1,%2").arg(at.x()).arg(at.y());
+    return parts.join(QStringLiteral(", "));
+}
+
+// Lets the layouts that changes of the page asked for take place, as the window does before the
+// user sees it.
+void settleLayouts()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
+// The user scrolls the button into view and clicks it, which gives it the focus.
+void bringIntoView(QPushButton* button)
+{
+    settleLayouts();
+    for (QScrollArea* area : scrollAreasRound(button))
+        area->ensureWidgetVisible(button, 0, 0);
+    button->setFocus(Qt::MouseFocusReason);
+}
+
 } // namespace
 
 QStringList press(const PressContext& ctx)
 {
     QStringList findings;
+    QString placeBefore;
+    if (ctx.keepsPlace) {
+        bringIntoView(ctx.button);
+        placeBefore = placeOf(ctx.button);
+    }
     QList<QPointer<QPushButton>> before;
     for (QPushButton* b : enabledButtons(ctx.page))
         before << b;
@@ -251,6 +302,12 @@ QStringList press(const PressContext& ctx)
         findings << exceptionText(std::current_exception());
     }
     liftTrouble();
+    if (ctx.keepsPlace && ctx.button) {
+        settleLayouts();
+        if (const QString placeAfter = placeOf(ctx.button); placeAfter != placeBefore)
+            findings
+                << QStringLiteral("the page moved under the pointer: %1 before, %2 after").arg(placeBefore, placeAfter);
+    }
     if (const QSet<QPushButton*> off = offAgain(); !off.isEmpty())
         findings << QStringLiteral("buttons left off: %1").arg(names(off).join(QStringLiteral(", ")));
 

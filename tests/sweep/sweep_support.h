@@ -87,6 +87,10 @@ struct PressContext {
     const Trouble* trouble = nullptr;      // put on just before the press, lifted after it
     QString settingsFile = {};             // must stay readable
     bool expectNoCallsOnUserError = false; // bad text: a refused input calls no driver method
+    // The press leaves the page where it was: the button is scrolled into view and given the
+    // focus, as a user's click finds and leaves it, and afterwards every scroll area round it
+    // shows what it showed and the button stands where it stood in its window.
+    bool keepsPlace = false;
 };
 
 // Presses the button and returns the findings (empty: the press left everything sound).

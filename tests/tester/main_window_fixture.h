@@ -58,8 +58,13 @@ public:
             int& d;
             ~Leave() { --d; }
         } leave{depth};
+        if (before)
+            before();
         OperationScope scope(this);
-        Check(Driver().Beep());
+        if (operation)
+            operation();
+        else
+            Check(Driver().Beep());
     }
 
     void UpdatePage() override { ++updates; }
@@ -67,6 +72,10 @@ public:
     QLineEdit* edtFake;
     QComboBox* cbFake;
     QPushButton* btnRun;
+    // What the handler does before its bracket, and what the operation does in place of its Beep,
+    // when given.
+    std::function<void()> before;
+    std::function<void()> operation;
     int runs = 0;
     int depth = 0;
     int maxDepth = 0;

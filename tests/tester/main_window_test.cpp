@@ -4,6 +4,7 @@
 #include "tests/tester/main_window_fixture.h"
 
 #include "common/errors.h"
+#include "common/util.h"
 #include "common/version_info.h"
 #include "driver/recording_backend.h"
 #include "tester/about_box.h"
@@ -173,6 +174,76 @@ TEST_F(MainWindowTest, PanelIsEmptiedBeforeTheNextOperationsDriverCall)
     page->btnRun->click();
     EXPECT_EQ(seen, QStringList(5, QString()));
     EXPECT_FALSE(w.edtResult->text().isEmpty());
+}
+
+// An operation that ends without any answered driver call shows no earlier call's result: the
+// result line shows the refusal that ended it (the message of its box), or nothing.
+TEST_F(MainWindowTest, PanelAfterAnOperationThatCalledNoDriverMethod)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> operation;
+        bool refused;                      // an error box, whose text the result line shows
+        std::function<void()> before = {}; // the handler's work before its bracket
+    };
+    const Case cases[] = {
+        {"a refusal of the program's own checks", [] { throw UserError(QStringLiteral("Неверная сумма")); }, true},
+        {"a conversion error of an input", [] { StrToInt(QStringLiteral("abc")); }, true},
+        {"the component failing at the first call",
+         [] {
+             emu::EmulatorControl::failNextCall(kelvane::Method::Beep);
+             TPage::Check(Driver().Beep());
+         },
+         true},
+        {"the component failing at a property",
+         [] {
+             emu::EmulatorControl::failAll(true);
+             Driver().setPassword(30);
+         },
+         true},
+        {"a silent end", [] { throw SilentAbort(); }, false},
+        {"nothing to call", [] {}, false},
+        {"a refusal before the bracket", {}, true, [] { throw UserError(QStringLiteral("Длина ИНН должна быть 12")); }},
+    };
+    TfmMain& w = makeWindow();
+    TfmFakePage* page = fakePage(0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->operation = {};
+        page->before = {};
+        page->btnRun->click(); // an earlier operation's answer on the panel
+        ASSERT_TRUE(w.edtResult->text().startsWith(QStringLiteral("(0) ")));
+        ASSERT_FALSE(w.edtInput->text().isEmpty());
+        const int boxes = dialogs_.messageCount();
+        page->operation = c.operation;
+        page->before = c.before;
+
+        page->btnRun->click();
+        emu::EmulatorControl::failAll(false);
+
+        const QStringList errors = dialogs_.texts(ScriptedDialogs::Kind::Error);
+        ASSERT_EQ(dialogs_.messageCount(), boxes + (c.refused ? 1 : 0));
+        EXPECT_EQ(w.edtResult->text().toStdString(), c.refused ? errors.last().toStdString() : std::string());
+        for (QLineEdit* e : {w.edtInput, w.edtOutput, w.edtOperator})
+            EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+        // The time of the operation, none when it never began.
+        EXPECT_EQ(w.edtTime->text().endsWith(QStringLiteral(" мс")), !c.before) << w.edtTime->text().toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, PanelAfterARefusalThatFollowsACallShowsTheCall)
+{
+    TfmMain& w = makeWindow();
+    TfmFakePage* page = fakePage(0, 0);
+    page->operation = [] {
+        emu::EmulatorControl::forceResult(kelvane::Method::Beep, 0x50);
+        Driver().Beep();
+        throw UserError(QStringLiteral("Неверная сумма"));
+    };
+    page->btnRun->click();
+    EXPECT_EQ(w.edtResult->text(), QStringLiteral("(80) ") + Driver().ResultCodeDescription());
+    EXPECT_EQ(w.edtInput->text(), Driver().ECRInput());
+    EXPECT_EQ(dialogs_.texts(ScriptedDialogs::Kind::Error), QStringList{QStringLiteral("Неверная сумма")});
 }
 
 TEST_F(MainWindowTest, ADoubleClickNeverRunsAnOperationInsideItself)

@@ -1,6 +1,7 @@
 // A small page driven end to end against the emulated register: one operation through the
 // bracket, the guard and Check.
 
+#include "common/errors.h"
 #include "common/guard.h"
 #include "driver/kelvane.h"
 #include "platform/emulator/emulator_control.h"
@@ -13,6 +14,10 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 using testsupport::ScriptedDialogs;
 
@@ -111,6 +116,55 @@ TEST_F(PageAgainstEmulator, AComponentFailureIsShownOnce)
     EXPECT_EQ(dialogs.count(ScriptedDialogs::Kind::Error), 1);
     EXPECT_EQ(dialogs.shown().size(), 1);
     EXPECT_TRUE(page.btnGetStatus->isEnabled());
+}
+
+// What the notifier tells at each end: whether the driver was called since that operation's
+// start, and whether the operation ends by an exception; operations nest.
+TEST_F(PageAgainstEmulator, TheNotifierTellsWhetherAnOperationCalledTheDriver)
+{
+    std::vector<std::pair<bool, bool>> ends; // DriverCalled, EndsByException at each ctStop
+    testsupport::NotifierRecorder recorder([&](TChangeType t) {
+        if (t == ctStop)
+            ends.emplace_back(PageNotifier().DriverCalled(), PageNotifier().EndsByException());
+    });
+    TPageNotifier& n = PageNotifier();
+    const auto operation = [&](const std::function<void()>& body) {
+        n.DoChange(ctStart);
+        body();
+        n.DoChange(ctStop);
+    };
+    const auto beep = [&] { driver.Beep(); };
+
+    operation([] {});
+    operation(beep);
+    operation([&] { operation(beep); }); // another page's operation inside a run: both called
+    operation([&] {
+        beep();
+        operation([] {}); // the inner one called nothing
+    });
+    n.DoChange(ctStop); // an end without a start
+    try {
+        struct Scope {
+            TPageNotifier& n;
+            ~Scope() { n.DoChange(ctStop); }
+        };
+        n.DoChange(ctStart);
+        Scope scope{n};
+        throw UserError(QStringLiteral("Неверное число"));
+    } catch (const UserError&) {
+    }
+    emu::EmulatorControl::failNextCall(kelvane::Method::Beep);
+    operation([&] { EXPECT_THROW(driver.Beep(), kelvane::DriverComError); }); // not answered
+
+    EXPECT_EQ(ends, (std::vector<std::pair<bool, bool>>{{false, false},
+                                                        {true, false},
+                                                        {true, false},
+                                                        {true, false},
+                                                        {false, false},
+                                                        {true, false},
+                                                        {true, false},
+                                                        {false, true},
+                                                        {false, false}}));
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 using testsupport::NotifierRecorder;
 using testsupport::ScriptedDialogs;
@@ -290,6 +291,29 @@ TEST_F(FrameworkTest, GuardPassesSignalArgumentsAndSwallowsEverything)
     EXPECT_EQ(fromLambda, 1);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(dialogs.texts(ScriptedDialogs::Kind::Error), (QStringList{"after", "нажата"}));
+}
+
+// The listener hears of every exception the guard handles on the main thread, before its box.
+TEST_F(FrameworkTest, GuardTellsItsListenerTheMessageBeforeTheBox)
+{
+    QStringList heard;
+    uint64_t runs = 0;
+    const GuardListener previous = setGuardListener(
+        {[&] { return ++runs; },
+         [&](uint64_t entered, const QString& message) {
+             heard << QStringLiteral("run %1: %2 (%3 boxes)").arg(entered).arg(message).arg(dialogs.messageCount());
+         }});
+    runGuarded([] { throw UserError(QStringLiteral("Неверная сумма")); });
+    runGuarded([] { throw SilentAbort(); });
+    runGuarded([] { throw 5; });
+    runGuarded([] {});
+    runGuarded([] { runGuarded([] { throw UserError(QStringLiteral("внутри")); }); });
+    std::thread worker([] { runGuarded([] { throw SilentAbort(); }); });
+    worker.join();
+    setGuardListener(previous);
+
+    EXPECT_EQ(heard, (QStringList{"run 1: Неверная сумма (0 boxes)", "run 2:  (1 boxes)",
+                                  "run 3: Неизвестная ошибка (1 boxes)", "run 6: внутри (2 boxes)"}));
 }
 
 // ---- Focus ----

@@ -1,13 +1,21 @@
 // The tabbed page: forwarding to the active sub-page and the order of updates on a tab change.
 
 #include "common/errors.h"
+#include "common/guard.h"
+#include "tester/page_form.h"
 #include "tester/tabbed_page.h"
 #include "tests/support/page_fixture.h"
 #include "tests/support/scripted_dialogs.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +160,125 @@ TEST(TabbedPage, DeletingATabbedPageTakesItsSubPagesOutOfTheList)
     }
     EXPECT_TRUE(sub.isNull());
     EXPECT_EQ(list.Count(), 0);
+}
+
+// ---- A press leaves the page where it was ----
+
+// A page taller than its tab: a row of buttons, a note, and below it edits beyond the view; the
+// buttons either stand on the page itself or in a scrolling part of it (as the receipt pages
+// have), with more edits after that part.
+class TallPage : public TPage {
+public:
+    explicit TallPage(bool inScrollingPart)
+    {
+        PageForm f(this, "fmTall", QStringLiteral("Высокая"));
+        const auto buttonsAndEdits = [&] {
+            f.buttonRow([&] {
+                btnFirst = f.button("btnFirst", "Первая", {}, &TallPage::btnClick);
+                btnSecond = f.button("btnSecond", "Вторая", {}, &TallPage::btnClick);
+            });
+            f.label("lblNote", "Пояснение")->setFixedHeight(400);
+            for (int i = 0; i < 12; ++i)
+                f.edit(QStringLiteral("edt%1").arg(i), QStringLiteral("Поле %1:").arg(i));
+        };
+        if (inScrollingPart)
+            f.scroll("scrInputs", buttonsAndEdits);
+        else
+            buttonsAndEdits();
+        for (int i = 0; i < 12; ++i)
+            f.edit(QStringLiteral("edtMore%1").arg(i), QStringLiteral("Ещё %1:").arg(i));
+    }
+
+    void btnClick()
+    {
+        if (operation)
+            operation(*this);
+    }
+
+    QPushButton* btnFirst = nullptr;
+    QPushButton* btnSecond = nullptr;
+    std::function<void(TallPage&)> operation;
+};
+
+// The scroll positions round a widget and its place in the window.
+QString placeOf(QWidget* w)
+{
+    QStringList parts;
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p))
+            parts << QStringLiteral("%1 at %2").arg(area->objectName()).arg(area->verticalScrollBar()->value());
+    const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+    parts << QStringLiteral("button at %1,%2").arg(at.x()).arg(at.y());
+    return parts.join(QStringLiteral(", "));
+}
+
+struct StillCase {
+    const char* name;
+    bool inScrollingPart;
+    std::function<void(TallPage&)> operation;
+    bool focusBack = true; // the bracket gives the focus back; a control turned on alone does not
+};
+
+TEST(TabbedPage, APressLeavesThePageWhereItWasAndTheFocusOnThePressedButton)
+{
+    const StillCase cases[] = {
+        {"the bracket", false, [](TallPage& p) { OperationScope scope(p); }},
+        {"the bracket, the buttons in a scrolling part", true, [](TallPage& p) { OperationScope scope(p); }},
+        {"the bracket ended by a refusal", false,
+         [](TallPage& p) {
+             OperationScope scope(p);
+             throw UserError(QStringLiteral("Неверное число"));
+         }},
+        // A worker's page turns its buttons off at the start of the run and on at its end.
+        {"a run that turns the page's buttons off", false, [](TallPage& p) { p.EnableButtons(false); }},
+        {"a run that turns the controls off one by one", true,
+         [](TallPage& p) {
+             p.btnFirst->setEnabled(false);
+             p.btnSecond->setEnabled(false);
+         },
+         false},
+    };
+    for (const StillCase& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        ScriptedDialogs dialogs;
+        TfmTabbedPage tabbed;
+        auto* page = new TallPage(tc.inScrollingPart);
+        tabbed.AddSubPage(page, QStringLiteral("Высокая"));
+        tabbed.resize(500, 260);
+        testsupport::showActive(&tabbed);
+        page->operation = tc.operation;
+        page->btnFirst->setFocus(Qt::MouseFocusReason); // as a click gives it
+        const QString before = placeOf(page->btnFirst);
+
+        page->btnFirst->click();
+        if (!page->btnFirst->isEnabled()) { // the run's end
+            page->EnableButtons(true);
+        }
+
+        EXPECT_EQ(placeOf(page->btnFirst).toStdString(), before.toStdString());
+        if (tc.focusBack) {
+            EXPECT_EQ(tabbed.focusWidget(), page->btnFirst);
+        }
+    }
+}
+
+TEST(TabbedPage, TheViewStillFollowsTheKeyboardFocus)
+{
+    ScriptedDialogs dialogs;
+    TfmTabbedPage tabbed;
+    auto* page = new TallPage(false);
+    tabbed.AddSubPage(page, QStringLiteral("Высокая"));
+    tabbed.resize(500, 260);
+    testsupport::showActive(&tabbed);
+    auto* last = page->findChild<QLineEdit*>(QStringLiteral("edtMore11"));
+    auto* beforeLast = page->findChild<QLineEdit*>(QStringLiteral("edtMore10"));
+    beforeLast->setFocus(Qt::TabFocusReason);
+
+    QTest::keyClick(beforeLast, Qt::Key_Tab);
+
+    ASSERT_EQ(tabbed.focusWidget(), last);
+    const QRect shown = last->rect().translated(last->mapTo(page->parentWidget(), QPoint(0, 0)));
+    EXPECT_TRUE(page->parentWidget()->rect().contains(shown)) << "the view scrolled to the control the Tab reached";
 }
 
 } // namespace

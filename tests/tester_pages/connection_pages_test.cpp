@@ -5,6 +5,7 @@
 #include "tests/support/page_test_fixture.h"
 
 #include "tests/support/event_wait.h"
+#include "tests/tester_pages/worker_page_support.h"
 
 #include "common/util.h"
 #include "platform/comp_name.h"
@@ -12,6 +13,7 @@
 #include "tester/long_run.h"
 #include "tester/pages/service/connection_test.h"
 #include "tester/pages/service/fmu_connection.h"
+#include "tester/pages/service/fmu_connection_test.h"
 #include "tester/pages/service/fmu_find_device.h"
 #include "tester/pages/service/fmu_logic_device.h"
 #include "tester/pages/service/fmu_print_server.h"
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QSpinBox>
+#include <QTest>
 
 namespace {
 
@@ -605,12 +608,14 @@ TEST_F(PrintServerPageTest, DriverObjectLife)
     EXPECT_TRUE(DriverExists());
     EXPECT_EQ(called(), QStringList{"ServerDisconnect"});
 
-    // Not while a long run uses the object.
+    // Not while a long run uses the object: the refusal names the run's page and how to end it.
     TPage other;
+    other.setWindowTitle("Прогон");
     LongRun run(&other);
     run.run([&] { p->btnFreeDriver->click(); });
     EXPECT_TRUE(DriverExists());
-    EXPECT_EQ(errors().last(), "Драйвер занят: дождитесь окончания операции");
+    EXPECT_EQ(errors().last(),
+              "Выполняется операция на странице \"Прогон\". Новая операция не начата: дождитесь ее окончания.");
 
     // Nor while a worker thread uses it; once the worker has ended, it may go.
     {
@@ -622,6 +627,50 @@ TEST_F(PrintServerPageTest, DriverObjectLife)
         worker.stop();
         ASSERT_TRUE(testsupport::processEventsUntil([&] { return !worker.isRunning(); }));
     }
+    p->btnFreeDriver->click();
+    EXPECT_FALSE(DriverExists());
+    EXPECT_EQ(errors().size(), 2);
+}
+
+// What the password box shows is what the next command sends, also from a driver object made
+// anew.
+TEST_F(PrintServerPageTest, ANewDriverObjectTakesThePasswordTheBoxShows)
+{
+    TfmPrintServer* p = open<TfmPrintServer>();
+    QLineEdit* box = window_->edtPassword;
+    box->selectAll();
+    QTest::keyClicks(box, "301");
+    ASSERT_EQ(Driver().Password(), 301);
+
+    p->btnFreeDriver->click();
+    EmulatorControl::clearJournal();
+    p->btnServerDisconnect->click();
+
+    EXPECT_EQ(box->text(), "301");
+    EXPECT_EQ(called(), QStringList{"ServerDisconnect"});
+    EXPECT_EQ(written(0, Prop::Password), I(301));
+    EXPECT_EQ(Driver().Password(), 301);
+}
+
+// A worker page's run: the refusal names the page and its stop button, which ends the run.
+TEST_F(PrintServerPageTest, TheDriverObjectStaysWhileAWorkerPageRuns)
+{
+    TfmPrintServer* p = open<TfmPrintServer>();
+    TfmConnectionTest test;
+    test.btnStart->click();
+    ASSERT_TRUE(test.Worker() && test.Worker()->isRunning());
+
+    p->btnFreeDriver->click();
+    EXPECT_TRUE(DriverExists());
+    EXPECT_EQ(errors(), QStringList{"Выполняется операция на странице \"Проверка связи\". Новая операция не начата: "
+                                    "остановите ее кнопкой \"Прервать\" или дождитесь ее окончания."});
+
+    test.btnStop->click();
+    p->btnFreeDriver->click();
+    EXPECT_TRUE(DriverExists());
+    EXPECT_EQ(errors().last(), "Выполняется операция на странице \"Проверка связи\". Новая операция не начата: "
+                               "дождитесь ее окончания.");
+    ASSERT_TRUE(testsupport::waitWorkerEnd(&test));
     p->btnFreeDriver->click();
     EXPECT_FALSE(DriverExists());
     EXPECT_EQ(errors().size(), 2);

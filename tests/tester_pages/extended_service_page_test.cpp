@@ -61,6 +61,9 @@ TEST_F(TfmExtendedServicePageTest, EachSwitchWritesItsFieldOfTable10UnderTheServ
         EXPECT_EQ(written(0, Prop::ValueOfFieldInteger), DriverVariant(c.value));
         EXPECT_EQ(written(1, Prop::Password), DriverVariant(int32_t(0x0D0C0B0A)));
         EXPECT_EQ(panel(), panelText(0));
+        // The service password is masked in "Передано", as the other secrets are.
+        EXPECT_TRUE(window_->edtInput->text().startsWith(QStringLiteral("02 0A 1E ** ** ** ** 0A")))
+            << window_->edtInput->text().toStdString();
         EXPECT_EQ(Driver().Password(), password) << "put back";
     }
     EXPECT_TRUE(allEnabled(p));
@@ -116,6 +119,8 @@ TEST_F(TfmExtendedServicePageTest, EachRawCommandSendsItsSixBytes)
         EXPECT_EQ(written(0, Prop::BinaryConversion), DriverVariant(int32_t(1)));
         EXPECT_EQ(written(0, Prop::TransferBytes), DriverVariant(QString::fromLatin1(bytes)));
         EXPECT_EQ(panel(), panelText(0));
+        EXPECT_FALSE(window_->edtInput->text().contains(QStringLiteral("0A 0B 0C 0D")))
+            << window_->edtInput->text().toStdString();
     }
     bool on = false;
     device([&](emu::EmulatedDevice& d) { on = d.state<emu::RawCommandsState>().ethernet100Mbit; });

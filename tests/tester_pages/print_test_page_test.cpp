@@ -120,11 +120,9 @@ TEST_F(PrintTestPageTest, AFailedLineCountsOneErrorPerRepetition)
         bool stopOnError;
         QString errors; // at the end of the run
         int repetitions;
-        QString panel; // empty: not looked at
     };
-    const Case cases[] = {
-        {"stop on error: the run ends, its failure on the panel", true, "1", 1, panelText(emu::codes::kNotInThisMode)},
-        {"go on: one error per failing repetition", false, "3", 3, {}}};
+    const Case cases[] = {{"stop on error: the run ends", true, "1", 1},
+                          {"go on: one error per failing repetition, until \"Прервать\"", false, "3", 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EmulatorControl::reset();
@@ -145,13 +143,26 @@ TEST_F(PrintTestPageTest, AFailedLineCountsOneErrorPerRepetition)
         EXPECT_EQ(calls.mid(calls.size() - 4), (QStringList{"FeedDocument", "CutCheck", "UnlockPort", "Disconnect"}));
         EXPECT_EQ(p->lblErrCount->text(), c.errors);
         EXPECT_EQ(p->lblRepCount->text(), QString::number(c.repetitions));
-        if (!c.panel.isEmpty()) {
-            EXPECT_EQ(panel(), c.panel) << "not the closing Disconnect's answer";
-        }
+        // Whatever ended the run, its failure stays on the panel, not the closing Disconnect's answer.
+        EXPECT_EQ(panel(), panelText(emu::codes::kNotInThisMode));
         EXPECT_FALSE(p->btnStopPrintWithLock->isEnabled());
         EXPECT_TRUE(p->btnStartPrintWithLock->isEnabled());
         EmulatorControl::clearScript(Method::PrintString);
     }
+}
+
+TEST_F(PrintTestPageTest, ARunWithoutARegisterStoppedByTheUserShowsItsFailure)
+{
+    TfmPrintTest* p = page();
+    Driver().setComNumber(2); // a port with no register on it
+    stopAtWait(p, 500, 5);
+    p->btnStartPrintWithLock->click();
+    EXPECT_EQ(p->lblRepCount->text(), "5");
+    EXPECT_EQ(p->lblErrCount->text(), "5");
+    const int32_t code = lastCall("PrintString").result;
+    EXPECT_NE(code, 0);
+    EXPECT_EQ(called().last(), "Disconnect");
+    EXPECT_EQ(panel(), panelText(code));
 }
 
 TEST_F(PrintTestPageTest, RepetitionsWithinOneTickLeaveTheLabelsAndSkipTheErrorStop)

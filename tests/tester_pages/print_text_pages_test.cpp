@@ -9,6 +9,7 @@
 #include "driver/kelvane_meta.h"
 #include "platform/emulator/area_documents.h"
 #include "platform/emulator/emulator_codes.h"
+#include "tester/long_run.h"
 #include "tester/pages/status-print/fmu_print_attribute.h"
 #include "tester/pages/status-print/fmu_print_buffer.h"
 #include "tester/pages/status-print/fmu_print_header.h"
@@ -21,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+
+#include <chrono>
 
 namespace {
 
@@ -329,6 +332,40 @@ TEST_F(PrintTextPagesTest, AttributeCarriesTheMemoWithCrLfAndAllAttributesRunToT
     EXPECT_EQ(written(255, Prop::AttributeNumber), DriverVariant(255));
     EXPECT_EQ(written(255, Prop::AttributeValue), DriverVariant(QStringLiteral(" ")));
     EXPECT_TRUE(allEnabled(page));
+}
+
+// The 256 calls run as a long run: the window's messages go through between them (a button of
+// another page pressed meanwhile is handled at once), every other run is refused meanwhile, and
+// the page's buttons are off until the end.
+TEST_F(PrintTextPagesTest, AllAttributesKeepTheWindowAliveAndOtherRunsWait)
+{
+    TfmPrintAttribute* page = open<TfmPrintAttribute>();
+    LongRun::setClock([t = std::chrono::steady_clock::time_point{}]() mutable { return t += LongRun::kPace; });
+    TPage other;
+    LongRun otherRun(&other);
+    int callsBefore = -1;
+    bool buttonsOff = false;
+    bool otherRan = false;
+    otherOperationAfter(
+        Method::PrintAttribute, [](emu::CallContext& ctx) { return ctx.getInt(Prop::AttributeNumber) == 10; },
+        [&] {
+            callsBefore = int(called().size());
+            buttonsOff = !page->btnPrintAttribute->isEnabled() && !page->btnPrintAttributes->isEnabled();
+            otherRan = otherRun.run([] {});
+        });
+    page->btnPrintAttributes->click();
+    LongRun::setClock({});
+
+    EXPECT_EQ(called().size(), 256);
+    EXPECT_GE(callsBefore, 11);
+    EXPECT_LT(callsBefore, 256) << "the window's messages went through during the run";
+    EXPECT_TRUE(buttonsOff);
+    EXPECT_FALSE(otherRan);
+    EXPECT_EQ(dialogs_.texts(testsupport::ScriptedDialogs::Kind::Warning),
+              QStringList{"Выполняется операция на странице \"Реквизиты\". Новая операция не начата: дождитесь ее "
+                          "окончания."});
+    EXPECT_TRUE(allEnabled(page));
+    EXPECT_FALSE(LongRun::anyRunning());
 }
 
 // ---- Buffer ----

@@ -13,6 +13,7 @@
 #include "platform/emulator/method_table.h"
 #include "tester/pages/fiscal-storage/fmu_fn_data.h"
 #include "tester/pages/fiscal-storage/fmu_select_fn_document_range.h"
+#include "tester/pages/service/fmu_print_server.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -199,6 +200,30 @@ TEST_F(FnDataPageTest, TheStartButtonPressedAgainStopsAfterTheDocumentInProgress
     EXPECT_EQ(p->btnUpdateDocuments->text(), "Обновить список");
     EXPECT_TRUE(allEnabled(p));
     EXPECT_EQ(dialogs_.messageCount(), 0);
+}
+
+// The worker reads through the driver object: "Удалить драйвер" waits for the reading's end and
+// says which page reads and how to stop it.
+TEST_F(FnDataPageTest, TheDriverObjectStaysWhileTheListIsRead)
+{
+    TfmFNData* p = open<TfmFNData>();
+    TfmPrintServer server;
+    Gate gate;
+    gate.install(3);
+    startReading(p);
+    gate.reached.acquire();
+
+    server.btnFreeDriver->click();
+
+    EXPECT_TRUE(DriverExists());
+    EXPECT_EQ(errors(), QStringList{"Выполняется операция на странице \"Данные\". Новая операция не начата: "
+                                    "остановите ее кнопкой \"Прервать\" или дождитесь ее окончания."});
+    p->btnUpdateDocuments->click(); // "Прервать"
+    gate.open.release();
+    finishReading(p);
+    server.btnFreeDriver->click();
+    EXPECT_FALSE(DriverExists());
+    EXPECT_EQ(errors().size(), 1);
 }
 
 TEST_F(FnDataPageTest, AFailedSearchEndsTheReadingWithTheDocumentsReadSoFar)

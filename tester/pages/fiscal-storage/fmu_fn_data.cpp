@@ -11,6 +11,7 @@
 #include "common/util.h"
 #include "driver/untdriver.h"
 #include "tester/base_form.h"
+#include "tester/long_run.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
 #include "tester/pages/fiscal-storage/fmu_select_fn_document_range.h"
@@ -177,7 +178,8 @@ void TfmFNData::btnUpdateDocumentsClick()
     });
     FThread->setOnTerminate([this](TNotifyThread*) { runGuarded([this] { FinishReadingDocumentsProc(); }); });
     FThread->start();
-    btnUpdateDocuments->setEnabled(true);
+    btnUpdateDocuments->setEnabled(true); // "Прервать" now
+    WorkerRunStarted(this, btnUpdateDocuments);
 }
 
 // The worker may be waiting for the driver: the caller lets go of it while waiting.
@@ -220,6 +222,7 @@ void TfmFNData::ThreadReadingDocumentsProc(uint32_t first, uint32_t last)
 
 void TfmFNData::FinishReadingDocumentsProc()
 {
+    WorkerRunEnded(this);
     FInReadingState = false;
     FStopFlag = false;
     UpdateReadingState({});

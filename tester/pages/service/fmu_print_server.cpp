@@ -108,8 +108,10 @@ void TfmPrintServer::btnCreateDriverClick() { Driver(); }
 void TfmPrintServer::btnFreeDriverClick()
 {
     // A run or a worker holds the object between its calls: freeing it then would pull it away
-    // under them.
-    if (LongRun::anyRunning() || DriverWorker::anyRunning())
+    // under them. The refusal names the run's page and how to end it.
+    if (const QString busy = RunningOperationText(); !busy.isEmpty())
+        throw UserError(busy);
+    if (DriverWorker::anyRunning())
         throw UserError(R("Драйвер занят: дождитесь окончания операции"));
     FreeDriver();
 }

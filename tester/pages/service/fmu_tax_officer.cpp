@@ -24,14 +24,17 @@ namespace fmuTaxOfficer {
 namespace {
 
 // Whether the register locks on a wrong inspector's password, asked before the questions: a
-// failed read shows its code in the result panel, as an operation's failure does.
+// failed read shows its answer in the result panel (kept for a bracket of its own, which calls
+// nothing), as an operation's failure does.
 bool TaxPasswordLocks(QWidget* page)
 {
+    TDriver& d = Driver();
     try {
-        return Driver().CapTaxPasswordLock();
+        return d.CapTaxPasswordLock();
     } catch (const SilentAbort&) {
         if (auto* form = dynamic_cast<TBaseForm*>(page)) {
             OperationScope scope(form);
+            PageNotifier().KeepResult({d.ResultCode(), d.ResultCodeDescription(), d.ECRInput(), d.ECROutput()});
         }
         throw;
     }

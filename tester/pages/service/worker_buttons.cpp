@@ -1,5 +1,8 @@
 #include "tester/pages/service/worker_buttons.h"
 
+#include "tester/long_run.h"
+#include "tester/pages.h"
+
 #include <QEvent>
 #include <QPushButton>
 #include <QWidget>
@@ -14,11 +17,22 @@ WorkerButtons::WorkerButtons(QPushButton* stop, const QList<QWidget*>& driverCon
     apply();
 }
 
+namespace {
+// The page that holds the button.
+const QWidget* pageOf(const QWidget* w)
+{
+    while (w && !qobject_cast<const TPage*>(w))
+        w = w->parentWidget();
+    return w;
+}
+} // namespace
+
 void WorkerButtons::started()
 {
     running_ = true;
     stopAsked_ = false;
     apply();
+    WorkerRunStarted(pageOf(stop_), stop_);
 }
 
 void WorkerButtons::stopRequested()
@@ -32,6 +46,7 @@ void WorkerButtons::ended()
     running_ = false;
     stopAsked_ = false;
     apply();
+    WorkerRunEnded(pageOf(stop_));
 }
 
 void WorkerButtons::apply()

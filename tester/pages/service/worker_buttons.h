@@ -2,7 +2,8 @@
 // The buttons of a page whose worker thread calls the driver. During a run, from its start until
 // the worker's end has been reported, the page's driver controls stay off and its stop button is
 // on until it is pressed; between runs the stop button is off. Both hold whatever else turns the
-// page's buttons on (the end of a bracket enables every push button of the page).
+// page's buttons on (the end of a bracket enables every push button of the page). The run is on
+// the books of the program's runs meanwhile (WorkerRunStarted), with its page and stop button.
 //
 //     WorkerButtons buttons_{btnStop, {btnStart, chkCheckFM, ...}};
 //     start: buttons_.started();   stop: buttons_.stopRequested();   completed(): buttons_.ended();

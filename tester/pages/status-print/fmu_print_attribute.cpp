@@ -36,8 +36,8 @@ void TfmPrintAttribute::btnPrintAttributeClick()
     d.PrintAttribute();
 }
 
+// The 256 calls take seconds: the window lives meanwhile; only its closing ends the run.
 void TfmPrintAttribute::btnPrintAttributesClick()
 {
-    OperationScope scope(this);
-    fmuPrintAttribute::PrintAllAttributes(Driver());
+    run_.run([this] { fmuPrintAttribute::PrintAllAttributes(Driver(), [this] { run_.step(); }); });
 }

@@ -1,7 +1,9 @@
 #pragma once
 // TfmPrintAttribute ("Реквизиты"): prints one numbered attribute with the memo's text, or all 256
-// attributes with a blank (no stop, results not looked at).
+// attributes with a blank (no stop button, results not looked at) as a long run that keeps the
+// window alive.
 
+#include "tester/long_run.h"
 #include "tester/pages.h"
 
 class QPlainTextEdit;
@@ -20,4 +22,7 @@ public:
     QPlainTextEdit* memAttribute = nullptr;
     QPushButton* btnPrintAttribute = nullptr;
     QPushButton* btnPrintAttributes = nullptr;
+
+private:
+    LongRun run_{this};
 };

@@ -129,12 +129,16 @@ void TfmPrintTest::PrintWithLock()
     int repetitions = 0;
     int errors = 0;
     int32_t res = 0;
-    // The last failed line's answer: a run it ends shows it on the result panel, not the answer
-    // of the closing Disconnect.
+    // The last failed line's answer: whatever ends a run that had one (the error stop, "Прервать",
+    // a closed window), the result panel shows it, not the answer of the closing Disconnect.
     TCallResult failure;
-    bool stoppedOnError = false;
     const qint64 start = Ticks();
     // Whatever ends the run, the port is let go: the register is disconnected.
+    const auto end = [&] {
+        if (failure.code != 0)
+            PageNotifier().KeepResult(failure);
+        d.Disconnect();
+    };
     try {
         for (;;) {
             ++repetitions;
@@ -190,20 +194,16 @@ void TfmPrintTest::PrintWithLock()
                 lblTimeLeft->setText(QString::number(elapsed / 1000));
                 lblCommandTime->setText(QString::number(elapsed / repetitions));
                 lockRun_.processEvents();
-                if (res != 0 && chbStopOnError->isChecked()) {
-                    stoppedOnError = true;
+                if (res != 0 && chbStopOnError->isChecked())
                     break;
-                }
             }
             lockRun_.checkStop();
         }
     } catch (...) {
-        d.Disconnect();
+        end();
         throw;
     }
-    d.Disconnect();
-    if (stoppedOnError)
-        PageNotifier().KeepResult(failure);
+    end();
 }
 
 void TfmPrintTest::btnFontsClick()

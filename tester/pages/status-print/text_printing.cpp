@@ -54,12 +54,14 @@ QString AttributeValue(const QString& memoText)
     return value.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
-void PrintAllAttributes(TDriver& d)
+void PrintAllAttributes(TDriver& d, const std::function<void()>& afterEach)
 {
     for (int n = 0; n <= 255; ++n) {
         d.setAttributeNumber(n);
         d.setAttributeValue(QStringLiteral(" "));
         d.PrintAttribute();
+        if (afterEach)
+            afterEach();
     }
 }
 

@@ -37,8 +37,8 @@ namespace fmuPrintAttribute {
 // AttributeValue of the memo's text: every line break as CR LF (the memo gives LF).
 QString AttributeValue(const QString& memoText);
 // "Печать реквизитов": AttributeNumber 0..255 with AttributeValue a single blank, PrintAttribute
-// each; results are not looked at and nothing stops the run.
-void PrintAllAttributes(TDriver& d);
+// each, then afterEach (the run's step); results are not looked at and no button stops the run.
+void PrintAllAttributes(TDriver& d, const std::function<void()>& afterEach = {});
 
 } // namespace fmuPrintAttribute
 
