@@ -39,15 +39,14 @@ using namespace wizardtest;
 using emu::EmulatorControl;
 using kelvane::Method;
 using kelvane::Prop;
-using Kind = testsupport::ScriptedDialogs::Kind;
 
 namespace {
 
-class RoadTest : public WizardWindowTest {
+class RoadTest : public RoadWalkTest {
 protected:
     void SetUp() override
     {
-        WizardWindowTest::SetUp();
+        RoadWalkTest::SetUp();
         start(false);
     }
 
@@ -58,69 +57,14 @@ protected:
         EmulatorControl::clearJournal();
     }
 
-    void expectShown(const char* cls) { ASSERT_EQ(shownClass(), QByteArray(cls)) << errors(); }
-    std::string errors() const { return dialogs.texts(Kind::Error).join(u'|').toStdString(); }
-
-    // Work type → its status check, which passes on the default register.
-    void chooseWork(int row, const char* checkPage)
-    {
-        page<TfmSelectWorkType>()->listBox->setCurrentRow(row);
-        next();
-        if (!checkPage)
-            return;
-        expectShown(checkPage);
-        ASSERT_TRUE(nextEnabled());
-        next();
-    }
-
-    // Client type → FFD version → operator → user → taxpayer number → work mode → registration.
-    void enterRegistrationData(int ffdRow, const std::function<void(TfmINN*)>& inn,
-                               const std::function<void(TfmWorkMode*)>& modes,
-                               const std::function<void(TfmUserParams*)>& user = {})
-    {
-        expectShown(pc::TfmSelectClientType);
-        next();
-        expectShown(pc::TfmFFD);
-        page<TfmFFD>()->cbbFFD->setCurrentIndex(ffdRow);
-        next();
-        expectShown(pc::TfmOFDParams);
-        page<TfmOFDParams>()->edtSenderEmail->setText(QStringLiteral("shop@example.ru"));
-        next();
-        expectShown(pc::TfmUserParams);
-        if (user)
-            user(page<TfmUserParams>());
-        next();
-        expectShown(pc::TfmINN);
-        inn(page<TfmINN>());
-        next();
-        expectShown(pc::TfmWorkMode);
-        modes(page<TfmWorkMode>());
-        next();
-        expectShown(pc::TfmFiscalizationBefore);
-        EXPECT_FALSE(MemoLines(page<TfmFiscalizationBefore>()->Memo).isEmpty());
-    }
-
-    // The information page after a registration; Next leaves the road for the start.
+    // The information page after a registration, its report printed on the receipt.
     QStringList finish(const QString& heading)
     {
-        next();
-        expectShown(pc::TfmFiscalizationInfo);
-        auto* info = page<TfmFiscalizationInfo>();
-        EXPECT_EQ(info->lbl1->text(), heading);
+        auto* info = registerTo(heading);
         const QStringList report = MemoLines(info->Memo);
         info->btnPrintReceipt->click();
         EXPECT_EQ(EmulatorControl::paperLines().mid(EmulatorControl::paperLines().size() - report.size()), report);
         return report;
-    }
-
-    void leave()
-    {
-        next();
-        expectShown(pc::TfmFinalMessage);
-        next(); // the final page leads back to the start
-        expectShown(pc::TfmConnectDevice);
-        EXPECT_TRUE(unsupportedCalls().isEmpty()) << unsupportedCalls().join(u',').toStdString();
-        EXPECT_EQ(dialogs.count(Kind::Error), 0) << errors();
     }
 
     static bool has(const QStringList& lines, const QString& start)

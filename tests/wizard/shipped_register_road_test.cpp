@@ -32,20 +32,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <functional>
-
 using namespace wizard;
 using namespace wizardtest;
 using emu::EmulatorControl;
 using kelvane::Method;
-using Kind = testsupport::ScriptedDialogs::Kind;
 
 namespace {
 
 const QString kOtherServer = QStringLiteral("ofd.other.test");
 const QString kAllSent = QStringLiteral("Все документы успешно отправлены в ОФД\r\nНажмите \"Далее\"");
-const QString kCheckPassed =
-    QStringLiteral("Смена закрыта. Все сообщения отправлены в ОФД.\r\nНажмите \"Далее\" для продолжения");
 
 QString unsentOnCheck(int n)
 {
@@ -76,7 +71,7 @@ emu::EmulatorProfile sampleProfile(const char* file)
     return p;
 }
 
-class ShippedRoadTest : public WizardWindowTest {
+class ShippedRoadTest : public RoadWalkTest {
 protected:
     // A new window on the register of the profile, at the work-type page.
     void start(const emu::EmulatorProfile& profile = emu::EmulatorProfile::defaults())
@@ -86,64 +81,7 @@ protected:
         EmulatorControl::clearJournal();
     }
 
-    void expectShown(const char* cls) { ASSERT_EQ(shownClass(), QByteArray(cls)) << errors(); }
-    std::string errors() const { return dialogs.texts(Kind::Error).join(u'|').toStdString(); }
     TfmCheckStatus* check() { return qobject_cast<TfmCheckStatus*>(window->ShownPage()); }
-
-    // Work type → its status check, which must pass, → the page after it.
-    void chooseWork(int row, const char* checkPage)
-    {
-        page<TfmSelectWorkType>()->listBox->setCurrentRow(row);
-        next();
-        if (!checkPage)
-            return;
-        expectShown(checkPage);
-        EXPECT_EQ(check()->lblOFDStatus->text(), kCheckPassed);
-        ASSERT_TRUE(nextEnabled());
-        next();
-    }
-
-    // Client type → FFD version → operator → user → taxpayer number → work mode → the page before
-    // registration.
-    void enterRegistrationData(const std::function<void(TfmINN*)>& inn, const std::function<void(TfmWorkMode*)>& modes)
-    {
-        expectShown(pc::TfmSelectClientType);
-        next();
-        expectShown(pc::TfmFFD);
-        next();
-        expectShown(pc::TfmOFDParams);
-        page<TfmOFDParams>()->edtSenderEmail->setText(QStringLiteral("shop@example.ru"));
-        next();
-        expectShown(pc::TfmUserParams);
-        next();
-        expectShown(pc::TfmINN);
-        inn(page<TfmINN>());
-        next();
-        expectShown(pc::TfmWorkMode);
-        modes(page<TfmWorkMode>());
-        next();
-        expectShown(pc::TfmFiscalizationBefore);
-    }
-
-    // The page before registration registers; the information page, the final page, the start.
-    void registerAndLeave(const QString& heading)
-    {
-        next();
-        expectShown(pc::TfmFiscalizationInfo);
-        EXPECT_EQ(page<TfmFiscalizationInfo>()->lbl1->text(), heading);
-        next();
-        expectShown(pc::TfmFinalMessage);
-        next();
-        expectShown(pc::TfmConnectDevice);
-        expectCleanRoad();
-    }
-
-    void expectCleanRoad()
-    {
-        EXPECT_TRUE(unsupportedCalls().isEmpty()) << unsupportedCalls().join(u',').toStdString();
-        EXPECT_EQ(dialogs.count(Kind::Error), 0) << errors();
-        EXPECT_EQ(dialogs.count(Kind::WarningOkCancelDefaultCancel), 0) << "no warning to confirm";
-    }
 
     // "Настройка связи с ОФД" with this operator server, over Ethernet with the register's own
     // address, to the page that checks what waits for the operator.
@@ -218,6 +156,7 @@ TEST_F(ShippedRoadTest, ReRegistrationWithoutANewStorage)
     const emu::EmulatorProfile& shipped = EmulatorControl::profile();
     chooseWork(1, pc::TFmCheckStatusBeforeReRegistration);
     enterRegistrationData(
+        std::nullopt,
         [&](TfmINN* p) {
             // The register's own numbers, which this work does not let the user change.
             EXPECT_FALSE(p->edtINN->isEnabled());
@@ -225,7 +164,9 @@ TEST_F(ShippedRoadTest, ReRegistrationWithoutANewStorage)
             EXPECT_EQ(p->edtRNM->text(), shipped.rnm);
         },
         [](TfmWorkMode* p) { p->cbReasonCode->setCurrentIndex(1); });
-    registerAndLeave(QStringLiteral("Произведена перерегистрация ККТ со следующими параметрами:"));
+    registerTo(QStringLiteral("Произведена перерегистрация ККТ со следующими параметрами:"));
+    leave();
+    expectCleanRoad();
     EXPECT_EQ(callCount(Method::FNBuildReregistrationReport), 1);
     auto& d = WizardDriver();
     ASSERT_EQ(d.FNGetFiscalizationResult(), 0);
@@ -358,6 +299,7 @@ TEST_F(ShippedRoadTest, FirstRegistrationProfile)
             next();
         }
         enterRegistrationData(
+            std::nullopt,
             [&](TfmINN* numbers) {
                 EXPECT_TRUE(numbers->edtINN->isEnabled());
                 numbers->edtINN->setText(p.inn);
@@ -367,7 +309,9 @@ TEST_F(ShippedRoadTest, FirstRegistrationProfile)
                 if (!modes->chkTax[0]->isChecked())
                     modes->chkTax[0]->click();
             });
-        registerAndLeave(QString::fromUtf8(road.heading));
+        registerTo(QString::fromUtf8(road.heading));
+        leave();
+        expectCleanRoad();
         auto& d = WizardDriver();
         ASSERT_EQ(d.FNGetFiscalizationResult(), 0);
         EXPECT_EQ(d.INN(), p.inn);
