@@ -6,11 +6,14 @@
 #include <QFileSystemModel>
 #include <QFontDialog>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QSpacerItem>
+#include <QScreen>
 #include <QStyle>
+#include <QTreeView>
 
 namespace dialogs {
 
@@ -68,13 +71,49 @@ public:
     }
 };
 
+// Qt sizes the detail list's columns for English texts ("10/29/81 02:02PM"), too narrow for ours
+// ("14.12.2025 10:20"). The size, type and date columns keep the width of their texts, and once a
+// folder is read the dialog widens, as far as the screen allows, to show them whole beside the
+// name. A folder the model has read before (the name completer reads the folders typed) is shown
+// without a new load: entering it widens the dialog as well, once the view shows it.
+void fitColumnsOnLoad(QFileDialog& dialog, const QIdentityProxyModel& proxy)
+{
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    const auto* files = qobject_cast<const QFileSystemModel*>(proxy.sourceModel());
+    if (!view || !files)
+        return;
+    // The type of a file comes after its row, from the model's second look at it.
+    for (int column = 1; column < view->header()->count(); ++column)
+        view->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    const auto fit = [&dialog, view] {
+        const int missing = view->header()->length() - view->viewport()->width();
+        if (missing <= 0)
+            return;
+        const QScreen* screen = dialog.screen();
+        const int room = screen ? screen->availableGeometry().width() - dialog.frameGeometry().width() : missing;
+        dialog.resize(dialog.width() + qMin(missing, qMax(room, 0)), dialog.height());
+    };
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, view, fit);
+    // The last column stretches with the dialog: only the others grow with their texts.
+    QObject::connect(
+        view->header(), &QHeaderView::sectionResized, view,
+        [view, fit](int column) {
+            if (column > 0 && column < view->header()->count() - 1)
+                fit();
+        },
+        Qt::QueuedConnection);
+    QObject::connect(&dialog, &QFileDialog::directoryEntered, view, fit, Qt::QueuedConnection);
+}
+
 } // namespace
 
 std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const FileRequest& request)
 {
     auto dialog = std::make_unique<QFileDialog>(parent, request.caption, request.directory, request.filter);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setProxyModel(new ProgramLocaleFiles(dialog.get()));
+    auto* proxy = new ProgramLocaleFiles(dialog.get());
+    dialog->setProxyModel(proxy);
+    fitColumnsOnLoad(*dialog, *proxy);
     return dialog;
 }
 

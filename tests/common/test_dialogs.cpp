@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -158,5 +159,43 @@ TEST(QtDialogs, TheFileListSpeaksTheProgramsLanguage)
     EXPECT_EQ(text(QStringLiteral("чек.txt"), 1), QStringLiteral("4,88 КБ"));
     EXPECT_EQ(text(QStringLiteral("ключ.bin"), 1), QStringLiteral("3 байта"));
     EXPECT_EQ(text(QStringLiteral("чек.txt"), 3), QStringLiteral("14.12.2025 10:20"));
+    QLocale::setDefault(previous);
+}
+
+// At the dialog's own size, the detail list shows every column of a file whole: the date
+// ("14.12.2025 10:20") is not cut to "14.12.2…5 10:20" and no column lies beyond the list's edge.
+TEST(QtDialogs, TheFileListShowsEveryColumnWhole)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("чек.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(5000, 'x'));
+    file.close();
+
+    dialogs::FileRequest request;
+    request.directory = dir.path();
+    request.filter = dialogs::kAllFilesFilter;
+    const std::unique_ptr<QFileDialog> dialog = dialogs::makeFileDialog(nullptr, request);
+    dialog->setViewMode(QFileDialog::Detail);
+    dialog->show();
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    const QAbstractItemModel* model = view->model();
+    // The width the view's delegate needs for the widest text of a column.
+    const auto needs = [&](int column) { return static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column); };
+    const auto whole = [&] {
+        QCoreApplication::processEvents();
+        if (model->rowCount(view->rootIndex()) != 1 || model->index(0, 3, view->rootIndex()).data().toString().isEmpty())
+            return false;
+        for (int column = 0; column < 4; ++column)
+            if (view->header()->sectionSize(column) < needs(column))
+                return false;
+        return view->header()->length() <= view->viewport()->width();
+    };
+    EXPECT_TRUE(testsupport::processEventsUntil(whole))
+        << "date " << view->header()->sectionSize(3) << " of " << needs(3) << ", list "
+        << view->header()->length() << " in " << view->viewport()->width();
     QLocale::setDefault(previous);
 }
