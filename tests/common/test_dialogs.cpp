@@ -166,6 +166,13 @@ TEST(QtDialogs, TheFileListSpeaksTheProgramsLanguage)
 // ("14.12.2025 10:20") is not cut to "14.12.2…5 10:20" and no column lies beyond the list's edge.
 TEST(QtDialogs, TheFileListShowsEveryColumnWhole)
 {
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    // A shown dialog reads icons and file types on Qt's pooled threads, whose hand-offs Qt's
+    // uninstrumented locks order: the thread sanitizer cannot see them. This checks a layout.
+    GTEST_SKIP() << "the file dialog's pooled threads are Qt's own";
+#endif
+#endif
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QTemporaryDir dir;
