@@ -1,6 +1,6 @@
 // The default caption of message boxes without a title of their own; the Qt boxes of every kind,
 // wide enough for their titles; Qt's own texts in the system's language; the file dialogs' list
-// in the program's language.
+// in the program's language, with file types named from the file names.
 #include "common/dialogs.h"
 #include "common/qt_translations.h"
 #include "tests/support/event_wait.h"
@@ -251,18 +251,18 @@ TEST(QtDialogs, TheFileListTypesAFileByItsNameNotByWhatItHolds)
         bool same;
     };
     const Case cases[] = {
-        {"снимок", "заметки", true},          // no extension: one type for a picture and a text
-        {"снимок.txt", "заметки.txt", true},  // a picture named .txt is a text
-        {"заметки.png", "снимок.png", true},  // a text named .png is a picture
+        {"снимок", "заметки", true},           // no extension: one type for a picture and a text
+        {"снимок.txt", "заметки.txt", true},   // a picture named .txt is a text
+        {"заметки.png", "снимок.png", true},   // a text named .png is a picture
         {"заметки.txt", "заметки.png", false}, // the extension tells them apart
         {"снимок", "снимок.png", false},
     };
     for (const Case& c : cases) {
         const QString first = type(QString::fromUtf8(c.first));
         const QString second = type(QString::fromUtf8(c.second));
-        SCOPED_TRACE((QString::fromUtf8(c.first) + " (" + first + "), " + QString::fromUtf8(c.second) + " (" + second +
-                      ")")
-                         .toStdString());
+        SCOPED_TRACE(
+            (QString::fromUtf8(c.first) + " (" + first + "), " + QString::fromUtf8(c.second) + " (" + second + ")")
+                .toStdString());
         EXPECT_EQ(first == second, c.same);
     }
 }
