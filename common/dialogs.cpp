@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontDialog>
@@ -10,6 +11,7 @@
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QSpacerItem>
 #include <QScreen>
 #include <QStyle>
@@ -71,6 +73,29 @@ public:
     }
 };
 
+// Qt's icon provider guesses the type of a file whose name does not tell it from the file's first
+// bytes, and the file model asks it on the window's thread: a file whose reading never returns
+// (/proc/kmsg) stops the window for good. This one names a file's type from the name alone and
+// gives every file the plain file icon; folders, links and drives keep Qt's names ("Папка").
+class TypesByName : public QFileIconProvider {
+public:
+    QIcon icon(const QFileInfo& info) const override
+    {
+        return info.isFile() ? QFileIconProvider::icon(File) : QFileIconProvider::icon(info);
+    }
+
+    QString type(const QFileInfo& info) const override
+    {
+        if (!info.isFile())
+            return QFileIconProvider::type(info);
+        const QMimeType mime = mimes_.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+
+private:
+    QMimeDatabase mimes_;
+};
+
 // Qt sizes the detail list's columns for English texts ("10/29/81 02:02PM"), too narrow for ours
 // ("14.12.2025 10:20"). The size, type and date columns keep the width of their texts, and once a
 // folder is read the dialog widens, as far as the screen allows, to show them whole beside the
@@ -111,6 +136,9 @@ std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const FileRequest& 
 {
     auto dialog = std::make_unique<QFileDialog>(parent, request.caption, request.directory, request.filter);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    // Made once for every dialog (a dialog only points to it) and kept for the program's life.
+    static QAbstractFileIconProvider* const typesByName = new TypesByName;
+    dialog->setIconProvider(typesByName);
     auto* proxy = new ProgramLocaleFiles(dialog.get());
     dialog->setProxyModel(proxy);
     fitColumnsOnLoad(*dialog, *proxy);

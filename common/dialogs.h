@@ -77,7 +77,8 @@ public:
 // The file dialog of QtDialogs for a request: Qt's own dialog (a system's dialog speaks the
 // system's language, not the program's) at request.directory with request.filter, whose list
 // gives sizes and dates in the program's language (the default locale) where Qt's file model
-// gives them in the system's. The caller sets the modes.
+// gives them in the system's, and names a file's type from its name without reading the file.
+// The caller sets the modes.
 std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const FileRequest& request);
 
 // QMessageBox and QFileDialog (makeFileDialog).

@@ -1,6 +1,6 @@
 // The default caption of message boxes without a title of their own; the Qt boxes of every kind,
 // wide enough for their titles; Qt's own texts in the system's language; the file dialogs' list
-// in the program's language.
+// in the program's language, with file types named from the file names.
 #include "common/dialogs.h"
 #include "common/qt_translations.h"
 #include "tests/support/event_wait.h"
@@ -20,6 +20,7 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 TEST(DialogsDefaultTitle, ProgramTitleOnceSetElseDisplayName)
@@ -205,4 +206,63 @@ TEST(QtDialogs, TheFileListShowsEveryColumnWhole)
         << "date " << view->header()->sectionSize(3) << " of " << needs(3) << ", list "
         << view->header()->length() << " in " << view->viewport()->width();
     QLocale::setDefault(previous);
+}
+
+// The list names a file's type from its name alone: a file is not read to guess it (a file whose
+// reading never ends, such as /proc/kmsg, would stop the dialog for good). Files of one name kind
+// get one type whatever they hold; a known extension names the type.
+TEST(QtDialogs, TheFileListTypesAFileByItsNameNotByWhatItHolds)
+{
+    const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0", 29);
+    const QByteArray text("Кассовый чек\n");
+    QTemporaryDir dir;
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    ASSERT_TRUE(write(QStringLiteral("снимок"), png));
+    ASSERT_TRUE(write(QStringLiteral("заметки"), text));
+    ASSERT_TRUE(write(QStringLiteral("снимок.txt"), png));
+    ASSERT_TRUE(write(QStringLiteral("заметки.txt"), text));
+    ASSERT_TRUE(write(QStringLiteral("заметки.png"), text));
+    ASSERT_TRUE(write(QStringLiteral("снимок.png"), png));
+
+    dialogs::FileRequest request;
+    request.directory = dir.path();
+    request.filter = dialogs::kAllFilesFilter;
+    const std::unique_ptr<QFileDialog> dialog = dialogs::makeFileDialog(nullptr, request);
+    const auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    const QAbstractItemModel* model = view->model();
+    const auto type = [&](const QString& name) {
+        for (int r = 0; r < model->rowCount(view->rootIndex()); ++r)
+            if (model->index(r, 0, view->rootIndex()).data().toString() == name)
+                return model->index(r, 2, view->rootIndex()).data().toString();
+        return QString();
+    };
+    const QStringList names{"снимок", "заметки", "снимок.txt", "заметки.txt", "заметки.png", "снимок.png"};
+    ASSERT_TRUE(testsupport::processEventsUntil([&] {
+        return std::all_of(names.begin(), names.end(), [&](const QString& name) { return !type(name).isEmpty(); });
+    }));
+
+    struct Case {
+        const char* first;
+        const char* second;
+        bool same;
+    };
+    const Case cases[] = {
+        {"снимок", "заметки", true},           // no extension: one type for a picture and a text
+        {"снимок.txt", "заметки.txt", true},   // a picture named .txt is a text
+        {"заметки.png", "снимок.png", true},   // a text named .png is a picture
+        {"заметки.txt", "заметки.png", false}, // the extension tells them apart
+        {"снимок", "снимок.png", false},
+    };
+    for (const Case& c : cases) {
+        const QString first = type(QString::fromUtf8(c.first));
+        const QString second = type(QString::fromUtf8(c.second));
+        SCOPED_TRACE(
+            (QString::fromUtf8(c.first) + " (" + first + "), " + QString::fromUtf8(c.second) + " (" + second + ")")
+                .toStdString());
+        EXPECT_EQ(first == second, c.same);
+    }
 }

@@ -139,14 +139,18 @@ TEST_F(TallimarPageTest, EncoderTakesLatinOneAsItIsOtherTextAsUtf8AndReportsWhat
     p->btnShowLink->click();
     const QImage before = p->pbQr->image();
 
-    // Too long for a QR code: a message, and neither the picture nor the code changes.
-    p->edtCashRegisterCode->setText(QString(3000, QLatin1Char('a')));
-    p->btnShowLink->click();
-    ASSERT_EQ(dialogs_.messageCount(), 1);
-    EXPECT_TRUE(dialogs_.shown().last().text.startsWith(QStringLiteral("Не удалось построить QR-код: ")))
-        << dialogs_.shown().last().text.toStdString();
-    EXPECT_EQ(p->QRCode(), kStaticLink);
-    EXPECT_EQ(p->pbQr->image(), before);
+    // Too long for a QR code, in ISO-8859-1 and in UTF-8: a message in Russian, and neither the
+    // picture nor the code changes.
+    for (const QString& tooLong : {QString(3000, QLatin1Char('a')), QString(1500, QChar(u'я'))}) {
+        SCOPED_TRACE(tooLong.left(1).toStdString());
+        dialogs_.clear();
+        p->edtCashRegisterCode->setText(tooLong);
+        p->btnShowLink->click();
+        ASSERT_EQ(dialogs_.messageCount(), 1);
+        EXPECT_EQ(dialogs_.shown().last().text.toStdString(), "Не удалось построить QR-код: ссылка слишком длинная");
+        EXPECT_EQ(p->QRCode(), kStaticLink);
+        EXPECT_EQ(p->pbQr->image(), before);
+    }
 
     // An empty link changes nothing and says nothing.
     p->edtCashRegisterCode->clear();

@@ -11,10 +11,23 @@
 
 #include <algorithm>
 #include <exception>
+#include <string>
 
 namespace {
+
 constexpr int kQuietZone = 2;
+
+// Why the encoder refused the link, in the user's words: the encoder gives its reasons in English.
+QString refusalText(const std::string& reason)
+{
+    if (reason.starts_with("Data too big")) // also "... for requested version"
+        return QStringLiteral("ссылка слишком длинная");
+    if (reason == "Found empty contents")
+        return QStringLiteral("пустая ссылка");
+    return QStringLiteral("ошибка кодирования");
 }
+
+} // namespace
 
 QImage encodeQr(const QString& text)
 {
@@ -29,7 +42,7 @@ QImage encodeQr(const QString& text)
     try {
         matrix = writer.encode(text.toStdString(), 0, 0);
     } catch (const std::exception& e) {
-        throw UserError(QStringLiteral("Не удалось построить QR-код: %1").arg(QString::fromUtf8(e.what())));
+        throw UserError(QStringLiteral("Не удалось построить QR-код: %1").arg(refusalText(e.what())));
     }
     QImage image(matrix.width(), matrix.height(), QImage::Format_RGB32);
     for (int y = 0; y < matrix.height(); ++y)

@@ -11,7 +11,7 @@
 
 // The QR code of the text: black modules on white, one pixel each, the quiet zone included.
 // Text in ISO-8859-1 is encoded as such; other text as UTF-8 (with its ECI header). Raises
-// UserError when the encoder refuses the text (empty, too long).
+// UserError, with the reason in Russian, when the encoder refuses the text (empty, too long).
 QImage encodeQr(const QString& text);
 
 // Where a bitmap is drawn in an area: from the top-left corner, scaled by the width when the
