@@ -3,6 +3,8 @@
 // and the report the work then builds. The wizard's registration and the test program's
 // registration page both run these cases against the emulated storage, so the two agree.
 
+#include <ostream>
+
 namespace testsupport {
 
 enum class BuiltReport { Refused, Registration, Reregistration };
@@ -14,6 +16,8 @@ struct StoragePhaseCase {
     int lifeState; // FNLifeState: 1 ready for fiscalisation, 3 fiscal mode, 7 archive closed
     BuiltReport report;
 };
+
+inline void PrintTo(const StoragePhaseCase& c, std::ostream* os) { *os << c.name; }
 
 inline constexpr StoragePhaseCase kStoragePhaseCases[] = {
     {"registration, old layout, ready", 0, false, 1, BuiltReport::Registration},
