@@ -310,7 +310,7 @@ void TfmWorkMode::Next()
         // of this pass (the page before it says that later changes are not written), and not
         // into a register whose storage would refuse the registration.
         if (cbTimeZone->currentIndex() >= 0 && !c.Registered) {
-            CheckStoragePhase(p, IsNewTableModel());
+            CheckStoragePhase(p);
             WriteTableValue(17, 1, 66, cbTimeZone->currentIndex() + 1);
         }
     }

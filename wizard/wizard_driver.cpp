@@ -1,6 +1,7 @@
 #include "wizard/wizard_driver.h"
 
 #include "common/errors.h"
+#include "common/storage_phase.h"
 
 #include <chrono>
 #include <memory>
@@ -24,17 +25,34 @@ std::function<void(int)>& retryPause()
 
 constexpr int kResultNoField = 93;
 
-// FNLifeState of a storage ready for fiscalisation and of one in fiscal mode, and the storage's
-// answer to a command its state does not take.
-constexpr int32_t kStorageReady = 1;
-constexpr int32_t kStorageFiscalMode = 3;
+// The storage's answers to a command its state does not take and to a report without the data
+// it must name.
 constexpr int32_t kResultWrongStorageState = 2;
+constexpr int32_t kResultInvalidValue = 114;
 
 bool isBusy(int32_t code) { return code == 80 || code == 75; }
 
 // Whether the registration of the record builds a re-registration report (a re-registration, and
 // on the new table layout also one with a new fiscal storage) rather than a registration report.
 bool buildsReregistrationReport(const TRegParams& p, bool newLayout) { return !p.FirstTime && (!p.NewFN || newLayout); }
+
+// The report's kind as the storage is told it: 0 registration, 1 replacement of the storage,
+// 2 re-registration.
+int32_t reportType(const TRegParams& p) { return p.FirstTime ? 0 : (p.NewFN ? 1 : 2); }
+
+[[noreturn]] void refuseAsStorage(int32_t code, const QString& text)
+{
+    throw UserError(QStringLiteral("Ошибка %1, %2").arg(code).arg(text));
+}
+
+// The storage refuses a report without a registration number or without a tax system (bits 0-5).
+void checkReportData(const TRegParams& p)
+{
+    if (p.RNM.trimmed().isEmpty())
+        refuseAsStorage(kResultInvalidValue, QStringLiteral("Не задан регистрационный номер ККТ"));
+    if ((p.TaxSystem & 0x3F) == 0)
+        refuseAsStorage(kResultInvalidValue, QStringLiteral("Не задана система налогообложения"));
+}
 
 void retry(int32_t (kelvane::Kelvane::*method)())
 {
@@ -270,25 +288,24 @@ void WriteOperatorServers(const TRegParams& p)
     }
 }
 
-void CheckStoragePhase(const TRegParams& p, bool newLayout)
+void CheckStoragePhase(const TRegParams& p)
 {
     auto& d = WizardDriver();
     CheckResult(d.FNGetStatus());
-    const int32_t needed = buildsReregistrationReport(p, newLayout) ? kStorageFiscalMode : kStorageReady;
-    if (d.FNLifeState() != needed)
-        throw UserError(
-            QStringLiteral("Ошибка %1, Данная команда требует другого состояния ФН").arg(kResultWrongStorageState));
+    if (d.FNLifeState() != fnphase::phaseForReport(reportType(p)))
+        refuseAsStorage(kResultWrongStorageState, QStringLiteral("Данная команда требует другого состояния ФН"));
 }
 
 void RegisterKKT(const TRegParams& p)
 {
     auto& d = WizardDriver();
-    // 1-8: settings written before the document; a failure here leaves nothing open. A storage
-    // that would refuse the report is found out before the first write, so that a refused
-    // registration leaves the register's tables as they were.
+    // 1-8: settings written before the document; a failure here leaves nothing open. What the
+    // storage would refuse is found out before the first write, so that a refused registration
+    // leaves the register's tables as they were.
     d.setTimeout(10000);
     const bool isNew = IsNewTableModel();
-    CheckStoragePhase(p, isNew);
+    CheckStoragePhase(p);
+    checkReportData(p);
     if (isNew)
         WriteTableValue(10, 1, 32, 1);
     SetFFDVersion(p.FFD);
@@ -314,7 +331,7 @@ void RegisterKKT(const TRegParams& p)
             WriteTableStr(24, 1, 1, p.AutomatNumber);
     }
     WriteOperatorServers(p);
-    d.setReportTypeInt(p.FirstTime ? 0 : (p.NewFN ? 1 : 2));
+    d.setReportTypeInt(reportType(p));
 
     // 9: the document is open from here on; any failure cancels it.
     try {

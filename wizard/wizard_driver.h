@@ -58,15 +58,17 @@ void SetRetryPause(std::function<void(int ms)> pause);
 
 // Asks the fiscal storage's state (FNGetStatus, checked) and raises the storage's own refusal,
 // "Ошибка 2, Данная команда требует другого состояния ФН", when its phase does not take the
-// report the record needs: a registration report needs a storage ready for fiscalisation, a
-// re-registration report one in fiscal mode. Writes nothing.
-void CheckStoragePhase(const TRegParams& p, bool newLayout);
+// report the record begins: a registration and a replacement of the storage need a storage ready
+// for fiscalisation, a re-registration without replacement one in fiscal mode, on either table
+// layout. Writes nothing.
+void CheckStoragePhase(const TRegParams& p);
 
 // The operator's server and port (19/1/1, 19/1/2) when the register has the operator table, and
 // with FFD 1.2 the marking server and port (19/1/5, 19/1/6).
 void WriteOperatorServers(const TRegParams& p);
 // Writes the registration data into the register and has the fiscal storage build the report;
-// a storage whose phase does not take the report refuses it before anything is written.
+// a storage whose phase does not take the report, and a record without a registration number or
+// a tax system, are refused before anything is written.
 void RegisterKKT(const TRegParams& p);
 
 // Disconnects the instance (result not examined); does nothing without an instance.

@@ -4,6 +4,7 @@
 #include "platform/emulator/area_fiscal_status.h"
 
 #include "common/code_pages.h"
+#include "common/storage_phase.h"
 #include "platform/emulator/area_fn_documents.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
@@ -110,6 +111,10 @@ int32_t fnBeginRegistrationReport(CallContext& ctx)
     if (type < 0 || type > 2)
         return codes::kInvalidValue;
     ctx.addRequest({uint8_t(type)});
+    // A registration and a replacement of the storage register this storage anew: it must be
+    // ready for fiscalisation; a re-registration without replacement needs it in fiscal mode.
+    if (d.fsLifeState != fnphase::phaseForReport(type))
+        return wrongState(ctx);
     d.storageDocument.begin(fncurrent::kRegistrationReport, type);
     return codes::kOk;
 }
@@ -150,11 +155,10 @@ int32_t buildReport(CallContext& ctx, bool reregistration)
     if (d.storageDocument.kind() != fncurrent::kRegistrationReport)
         return wrongState(ctx);
     FiscalArchive& archive = d.archive(); // the storage's history before its state changes
-    // A registration needs a storage ready for it (a registered one takes a re-registration);
-    // a re-registration one in fiscal mode.
-    if (!reregistration && d.fsLifeState != 1)
-        return wrongState(ctx);
-    if (reregistration && d.fsLifeState != 3)
+    // The phase was checked when the report was begun, by its kind: a re-registration report is
+    // built for a registered storage and, on the new table layout, for a new one replacing it. A
+    // registration report registers a storage that is not registered yet.
+    if (!reregistration && d.fsLifeState != fnphase::kReady)
         return wrongState(ctx);
     // A report names the register's registration number and at least one tax system it applies;
     // the storage refuses one without them and keeps the report begun.
@@ -167,7 +171,7 @@ int32_t buildReport(CallContext& ctx, bool reregistration)
     report.innOfd = std::get<QString>(fsTableCell(d, 12, QString()));
     report.tags = d.storageDocument.finish();
     const FiscalDocument& kept = archive.append(std::move(report));
-    d.fsLifeState = 3;
+    d.fsLifeState = fnphase::kFiscalMode;
 
     // The register keeps what it registered in its fiscal-storage table.
     const int table = fsTableNumber(d);

@@ -165,7 +165,7 @@ TEST_P(FNSendTagTarget, RecordsIntoTheOpenDocument)
 {
     const SendTagCase& c = GetParam();
     if (c.into == SendTagCase::Into::Registration) {
-        drv().setReportTypeInt(0);
+        drv().setReportTypeInt(2); // a re-registration: the shipped storage is in fiscal mode
         ASSERT_EQ(drv().FNBeginRegistrationReport(), 0);
     } else if (c.into == SendTagCase::Into::Receipt) {
         emu::EmulatorControl::withDevice([](emu::EmulatedDevice& d) {

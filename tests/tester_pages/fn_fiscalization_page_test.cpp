@@ -6,6 +6,7 @@
 
 #include "platform/emulator/area_fiscal_status.h"
 #include "platform/emulator/area_fiscal_storage.h"
+#include "tests/support/storage_phase_cases.h"
 #include "tester/pages/fiscal-storage/fmu_fn_fiscalization.h"
 #include "tester/reason_codes_dialog.h"
 
@@ -317,6 +318,63 @@ TEST_F(FiscalizationPageTest, AReportWithoutNumberOrTaxSystemIsRefusedAndChanges
     }
 }
 
+// The storage's phase decides whether it begins a report, by the report's kind: a registration
+// and a replacement of the storage need a storage ready for fiscalisation, a re-registration
+// without replacement one in fiscal mode, whatever the table layout. A refused begin shows the
+// storage's code and begins nothing, so the register sells on; a begin the storage takes leaves
+// the report begun, and the report of the road (the one the wizard builds) is then made.
+TEST_F(FiscalizationPageTest, BeginningAReportFollowsTheStoragePhase)
+{
+    using testsupport::BuiltReport;
+    for (const testsupport::StoragePhaseCase& c : testsupport::kStoragePhaseCases) {
+        SCOPED_TRACE(c.name);
+        EmulatorControl::reset();
+        EmulatorControl::presetModelParam(28, c.newLayout);
+        uint32_t last = 0;
+        device([&](emu::EmulatedDevice& d) {
+            d.fsLifeState = c.lifeState;
+            last = d.archive().lastNumber();
+        });
+        Page* p = page();
+        p->cbReportTypeInt->setCurrentIndex(c.work);
+        p->btnFNBeginRegistrationReport->click();
+        if (c.report == BuiltReport::Refused) {
+            EXPECT_EQ(panel(), QStringLiteral("(2) Данная команда требует другого состояния ФН"));
+            device([&](emu::EmulatedDevice& d) {
+                EXPECT_FALSE(d.storageDocument.isOpen()) << "nothing begun";
+                EXPECT_EQ(d.fsLifeState, c.lifeState);
+                EXPECT_EQ(d.archive().lastNumber(), last);
+            });
+            if (c.lifeState == 3) {
+                // A registered register sells on after the refusal.
+                kelvane::Kelvane k;
+                ASSERT_EQ(k.OpenSession(), 0) << k.ResultCodeDescription().toStdString();
+                k.setPrice(kelvane::Currency::fromRaw(100000));
+                k.setQuantity(1.0);
+                k.setStringForPrinting(QStringLiteral("ХЛЕБ"));
+                ASSERT_EQ(k.Sale(), 0) << k.ResultCodeDescription().toStdString();
+                k.setSumm1(kelvane::Currency::fromRaw(100000));
+                k.setStringForPrinting(QString());
+                EXPECT_EQ(k.CloseCheck(), 0) << k.ResultCodeDescription().toStdString();
+                EXPECT_EQ(lastDocument().type, emu::doctype::kReceipt);
+            }
+            continue;
+        }
+        EXPECT_EQ(panel(), panelText(0));
+        device([](emu::EmulatedDevice& d) {
+            EXPECT_EQ(d.storageDocument.kind(), emu::fncurrent::kRegistrationReport) << "begun";
+        });
+        fillReportData();
+        const bool rereg = c.report == BuiltReport::Reregistration;
+        const QStringList m =
+            run(rereg ? &Page::btnFNBuildReregistrationReport : &Page::btnFNBuildRegistrationReport);
+        EXPECT_EQ(m.value(2), QStringLiteral(" Номер ФД                : %1").arg(last + 1));
+        EXPECT_EQ(panel(), panelText(0));
+        EXPECT_EQ(lastDocument().type, rereg ? emu::doctype::kReregistration : emu::doctype::kRegistration);
+        device([](emu::EmulatedDevice& d) { EXPECT_EQ(d.fsLifeState, 3) << "registered"; });
+    }
+}
+
 TEST_F(FiscalizationPageTest, WrongInnLengthSendsNothing)
 {
     // The INN typed under one type, then the type chosen: the text stays as typed, whole, and
@@ -493,6 +551,7 @@ TEST_F(FiscalizationPageTest, ExtendedModeAndReasonsGoToTheStorageTableByModelAn
         p->chkWorkModeEx[4]->setChecked(true);
         p->edtReasonCodeEx->setText("2147483649");
         fillReportData();
+        p->cbReportTypeInt->setCurrentIndex(2); // a re-registration of the registered storage
         p->btnFNBeginRegistrationReport->click();
         p->btnFNBuildReregistrationReport->click();
         EXPECT_EQ(panel(), panelText(0));

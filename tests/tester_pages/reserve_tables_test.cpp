@@ -68,6 +68,7 @@ TEST_F(ReserveTablesTest, ReregistrationReadsTheFfdVersionFromTable17OfTheNewLay
     device([](emu::EmulatedDevice& d) { d.fsLifeState = 3; });
     page->edtKKTRegistrationNumber->setText(QStringLiteral("0000000001012345"));
     page->chbTax0->click();
+    page->cbReportTypeInt->setCurrentIndex(2); // a re-registration of the registered storage
     page->btnFNBeginRegistrationReport->click();
     page->btnFNBuildReregistrationReport->click();
     EXPECT_EQ(panel(), panelText(0));

@@ -5,6 +5,7 @@
 #include "common/errors.h"
 #include "platform/emulator/area_fiscal_status.h"
 #include "platform/emulator/emulator_codes.h"
+#include "tests/support/storage_phase_cases.h"
 #include "wizard/wizard_driver.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,7 @@ TEST_F(DriverHelpersTest, FfdVersionOnTheNewLayout)
 
 TEST_F(DriverHelpersTest, BusyAnswersAreRetriedFiveCallsAtMost)
 {
+    d().setReportTypeInt(2); // a re-registration: the shipped storage is in fiscal mode
     EmulatorControl::forceResults(Method::FNBeginRegistrationReport, {80, 75, 80, 80});
     EXPECT_NO_THROW(RetryBeginRegistrationReport());
     EXPECT_EQ(callCount(Method::FNBeginRegistrationReport), 5);
@@ -192,6 +194,7 @@ TEST_F(DriverHelpersTest, BusyAnswersAreRetriedFiveCallsAtMost)
 
 TEST_F(DriverHelpersTest, TagsGoIntoTheOpenDocument)
 {
+    d().setReportTypeInt(2); // a re-registration: the shipped storage is in fiscal mode
     RetryBeginRegistrationReport();
     SendTagString(1203, QStringLiteral("500100732259"));
     SendTagByte(1057, 4);
@@ -361,7 +364,7 @@ TEST_P(RegisterKktReregTest, ReportKindReasonsAndCode)
     const auto& c = GetParam();
     c.newLayout ? presetNewLayout() : presetOldLayout();
     EmulatorControl::clearJournal();
-    storagePhase(c.build == std::string("reg") ? 1 : 3);
+    storagePhase(c.newFN ? 1 : 3); // a replacement registers the new storage
     TRegParams p = sampleParams();
     p.FirstTime = false;
     p.NewFN = c.newFN;
@@ -393,20 +396,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegisterKktReregTest,
                                            ReregCase{true, true, 4, "rereg", true, 1, 1}, // replacement, new layout
                                            ReregCase{true, false, 3, "rereg", true, 3, 2}));
 
-// A storage whose phase does not take the report the work needs: the storage's refusal comes
-// before the first write, so the register's tables keep the old registration's data.
-struct PhaseCase {
-    bool firstTime;
-    bool newFN;
-    bool newLayout;
-    int lifeState;
-};
+// The storage phase each work needs, on either layout: a refused work is refused before the
+// first write, so the register's tables keep the old registration's data and no report is
+// begun; a work the storage takes builds the report of its road and registers the storage.
+class RegisterKktPhaseTest : public RegisterKktTest,
+                             public ::testing::WithParamInterface<testsupport::StoragePhaseCase> {};
 
-class RegisterKktPhaseTest : public RegisterKktTest, public ::testing::WithParamInterface<PhaseCase> {};
-
-TEST_P(RegisterKktPhaseTest, AStorageInAnotherPhaseRefusesBeforeAnyWrite)
+TEST_P(RegisterKktPhaseTest, TheStoragePhaseDecidesBeforeAnyWrite)
 {
+    using testsupport::BuiltReport;
     const auto& c = GetParam();
+    SCOPED_TRACE(c.name);
     c.newLayout ? presetNewLayout() : presetOldLayout();
     storagePhase(c.lifeState);
     const QString user = ReadTableStr(18, 1, 7);
@@ -414,34 +414,79 @@ TEST_P(RegisterKktPhaseTest, AStorageInAnotherPhaseRefusesBeforeAnyWrite)
     const int ffd = c.newLayout ? ReadTableInt(10, 1, 29) : ReadTableInt(17, 1, 17);
     EmulatorControl::clearJournal();
     TRegParams p = sampleParams();
-    p.FirstTime = c.firstTime;
-    p.NewFN = c.newFN;
+    p.FirstTime = c.work == 0;
+    p.NewFN = c.work == 1;
     p.FFD = 4;
     p.ReasonCodesEx = 1;
+    p.User = QStringLiteral("ООО \"Новое имя\"");
 
-    EXPECT_EQ(errorOf([&] { RegisterKKT(p); }),
-              QStringLiteral("Ошибка 2, Данная команда требует другого состояния ФН"));
-    EXPECT_EQ(callCount(Method::WriteTable), 0) << calls().join(u',').toStdString();
-    EXPECT_EQ(callCount(Method::FNBeginRegistrationReport), 0);
-    EXPECT_EQ(ReadTableStr(18, 1, 7), user);
-    EXPECT_EQ(ReadTableStr(18, 1, 9), address);
-    EXPECT_EQ(c.newLayout ? ReadTableInt(10, 1, 29) : ReadTableInt(17, 1, 17), ffd);
+    const QString error = errorOf([&] { RegisterKKT(p); });
+    if (c.report == BuiltReport::Refused) {
+        EXPECT_EQ(error, QStringLiteral("Ошибка 2, Данная команда требует другого состояния ФН"));
+        EXPECT_EQ(callCount(Method::WriteTable), 0) << calls().join(u',').toStdString();
+        EXPECT_EQ(callCount(Method::FNBeginRegistrationReport), 0);
+        EXPECT_EQ(ReadTableStr(18, 1, 7), user);
+        EXPECT_EQ(ReadTableStr(18, 1, 9), address);
+        EXPECT_EQ(c.newLayout ? ReadTableInt(10, 1, 29) : ReadTableInt(17, 1, 17), ffd);
+        EmulatorControl::withDevice([&](emu::EmulatedDevice& dev) {
+            EXPECT_EQ(dev.fsLifeState, c.lifeState);
+            EXPECT_EQ(dev.state<emu::FiscalStatusState>().currentDocument, 0);
+        });
+        return;
+    }
+    EXPECT_EQ(error, QString());
+    EXPECT_EQ(writtenBefore(Method::FNBeginRegistrationReport, Prop::ReportTypeInt), DriverVariant(int32_t(c.work)));
+    const bool rereg = c.report == BuiltReport::Reregistration;
+    EXPECT_EQ(callCount(Method::FNBuildRegistrationReport), rereg ? 0 : 1);
+    EXPECT_EQ(callCount(Method::FNBuildReregistrationReport), rereg ? 1 : 0);
+    EXPECT_EQ(callCount(Method::FNCancelDocument), 0);
+    EXPECT_EQ(ReadTableStr(18, 1, 7), p.User);
     EmulatorControl::withDevice([&](emu::EmulatedDevice& dev) {
-        EXPECT_EQ(dev.fsLifeState, c.lifeState);
-        EXPECT_EQ(dev.state<emu::FiscalStatusState>().currentDocument, 0);
+        EXPECT_EQ(dev.fsLifeState, 3) << "registered";
+        EXPECT_EQ(dev.archive().documents().rbegin()->second.type,
+                  rereg ? emu::doctype::kReregistration : emu::doctype::kRegistration);
+        EXPECT_EQ(dev.state<emu::FiscalStatusState>().registeredRnm, p.RNM);
     });
 }
 
-// A registration report needs a storage ready for fiscalisation (1); a re-registration report,
-// also the one for a new storage on the new layout, a storage in fiscal mode (3).
-INSTANTIATE_TEST_SUITE_P(Cases, RegisterKktPhaseTest,
-                         ::testing::Values(PhaseCase{true, false, false, 3}, // registered already
-                                           PhaseCase{true, false, true, 3},
-                                           PhaseCase{true, false, false, 7},  // archive closed
-                                           PhaseCase{false, false, false, 1}, // never registered
-                                           PhaseCase{false, false, true, 1}, PhaseCase{false, false, false, 7},
-                                           PhaseCase{false, true, false, 3}, // the old storage still in
-                                           PhaseCase{false, true, true, 1}, PhaseCase{false, true, true, 15}));
+INSTANTIATE_TEST_SUITE_P(Cases, RegisterKktPhaseTest, ::testing::ValuesIn(testsupport::kStoragePhaseCases));
+
+// What the storage would refuse for want of data in the record is refused before the first write
+// too, in the storage's words.
+TEST_F(RegisterKktTest, ARecordWithoutNumberOrTaxSystemIsRefusedBeforeAnyWrite)
+{
+    struct Case {
+        const char* name;
+        QString rnm;
+        uint8_t tax;
+        QString error;
+    };
+    const Case cases[] = {
+        {"no registration number", QString(), 1, QStringLiteral("Ошибка 114, Не задан регистрационный номер ККТ")},
+        {"blanks for the number", QStringLiteral("   "), 1,
+         QStringLiteral("Ошибка 114, Не задан регистрационный номер ККТ")},
+        {"no tax system", QStringLiteral("0000000001012345"), 0,
+         QStringLiteral("Ошибка 114, Не задана система налогообложения")},
+        {"only bits beyond the tax systems", QStringLiteral("0000000001012345"), 0xC0,
+         QStringLiteral("Ошибка 114, Не задана система налогообложения")},
+    };
+    presetOldLayout();
+    storagePhase(3);
+    const QString user = ReadTableStr(18, 1, 7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmulatorControl::clearJournal();
+        TRegParams p = sampleParams();
+        p.FirstTime = false;
+        p.User = QStringLiteral("ООО \"Новое имя\"");
+        p.RNM = c.rnm;
+        p.TaxSystem = c.tax;
+        EXPECT_EQ(errorOf([&] { RegisterKKT(p); }), c.error);
+        EXPECT_EQ(callCount(Method::WriteTable), 0) << calls().join(u',').toStdString();
+        EXPECT_EQ(callCount(Method::FNBeginRegistrationReport), 0);
+        EXPECT_EQ(ReadTableStr(18, 1, 7), user);
+    }
+}
 
 TEST_F(RegisterKktTest, FailureAfterTheBeginCancelsTheDocument)
 {

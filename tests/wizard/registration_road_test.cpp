@@ -83,13 +83,13 @@ protected:
         DisconnectDriver();
     }
 
-    // The chain's parameter file, in Windows-1251.
-    QString paramFile() const
+    // The chain's parameter file, in Windows-1251; edit may change its lines first.
+    QString paramFile(const std::function<void(QStringList&)>& edit = {}) const
     {
         const QString path = dataDir.filePath(QStringLiteral("params.txt"));
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        const QStringList lines = {
+        QStringList lines = {
             QStringLiteral("наименование пользователя: ООО \"Пятёрочка\""),
             QStringLiteral("Адрес: г. Москва, ул. Ёлочная, 1"),
             QStringLiteral("ИНН пользователя: ") + kUserInn,
@@ -119,6 +119,8 @@ protected:
             QStringLiteral("Сервер ОФД: ") + EmulatorControl::profile().operatorServer,
             QStringLiteral("Порт: 7777"),
         };
+        if (edit)
+            edit(lines);
         f.write(AnsiLines(lines));
         return path;
     }
@@ -561,6 +563,74 @@ TEST_F(RoadTest, X5ReRegistrationAndArchiveClosing)
     next();
     expectShown(pc::TfmSelectWorkType);
     EXPECT_EQ(dialogs.count(Kind::Error), 0) << errors();
+}
+
+// A parameter file whose re-registration the storage would refuse for want of data: a file
+// without a registration number gets to the page before registration, whose Next refuses it in
+// the storage's words; a file without a tax system is refused when it is opened. Either way the
+// wizard writes nothing, begins no report, and the register keeps its name and address.
+TEST_F(RoadTest, AnX5FileTheStorageWouldRefuseWritesNothing)
+{
+    struct Case {
+        const char* name;
+        const char* attribute; // the line of the file changed
+        QString line;          // its new text; empty: the line left out
+        const char* refusedOn;
+        QString error;
+    };
+    const Case cases[] = {
+        {"an empty registration number", "рег. номер ККТ", QStringLiteral("рег. номер ККТ:"),
+         pc::TfmFiscalizationBefore, QStringLiteral("Ошибка 114, Не задан регистрационный номер ККТ")},
+        {"blanks for the number", "рег. номер ККТ", QStringLiteral("рег. номер ККТ:    "),
+         pc::TfmFiscalizationBefore, QStringLiteral("Ошибка 114, Не задан регистрационный номер ККТ")},
+        {"no tax system", "системы налогообложения", QString(), pc::TfmOpenRegParamsX5,
+         QStringLiteral("Не найден атрибут файла: системы налогообложения")},
+        {"an empty tax system", "системы налогообложения", QStringLiteral("системы налогообложения: "),
+         pc::TfmOpenRegParamsX5, QStringLiteral("Некорректное значение атрибута файла\"системы налогообложения\": ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(true);
+        const QStringList before = registrationCells();
+        chooseWork(1, nullptr); // an X5 re-registration goes straight to the X5 pages
+        EmulatorControl::clearJournal();
+        dialogs.clear();
+        expectShown(pc::TfmKKTParamsX5);
+        page<TfmKKTParamsX5>()->edtFactoryCode->setText(QStringLiteral("F-01"));
+        dialogs.answerFiles({dataDir.filePath(QStringLiteral("kkt.txt"))});
+        next();
+        expectShown(pc::TfmOpenRegParamsX5);
+        const QString attribute = QString::fromUtf8(c.attribute);
+        dialogs.answerFiles({paramFile([&](QStringList& lines) {
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                if (lines[i].startsWith(attribute + u':')) {
+                    if (c.line.isEmpty())
+                        lines.removeAt(i);
+                    else
+                        lines[i] = c.line;
+                    return;
+                }
+            ADD_FAILURE() << "no line " << c.attribute;
+        })});
+        next();
+        if (QByteArray(c.refusedOn) == pc::TfmFiscalizationBefore) {
+            expectShown(pc::TfmRegParamsX5);
+            auto* reg = page<TfmRegParamsX5>();
+            reg->edtCashierName->setText(QStringLiteral("Иванов И.И."));
+            reg->edtCashierPosition->setText(QStringLiteral("Кассир"));
+            reg->edtSenderEmail->setText(QStringLiteral("cheki@x5.example"));
+            next();
+            expectShown(pc::TfmFiscalizationBefore);
+            EXPECT_EQ(dialogs.count(Kind::Error), 0) << errors();
+            next();
+        }
+        expectShown(c.refusedOn);
+        EXPECT_EQ(dialogs.texts(Kind::Error), QStringList{c.error});
+        EXPECT_EQ(callCount(Method::WriteTable), 0) << calls().join(u',').toStdString();
+        EXPECT_EQ(callCount(Method::FNBeginRegistrationReport), 0);
+        DisconnectDriver();
+        EXPECT_EQ(registrationCells(), before);
+    }
 }
 
 TEST_F(WizardWindowTest, TheMarkerBesideTheProgramTurnsX5ModeOn)
