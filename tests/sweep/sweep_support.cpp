@@ -418,19 +418,20 @@ QStringList wheelFindings(QWidget* page)
             findings << QStringLiteral("the pointer cannot be put on %1").arg(inputName(input));
             continue;
         }
-        for (int delta : {-120, -120, 120, 120})
+        for (int delta : {-120, -120, 120, 120}) {
             testsupport::turnWheel(window, at, delta);
+            const QStringList after = valuesOf(inputs);
+            for (qsizetype i = 0; i < inputs.size(); ++i)
+                if (after[i] != before[i])
+                    findings << QStringLiteral("the wheel over %1 changed %2 from \"%3\" to \"%4\"")
+                                    .arg(inputName(input), inputs[i] ? inputName(inputs[i]) : QString(), before[i],
+                                         after[i]);
+            before = after;
+        }
         if (QWidget* focused = valueInputOf(QApplication::focusWidget())) {
             findings << QStringLiteral("the wheel over %1 gave %2 the focus").arg(inputName(input), inputName(focused));
             tabOutOfInputs();
         }
-        const QStringList after = valuesOf(inputs);
-        for (qsizetype i = 0; i < inputs.size(); ++i)
-            if (after[i] != before[i])
-                findings << QStringLiteral("the wheel over %1 changed %2 from \"%3\" to \"%4\"")
-                                .arg(inputName(input), inputs[i] ? inputName(inputs[i]) : QString(), before[i],
-                                     after[i]);
-        before = after;
     }
     return findings;
 }

@@ -16,6 +16,7 @@
 #include <QSpinBox>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -41,11 +42,11 @@ protected:
                 area->ensureWidgetVisible(input);
     }
 
-    static QString valueOf(const QWidget* input)
+    static std::string valueOf(const QWidget* input)
     {
         if (const auto* combo = qobject_cast<const QComboBox*>(input))
-            return combo->currentText();
-        return static_cast<const QAbstractSpinBox*>(input)->text();
+            return combo->currentText().toStdString();
+        return static_cast<const QAbstractSpinBox*>(input)->text().toStdString();
     }
 };
 
@@ -65,7 +66,7 @@ TEST_F(WheelTest, AnInputTakesTheWheelOnlyWithTheFocus)
         ASSERT_NE(input, nullptr);
         testsupport::showActive(window_.get());
         ASSERT_FALSE(input->hasFocus());
-        const QString value = valueOf(input);
+        const std::string value = valueOf(input);
         const std::vector<int> top = scrollPositions(input);
 
         // Two notches down with the pointer on the input: the page moves (it is longer than the
