@@ -2,7 +2,8 @@
 // leads there, shown from the first page): the wheel over its inputs, then its push buttons, the
 // driver settings, Next, Back and Home, under every trouble of the sweep; the frame stays
 // consistent (one page shown with its caption, Back off only on the first page, a Next that
-// refuses keeps its page). One test case per page of the wizard's page list, so that a page added there is swept as it lands.
+// refuses keeps its page). One test case per page of the wizard's page list, so that a page
+// added there is swept as it lands.
 #include "tests/sweep/sweep_support.h"
 
 #include "common/guard.h"
