@@ -3,6 +3,7 @@
 #include "common/lang_utils.h"
 #include "common/qt_translations.h"
 #include "common/startup_notices.h"
+#include "common/wheel_routing.h"
 #include "platform/emulator/emulator_control.h"
 #include "tester/app/startup.h"
 
@@ -11,6 +12,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The wheel scrolls the page; a list or a number steps only once the user clicked into it.
+    InstallWheelRouting();
     // Qt's own dialogs and the date, time and number formats in the language chosen in the
     // program's menu (Russian unless English was chosen), whatever the system's locale is.
     ApplyProgramLanguage(GetLanguage());

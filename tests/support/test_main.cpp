@@ -1,5 +1,6 @@
 // Test main: one offscreen Qt application for every test program.
 #include "common/dialogs.h"
+#include "common/wheel_routing.h"
 #include "platform/emulator/tables_dialog.h"
 
 #include <QApplication>
@@ -64,6 +65,8 @@ int main(int argc, char** argv)
         }
     }
     QApplication app(argc, argv);
+    // The wheel goes where it goes in the programs.
+    InstallWheelRouting();
     // Tests pin the locale; pages format numbers with it.
     QLocale::setDefault(QLocale::c());
     UnansweredDialogs unanswered;

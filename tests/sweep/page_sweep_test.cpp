@@ -3,7 +3,8 @@
 // property access failing in the component, the driver object freed and made anew on the
 // print-server page before every press (the buttons gone round twice, so that what a press
 // keeps of the driver object meets the next press), and bad text in every input. Every press, in
-// the window at its first-run size, leaves the page where it was. One test case per page, named
+// the window at its first-run size, leaves the page where it was; the wheel over an input the
+// user has not clicked into changes no value. One test case per page, named
 // after its class, so that a page added to the group table is swept as it lands.
 #include "tests/sweep/sweep_support.h"
 
@@ -174,6 +175,16 @@ TEST_P(PageSweep, EveryButtonUnderEveryTrouble)
     EXPECT_TRUE(sweep::settingsReadable(settingsFile, &why)) << why.toStdString();
     // The window's settings, bad texts and all, are read back by a new window.
     ASSERT_NE(openPage(className), nullptr);
+}
+
+// At the first-run size, the wheel over an input the user has not clicked into changes nothing.
+TEST_P(PageSweep, TheWheelStepsNoInputWithoutTheFocus)
+{
+    sweep::ModalCloser closer;
+    TPage* page = openPage(QString::fromStdString(GetParam()));
+    ASSERT_NE(page, nullptr) << GetParam();
+    for (const QString& f : sweep::wheelFindings(page))
+        ADD_FAILURE() << f.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(GroupTable, PageSweep, ::testing::ValuesIn(pageClasses()),

@@ -2,9 +2,12 @@
 
 #include "platform/emulator/emulator_control.h"
 #include "tester/long_run.h"
+#include "tests/support/wheel.h"
 
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QLineEdit>
@@ -12,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTest>
 #include <QTimer>
 #include <QValidator>
 
@@ -336,6 +340,99 @@ QStringList press(const PressContext& ctx)
     QString why;
     if (!ctx.settingsFile.isEmpty() && !settingsReadable(ctx.settingsFile, &why))
         findings << QStringLiteral("settings file unreadable: ") + why;
+    return findings;
+}
+
+namespace {
+
+// The input the widget is or lies in whose value a wheel steps while it has the focus.
+QWidget* valueInputOf(QWidget* w)
+{
+    for (; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+            (qobject_cast<QAbstractSlider*>(w) && !qobject_cast<QScrollBar*>(w)))
+            return w;
+    return nullptr;
+}
+
+QString valueOf(const QWidget* input)
+{
+    if (const auto* combo = qobject_cast<const QComboBox*>(input))
+        return QStringLiteral("%1. %2").arg(combo->currentIndex()).arg(combo->currentText());
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(input))
+        return spin->text();
+    return QString::number(static_cast<const QAbstractSlider*>(input)->value());
+}
+
+// The value inputs below the page, in walk order.
+QList<QPointer<QWidget>> valueInputs(QWidget* page)
+{
+    QList<QPointer<QWidget>> out;
+    for (QWidget* w : page->findChildren<QWidget*>())
+        if (valueInputOf(w) == w)
+            out << w;
+    return out;
+}
+
+QStringList valuesOf(const QList<QPointer<QWidget>>& inputs)
+{
+    QStringList out;
+    for (const QWidget* input : inputs)
+        out << (input ? valueOf(input) : QStringLiteral("(gone)"));
+    return out;
+}
+
+QString inputName(const QWidget* input)
+{
+    return input->objectName().isEmpty() ? QString::fromLatin1(input->metaObject()->className()) : input->objectName();
+}
+
+// Tab pressed while the focus is in a value input, until it leaves them.
+void tabOutOfInputs()
+{
+    for (int i = 0; i < 1000; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !valueInputOf(focus))
+            return;
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+}
+
+} // namespace
+
+QStringList wheelFindings(QWidget* page)
+{
+    QWidget* window = page->window();
+    settleLayouts();
+    tabOutOfInputs();
+    QStringList findings;
+    const QList<QPointer<QWidget>> inputs = valueInputs(page);
+    QStringList before = valuesOf(inputs);
+    for (QWidget* input : inputs) {
+        if (!input || !input->isVisible())
+            continue;
+        for (QScrollArea* area : scrollAreasRound(input))
+            area->ensureWidgetVisible(input);
+        const QPoint at = testsupport::middleOf(input);
+        if (QWidget* under = testsupport::widgetUnder(window, at); !under || valueInputOf(under) != input) {
+            findings << QStringLiteral("the pointer cannot be put on %1").arg(inputName(input));
+            continue;
+        }
+        for (int delta : {-120, -120, 120, 120}) {
+            testsupport::turnWheel(window, at, delta);
+            const QStringList after = valuesOf(inputs);
+            for (qsizetype i = 0; i < inputs.size(); ++i)
+                if (after[i] != before[i])
+                    findings << QStringLiteral("the wheel over %1 changed %2 from \"%3\" to \"%4\"")
+                                    .arg(inputName(input), inputs[i] ? inputName(inputs[i]) : QString(), before[i],
+                                         after[i]);
+            before = after;
+        }
+        if (QWidget* focused = valueInputOf(QApplication::focusWidget())) {
+            findings << QStringLiteral("the wheel over %1 gave %2 the focus").arg(inputName(input), inputName(focused));
+            tabOutOfInputs();
+        }
+    }
     return findings;
 }
 

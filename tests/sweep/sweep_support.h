@@ -1,7 +1,7 @@
 #pragma once
 // The sweep's pieces shared by the test program's pages and the wizard: the troubles a bench
 // technician meets, bad texts for the inputs, the closer of the programs' own modal windows,
-// bounded waits without sleeping, and the checks every press must pass.
+// bounded waits without sleeping, the checks every press must pass, and the wheel over the inputs.
 
 #include "tests/support/scripted_dialogs.h"
 
@@ -97,6 +97,13 @@ struct PressContext {
 // A main-thread run is stopped through its stop button; a worker is let end or stopped by
 // pressing the button again (or the stop button that came on).
 QStringList press(const PressContext& ctx);
+
+// The wheel over each shown input of the page (list, spin box, date, time, slider) that the user
+// has not clicked into, at the window's size: the focus moved on by Tab while it is in one, each
+// input scrolled into view as the user scrolls to it, then two notches down and two up with the
+// pointer on its middle. Returns the findings: an input whose value changed, one the wheel gave
+// the focus, one the pointer cannot be put on.
+QStringList wheelFindings(QWidget* page);
 
 // The stored settings are an INI file the program can read again.
 bool settingsReadable(const QString& file, QString* why);

@@ -1,8 +1,9 @@
 // Every wizard page, reached on the emulated register's roads (or, where only the user's data
-// leads there, shown from the first page): its push buttons, the driver settings, then Next,
-// Back and Home, under every trouble of the sweep; the frame stays consistent (one page shown
-// with its caption, Back off only on the first page, a Next that refuses keeps its page). One
-// test case per page of the wizard's page list, so that a page added there is swept as it lands.
+// leads there, shown from the first page): the wheel over its inputs, then its push buttons, the
+// driver settings, Next, Back and Home, under every trouble of the sweep; the frame stays
+// consistent (one page shown with its caption, Back off only on the first page, a Next that
+// refuses keeps its page). One test case per page of the wizard's page list, so that a page
+// added there is swept as it lands.
 #include "tests/sweep/sweep_support.h"
 
 #include "common/guard.h"
@@ -10,6 +11,7 @@
 #include "platform/emulator/emulator_control.h"
 #include "platform/serial_ports.h"
 #include "platform/special_folders.h"
+#include "tests/support/page_fixture.h"
 #include "wizard/controller.h"
 #include "wizard/main_window.h"
 #include "wizard/page_list.h"
@@ -312,6 +314,12 @@ TEST_P(WizardSweep, ButtonsNextBackAndHomeUnderEveryTrouble)
         sweep::setCurrentPress(GetParam() + ": on no road, shown from the first page");
         road = Road{false, {}, target};
     }
+    // The wheel over an input the user has not clicked into, in the window active at its
+    // first size, changes nothing.
+    ASSERT_TRUE(follow(*road));
+    testsupport::showActive(window_.get());
+    for (const QString& f : sweep::wheelFindings(shown()))
+        ADD_FAILURE() << GetParam() << ", the wheel: " << f.toStdString();
     const QString file = dataDir_.filePath(QStringLiteral("sweep-input.txt"));
     int presses = 0;
     for (const Trouble& trouble : sweep::troubles()) {

@@ -6,6 +6,7 @@
 
 #include "tester/pages/fiscal-storage/fmu_fn_check_attributes.h"
 #include "tests/support/fiscal_tags.h"
+#include "tests/support/wheel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -17,7 +18,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimeEdit>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <functional>
@@ -407,21 +407,12 @@ TEST_F(FnCheckAttributesPageTest, TheWheelScrollsTheSheetByATenthOfItsDelta)
     QScrollBar* bar = sheet->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 100) << "the page is longer than its sheet";
 
-    // Turns the wheel with the pointer on the middle of the control, delivered as Qt delivers a
-    // wheel from the system: to the innermost widget there, then up its parents while they ignore
-    // it. Returns that innermost widget.
+    // Turns the wheel with the pointer on the middle of the control; returns the innermost widget
+    // there.
     const auto turnOver = [&](QWidget* control, int delta) {
-        const QPoint global = control->mapToGlobal(control->rect().center());
-        QWidget* under = window_->childAt(window_->mapFromGlobal(global));
-        EXPECT_NE(under, nullptr);
-        bool taken = false;
-        for (QWidget* w = under; w && !taken; w = w->isWindow() ? nullptr : w->parentWidget()) {
-            QWheelEvent wheel(w->mapFromGlobal(QPointF(global)), QPointF(global), QPoint(), QPoint(0, delta),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(w, &wheel);
-            taken = wheel.isAccepted();
-        }
-        EXPECT_TRUE(taken);
+        const QPoint global = testsupport::middleOf(control);
+        QWidget* under = testsupport::widgetUnder(window_.get(), global);
+        EXPECT_TRUE(testsupport::turnWheel(window_.get(), global, delta));
         return under;
     };
 

@@ -2,6 +2,7 @@
 #include "common/lang_utils.h"
 #include "common/qt_translations.h"
 #include "common/startup_notices.h"
+#include "common/wheel_routing.h"
 #include "platform/emulator/emulated_serial_ports.h"
 #include "platform/emulator/emulator_control.h"
 #include "wizard/main_window.h"
@@ -11,6 +12,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The wheel scrolls the page; a list or a number steps only once the user clicked into it.
+    InstallWheelRouting();
     // The wizard speaks Russian: Qt's own dialogs and the date, time and number formats too,
     // whatever the system's locale is.
     ApplyProgramLanguage(QStringLiteral("RU"));

@@ -3,13 +3,13 @@
 #include "common/errors.h"
 #include "common/guard.h"
 #include "common/util.h"
+#include "common/wheel_routing.h"
 #include "driver/untdriver.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
 #include "tester/pages/fiscal-storage/field_values.h"
 #include "tester/settings_persistence.h"
 
-#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -17,12 +17,8 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTime>
 #include <QTimeEdit>
-#include <QWheelEvent>
-
-#include <algorithm>
 
 namespace {
 
@@ -200,34 +196,8 @@ TfmFNCheckAttributes::TfmFNCheckAttributes(QWidget* parent) : TPage(parent)
 
     f.onChange(cbCorrectionType, &T::UpdateDocNumber);
     UpdateDocNumber();
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
-}
-
-void TfmFNCheckAttributes::wheelEvent(QWheelEvent* event)
-{
-    // The scroll area the page lies in: its tab sheet.
-    QAbstractScrollArea* area = nullptr;
-    for (QWidget* w = parentWidget(); w && !area; w = w->parentWidget())
-        area = qobject_cast<QAbstractScrollArea*>(w);
-    if (!area) {
-        TPage::wheelEvent(event);
-        return;
-    }
-    QScrollBar* bar = area->verticalScrollBar();
-    bar->setValue(std::clamp(bar->value() - event->angleDelta().y() / 10, 0, bar->maximum()));
-    event->accept();
-}
-
-bool TfmFNCheckAttributes::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (event->type() == QEvent::Wheel && w && w->window() == window()) {
-        auto* wheel = static_cast<QWheelEvent*>(event);
-        wheelEvent(wheel);
-        return wheel->isAccepted();
-    }
-    return TPage::eventFilter(watched, event);
+    // The wheel moves the page by a tenth of its delta.
+    SetWheelScrollDivisor(this, 10);
 }
 
 void TfmFNCheckAttributes::UpdateDocNumber() { edtDocNumber->setEnabled(cbCorrectionType->currentIndex() == 1); }

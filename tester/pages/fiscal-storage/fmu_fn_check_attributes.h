@@ -22,7 +22,6 @@ class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QTimeEdit;
-class QWheelEvent;
 
 namespace fmuFNCheckAttributes {
 
@@ -99,14 +98,6 @@ public:
     QPushButton* btnSendIndustryRequisite = nullptr;
     QPushButton* btnSendIndustryRequisiteOperation = nullptr;
     QPushButton* btnSendCashlessPaymentInfo = nullptr;
-
-protected:
-    // The wheel moves the scroll area the page lies in by a tenth of the wheel's delta (up for a
-    // positive delta), within the scroll range; the wheel is taken.
-    void wheelEvent(QWheelEvent* event) override;
-    // A wheel over any control of the page is the page's: a list or a date under the pointer
-    // keeps its value while the page scrolls (an opened list's own window scrolls itself).
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The checked members of the industry attribute (1262-1265) as tag and text, in order.

@@ -1,0 +1,113 @@
+#include "common/wheel_routing.h"
+
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QVariant>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// The divisor a content widget asked for, kept on the widget.
+constexpr char kWheelDivisor[] = "wheelScrollDivisor";
+
+// An input whose value the wheel steps. A scroll bar is a slider too, but it moves a view.
+bool isValueInput(const QWidget* w)
+{
+    return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           (qobject_cast<const QAbstractSlider*>(w) && !qobject_cast<const QScrollBar*>(w));
+}
+
+// The value input the widget is or lies in (the line edit of a spin box or of an editable list),
+// within its window: an opened list or calendar is a window of its own.
+QWidget* valueInputOf(QWidget* w)
+{
+    for (; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (isValueInput(w))
+            return w;
+    return nullptr;
+}
+
+bool hasFocus(const QWidget* input)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == input || input->isAncestorOf(focus));
+}
+
+// The divisor asked for by the content under the point of the scroll area's viewport (0: none).
+int divisorAt(QWidget* viewport, QPoint at)
+{
+    for (QWidget* w = viewport->childAt(at); w && w != viewport; w = w->parentWidget())
+        if (const int divisor = w->property(kWheelDivisor).toInt(); divisor > 0)
+            return divisor;
+    return 0;
+}
+
+// Moves the area by the wheel's delta divided by the divisor: the vertical bar unless the wheel
+// turns mostly sideways. The wheel is taken when the area moved; otherwise it goes on outwards.
+void scrollBy(QAbstractScrollArea* area, QWheelEvent* wheel, int divisor)
+{
+    const QPoint delta = wheel->angleDelta();
+    const bool vertical = std::abs(delta.y()) >= std::abs(delta.x());
+    QScrollBar* bar = vertical ? area->verticalScrollBar() : area->horizontalScrollBar();
+    const int before = bar->value();
+    bar->setValue(std::clamp(before - (vertical ? delta.y() : delta.x()) / divisor, bar->minimum(), bar->maximum()));
+    wheel->setAccepted(bar->value() != before);
+}
+
+class WheelRouting : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (!receiver->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(receiver);
+        if (event->type() == QEvent::Polish) {
+            // Qt gives a list or spin box the focus on the first notch over it, so that the
+            // second would step it: these take the focus by click and Tab only.
+            if (isValueInput(w) && (w->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+                w->setFocusPolicy(Qt::StrongFocus);
+            return false;
+        }
+        if (event->type() != QEvent::Wheel)
+            return false;
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (const QWidget* input = valueInputOf(w); input && !hasFocus(input)) {
+            wheel->ignore(); // on to the parent, as a widget that does not take the wheel
+            return true;
+        }
+        auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget());
+        if (area && area->viewport() == w) {
+            if (const int divisor = divisorAt(w, wheel->position().toPoint())) {
+                scrollBy(area, wheel, divisor);
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void InstallWheelRouting()
+{
+    static QPointer<WheelRouting> routing;
+    if (routing || !qApp)
+        return;
+    routing = new WheelRouting(qApp);
+    qApp->installEventFilter(routing);
+}
+
+void SetWheelScrollDivisor(QWidget* content, int divisor) { content->setProperty(kWheelDivisor, divisor); }

@@ -1,0 +1,24 @@
+#pragma once
+// The mouse wheel turned by a user: the pointer held still over a point of a window, one delta a
+// turn (a notch is 120, up positive).
+
+#include <QPoint>
+#include <Qt>
+
+class QWidget;
+
+namespace testsupport {
+
+// The innermost widget of the window under the point (global coordinates); none outside it.
+QWidget* widgetUnder(QWidget* window, QPoint global);
+
+// The middle of the part of the widget its window shows, in global coordinates.
+QPoint middleOf(const QWidget* w);
+
+// Turns the wheel with the pointer on the point, as Qt delivers a wheel from the system: first
+// the focus goes to the widget under the pointer, or the nearest of its parents, that takes the
+// focus by wheel; then the wheel goes to the innermost widget under the pointer and up its
+// parents, within the window, while they ignore it. Returns whether a widget took it.
+bool turnWheel(QWidget* window, QPoint global, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+} // namespace testsupport
