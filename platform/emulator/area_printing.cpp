@@ -59,11 +59,11 @@ int32_t feedDocument(CallContext& ctx)
 
 int32_t cutCheck(CallContext& ctx)
 {
-    if (!ctx.device().sensors.receiptRibbonPresent)
-        return codes::kNoReceiptPaper;
+    PaperLine cut;
+    if (const int32_t r = receiptStation(ctx, cut); r != codes::kOk)
+        return r;
     const bool partial = ctx.getBool(Prop::CutType);
     ctx.addRequest({uint8_t(partial ? 1 : 0)});
-    PaperLine cut;
     cut.kind = PaperLine::Kind::Cut;
     cut.text = partial ? QStringLiteral("partial") : QStringLiteral("full");
     ctx.device().print(std::move(cut));

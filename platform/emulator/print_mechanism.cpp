@@ -33,10 +33,10 @@ void PrintMechanism::take(uint64_t lines, Clock::time_point now)
 
 std::optional<std::chrono::microseconds> PrintMechanism::timeLeft(Clock::time_point now) const
 {
-    if (held_)
-        return std::nullopt;
     if (pending(now) == 0)
         return std::chrono::microseconds{0};
+    if (held_)
+        return std::nullopt;
     // Rounded up: once this much has passed, the last line is printed.
     const auto runUs = int64_t((runLines_ * kMicrosecondsPerSecond + uint64_t(linesPerSecond_) - 1) /
                                uint64_t(linesPerSecond_));

@@ -28,7 +28,7 @@ public:
     // Lines taken and not printed yet.
     uint64_t pending(Clock::time_point now = Clock::now()) const;
     bool printing(Clock::time_point now = Clock::now()) const { return pending(now) > 0; }
-    // How long the lines taken still print; none while held.
+    // How long the lines taken still print; none while held with lines to print.
     std::optional<std::chrono::microseconds> timeLeft(Clock::time_point now = Clock::now()) const;
     // Whether a printing command is taken now: the printer is free within kLongestPrinterWait.
     bool takesCommand(Clock::time_point now = Clock::now()) const;
