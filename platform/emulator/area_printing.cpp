@@ -72,7 +72,7 @@ int32_t cutCheck(CallContext& ctx)
 
 // The component polls the register until its printer is done; the caller waits for it after the
 // call (the pace), at most kLongestPrinterWait. A print that lasts longer answers 80 (still
-// printing), and so does a held printer; without paper the wait fails at once.
+// printing), and so does a held printer; without paper the wait fails.
 int32_t waitForPrinting(CallContext& ctx)
 {
     EmulatedDevice& d = ctx.device();
