@@ -2,6 +2,7 @@
 // printing, font metrics (of the fonts in area_fonts.h).
 #include "common/code_pages.h"
 #include "platform/emulator/area_fonts.h"
+#include "platform/emulator/area_receipt_runs.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
@@ -58,25 +59,27 @@ int32_t feedDocument(CallContext& ctx)
 
 int32_t cutCheck(CallContext& ctx)
 {
-    if (!ctx.device().sensors.receiptRibbonPresent)
-        return codes::kNoReceiptPaper;
+    PaperLine cut;
+    if (const int32_t r = receiptStation(ctx, cut); r != codes::kOk)
+        return r;
     const bool partial = ctx.getBool(Prop::CutType);
     ctx.addRequest({uint8_t(partial ? 1 : 0)});
-    PaperLine cut;
     cut.kind = PaperLine::Kind::Cut;
     cut.text = partial ? QStringLiteral("partial") : QStringLiteral("full");
     ctx.device().print(std::move(cut));
     return codes::kOk;
 }
 
-// Printing is immediate in the emulator: waiting ends at once unless the paper is out.
+// The component polls the register until its printer is done; the caller waits for it after the
+// call (the pace), at most kLongestPrinterWait. A print that lasts longer answers 80 (still
+// printing), and so does a held printer; without paper the wait fails.
 int32_t waitForPrinting(CallContext& ctx)
 {
     EmulatedDevice& d = ctx.device();
     const int advanced = d.ecrAdvancedMode();
     if (advanced == 1 || advanced == 2)
         return codes::kNoReceiptPaper;
-    return codes::kOk;
+    return d.printer().takesCommand() ? codes::kOk : codes::kPrinterBusy;
 }
 
 int32_t getFontMetrics(CallContext& ctx)

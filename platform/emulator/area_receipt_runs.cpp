@@ -1,6 +1,7 @@
 // Area: the register under the load of long receipt runs (area_receipt_runs.h). No method of its
 // own: every modelled call passes through runUnderLoad, which refuses the operations that wait for
-// the printer or the storage while either is busy.
+// the printer or the storage while either is busy (the printer also while its mechanism is still
+// at a long print).
 #include "platform/emulator/area_receipt_runs.h"
 
 #include "platform/emulator/emulated_device.h"
@@ -34,11 +35,14 @@ int32_t runUnderLoad(CallContext& ctx, Handler handler)
     if (!ctx.hasDevice())
         return handler(ctx);
     EmulatedDevice& d = ctx.device();
+    const Method m = ctx.method();
+    // The printer still at a long print (print_mechanism.h).
+    if (waitsForPrinter(m) && !d.printer().takesCommand())
+        return codes::kPrinterBusy;
     RegisterLoadState& load = d.state<RegisterLoadState>();
     if (load.printCalls <= 0 && load.storageCalls <= 0)
         return handler(ctx);
 
-    const Method m = ctx.method();
     if (m == Method::WaitForPrinting)
         load.printerBusy = 0;
     if (waitsForPrinter(m) && load.printerBusy > 0) {

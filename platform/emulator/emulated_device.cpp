@@ -9,7 +9,8 @@ namespace emu {
 
 EmulatedDevice::EmulatedDevice(const EmulatorProfile& profile)
     : documentNumber(state<RegistersState>().operations[RegistersState::kDocumentNumber]), fsPresent(profile.fsPresent),
-      fsSerial(profile.fsSerial), fsLifeState(profile.fsLifeState), profile_(profile)
+      fsSerial(profile.fsSerial), fsLifeState(profile.fsLifeState), profile_(profile),
+      printer_(profile.printLinesPerSecond)
 {
     tablePresets = defaultTableCells();
 }
@@ -143,7 +144,9 @@ int EmulatedDevice::ecrAdvancedMode() const
 {
     if (advancedModeOverride)
         return *advancedModeOverride;
-    return sensors.receiptRibbonPresent ? 0 : 1;
+    if (!sensors.receiptRibbonPresent)
+        return 1;
+    return printer_.printing() ? 5 : 0;
 }
 
 QString EmulatedDevice::modeDescription(int mode)
@@ -234,6 +237,7 @@ void EmulatedDevice::print(PaperLine line)
     headHeatAtMs_ = at;
     paper_.push_back(std::move(line));
     ++printedCount_;
+    printer_.take(1);
     while (paper_.size() > kPaperLimit)
         paper_.pop_front();
 }

@@ -8,6 +8,7 @@
 #include "platform/emulator/area_registers.h"
 #include "platform/emulator/emulator_profile.h"
 #include "platform/emulator/fiscal_model.h"
+#include "platform/emulator/print_mechanism.h"
 #include "platform/emulator/state_slots.h"
 #include "platform/emulator/table_cells.h"
 
@@ -171,8 +172,13 @@ public:
     // --- Paper, oldest first (bounded: the oldest lines go beyond kPaperLimit).
     static constexpr size_t kPaperLimit = 100000;
     const std::deque<PaperLine>& paper() const { return paper_; }
+    // Puts the line on the paper and gives it to the print mechanism.
     void print(PaperLine line);
     void clearPaper() { paper_.clear(); }
+    // The print mechanism working through the lines printed (print_mechanism.h): while it prints,
+    // the sub-mode (ECRAdvancedMode) is 5.
+    PrintMechanism& printer() { return printer_; }
+    const PrintMechanism& printer() const { return printer_; }
     // Lines printed since the register was made (not lowered by the bound or by clearPaper).
     uint64_t printedCount() const { return printedCount_; }
     // Cancels the open receipt through the fiscal model and prints "ЧЕК АННУЛИРОВАН"; refuses
@@ -195,6 +201,7 @@ private:
     qint64 clockOffsetMs_ = 0;
     std::deque<PaperLine> paper_;
     uint64_t printedCount_ = 0;
+    PrintMechanism printer_;
     // The clock as milliseconds since the epoch (now() without the QDateTime).
     qint64 nowMSecs() const;
     // The head's heat above its rest temperature when it was last worked out, and when (the

@@ -474,16 +474,17 @@ std::chrono::microseconds EmulatedKelvane::paceOf(const CallContext& ctx, std::o
 {
     if (!ctx.sent || !linked())
         return std::chrono::microseconds{0};
-    const EmulatorProfile& p = core().profile;
-    std::chrono::microseconds wait = std::chrono::milliseconds(p.exchangeMs);
-    const uint64_t printed = printedBefore ? device_->printedCount() - *printedBefore : 0;
-    if (p.printLinesPerSecond > 0 && printed > 0)
-        wait += std::chrono::microseconds(int64_t(printed) * 1000000 / p.printLinesPerSecond);
+    std::chrono::microseconds wait = std::chrono::milliseconds(core().profile.exchangeMs);
+    const bool printed = printedBefore && device_->printedCount() != *printedBefore;
+    if (printed || ctx.method() == Method::WaitForPrinting)
+        wait += device_->printer().callerWait();
     return wait;
 }
 
 // The register's pace (EmulatorProfile::exchangeMs, printLinesPerSecond): the caller waits
 // after the call, with the emulator's lock released, so other threads' calls go on meanwhile.
+// A call that printed, and the wait for printing, also wait for the printer, at most
+// kLongestPrinterWait: a long print goes on after the call while the register answers others.
 // The wait processes no window messages: a call blocks its thread as the component does, and a
 // long run on the main thread processes them between its calls (LongRun::processEvents).
 template <typename Run>

@@ -81,6 +81,11 @@ public:
     // Presets of the first register.
     static void presetModelParam(int number, const kelvane::DriverVariant& value);
     static void presetTableValue(int table, int row, int field, const kelvane::DriverVariant& value);
+    // The first register's print mechanism stops where it is (true) and prints nothing further
+    // until let go (false) or reset(): the register takes a command, answers and shows itself
+    // printing (ECRAdvancedMode 5), a printing command meanwhile answers 80, and no caller waits
+    // for it.
+    static void holdPrinting(bool on = true);
     // Runs fn on the first register under the emulator's lock.
     static void withDevice(const std::function<void(EmulatedDevice&)>& fn);
 

@@ -238,6 +238,12 @@ void EmulatorControl::withDevice(const std::function<void(EmulatedDevice&)>& fn)
     fn(core().firstDevice());
 }
 
+void EmulatorControl::holdPrinting(bool on)
+{
+    std::lock_guard lock(core().mutex);
+    core().firstDevice().printer().hold(on);
+}
+
 std::vector<JournalEntry> EmulatorControl::journal()
 {
     std::lock_guard lock(core().mutex);

@@ -150,6 +150,51 @@ TEST_F(DriverPrinting, BusyAnswersAreWaitedOutUpToFiveAttempts)
     }
 }
 
+TEST_F(DriverPrinting, ARegisterStillPrintingTheControlTapeIsWaitedOutUpToFiveAttempts)
+{
+    struct Case {
+        const char* what;
+        int pausesUntilDone; // the register ends its print during this pause (0: not within the attempts)
+        bool printed;
+        size_t attempts;
+        size_t pauses;
+    };
+    const std::vector<Case> cases = {
+        {"done during the second pause", 2, true, 3, 2},
+        {"done during the fifth pause: too late", 5, false, 5, 5},
+        {"still printing", 0, false, 5, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        drv().setStringForPrinting(QStringLiteral("лента"));
+        ASSERT_EQ(drv().PrintString(), 0);
+        emu::EmulatorControl::holdPrinting();
+        drv().setOperationType(0);
+        ASSERT_EQ(drv().JournalOperation(), 0);
+        emu::EmulatorControl::clearJournal();
+        emu::EmulatorControl::clearPaper();
+        std::vector<int> pauses;
+        {
+            ScopedPrintSleep sleep([&pauses, &c](int ms) {
+                pauses.push_back(ms);
+                if (int(pauses.size()) == c.pausesUntilDone)
+                    emu::EmulatorControl::holdPrinting(false);
+            });
+            if (c.printed) {
+                EXPECT_NO_THROW(drv().PrintText(QStringLiteral("line"), 1));
+                EXPECT_EQ(emu::EmulatorControl::paperLines(), QStringList{QStringLiteral("line")});
+            } else {
+                EXPECT_THROW(drv().PrintText(QStringLiteral("line"), 1), SilentAbort);
+                EXPECT_TRUE(emu::EmulatorControl::paperLines().isEmpty());
+                EXPECT_EQ(drv().ResultCode(), 80);
+            }
+        }
+        EXPECT_EQ(callsOf(Method::PrintStringWithFont).size(), c.attempts);
+        EXPECT_EQ(pauses, std::vector<int>(c.pauses, 50));
+        emu::EmulatorControl::holdPrinting(false);
+    }
+}
+
 TEST_F(DriverPrinting, AFailingChunkStopsTheTextAfterTheChunksBeforeIt)
 {
     int call = 0;

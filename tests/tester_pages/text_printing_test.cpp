@@ -101,6 +101,33 @@ TEST_F(TextPrinting, HiddenTitleRunPrintsTenTitlesOrStopsAtAFailure)
     EXPECT_EQ(calls(Method::PrintDocumentTitle).size(), 3u);
 }
 
+TEST_F(TextPrinting, WhileTheControlTapeStillPrintsTheRunsStopAtTheirFirstLine)
+{
+    drv().setStringForPrinting(QStringLiteral("лента"));
+    ASSERT_EQ(drv().PrintString(), 0);
+    emu::EmulatorControl::holdPrinting();
+    drv().setOperationType(0);
+    ASSERT_EQ(drv().JournalOperation(), 0);
+    emu::EmulatorControl::clearJournal();
+    emu::EmulatorControl::clearPaper();
+
+    fmuPrintHeader::PrintTitleRepeatedly(drv());
+    EXPECT_EQ(calls(Method::PrintDocumentTitle).size(), 1u);
+    EXPECT_TRUE(calls(Method::WaitForPrinting).empty());
+    EXPECT_EQ(drv().ResultCode(), 80);
+    EXPECT_THROW(fmuPrintText::PrintLines(drv(), {QStringLiteral("один"), QStringLiteral("два")}, {}, {}),
+                 SilentAbort);
+    EXPECT_EQ(calls(Method::PrintStringWithFont).size(), 1u);
+    EXPECT_TRUE(emu::EmulatorControl::paperLines().isEmpty());
+
+    emu::EmulatorControl::holdPrinting(false);
+    emu::EmulatorControl::clearJournal();
+    fmuPrintHeader::PrintTitleRepeatedly(drv());
+    EXPECT_EQ(calls(Method::PrintDocumentTitle).size(), 10u);
+    fmuPrintText::PrintLines(drv(), {QStringLiteral("один"), QStringLiteral("два")}, {}, {});
+    EXPECT_EQ(printedStrings(Method::PrintStringWithFont), (QStringList{QStringLiteral("один"), QStringLiteral("два")}));
+}
+
 TEST_F(TextPrinting, FlagsAreWrittenInTheirOrder)
 {
     PrintFlags f;
