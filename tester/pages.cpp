@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 // ---- TPage ----
 
@@ -120,21 +121,41 @@ void TPages::RemoveItem(TPage* page)
         FList.reset();
 }
 
+// ---- The clock ----
+
+namespace {
+SteadyClock& steadyClock()
+{
+    static SteadyClock clock;
+    return clock;
+}
+} // namespace
+
+void SetSteadyClock(SteadyClock clock) { steadyClock() = std::move(clock); }
+
+std::chrono::steady_clock::time_point SteadyNow()
+{
+    const SteadyClock& clock = steadyClock();
+    return clock ? clock() : std::chrono::steady_clock::now();
+}
+
 // ---- TPageNotifier ----
 
 void TPageNotifier::DoChange(TChangeType value)
 {
     if (value == ctStart) {
         FKept.reset();
-        FStarts.push_back({kelvane::AnsweredCalls(), std::uncaught_exceptions()});
+        FStarts.push_back({kelvane::AnsweredCalls(), std::uncaught_exceptions(), SteadyNow()});
     } else if (FStarts.empty()) {
         FDriverCalled = true;
         FEndsByException = false;
+        FElapsed = std::chrono::milliseconds{0};
     } else {
         const Start start = FStarts.back();
         FStarts.pop_back();
         FDriverCalled = kelvane::AnsweredCalls() != start.calls;
         FEndsByException = std::uncaught_exceptions() > start.uncaughtCount;
+        FElapsed = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyNow() - start.time);
     }
     if (FOnChange)
         FOnChange(this, value);
