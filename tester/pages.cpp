@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <utility>
 
 // ---- TPage ----
@@ -20,7 +21,7 @@ void TPage::EnableButtons(bool value)
     // The notifier goes first; should its subscriber throw, the buttons still change.
     std::exception_ptr failure;
     try {
-        PageNotifier().DoChange(value ? ctStop : ctStart);
+        PageNotifier().DoChange(value ? ctStop : ctStart, this);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -141,21 +142,25 @@ std::chrono::steady_clock::time_point SteadyNow()
 
 // ---- TPageNotifier ----
 
-void TPageNotifier::DoChange(TChangeType value)
+void TPageNotifier::DoChange(TChangeType value, const void* owner)
 {
     if (value == ctStart) {
         FKept.reset();
-        FStarts.push_back({kelvane::AnsweredCalls(), std::uncaught_exceptions(), SteadyNow()});
-    } else if (FStarts.empty()) {
-        FDriverCalled = true;
-        FEndsByException = false;
-        FElapsed = std::chrono::milliseconds{0};
+        FStarts.push_back({owner, kelvane::AnsweredCalls(), std::uncaught_exceptions(), SteadyNow()});
     } else {
-        const Start start = FStarts.back();
-        FStarts.pop_back();
-        FDriverCalled = kelvane::AnsweredCalls() != start.calls;
-        FEndsByException = std::uncaught_exceptions() > start.uncaughtCount;
-        FElapsed = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyNow() - start.time);
+        const auto own = std::find_if(FStarts.rbegin(), FStarts.rend(),
+                                      [owner](const Start& start) { return start.owner == owner; });
+        if (own == FStarts.rend()) {
+            FDriverCalled = true;
+            FEndsByException = false;
+            FElapsed = std::chrono::milliseconds{0};
+        } else {
+            const Start start = *own;
+            FStarts.erase(std::next(own).base());
+            FDriverCalled = kelvane::AnsweredCalls() != start.calls;
+            FEndsByException = std::uncaught_exceptions() > start.uncaughtCount;
+            FElapsed = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyNow() - start.time);
+        }
     }
     if (FOnChange)
         FOnChange(this, value);

@@ -156,13 +156,15 @@ struct TCallResult {
 
 class TPageNotifier {
 public:
-    // Calls the subscriber, if any, synchronously. A start forgets a kept result.
-    void DoChange(TChangeType value);
+    // Calls the subscriber, if any, synchronously. A start forgets a kept result. The owner (the
+    // page whose bracket it is) pairs an end with the owner's own latest start: a worker's
+    // operation may end in the middle of another page's long run.
+    void DoChange(TChangeType value, const void* owner = nullptr);
 
     // For the subscriber at the end of an operation (ctStop): whether a driver call was answered
     // since the operation's start (an end without a start counts as one), and whether the
     // operation ends by an exception. Operations may nest (another page's operation inside a
-    // long run): each end is measured from its own start.
+    // long run) or overlap (a worker's): each end is measured from its own start.
     bool DriverCalled() const { return FDriverCalled; }
     bool EndsByException() const { return FEndsByException; }
     // The time since the operation's own start (SteadyNow), 0 for an end without a start.
@@ -180,6 +182,7 @@ public:
 
 private:
     struct Start {
+        const void* owner;
         uint64_t calls;    // kelvane::AnsweredCalls() at the start
         int uncaughtCount; // std::uncaught_exceptions() at the start
         std::chrono::steady_clock::time_point time;

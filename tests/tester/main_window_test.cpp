@@ -4,6 +4,7 @@
 #include "tests/tester/main_window_fixture.h"
 
 #include "common/errors.h"
+#include "common/notify_thread.h"
 #include "common/util.h"
 #include "common/version_info.h"
 #include "driver/driver_hold.h"
@@ -11,6 +12,8 @@
 #include "tester/about_box.h"
 #include "tester/ex_payments.h"
 #include "tester/long_run.h"
+#include "tester/pages/fiscal-storage/fmu_fn_data.h"
+#include "tester/pages/fiscal-storage/fmu_select_fn_document_range.h"
 #include "tester/pages/payments/fmu_tallimar.h"
 #include "tester/pages/service/connection_test.h"
 #include "tester/pages/service/fmu_connection_test.h"
@@ -284,13 +287,13 @@ TEST_F(MainWindowTest, RefusalsOutsideAPageOperationLeaveThePanel)
         QStringList fields;
         for (QLineEdit* e : {w.edtResult, w.edtInput, w.edtOutput, w.edtTime, w.edtOperator})
             fields << e->text();
-        return fields;
+        return fields.join(QLatin1String(" | ")).toStdString();
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fakePage(0, 0)->btnRun->click();
-        const QStringList before = panel();
-        ASSERT_TRUE(before.first().startsWith(QStringLiteral("(0) ")));
+        const std::string before = panel();
+        ASSERT_EQ(before.rfind("(0) ", 0), 0u) << before;
         const int boxes = dialogs_.messageCount();
         c.refuse();
         EXPECT_EQ(dialogs_.messageCount(), boxes + 1);
@@ -338,7 +341,7 @@ TEST_F(MainWindowTest, ARefusalDuringAnotherPagesWorkerRunShowsOnTheResultLine)
 
     const QStringList errors = dialogs_.texts(ScriptedDialogs::Kind::Error);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(w.edtResult->text(), errors.last());
+    EXPECT_EQ(w.edtResult->text().toStdString(), errors.last().toStdString());
     EXPECT_EQ(w.edtInput->text(), QString());
     EXPECT_EQ(w.edtOutput->text(), QString());
 }
@@ -399,8 +402,54 @@ TEST_F(MainWindowTest, EachOperationsTimeCountsFromItsOwnStart)
         now += 2s;
     };
     runPage->btnRun->click();
-    EXPECT_EQ(otherTime, QStringLiteral("453 мс"));
-    EXPECT_EQ(w.edtTime->text(), QStringLiteral("12453 мс"));
+    EXPECT_EQ(otherTime.toStdString(), "453 мс");
+    EXPECT_EQ(w.edtTime->text().toStdString(), "12453 мс");
+}
+
+// A worker's operation ("Данные": the document list read on a worker) that ends in the middle of
+// another page's long run: each shows its time from its own start.
+TEST_F(MainWindowTest, AWorkersOperationEndingInsideALongRunKeepsItsOwnStart)
+{
+    using namespace std::chrono_literals;
+    TPageGroupTable table = fakeGroupTable();
+    table[1].pages.push_back(TPageEntry{QStringLiteral("Прогон"), pageClass<TimedRunPage>()});
+    table[3].pages.push_back(TPageEntry{QStringLiteral("Данные"), pageClass<TfmFNData>()});
+    TfmMain& w = makeWindow(table);
+    auto* runPage = dynamic_cast<TimedRunPage*>(w.GroupPage(1)->SubPage(0));
+    auto* documents = qobject_cast<TfmFNData*>(w.GroupPage(3)->SubPage(0));
+    ASSERT_NE(runPage, nullptr);
+    ASSERT_NE(documents, nullptr);
+
+    std::chrono::steady_clock::time_point now{};
+    LongRun::setClock([&now] { return now; });
+    struct Restore {
+        RangeDialogRunner runner = setRangeDialogRunner([](TfmSelectFNDocumentRange&) { return true; });
+        ~Restore()
+        {
+            LongRun::setClock({});
+            setRangeDialogRunner(std::move(runner));
+        }
+    } restore;
+    QStringList times; // every time the panel shows
+    QObject::connect(w.edtTime, &QLineEdit::textChanged, [&times](const QString& time) {
+        if (!time.isEmpty())
+            times << time;
+    });
+    documents->btnUpdateDocuments->click();
+    ASSERT_TRUE(documents->InReadingState());
+    // The worker has ended; its end waits among the window's messages.
+    if (documents->ReadingThread())
+        documents->ReadingThread()->wait();
+    now += 1s;
+    runPage->body = [&] {
+        QCoreApplication::processEvents();
+        now += 2s;
+    };
+    runPage->btnRun->click();
+    EXPECT_FALSE(documents->InReadingState());
+    // The storage's status before the reading, the reading, the first document shown at its end,
+    // the run.
+    EXPECT_EQ(times.join(QLatin1String(", ")).toStdString(), "0 мс, 1000 мс, 0 мс, 2000 мс");
 }
 
 TEST_F(MainWindowTest, ADoubleClickNeverRunsAnOperationInsideItself)
