@@ -4,6 +4,7 @@
 #include "common/errors.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QThread>
 
 #include <utility>
@@ -65,10 +66,12 @@ void showException(std::exception_ptr e, QWidget* parent) noexcept
     }
 }
 
-bool runGuarded(const std::function<void()>& fn, QWidget* parent) noexcept
+bool runGuarded(const std::function<void()>& fn, QWidget* parent, QObject* receiver) noexcept
 {
     const bool heard = onMainThread();
     uint64_t entered = 0;
+    // The handler may delete its receiver before it throws.
+    const QPointer<QObject> heardReceiver = heard ? receiver : nullptr;
     try {
         if (heard && listener().enter)
             entered = listener().enter();
@@ -78,7 +81,7 @@ bool runGuarded(const std::function<void()>& fn, QWidget* parent) noexcept
         try {
             const auto handled = heard ? listener().handled : GuardListener{}.handled;
             if (handled)
-                handled(entered, messageOf(std::current_exception()));
+                handled(entered, heardReceiver.data(), messageOf(std::current_exception()));
         } catch (...) {
             // The listener must not keep the message from being shown.
         }

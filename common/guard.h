@@ -26,31 +26,47 @@ void showException(const std::exception& e, QWidget* parent = nullptr) noexcept;
 void showException(std::exception_ptr e, QWidget* parent = nullptr) noexcept;
 
 // Runs the function and handles whatever it throws with showException; never throws. True
-// when the function completed without an exception.
-bool runGuarded(const std::function<void()>& fn, QWidget* parent = nullptr) noexcept;
+// when the function completed without an exception. The receiver is the object whose slot runs
+// (none for a plain function); the listener hears of it.
+bool runGuarded(const std::function<void()>& fn, QWidget* parent = nullptr, QObject* receiver = nullptr) noexcept;
 
 // Told of the runs of runGuarded on the main thread: enter at the start of each, and for every
 // exception the guard handles, before its box, handled with what enter gave at the start of that
-// run and the exception's message (empty for SilentAbort). One listener (the test program's
-// result panel); an empty one removes it. Returns the previous one.
+// run, the run's receiver (null when it had none or is gone) and the exception's message (empty
+// for SilentAbort). One listener (the test program's result panel); an empty one removes it.
+// Returns the previous one.
 struct GuardListener {
     std::function<uint64_t()> enter;
-    std::function<void(uint64_t entered, const QString& message)> handled;
+    std::function<void(uint64_t entered, QObject* receiver, const QString& message)> handled;
 };
 GuardListener setGuardListener(GuardListener listener);
+
+// The receiver of a guarded member as the listener hears of it: the object, when it is one.
+template <class R>
+QObject* guardedReceiver(R* receiver)
+{
+    if constexpr (std::is_base_of_v<QObject, R>)
+        return receiver;
+    else
+        return nullptr;
+}
 
 // A callable for QObject::connect that runs the member function through runGuarded. It takes
 // exactly the member's parameters, so it fits any signal that carries at least those.
 template <class R, class C, class Ret, class... A>
 auto guarded(R* receiver, Ret (C::*method)(A...))
 {
-    return [receiver, method](A... args) { runGuarded([&] { (receiver->*method)(std::forward<A>(args)...); }); };
+    return [receiver, method](A... args) {
+        runGuarded([&] { (receiver->*method)(std::forward<A>(args)...); }, nullptr, guardedReceiver(receiver));
+    };
 }
 
 template <class R, class C, class Ret, class... A>
 auto guarded(R* receiver, Ret (C::*method)(A...) const)
 {
-    return [receiver, method](A... args) { runGuarded([&] { (receiver->*method)(std::forward<A>(args)...); }); };
+    return [receiver, method](A... args) {
+        runGuarded([&] { (receiver->*method)(std::forward<A>(args)...); }, nullptr, guardedReceiver(receiver));
+    };
 }
 
 // Any other callable (a lambda) through the guard; the signal's arguments are passed on, as

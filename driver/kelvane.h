@@ -14,12 +14,16 @@ namespace kelvane {
 
 namespace detail {
 inline std::atomic<uint64_t> answeredCalls{0};
-}
+inline thread_local uint64_t threadAnsweredCalls = 0;
+} // namespace detail
 
 // The number of method calls answered so far through every driver object of the program, on any
 // thread (a call that failed in the component, with an exception, is not counted): whether an
 // operation called the driver at all.
 inline uint64_t AnsweredCalls() { return detail::answeredCalls.load(std::memory_order_relaxed); }
+// The same count of the calls made on the calling thread alone: whether a handler called the
+// driver itself, whatever a worker thread calls meanwhile.
+inline uint64_t ThreadAnsweredCalls() { return detail::threadAnsweredCalls; }
 
 class Kelvane {
 public:
@@ -93,8 +97,12 @@ public:
     // clang-format on
 
 private:
-    // Counts a call answered (AnsweredCalls) and passes its result on.
-    static void answered() { detail::answeredCalls.fetch_add(1, std::memory_order_relaxed); }
+    // Counts a call answered (AnsweredCalls, ThreadAnsweredCalls) and passes its result on.
+    static void answered()
+    {
+        detail::answeredCalls.fetch_add(1, std::memory_order_relaxed);
+        ++detail::threadAnsweredCalls;
+    }
     template <class T>
     static T answered(T&& result)
     {

@@ -22,11 +22,10 @@ namespace {
 // The run on the main thread, if any.
 const LongRun* activeRun = nullptr;
 
-LongRun::Clock paceClock;
 // When processEvents last processed the window messages (none: at the next call).
 std::optional<std::chrono::steady_clock::time_point> lastProcessed;
 
-std::chrono::steady_clock::time_point paceNow() { return paceClock ? paceClock() : std::chrono::steady_clock::now(); }
+std::chrono::steady_clock::time_point paceNow() { return SteadyNow(); }
 
 // The run's memo follows its text at the run's pace: between two processings of the window
 // messages its layout tells the view nothing, since a shown view would measure its last lines
@@ -145,7 +144,7 @@ void LongRun::processEvents()
 
 void LongRun::setClock(Clock clock)
 {
-    paceClock = std::move(clock);
+    SetSteadyClock(std::move(clock));
     lastProcessed.reset();
 }
 

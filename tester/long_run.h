@@ -93,8 +93,8 @@ public:
     // processed them).
     static void processEvents();
     static constexpr std::chrono::milliseconds kPace{30};
-    // The clock the pace is measured on; an empty one restores the steady clock (tests drive
-    // the pace with a clock of their own).
+    // The clock the pace is measured on, which also times the operations (SetSteadyClock); an
+    // empty one restores the steady clock (tests drive the pace with a clock of their own).
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
     static void setClock(Clock clock);
     // processEvents, then checkStop.

@@ -461,8 +461,15 @@ void TfmMain::FormCreate(const TPageGroupTable& groups)
         FPages = std::make_unique<TPages>();
         subscriber = this;
         PageNotifier().setOnChange([this](TPageNotifier* sender, TChangeType change) { PagesChanged(sender, change); });
-        setGuardListener({[] { return kelvane::AnsweredCalls(); },
-                          [this](uint64_t entered, const QString& message) { ShowRefusal(entered, message); }});
+        setGuardListener({[this] {
+                              // A refusal the last operation left to a handler that never took it
+                              // is no refusal of this one.
+                              FRefusalPending = false;
+                              return kelvane::ThreadAnsweredCalls();
+                          },
+                          [this](uint64_t entered, QObject* receiver, const QString& message) {
+                              ShowRefusal(entered, qobject_cast<TPage*>(receiver) != nullptr, message);
+                          }});
         setDriverCreatedHook([this](TDriver& d) { PasswordToNewDriver(d); });
         CreatePages(groups);
         InitializePages();
@@ -692,7 +699,6 @@ void TfmMain::PagesChanged(TPageNotifier* sender, TChangeType change)
     try {
         if (change == ctStart) {
             FRefusalPending = false;
-            FTickCount.start();
             for (QLineEdit* e : {edtInput, edtOutput, edtResult, edtTime, edtOperator})
                 e->clear();
             // Paint the emptied panel before the driver call. User input stays queued, so a
@@ -701,7 +707,7 @@ void TfmMain::PagesChanged(TPageNotifier* sender, TChangeType change)
             const InputDeferral deferral;
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         } else {
-            const quint32 elapsed = FTickCount.isValid() ? quint32(FTickCount.elapsed()) : 0u;
+            const qint64 elapsed = sender ? qint64(sender->Elapsed().count()) : 0;
             const QString time = QString::number(elapsed) + QLatin1Char(' ') + GetRes("мс");
             // The answer the operation kept for the panel, else the driver's last one.
             const std::optional<TCallResult> kept = sender ? sender->TakeKeptResult() : std::nullopt;
@@ -728,6 +734,9 @@ void TfmMain::PagesChanged(TPageNotifier* sender, TChangeType change)
                 e->setCursorPosition(0);
             edtTime->setText(time);
             edtOperator->setText(QString::number(d.OperatorNumber()));
+            // A refusal that ends the operation after answers of success takes the result line
+            // (ShowRefusal): the panel must not read as a success behind its box.
+            FRefusalPending = sender && sender->EndsByException() && code == 0;
             UpdateCaption();
         }
     } catch (...) {
@@ -735,15 +744,20 @@ void TfmMain::PagesChanged(TPageNotifier* sender, TChangeType change)
     }
 }
 
-void TfmMain::ShowRefusal(uint64_t callsAtStart, const QString& message)
+void TfmMain::ShowRefusal(uint64_t callsAtStart, bool pageHandler, const QString& message)
 {
-    const bool inOperation = std::exchange(FRefusalPending, false);
-    if (message.isEmpty() || kelvane::AnsweredCalls() != callsAtStart)
+    const bool endsOperation = std::exchange(FRefusalPending, false);
+    if (message.isEmpty())
         return;
-    // A refusal before the operation's bracket: nothing of the earlier operation stays.
-    if (!inOperation)
-        for (QLineEdit* e : {edtInput, edtOutput, edtTime, edtOperator})
-            e->clear();
+    // Else only a page's handler that refused before its bracket, having called the driver not at
+    // all itself, shows its refusal; any other refusal is its message box alone.
+    if (!endsOperation && (!pageHandler || kelvane::ThreadAnsweredCalls() != callsAtStart))
+        return;
+    for (QLineEdit* e : {edtInput, edtOutput, edtOperator})
+        e->clear();
+    // A refusal before the bracket: nothing of the earlier operation stays, its time neither.
+    if (!endsOperation)
+        edtTime->clear();
     edtResult->setText(message);
     edtResult->setCursorPosition(0);
 }

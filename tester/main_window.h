@@ -9,7 +9,6 @@
 #include "tester/base_form.h"
 #include "tester/pages.h"
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMargins>
 #include <QRect>
@@ -97,10 +96,12 @@ public:
     void SetTab(int index);
     void PagesChanged(TPageNotifier* sender, TChangeType change);
     // The guard's report of an exception that ended a handler (callsAtStart: the driver calls
-    // answered when the handler began). A refusal with a message from a handler that called no
-    // driver method is the result line, the other fields empty (the time of an operation whose
-    // bracket it ended stays); anything else leaves the panel as the operation's end left it.
-    void ShowRefusal(uint64_t callsAtStart, const QString& message);
+    // answered on this thread when the handler began; pageHandler: the handler is a page's). A
+    // refusal with a message is the result line, the other fields empty (the time of the operation
+    // it ended stays) when it ends a page operation that called no driver method or whose last
+    // answer was a success, or when a page's handler that called no driver method refuses before
+    // its bracket. Anything else leaves the panel as it is: only page operations change it.
+    void ShowRefusal(uint64_t callsAtStart, bool pageHandler, const QString& message);
     void LoadParams();
     void SaveParams();
     // Keeps the whole window, frame and title bar included, on the available area of its
@@ -166,12 +167,11 @@ private:
     TPage* FPage = nullptr;
 
     std::unique_ptr<TPages> FPages;
-    QElapsedTimer FTickCount;
     std::vector<TfmTabbedPage*> FGroups;
     QObject* FSiteKeeper = nullptr; // keeps the page site as tall as the tallest group needs
     // No stored place: the first show centres the window for the size it is shown at.
     bool FCentreOnShow = true;
-    // The last operation called no driver method and ended by an exception, whose message the
-    // guard brings (ShowRefusal).
+    // The last operation ended by an exception, having called no driver method or with a success
+    // as its last answer: the message the guard brings is the result line (ShowRefusal).
     bool FRefusalPending = false;
 };

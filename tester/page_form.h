@@ -217,7 +217,7 @@ private:
     template <class C, class R>
     std::function<void()> guardedSlot(R (C::*handler)())
     {
-        return [page = receiver<C>(), handler] { runGuarded([&] { (page->*handler)(); }); };
+        return [page = receiver<C>(), handler] { runGuarded([&] { (page->*handler)(); }, nullptr, page); };
     }
 
     // The control with its name and hint.

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
+#include <utility>
 
 // ---- TPage ----
 
@@ -19,7 +21,7 @@ void TPage::EnableButtons(bool value)
     // The notifier goes first; should its subscriber throw, the buttons still change.
     std::exception_ptr failure;
     try {
-        PageNotifier().DoChange(value ? ctStop : ctStart);
+        PageNotifier().DoChange(value ? ctStop : ctStart, this);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -120,21 +122,45 @@ void TPages::RemoveItem(TPage* page)
         FList.reset();
 }
 
+// ---- The clock ----
+
+namespace {
+SteadyClock& steadyClock()
+{
+    static SteadyClock clock;
+    return clock;
+}
+} // namespace
+
+void SetSteadyClock(SteadyClock clock) { steadyClock() = std::move(clock); }
+
+std::chrono::steady_clock::time_point SteadyNow()
+{
+    const SteadyClock& clock = steadyClock();
+    return clock ? clock() : std::chrono::steady_clock::now();
+}
+
 // ---- TPageNotifier ----
 
-void TPageNotifier::DoChange(TChangeType value)
+void TPageNotifier::DoChange(TChangeType value, const void* owner)
 {
     if (value == ctStart) {
         FKept.reset();
-        FStarts.push_back({kelvane::AnsweredCalls(), std::uncaught_exceptions()});
-    } else if (FStarts.empty()) {
-        FDriverCalled = true;
-        FEndsByException = false;
+        FStarts.push_back({owner, kelvane::AnsweredCalls(), std::uncaught_exceptions(), SteadyNow()});
     } else {
-        const Start start = FStarts.back();
-        FStarts.pop_back();
-        FDriverCalled = kelvane::AnsweredCalls() != start.calls;
-        FEndsByException = std::uncaught_exceptions() > start.uncaughtCount;
+        const auto own = std::find_if(FStarts.rbegin(), FStarts.rend(),
+                                      [owner](const Start& start) { return start.owner == owner; });
+        if (own == FStarts.rend()) {
+            FDriverCalled = true;
+            FEndsByException = false;
+            FElapsed = std::chrono::milliseconds{0};
+        } else {
+            const Start start = *own;
+            FStarts.erase(std::next(own).base());
+            FDriverCalled = kelvane::AnsweredCalls() != start.calls;
+            FEndsByException = std::uncaught_exceptions() > start.uncaughtCount;
+            FElapsed = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyNow() - start.time);
+        }
     }
     if (FOnChange)
         FOnChange(this, value);

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -134,6 +135,12 @@ private:
     std::unique_ptr<std::vector<TPage*>> FList;
 };
 
+// The steady clock of the operations' times and of the long runs' pace; tests give one of their
+// own (an empty one gives back the steady clock).
+using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;
+void SetSteadyClock(SteadyClock clock);
+std::chrono::steady_clock::time_point SteadyNow();
+
 enum TChangeType { ctStart = 0, ctStop = 1 };
 
 class TPageNotifier;
@@ -149,15 +156,19 @@ struct TCallResult {
 
 class TPageNotifier {
 public:
-    // Calls the subscriber, if any, synchronously. A start forgets a kept result.
-    void DoChange(TChangeType value);
+    // Calls the subscriber, if any, synchronously. A start forgets a kept result. The owner (the
+    // page whose bracket it is) pairs an end with the owner's own latest start: a worker's
+    // operation may end in the middle of another page's long run.
+    void DoChange(TChangeType value, const void* owner = nullptr);
 
     // For the subscriber at the end of an operation (ctStop): whether a driver call was answered
     // since the operation's start (an end without a start counts as one), and whether the
     // operation ends by an exception. Operations may nest (another page's operation inside a
-    // long run): each end is measured from its own start.
+    // long run) or overlap (a worker's): each end is measured from its own start.
     bool DriverCalled() const { return FDriverCalled; }
     bool EndsByException() const { return FEndsByException; }
+    // The time since the operation's own start (SteadyNow), 0 for an end without a start.
+    std::chrono::milliseconds Elapsed() const { return FElapsed; }
 
     // One subscriber: a second assignment replaces the first; an empty function unsubscribes.
     void setOnChange(TPageNotifyEvent handler) { FOnChange = std::move(handler); }
@@ -171,8 +182,10 @@ public:
 
 private:
     struct Start {
+        const void* owner;
         uint64_t calls;    // kelvane::AnsweredCalls() at the start
         int uncaughtCount; // std::uncaught_exceptions() at the start
+        std::chrono::steady_clock::time_point time;
     };
 
     TPageNotifyEvent FOnChange;
@@ -180,6 +193,7 @@ private:
     std::vector<Start> FStarts;
     bool FDriverCalled = true;
     bool FEndsByException = false;
+    std::chrono::milliseconds FElapsed{0};
 };
 
 // The one notifier of the program; created on the first call.

@@ -204,7 +204,7 @@ int32_t loadImage(CallContext& ctx)
     const QString fileName = ctx.getString(Prop::FileName);
     QFile file(fileName);
     if (const QString refusal = OpenFileForReading(file, kMaxImageFileSize); !refusal.isEmpty())
-        return ctx.fail(codes::kFileError, refusal);
+        return ctx.refuseUnsent(codes::kFileError, refusal);
     QImageReader reader(&file);
     const int first = ctx.getInt(Prop::LineNumber);
     const QSize size = reader.size();
@@ -251,7 +251,7 @@ int32_t printLine(CallContext& ctx)
     if (print.fromHex) {
         const std::optional<QByteArray> bytes = parseHexBytes(ctx.getString(Prop::LineDataHex));
         if (!bytes)
-            return ctx.fail(codes::kBadParameter, QStringLiteral("Неверные шестнадцатеричные данные линии"));
+            return ctx.refuseUnsent(codes::kBadParameter, QStringLiteral("Неверные шестнадцатеричные данные линии"));
         print.data = *bytes;
     } else {
         print.data = lineData(ctx);

@@ -88,6 +88,12 @@ int32_t CallContext::fail(int32_t code, const QString& description)
     return code;
 }
 
+int32_t CallContext::refuseUnsent(int32_t code, const QString& description)
+{
+    sent = false;
+    return fail(code, description);
+}
+
 QString bytesToHex(const QByteArray& bytes)
 {
     static const char digits[] = "0123456789ABCDEF";

@@ -174,6 +174,9 @@ public:
 
     // A description other than the standard text of the code.
     int32_t fail(int32_t code, const QString& description = {});
+    // A refusal before anything went out to the register (a file that cannot be read, data that
+    // cannot be sent): the call shows no frame, neither its own nor the previous command's.
+    int32_t refuseUnsent(int32_t code, const QString& description);
     const QString& description() const { return description_; }
 
     // A command whose bytes the caller gives whole (the raw exchange): the request already starts

@@ -4,11 +4,22 @@
 #include "tests/tester/main_window_fixture.h"
 
 #include "common/errors.h"
+#include "common/notify_thread.h"
 #include "common/util.h"
 #include "common/version_info.h"
+#include "driver/driver_hold.h"
 #include "driver/recording_backend.h"
 #include "tester/about_box.h"
+#include "tester/ex_payments.h"
+#include "tester/long_run.h"
+#include "tester/pages/fiscal-storage/fmu_fn_data.h"
+#include "tester/pages/fiscal-storage/fmu_select_fn_document_range.h"
+#include "tester/pages/payments/fmu_tallimar.h"
+#include "tester/pages/service/connection_test.h"
+#include "tester/pages/service/fmu_connection_test.h"
 #include "tester/tabbed_page.h"
+#include "tests/support/thread_gate.h"
+#include "tests/tester_pages/worker_page_support.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +37,9 @@
 #include <QSplitterHandle>
 #include <QTabWidget>
 #include <QTest>
+#include <QVBoxLayout>
+
+#include <chrono>
 
 using testsupport::ScriptedDialogs;
 
@@ -244,6 +258,198 @@ TEST_F(MainWindowTest, PanelAfterARefusalThatFollowsACallShowsTheCall)
     EXPECT_EQ(w.edtResult->text(), QStringLiteral("(80) ") + Driver().ResultCodeDescription());
     EXPECT_EQ(w.edtInput->text(), Driver().ECRInput());
     EXPECT_EQ(dialogs_.texts(ScriptedDialogs::Kind::Error), QStringList{QStringLiteral("Неверная сумма")});
+}
+
+// A refusal outside any page operation is its message box alone: the panel keeps the last
+// operation's result, also once the value is corrected.
+TEST_F(MainWindowTest, RefusalsOutsideAPageOperationLeaveThePanel)
+{
+    TfmMain& w = makeWindow();
+    struct Case {
+        const char* name;
+        std::function<void()> refuse;
+        std::function<void()> correct;
+    };
+    const auto typeSum = [&w](const char* text) {
+        TfmExPayments& d = ExPaymentsDialog(&w);
+        d.show();
+        QLineEdit* sum = d.SummEdit(3);
+        sum->selectAll();
+        QTest::keyClicks(sum, QString::fromLatin1(text));
+        d.btnOk->click();
+    };
+    const Case cases[] = {
+        {"a dot typed into the password box", [&w] { QTest::keyClicks(w.edtPassword, QStringLiteral(".")); },
+         [&w] { QTest::keyClick(w.edtPassword, Qt::Key_Backspace); }},
+        {"a bad sum in the extra-payment dialog", [&] { typeSum("abc"); }, [&] { typeSum("5"); }},
+    };
+    const auto panel = [&w] {
+        QStringList fields;
+        for (QLineEdit* e : {w.edtResult, w.edtInput, w.edtOutput, w.edtTime, w.edtOperator})
+            fields << e->text();
+        return fields.join(QLatin1String(" | ")).toStdString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakePage(0, 0)->btnRun->click();
+        const std::string before = panel();
+        ASSERT_EQ(before.rfind("(0) ", 0), 0u) << before;
+        const int boxes = dialogs_.messageCount();
+        c.refuse();
+        EXPECT_EQ(dialogs_.messageCount(), boxes + 1);
+        EXPECT_EQ(panel(), before);
+        c.correct();
+        EXPECT_EQ(dialogs_.messageCount(), boxes + 1);
+        EXPECT_EQ(panel(), before);
+    }
+}
+
+// A refused input on one page while another page's worker calls the driver shows as it does
+// when nothing runs: the worker's calls are no calls of the refused operation.
+TEST_F(MainWindowTest, ARefusalDuringAnotherPagesWorkerRunShowsOnTheResultLine)
+{
+    TPageGroupTable table = fakeGroupTable();
+    table[10].pages.push_back(TPageEntry{QStringLiteral("Проверка связи"), pageClass<TfmConnectionTest>()});
+    table[11].pages.push_back(TPageEntry{QStringLiteral("Tallimar"), pageClass<TfmTallimar>()});
+    TfmMain& w = makeWindow(table);
+    auto* linkTest = qobject_cast<TfmConnectionTest*>(w.GroupPage(10)->SubPage(0));
+    auto* pay = qobject_cast<TfmTallimar*>(w.GroupPage(11)->SubPage(0));
+    ASSERT_NE(linkTest, nullptr);
+    ASSERT_NE(pay, nullptr);
+    fakePage(0, 0)->btnRun->click(); // an earlier operation's answer on the panel
+
+    // The worker's first poll waits in the register, the driver held, until the press finds the
+    // driver held; it is answered while the press waits.
+    testsupport::ThreadGate gate;
+    for (kelvane::Method m : {kelvane::Method::GetDeviceMetrics, kelvane::Method::GetShortECRStatus,
+                              kelvane::Method::FNGetStatus})
+        emu::EmulatorControl::script(m, [&gate](emu::CallContext& ctx) {
+            gate.pass();
+            return ctx.runDefault();
+        });
+    linkTest->btnStart->click();
+    ASSERT_TRUE(gate.waitArrival());
+    {
+        const ScopedDriverWaitHook opens([&gate] { gate.open(); });
+        pay->edtSum->clear();
+        QTest::keyClicks(pay->edtSum, QStringLiteral("abc"));
+        pay->btnCreatePayData->click();
+    }
+    gate.open();
+    linkTest->btnStop->click();
+    ASSERT_TRUE(testsupport::waitWorkerEnd(linkTest));
+
+    const QStringList errors = dialogs_.texts(ScriptedDialogs::Kind::Error);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(w.edtResult->text().toStdString(), errors.last().toStdString());
+    EXPECT_EQ(w.edtInput->text(), QString());
+    EXPECT_EQ(w.edtOutput->text(), QString());
+}
+
+// A page with one long run, whose body the test gives.
+class TimedRunPage : public TPage {
+public:
+    explicit TimedRunPage(QWidget* parent = nullptr) : TPage(parent)
+    {
+        setObjectName(QStringLiteral("fmTimedRun"));
+        setWindowTitle(QStringLiteral("Прогон"));
+        auto* layout = new QVBoxLayout(this);
+        btnRun = new QPushButton(QStringLiteral("Пуск"), this);
+        btnRun->setObjectName(QStringLiteral("btnRun"));
+        layout->addWidget(btnRun);
+        connectClick(btnRun, this, &TimedRunPage::btnRunClick);
+    }
+    void btnRunClick()
+    {
+        run.run([this] {
+            if (body)
+                body();
+        });
+    }
+
+    QPushButton* btnRun;
+    LongRun run{this};
+    std::function<void()> body;
+};
+
+// "Время" of each operation counts from its own start: another page's operation in the middle of
+// a long run does not restart the run's time.
+TEST_F(MainWindowTest, EachOperationsTimeCountsFromItsOwnStart)
+{
+    using namespace std::chrono_literals;
+    TPageGroupTable table = fakeGroupTable();
+    table[1].pages.push_back(TPageEntry{QStringLiteral("Прогон"), pageClass<TimedRunPage>()});
+    TfmMain& w = makeWindow(table);
+    auto* runPage = dynamic_cast<TimedRunPage*>(w.GroupPage(1)->SubPage(0));
+    ASSERT_NE(runPage, nullptr);
+    TfmFakePage* other = fakePage(0, 0);
+
+    std::chrono::steady_clock::time_point now{};
+    LongRun::setClock([&now] { return now; });
+    struct ClockBack {
+        ~ClockBack() { LongRun::setClock({}); }
+    } clockBack;
+    other->operation = [&now] {
+        now += 453ms;
+        TPage::Check(Driver().Beep());
+    };
+    QString otherTime;
+    runPage->body = [&] {
+        TPage::Check(Driver().Beep());
+        now += 10s;
+        other->btnRun->click(); // pressed while the run processes the window's messages
+        otherTime = w.edtTime->text();
+        now += 2s;
+    };
+    runPage->btnRun->click();
+    EXPECT_EQ(otherTime.toStdString(), "453 мс");
+    EXPECT_EQ(w.edtTime->text().toStdString(), "12453 мс");
+}
+
+// A worker's operation ("Данные": the document list read on a worker) that ends in the middle of
+// another page's long run: each shows its time from its own start.
+TEST_F(MainWindowTest, AWorkersOperationEndingInsideALongRunKeepsItsOwnStart)
+{
+    using namespace std::chrono_literals;
+    TPageGroupTable table = fakeGroupTable();
+    table[1].pages.push_back(TPageEntry{QStringLiteral("Прогон"), pageClass<TimedRunPage>()});
+    table[3].pages.push_back(TPageEntry{QStringLiteral("Данные"), pageClass<TfmFNData>()});
+    TfmMain& w = makeWindow(table);
+    auto* runPage = dynamic_cast<TimedRunPage*>(w.GroupPage(1)->SubPage(0));
+    auto* documents = qobject_cast<TfmFNData*>(w.GroupPage(3)->SubPage(0));
+    ASSERT_NE(runPage, nullptr);
+    ASSERT_NE(documents, nullptr);
+
+    std::chrono::steady_clock::time_point now{};
+    LongRun::setClock([&now] { return now; });
+    struct Restore {
+        RangeDialogRunner runner = setRangeDialogRunner([](TfmSelectFNDocumentRange&) { return true; });
+        ~Restore()
+        {
+            LongRun::setClock({});
+            setRangeDialogRunner(std::move(runner));
+        }
+    } restore;
+    QStringList times; // every time the panel shows
+    QObject::connect(w.edtTime, &QLineEdit::textChanged, [&times](const QString& time) {
+        if (!time.isEmpty())
+            times << time;
+    });
+    documents->btnUpdateDocuments->click();
+    ASSERT_TRUE(documents->InReadingState());
+    // The worker has ended; its end waits among the window's messages.
+    if (documents->ReadingThread())
+        documents->ReadingThread()->wait();
+    now += 1s;
+    runPage->body = [&] {
+        QCoreApplication::processEvents();
+        now += 2s;
+    };
+    runPage->btnRun->click();
+    EXPECT_FALSE(documents->InReadingState());
+    // The storage's status before the reading, the reading, the first document shown at its end,
+    // the run.
+    EXPECT_EQ(times.join(QLatin1String(", ")).toStdString(), "0 мс, 1000 мс, 0 мс, 2000 мс");
 }
 
 TEST_F(MainWindowTest, ADoubleClickNeverRunsAnOperationInsideItself)

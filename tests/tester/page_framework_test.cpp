@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -300,8 +301,10 @@ TEST_F(FrameworkTest, GuardTellsItsListenerTheMessageBeforeTheBox)
     uint64_t runs = 0;
     const GuardListener previous = setGuardListener(
         {[&] { return ++runs; },
-         [&](uint64_t entered, const QString& message) {
+         [&](uint64_t entered, QObject* receiver, const QString& message) {
              heard << QStringLiteral("run %1: %2 (%3 boxes)").arg(entered).arg(message).arg(dialogs.messageCount());
+             if (receiver)
+                 heard.last() += QStringLiteral(" in ") + receiver->objectName();
          }});
     runGuarded([] { throw UserError(QStringLiteral("Неверная сумма")); });
     runGuarded([] { throw SilentAbort(); });
@@ -310,10 +313,23 @@ TEST_F(FrameworkTest, GuardTellsItsListenerTheMessageBeforeTheBox)
     runGuarded([] { runGuarded([] { throw UserError(QStringLiteral("внутри")); }); });
     std::thread worker([] { runGuarded([] { throw SilentAbort(); }); });
     worker.join();
+    // A slot's receiver comes with its report, none once the slot has deleted it.
+    QPushButton button(QStringLiteral("Пуск"));
+    button.setObjectName(QStringLiteral("btnRun"));
+    runGuarded([] { throw UserError(QStringLiteral("нажата")); }, nullptr, &button);
+    auto* gone = new QPushButton(QStringLiteral("Удалить"));
+    gone->setObjectName(QStringLiteral("btnGone"));
+    runGuarded(
+        [&gone] {
+            delete gone;
+            throw UserError(QStringLiteral("удалена"));
+        },
+        nullptr, gone);
     setGuardListener(previous);
 
     EXPECT_EQ(heard, (QStringList{"run 1: Неверная сумма (0 boxes)", "run 2:  (1 boxes)",
-                                  "run 3: Неизвестная ошибка (1 boxes)", "run 6: внутри (2 boxes)"}));
+                                  "run 3: Неизвестная ошибка (1 boxes)", "run 6: внутри (2 boxes)",
+                                  "run 7: нажата (3 boxes) in btnRun", "run 8: удалена (4 boxes)"}));
 }
 
 // ---- Focus ----

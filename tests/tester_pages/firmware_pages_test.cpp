@@ -20,6 +20,8 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include <functional>
 
 namespace {
@@ -358,6 +360,44 @@ TEST_F(FirmwarePagesTest, TooSmallAFileIsRefusedBeforeAnyBlock)
     dialogs_.answerFiles({QString()});
     p->btnWriteLoader->click();
     EXPECT_TRUE(called().isEmpty());
+}
+
+// A copy refused after the register was asked (its status, blocks already sent): the panel
+// behind the error box shows the refusal, with no frame, not the success of the calls before it.
+TEST_F(FirmwarePagesTest, ARefusedCopyShowsItsRefusalOnThePanel)
+{
+    const QString fifo = dir_.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case {
+        const char* name;
+        QString file;
+        int stopAtBlock; // the block at whose sending "Прервать" is pressed (0: none)
+    };
+    const Case cases[] = {
+        {"too small a loader", binFile("small.bin", 28671), 0},
+        {"a FIFO", fifo, 0},
+        {"a stop in the middle of the copy", binFile("loader.bin", 28700), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmulatorControl::reset();
+        auto* p = open<TfmSDCard>();
+        int blocks = 0;
+        EmulatorControl::script(Method::LoadBlockOnSDCard, [p, &blocks, &c](emu::CallContext& ctx) {
+            if (++blocks == c.stopAtBlock)
+                p->btnStop->click();
+            return ctx.runDefault();
+        });
+        const qsizetype shown = errors().size();
+        dialogs_.answerFiles({c.file});
+        p->btnWriteLoader->click();
+        ASSERT_EQ(errors().size(), shown + 1);
+        EXPECT_EQ(called().first(), QStringLiteral("GetECRStatus"));
+        EXPECT_EQ(panel(), errors().last());
+        EXPECT_EQ(window_->edtInput->text(), QString());
+        EXPECT_EQ(window_->edtOutput->text(), QString());
+        EXPECT_TRUE(window_->edtTime->text().endsWith(QStringLiteral(" мс")));
+    }
 }
 
 TEST_F(FirmwarePagesTest, EndBlockOnAD3Register)

@@ -322,6 +322,44 @@ TEST_F(PrintGraphicsPagesTest, DriverLoadsTheFileAndTheNumbersComeBackWhateverTh
     EXPECT_EQ(page->seFirstLineNumber->value(), first);
 }
 
+// A file the component cannot open, or hex it cannot read, is refused before anything goes out to
+// the register: the panel shows the refusal and no frame, neither this call's nor the one before.
+TEST_F(PrintGraphicsPagesTest, RefusalsBeforeAnythingWentOutShowNoFrame)
+{
+    const QString fifo = dir_.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case {
+        const char* name;
+        std::function<void()> press;
+        int32_t code;
+    };
+    const auto loadImage = [this](const QString& name) {
+        return [this, name] {
+            auto* p = open<TfmPrintImage2>();
+            p->edtFileName->setText(name);
+            p->btnLoad->click();
+        };
+    };
+    const Case cases[] = {
+        {"Изображение из файла: a FIFO", loadImage(fifo), emu::codes::kFileError},
+        {"Изображение из файла: a folder", loadImage(dir_.path()), emu::codes::kFileError},
+        {"Линия: hex that is no hex",
+         [this] {
+             auto* p = open<TfmPrintLine>();
+             p->edtLineData->setText(QStringLiteral("FF ZZ"));
+             p->btnPrintLine->click();
+         },
+         emu::codes::kBadParameter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.press();
+        EXPECT_TRUE(panel().startsWith(QStringLiteral("(%1) ").arg(c.code))) << panel().toStdString();
+        EXPECT_EQ(window_->edtInput->text(), QString());
+        EXPECT_EQ(window_->edtOutput->text(), QString());
+    }
+}
+
 // ---- Line ----
 
 TEST_F(PrintGraphicsPagesTest, HexLineIsSentAsTyped)
