@@ -31,7 +31,7 @@ int32_t loadFont(CallContext& ctx)
     QByteArray data;
     if (const QString refusal = TryReadFileData(ctx.getString(Prop::FileName), kMaxFontFileSize, data);
         !refusal.isEmpty())
-        return ctx.fail(codes::kFileError, refusal);
+        return ctx.refuseUnsent(codes::kFileError, refusal);
     ctx.addRequest({uint8_t(FontsState::kUserFont)});
     ctx.addRequestLe32(uint32_t(data.size()));
     if (!isFontFile(data))

@@ -747,7 +747,7 @@ int32_t exportTables(CallContext& ctx)
 {
     const QString fileName = ctx.getString(Prop::FileName);
     if (fileName.trimmed().isEmpty())
-        return ctx.fail(codes::kBadParameter, QStringLiteral("Не задано имя файла"));
+        return ctx.refuseUnsent(codes::kBadParameter, QStringLiteral("Не задано имя файла"));
     EmulatedDevice& d = ctx.device();
     QString text = kTablesHeader + QStringLiteral("\r\n");
     for (const TableDef& t : allTables(d)) {
@@ -779,12 +779,12 @@ int32_t importTables(CallContext& ctx)
 {
     const QString fileName = ctx.getString(Prop::FileName);
     if (fileName.trimmed().isEmpty())
-        return ctx.fail(codes::kBadParameter, QStringLiteral("Не задано имя файла"));
+        return ctx.refuseUnsent(codes::kBadParameter, QStringLiteral("Не задано имя файла"));
     if (ctx.operatorNumber != kSysAdminOperator)
         return codes::kWrongPassword;
     QFile file(fileName);
     if (const QString refusal = OpenFileForReading(file, kMaxTablesFile); !refusal.isEmpty())
-        return ctx.fail(codes::kFileError, refusal);
+        return ctx.refuseUnsent(codes::kFileError, refusal);
     auto formatError = [&ctx](int line) {
         return ctx.fail(codes::kFileFormat, QStringLiteral("Неверный формат файла: строка %1").arg(line));
     };

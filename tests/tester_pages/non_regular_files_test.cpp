@@ -101,6 +101,9 @@ TEST_F(SpecialFilesTest, AFifoIsRefusedByEveryOpenerWithTheReason)
         if (c.method) {
             EXPECT_EQ(panel(), QStringLiteral("(-30) ") + refusal);
             EXPECT_EQ(calls, QStringList{QString::fromLatin1(c.method)});
+            // Nothing went out to the register: no frame, neither this call's nor an earlier one's.
+            EXPECT_EQ(window_->edtInput->text(), QString());
+            EXPECT_EQ(window_->edtOutput->text(), QString());
             EXPECT_EQ(errors().size(), shown);
         } else {
             ASSERT_EQ(errors().size(), shown + 1);
