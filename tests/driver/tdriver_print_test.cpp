@@ -1,6 +1,7 @@
 // Line width of a font and printing of long texts: chunks of the line width, empty lines, busy
 // answers waited out, the password put back whatever happens.
 #include "tdriver_fixture.h"
+#include "tests/support/held_printer.h"
 
 #include "common/errors.h"
 
@@ -166,13 +167,7 @@ TEST_F(DriverPrinting, ARegisterStillPrintingTheControlTapeIsWaitedOutUpToFiveAt
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        drv().setStringForPrinting(QStringLiteral("лента"));
-        ASSERT_EQ(drv().PrintString(), 0);
-        emu::EmulatorControl::holdPrinting();
-        drv().setOperationType(0);
-        ASSERT_EQ(drv().JournalOperation(), 0);
-        emu::EmulatorControl::clearJournal();
-        emu::EmulatorControl::clearPaper();
+        testsupport::startHeldControlTape(drv());
         std::vector<int> pauses;
         {
             ScopedPrintSleep sleep([&pauses, &c](int ms) {

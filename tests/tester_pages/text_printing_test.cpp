@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "platform/emulator/emulator_codes.h"
 #include "print_driver_fixture.h"
+#include "tests/support/held_printer.h"
 #include "tester/pages/status-print/print_flags.h"
 #include "tester/pages/status-print/text_printing.h"
 
@@ -103,13 +104,7 @@ TEST_F(TextPrinting, HiddenTitleRunPrintsTenTitlesOrStopsAtAFailure)
 
 TEST_F(TextPrinting, WhileTheControlTapeStillPrintsTheRunsStopAtTheirFirstLine)
 {
-    drv().setStringForPrinting(QStringLiteral("лента"));
-    ASSERT_EQ(drv().PrintString(), 0);
-    emu::EmulatorControl::holdPrinting();
-    drv().setOperationType(0);
-    ASSERT_EQ(drv().JournalOperation(), 0);
-    emu::EmulatorControl::clearJournal();
-    emu::EmulatorControl::clearPaper();
+    testsupport::startHeldControlTape(drv());
 
     fmuPrintHeader::PrintTitleRepeatedly(drv());
     EXPECT_EQ(calls(Method::PrintDocumentTitle).size(), 1u);
