@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QVariant>
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -74,17 +77,27 @@ protected:
         if (!receiver->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(receiver);
-        if (event->type() == QEvent::Polish) {
+        switch (event->type()) {
+        case QEvent::Polish:
             // Qt gives a list or spin box the focus on the first notch over it, so that the
             // second would step it: these take the focus by click and Tab only.
             if (isValueInput(w) && (w->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
                 w->setFocusPolicy(Qt::StrongFocus);
             return false;
-        }
-        if (event->type() != QEvent::Wheel)
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            tabPressed_ = key == Qt::Key_Tab || key == Qt::Key_Backtab;
             return false;
+        }
+        case QEvent::MouseButtonPress: tabPressed_ = false; return false;
+        case QEvent::FocusIn:
+            noteFocus(w, static_cast<QFocusEvent*>(event)->reason());
+            return false;
+        case QEvent::Wheel: break;
+        default: return false;
+        }
         auto* wheel = static_cast<QWheelEvent*>(event);
-        if (const QWidget* input = valueInputOf(w); input && !hasFocus(input)) {
+        if (const QWidget* input = valueInputOf(w); input && !(input == chosen_ && hasFocus(input))) {
             wheel->ignore(); // on to the parent, as a widget that does not take the wheel
             return true;
         }
@@ -97,6 +110,28 @@ protected:
         }
         return false;
     }
+
+private:
+    // The input the user chose: clicked into, tabbed into or reached by its shortcut. The focus
+    // Qt moves on its own (to the next input when the focused one is hidden, as a page's tab is
+    // changed, or to the first one when a window opens) chooses nothing; the focus given back
+    // with the window or after a popup keeps the choice.
+    void noteFocus(QWidget* w, Qt::FocusReason reason)
+    {
+        const bool byTab = std::exchange(tabPressed_, false) &&
+                           (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
+        switch (reason) {
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason:
+        case Qt::MenuBarFocusReason: return;
+        case Qt::MouseFocusReason:
+        case Qt::ShortcutFocusReason: chosen_ = valueInputOf(w); return;
+        default: chosen_ = byTab ? valueInputOf(w) : nullptr; return;
+        }
+    }
+
+    QPointer<QWidget> chosen_;
+    bool tabPressed_ = false; // a Tab or Backtab key is being delivered
 };
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // Where the mouse wheel goes, for every window of the program. A list (combo box), spin box, date
-// or time edit or slider takes the wheel only while it has the keyboard focus (the user clicked or
-// tabbed into it), and the wheel never gives it the focus. Over one that has not, the wheel goes
+// or time edit or slider takes the wheel only while it has the keyboard focus that the user gave
+// it (clicked or tabbed into it, not a focus Qt moved there on its own), and the wheel never gives
+// it the focus. Over one that has not, the wheel goes
 // on to the widgets round it as over a label: it scrolls the nearest scroll area that can move
 // that way, or does nothing where nothing scrolls. Lists of rows, memos and an opened list's
 // window are scroll areas themselves and keep scrolling their own content.

@@ -15,7 +15,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
-#include <QTest>
 #include <QTimer>
 #include <QValidator>
 
@@ -387,24 +386,14 @@ QString inputName(const QWidget* input)
     return input->objectName().isEmpty() ? QString::fromLatin1(input->metaObject()->className()) : input->objectName();
 }
 
-// Tab pressed while the focus is in a value input, until it leaves them.
-void tabOutOfInputs()
-{
-    for (int i = 0; i < 1000; ++i) {
-        QWidget* focus = QApplication::focusWidget();
-        if (!focus || !valueInputOf(focus))
-            return;
-        QTest::keyClick(focus, Qt::Key_Tab);
-    }
-}
-
 } // namespace
 
 QStringList wheelFindings(QWidget* page)
 {
     QWidget* window = page->window();
     settleLayouts();
-    tabOutOfInputs();
+    // The focus stays where the page's opening put it: an input Qt gave the focus to on its own
+    // is one the user has not chosen either.
     QStringList findings;
     const QList<QPointer<QWidget>> inputs = valueInputs(page);
     QStringList before = valuesOf(inputs);
@@ -418,6 +407,7 @@ QStringList wheelFindings(QWidget* page)
             findings << QStringLiteral("the pointer cannot be put on %1").arg(inputName(input));
             continue;
         }
+        const QWidget* focusBefore = valueInputOf(QApplication::focusWidget());
         for (int delta : {-120, -120, 120, 120}) {
             testsupport::turnWheel(window, at, delta);
             const QStringList after = valuesOf(inputs);
@@ -428,10 +418,8 @@ QStringList wheelFindings(QWidget* page)
                                          after[i]);
             before = after;
         }
-        if (QWidget* focused = valueInputOf(QApplication::focusWidget())) {
+        if (QWidget* focused = valueInputOf(QApplication::focusWidget()); focused && focused != focusBefore)
             findings << QStringLiteral("the wheel over %1 gave %2 the focus").arg(inputName(input), inputName(focused));
-            tabOutOfInputs();
-        }
     }
     return findings;
 }

@@ -99,9 +99,9 @@ struct PressContext {
 QStringList press(const PressContext& ctx);
 
 // The wheel over each shown input of the page (list, spin box, date, time, slider) that the user
-// has not clicked into, at the window's size: the focus moved on by Tab while it is in one, each
-// input scrolled into view as the user scrolls to it, then two notches down and two up with the
-// pointer on its middle. Returns the findings: an input whose value changed, one the wheel gave
+// has not clicked into, at the window's size: the focus left where the page's opening put it (on
+// an input too, where Qt put it there), each input scrolled into view as the user scrolls to it,
+// then two notches down and two up with the pointer on its middle. Returns the findings: an input whose value changed, one the wheel gave
 // the focus, one the pointer cannot be put on.
 QStringList wheelFindings(QWidget* page);
 

@@ -4,16 +4,23 @@
 #include "tester/pages/fiscal-storage/fmu_fn_operation.h"
 #include "tester/pages/service/fmu_table.h"
 #include "tester/pages/status-print/fmu_print_operations.h"
+#include "tester/pages/status-print/fmu_print_text.h"
+#include "tester/tabbed_page.h"
 #include "tests/support/page_fixture.h"
 #include "tests/support/page_test_fixture.h"
 #include "tests/support/wheel.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
 
 #include <functional>
 #include <string>
@@ -33,10 +40,19 @@ protected:
         return out;
     }
 
-    // The focus given as Tab gives it: the scroll areas round the input show it.
+    // Tab pressed from the control before the input (one Tab moves on from: a button or a line,
+    // not a memo, which takes the Tab as text) until the input has the focus: the scroll areas
+    // round it show it.
     static void tabInto(QWidget* input)
     {
-        input->setFocus(Qt::TabFocusReason);
+        QWidget* before = input->previousInFocusChain();
+        while (before != input && !((qobject_cast<QAbstractButton*>(before) || qobject_cast<QLineEdit*>(before)) &&
+                                    before->isVisible() && before->isEnabled() && (before->focusPolicy() & Qt::TabFocus)))
+            before = before->previousInFocusChain();
+        before->setFocus();
+        for (int i = 0; i < 5 && !input->hasFocus(); ++i) // a scroll area between them takes a Tab too
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(input->hasFocus());
         for (QWidget* p = input->parentWidget(); p; p = p->parentWidget())
             if (auto* area = qobject_cast<QScrollArea*>(p))
                 area->ensureWidgetVisible(input);
@@ -88,6 +104,42 @@ TEST_F(WheelTest, AnInputTakesTheWheelOnlyWithTheFocus)
         EXPECT_NE(valueOf(input), value);
         EXPECT_EQ(scrollPositions(input), place);
     }
+}
+
+// The focus Qt moves on its own is no choice of the user's: a click on a tab hides the focused
+// line and Qt hands the focus to the first input of the new tab, "Количество строк" on
+// "Операции". The wheel over it scrolls the page and leaves the count.
+TEST_F(WheelTest, AnInputQtGaveTheFocusToLeavesTheWheelToThePage)
+{
+    TfmMain* window = openAll();
+    testsupport::showActive(window);
+    const TPagePlace text = FindPage(pageClass<TfmPrintText>().name);
+    const TPagePlace operations = FindPage(pageClass<TfmPrintOperations>().name);
+    ASSERT_TRUE(text.found() && operations.found());
+    ASSERT_EQ(text.group, operations.group);
+    const QListWidget* groups = window->ListBox;
+    QTest::mouseClick(groups->viewport(), Qt::LeftButton, {}, groups->visualItemRect(groups->item(text.group)).center());
+    TfmTabbedPage* group = window->GroupPage(text.group);
+    ASSERT_NE(group, nullptr);
+    auto* textPage = qobject_cast<TfmPrintText*>(group->SubPage(text.tab));
+    ASSERT_NE(textPage, nullptr);
+    QTest::mouseClick(textPage->edtStringForPrinting, Qt::LeftButton);
+    ASSERT_TRUE(textPage->edtStringForPrinting->hasFocus());
+
+    QTest::mouseClick(group->TabRows, Qt::LeftButton, {}, group->TabRows->tabRect(operations.tab).center());
+    QApplication::processEvents(); // the new tab laid out, as the window shows it
+    auto* page = qobject_cast<TfmPrintOperations*>(group->SubPage(operations.tab));
+    ASSERT_NE(page, nullptr);
+    QSpinBox* count = page->seStringQuantity;
+    ASSERT_TRUE(count->hasFocus()) << "the focus is not on the tab's first input";
+    const std::string value = valueOf(count);
+    const std::vector<int> top = scrollPositions(count);
+
+    const QPoint at = testsupport::middleOf(count);
+    testsupport::turnWheel(window, at, -120);
+    testsupport::turnWheel(window, at, -120);
+    EXPECT_EQ(valueOf(count), value);
+    EXPECT_NE(scrollPositions(count), top);
 }
 
 } // namespace
