@@ -5,6 +5,7 @@
 #include "common/errors.h"
 #include "common/format_settings.h"
 #include "common/util.h"
+#include "driver/busy_retry.h"
 
 #include <QThread>
 
@@ -20,36 +21,8 @@ using kelvane::OleDateTime;
 
 namespace {
 
-constexpr int32_t kCodePrinterBusy = 80;
-constexpr int32_t kCodeWaitPrinting = 75;
 constexpr int kPrintAttempts = 5;
-constexpr int kBusySleepMs = 50;
 constexpr int kDefaultLineWidth = 40;
-
-std::mutex& sleepMutex()
-{
-    static std::mutex m;
-    return m;
-}
-
-TDriver::SleepFunction& sleepSlot()
-{
-    static TDriver::SleepFunction f;
-    return f;
-}
-
-void busySleep(int ms)
-{
-    TDriver::SleepFunction f;
-    {
-        std::lock_guard lock(sleepMutex());
-        f = sleepSlot();
-    }
-    if (f)
-        f(ms);
-    else
-        QThread::msleep(ulong(ms));
-}
 
 // The platform's text-to-integer conversion: optional sign and decimal digits within 32 bits.
 int32_t strToInt(const QString& text)
@@ -364,9 +337,9 @@ void TDriver::PrintText(const QString& text, int32_t font)
             for (int attempt = 1;; ++attempt) {
                 setFontType(font);
                 code = PrintStringWithFont();
-                if (code != kCodePrinterBusy && code != kCodeWaitPrinting)
+                if (!busyretry::PrinterBusy(code))
                     break;
-                busySleep(kBusySleepMs);
+                busyretry::Pause(busyretry::kPauseMs);
                 if (attempt >= kPrintAttempts)
                     break;
             }
@@ -388,14 +361,6 @@ int32_t TDriver::SendCommand(const QByteArray& bytes, QByteArray& reply)
     const int32_t code = SendCommand(bytes);
     reply = BinUtils::HexToBytes(TransferBytes());
     return code;
-}
-
-TDriver::SleepFunction TDriver::setSleepFunction(SleepFunction f)
-{
-    std::lock_guard lock(sleepMutex());
-    SleepFunction previous = std::move(sleepSlot());
-    sleepSlot() = std::move(f);
-    return previous;
 }
 
 TDriver& Driver()

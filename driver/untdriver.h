@@ -143,24 +143,8 @@ public:
     // The same; the reply bytes are read back whatever the code.
     int32_t SendCommand(const QByteArray& bytes, QByteArray& reply);
 
-    // The pause between busy retries of PrintText (milliseconds). Tests replace it.
-    using SleepFunction = std::function<void(int ms)>;
-    static SleepFunction setSleepFunction(SleepFunction f);
-
 private:
     void writeTag(int32_t tag, int32_t type);
-};
-
-// Replaces the retry pause for the life of a scope.
-class ScopedPrintSleep {
-public:
-    explicit ScopedPrintSleep(TDriver::SleepFunction f) : previous_(TDriver::setSleepFunction(std::move(f))) {}
-    ~ScopedPrintSleep() { TDriver::setSleepFunction(std::move(previous_)); }
-    ScopedPrintSleep(const ScopedPrintSleep&) = delete;
-    ScopedPrintSleep& operator=(const ScopedPrintSleep&) = delete;
-
-private:
-    TDriver::SleepFunction previous_;
 };
 
 // The program's driver object, created on first use. A failed creation raises the component's

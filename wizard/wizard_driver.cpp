@@ -2,10 +2,9 @@
 
 #include "common/errors.h"
 #include "common/storage_phase.h"
+#include "driver/busy_retry.h"
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 namespace wizard {
 
@@ -17,20 +16,12 @@ std::unique_ptr<kelvane::Kelvane>& instance()
     return driver;
 }
 
-std::function<void(int)>& retryPause()
-{
-    static std::function<void(int)> pause;
-    return pause;
-}
-
 constexpr int kResultNoField = 93;
 
 // The storage's answers to a command its state does not take and to a report without the data
 // it must name.
 constexpr int32_t kResultWrongStorageState = 2;
 constexpr int32_t kResultInvalidValue = 114;
-
-bool isBusy(int32_t code) { return code == 80 || code == 75; }
 
 // Whether the registration of the record builds a re-registration report (a re-registration, and
 // on the new table layout also one with a new fiscal storage) rather than a registration report.
@@ -263,18 +254,8 @@ void RetrySendTag() { retry(&kelvane::Kelvane::FNSendTag); }
 
 int32_t CallWhileBusy(const std::function<int32_t()>& call)
 {
-    int32_t code = call();
-    for (int calls = 1; isBusy(code) && calls < 5; ++calls) {
-        if (retryPause())
-            retryPause()(50);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        code = call();
-    }
-    return code;
+    return busyretry::CallWhileBusy(call, busyretry::PrinterBusy, busyretry::kShortPauses);
 }
-
-void SetRetryPause(std::function<void(int)> pause) { retryPause() = std::move(pause); }
 
 void WriteOperatorServers(const TRegParams& p)
 {

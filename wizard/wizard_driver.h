@@ -51,10 +51,9 @@ void RetryBeginRegistrationReport();
 void RetryBuildRegistrationReport();
 void RetryBuildReregistrationReport();
 void RetrySendTag();
-// Runs call again while it answers busy (80, 75): at most five calls, 50 ms apart; the last code.
+// Runs call again while it answers busy (80, 75): at most five calls, 50 ms apart (busyretry's
+// pause, which tests replace); the last code.
 int32_t CallWhileBusy(const std::function<int32_t()>& call);
-// The pause between retries (tests install one that does not sleep); nullptr restores it.
-void SetRetryPause(std::function<void(int ms)> pause);
 
 // Asks the fiscal storage's state (FNGetStatus, checked) and raises the storage's own refusal,
 // "Ошибка 2, Данная команда требует другого состояния ФН", when its phase does not take the

@@ -248,14 +248,14 @@ int32_t loadAndPrint2DBarcode(CallContext& ctx)
 
 void registerBarcodesArea(MethodTable& t)
 {
-    t.add(Method::PrintBarCode, printBarCode, 0xC2);
-    t.add(Method::PrintBarcodeLine, printBarcodeLine, 0x56);
-    t.add(Method::PrintBarcodeGraph, printBarcodeGraph, 0x58);
-    t.add(Method::PrintBarcodeUsingPrinter, printBarcodeUsingPrinter, 0xFF1C);
+    t.add(Method::PrintBarCode, printBarCode, 0xC2, printing());
+    t.add(Method::PrintBarcodeLine, printBarcodeLine, 0x56, printing());
+    t.add(Method::PrintBarcodeGraph, printBarcodeGraph, 0x58, printing());
+    t.add(Method::PrintBarcodeUsingPrinter, printBarcodeUsingPrinter, 0xFF1C, printing());
     t.add(Method::LoadBlockData, loadBlockData, 0xDD);
-    t.add(Method::Print2DBarcode, print2DBarcode, 0xDE);
+    t.add(Method::Print2DBarcode, print2DBarcode, 0xDE, printing());
     t.add(Method::LoadAndPrint2DBarcode, loadAndPrint2DBarcode, 0xDE,
-          {.sharedCommand = "loads the blocks, then prints them with the 2D barcode command (Print2DBarcode)"});
+          printing({.sharedCommand = "loads the blocks, then prints them with the 2D barcode command (Print2DBarcode)"}));
 }
 
 } // namespace emu

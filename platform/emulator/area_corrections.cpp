@@ -157,8 +157,8 @@ int32_t fnBuildCorrectionReceipt2(CallContext& ctx)
 void registerCorrectionsArea(MethodTable& t)
 {
     t.add(Method::FNBeginCorrectionReceipt, fnBeginCorrectionReceipt, 0xFF36);
-    t.add(Method::FNBuildCorrectionReceipt, fnBuildCorrectionReceipt, 0xFF43);
-    t.add(Method::FNBuildCorrectionReceipt2, fnBuildCorrectionReceipt2, 0xFF4A);
+    t.add(Method::FNBuildCorrectionReceipt, fnBuildCorrectionReceipt, 0xFF43, printing());
+    t.add(Method::FNBuildCorrectionReceipt2, fnBuildCorrectionReceipt2, 0xFF4A, printing());
 }
 
 } // namespace emu

@@ -251,18 +251,18 @@ void registerDocumentsArea(MethodTable& t)
 {
     t.add(Method::OpenNonfiscalDocument, openNonfiscalDocument, 0xE2);
     t.add(Method::CloseNonFiscalDocument, closeNonFiscalDocument, 0xE3);
-    t.add(Method::PrintDocumentTitle, printDocumentTitle, 0x18);
-    t.add(Method::PrintCliche, printCliche, 0x52);
-    t.add(Method::PrintTrailer, printTrailer, 0x54);
-    t.add(Method::FinishDocument, finishDocument, 0x53);
-    t.add(Method::PrintAttribute, printAttribute, 0xE4);
+    t.add(Method::PrintDocumentTitle, printDocumentTitle, 0x18, printing());
+    t.add(Method::PrintCliche, printCliche, 0x52, printing());
+    t.add(Method::PrintTrailer, printTrailer, 0x54, printing());
+    t.add(Method::FinishDocument, finishDocument, 0x53, printing());
+    t.add(Method::PrintAttribute, printAttribute, 0xE4, printing());
     t.add(Method::ReadPrintBufferLineNumber, readPrintBufferLineNumber, 0xFF47);
     t.add(Method::ReadPrintBufferLine, readPrintBufferLine, 0xFF48);
     t.add(Method::ClearPrintBuffer, clearPrintBuffer, 0xFF49);
     t.add(Method::ContinuePrint, continuePrint, 0xB0);
     t.add(Method::Test, runTest, 0x19);
     t.add(Method::InterruptTest, interruptTest, 0x1D);
-    t.add(Method::JournalOperation, journalOperation, 0x1C);
+    t.add(Method::JournalOperation, journalOperation, 0x1C, printing());
 }
 
 } // namespace emu

@@ -441,8 +441,8 @@ void registerFiscalStorageArea(MethodTable& t)
     t.add(Method::FNCountersSync, fnCountersSync, 0xFF61);
     t.add(Method::FNBeginOpenSession, fnBeginOpenSession, 0xFF41);
     t.add(Method::FNBeginCloseSession, fnBeginCloseSession, 0xFF42);
-    t.add(Method::OpenSession, openSession, 0xE0);
-    t.add(Method::PrintReportWithCleaning, printReportWithCleaning, 0x41);
+    t.add(Method::OpenSession, openSession, 0xE0, printing());
+    t.add(Method::PrintReportWithCleaning, printReportWithCleaning, 0x41, printing());
     t.add(Method::FNBeginCloseFiscalMode, fnBeginCloseFiscalMode, 0xFF3E);
     t.add(Method::FNCloseFiscalMode, fnCloseFiscalMode, 0xFF3F);
     t.add(Method::FNBeginCalculationStateReport, fnBeginCalculationStateReport, 0xFF37);

@@ -215,7 +215,7 @@ int32_t fnArchiveDocumentAsString(CallContext& ctx)
 
 void registerFnDocumentsArea(MethodTable& t)
 {
-    t.add(Method::FNPrintDocument, fnPrintDocument, 0xFF62);
+    t.add(Method::FNPrintDocument, fnPrintDocument, 0xFF62, printing());
     t.add(Method::FNRequestFiscalDocumentTLV, fnRequestFiscalDocumentTLV, 0xFF3A);
     t.add(Method::FNReadFiscalDocumentTLV, fnReadFiscalDocumentTLV, 0xFF3B);
     t.add(Method::FNSendTLV, fnSendTLV, 0xFF0C, {.sharedCommand = "TLV bytes go with the tag command (FNSendTag)"});
@@ -223,7 +223,7 @@ void registerFnDocumentsArea(MethodTable& t)
           {.sharedCommand = "TLV bytes go with the operation's tag command (FNSendTagOperation)"});
     t.add(Method::FNGetUnconfirmedDocCount, fnGetUnconfirmedDocCount, 0xFF63);
     t.add(Method::FNGetOFDTicketByDocNumber, fnGetOFDTicketByDocNumber, 0xFF64);
-    t.add(Method::FNPrintOperatorConfirm, fnPrintOperatorConfirm, 0xFF65);
+    t.add(Method::FNPrintOperatorConfirm, fnPrintOperatorConfirm, 0xFF65, printing());
     t.add(Method::FNGetKMServerExchangeStatus, fnGetKMServerExchangeStatus, 0xFF50);
 }
 

@@ -281,12 +281,12 @@ void registerGraphicsArea(MethodTable& t)
     t.add(Method::LoadLineDataEx, loadLineDataEx, 0xC4);
     t.add(Method::WideLoadLineData, wideLoadLineData, 0x57);
     t.add(Method::LoadGraphics512, loadGraphics512, 0x4D);
-    t.add(Method::Draw, draw, 0xC1);
-    t.add(Method::DrawEx, drawEx, 0xC3);
-    t.add(Method::DrawScale, drawScale, 0x4B);
-    t.add(Method::PrintGraphics512, printGraphics512, 0x4A);
+    t.add(Method::Draw, draw, 0xC1, printing());
+    t.add(Method::DrawEx, drawEx, 0xC3, printing());
+    t.add(Method::DrawScale, drawScale, 0x4B, printing());
+    t.add(Method::PrintGraphics512, printGraphics512, 0x4A, printing());
     t.add(Method::LoadImage, loadImage, 0x55);
-    t.add(Method::PrintLine, printLine, 0xC5);
+    t.add(Method::PrintLine, printLine, 0xC5, printing());
 }
 
 } // namespace emu

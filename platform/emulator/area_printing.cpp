@@ -70,16 +70,19 @@ int32_t cutCheck(CallContext& ctx)
     return codes::kOk;
 }
 
-// The component polls the register until its printer is done; the caller waits for it after the
-// call (the pace), at most kLongestPrinterWait. A print that lasts longer answers 80 (still
-// printing), and so does a held printer; without paper the wait fails.
+// The component polls the register until its printer is done or the caller's ConnectionTimeout
+// (milliseconds) has passed; without one (0) it waits kLongestPrinterWait. The caller waits for
+// it after the call (the pace). A print that lasts longer than the wait answers 80 (still
+// printing), and so does a held printer at once; without paper the wait fails.
 int32_t waitForPrinting(CallContext& ctx)
 {
     EmulatedDevice& d = ctx.device();
     const int advanced = d.ecrAdvancedMode();
     if (advanced == 1 || advanced == 2)
         return codes::kNoReceiptPaper;
-    return d.printer().takesCommand() ? codes::kOk : codes::kPrinterBusy;
+    if (const int32_t timeout = ctx.getInt(Prop::ConnectionTimeout); timeout > 0)
+        ctx.printerWaitLimit = std::chrono::milliseconds(timeout);
+    return d.printer().freeWithin(ctx.printerWaitLimit) ? codes::kOk : codes::kPrinterBusy;
 }
 
 int32_t getFontMetrics(CallContext& ctx)
@@ -105,11 +108,11 @@ int32_t getFontMetrics(CallContext& ctx)
 
 void registerPrintingArea(MethodTable& t)
 {
-    t.add(Method::PrintString, printString, 0x17);
-    t.add(Method::PrintWideString, printWideString, 0x12);
-    t.add(Method::PrintStringWithFont, printStringWithFont, 0x2F);
-    t.add(Method::FeedDocument, feedDocument, 0x29);
-    t.add(Method::CutCheck, cutCheck, 0x25);
+    t.add(Method::PrintString, printString, 0x17, printing());
+    t.add(Method::PrintWideString, printWideString, 0x12, printing());
+    t.add(Method::PrintStringWithFont, printStringWithFont, 0x2F, printing());
+    t.add(Method::FeedDocument, feedDocument, 0x29, printing());
+    t.add(Method::CutCheck, cutCheck, 0x25, printing());
     t.add(Method::WaitForPrinting, waitForPrinting, 0x10,
           {.sharedCommand = "polls the short status (GetShortECRStatus) until the print ends"});
     t.add(Method::GetFontMetrics, getFontMetrics, 0x26);

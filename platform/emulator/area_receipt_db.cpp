@@ -193,10 +193,10 @@ void registerReceiptDbArea(MethodTable& t)
     // register linked, for its storage); printing a document again goes to the register's paper.
     constexpr MethodOptions kComponent{true, false};
     t.add(Method::DBFindDocument, dbFindDocument, 0, kComponent);
-    t.add(Method::DBPrintDocument, dbPrintDocument, 0, kComponent);
+    t.add(Method::DBPrintDocument, dbPrintDocument, 0, printing(kComponent));
     t.add(Method::DBQueryDocumentsInSession, dbQueryDocumentsInSession, 0, kComponent);
     t.add(Method::DBGetNextDocument, dbGetNextDocument, 0, kComponent);
-    t.add(Method::DBPrintNextDocument, dbPrintNextDocument, 0, kComponent);
+    t.add(Method::DBPrintNextDocument, dbPrintNextDocument, 0, printing(kComponent));
     t.add(Method::ClearResult, clearResult, 0, {false, false});
 }
 

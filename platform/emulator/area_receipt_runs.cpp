@@ -36,8 +36,8 @@ int32_t runUnderLoad(CallContext& ctx, Handler handler)
         return handler(ctx);
     EmulatedDevice& d = ctx.device();
     const Method m = ctx.method();
-    // The printer still at a long print (print_mechanism.h).
-    if (waitsForPrinter(m) && !d.printer().takesCommand())
+    // The printer still at a long print (print_mechanism.h): a command that prints is not taken.
+    if (ctx.entry().options.prints && !d.printer().takesCommand())
         return codes::kPrinterBusy;
     RegisterLoadState& load = d.state<RegisterLoadState>();
     if (load.printCalls <= 0 && load.storageCalls <= 0)

@@ -570,18 +570,18 @@ int32_t closeReceipt(CallContext& ctx, const Closing& closing)
 
 void registerReceiptsArea(MethodTable& t)
 {
-    t.add(Method::OpenCheck, openCheck, 0x8D);
+    t.add(Method::OpenCheck, openCheck, 0x8D, printing());
     t.add(Method::OpenCheckNDS20, openCheckNDS20, 0x8D,
-          {.sharedCommand = "the receipt-open command (OpenCheck), with the 20 % rates"});
-    t.add(Method::FNOpenCheckCorrection, fnOpenCheckCorrection, 0xFF5A);
+          printing({.sharedCommand = "the receipt-open command (OpenCheck), with the 20 % rates"}));
+    t.add(Method::FNOpenCheckCorrection, fnOpenCheckCorrection, 0xFF5A, printing());
     t.add(Method::FNOpenCheckCorrectionNDS20, fnOpenCheckCorrectionNDS20, 0xFF5A,
-          {.sharedCommand = "the correction-open command (FNOpenCheckCorrection), with the 20 % rates"});
-    t.add(Method::FNOperation, fnOperation, 0xFF5C);
-    t.add(Method::FNCloseCheckEx, fnCloseCheckEx, 0xFF5B);
-    t.add(Method::CheckSubTotal, checkSubTotal, 0x89);
-    t.add(Method::CashIncome, cashIncome, 0x50);
-    t.add(Method::CashOutcome, cashOutcome, 0x51);
-    t.add(Method::RepeatDocument, repeatDocument, 0x8C);
+          printing({.sharedCommand = "the correction-open command (FNOpenCheckCorrection), with the 20 % rates"}));
+    t.add(Method::FNOperation, fnOperation, 0xFF5C, printing());
+    t.add(Method::FNCloseCheckEx, fnCloseCheckEx, 0xFF5B, printing());
+    t.add(Method::CheckSubTotal, checkSubTotal, 0x89, printing());
+    t.add(Method::CashIncome, cashIncome, 0x50, printing());
+    t.add(Method::CashOutcome, cashOutcome, 0x51, printing());
+    t.add(Method::RepeatDocument, repeatDocument, 0x8C, printing());
 }
 
 } // namespace emu

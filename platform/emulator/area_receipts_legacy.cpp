@@ -259,24 +259,24 @@ int32_t cancelCheck(CallContext& ctx)
 
 void registerLegacyReceiptsArea(MethodTable& t)
 {
-    t.add(Method::Sale, sale, 0x80);
-    t.add(Method::Buy, buy, 0x81);
-    t.add(Method::ReturnSale, returnSale, 0x82);
-    t.add(Method::ReturnBuy, returnBuy, 0x83);
-    t.add(Method::Storno, storno, 0x84);
-    t.add(Method::Discount, discount, 0x86);
-    t.add(Method::Charge, charge, 0x87);
-    t.add(Method::StornoDiscount, stornoDiscount, 0x8A);
-    t.add(Method::StornoCharge, stornoCharge, 0x8B);
-    t.add(Method::SaleEx, saleEx, 0xFF0D);
-    t.add(Method::ExcisableOperation, excisableOperation, 0xFF66);
-    t.add(Method::CloseCheck, closeCheck, 0x85);
+    t.add(Method::Sale, sale, 0x80, printing());
+    t.add(Method::Buy, buy, 0x81, printing());
+    t.add(Method::ReturnSale, returnSale, 0x82, printing());
+    t.add(Method::ReturnBuy, returnBuy, 0x83, printing());
+    t.add(Method::Storno, storno, 0x84, printing());
+    t.add(Method::Discount, discount, 0x86, printing());
+    t.add(Method::Charge, charge, 0x87, printing());
+    t.add(Method::StornoDiscount, stornoDiscount, 0x8A, printing());
+    t.add(Method::StornoCharge, stornoCharge, 0x8B, printing());
+    t.add(Method::SaleEx, saleEx, 0xFF0D, printing());
+    t.add(Method::ExcisableOperation, excisableOperation, 0xFF66, printing());
+    t.add(Method::CloseCheck, closeCheck, 0x85, printing());
     t.add(Method::CloseCheckWithKPK, closeCheckWithKPK, 0x85,
-          {.sharedCommand = "the receipt-close command (CloseCheck), answering the control code"});
-    t.add(Method::CloseCheckEx, closeCheckEx, 0x8E);
+          printing({.sharedCommand = "the receipt-close command (CloseCheck), answering the control code"}));
+    t.add(Method::CloseCheckEx, closeCheckEx, 0x8E, printing());
     t.add(Method::CloseCheckBel, closeCheckBel, 0x85,
-          {.sharedCommand = "the receipt-close command (CloseCheck) of the Belarusian model"});
-    t.add(Method::CancelCheck, cancelCheck, 0x88);
+          printing({.sharedCommand = "the receipt-close command (CloseCheck) of the Belarusian model"}));
+    t.add(Method::CancelCheck, cancelCheck, 0x88, printing());
 }
 
 } // namespace emu

@@ -187,15 +187,15 @@ int32_t printZReportFromBuffer(CallContext& ctx)
 
 void registerReportsArea(MethodTable& t)
 {
-    t.add(Method::PrintReportWithoutCleaning, printReportWithoutCleaning, 0x40);
-    t.add(Method::PrintDepartmentReport, printDepartmentReport, 0x42);
-    t.add(Method::PrintTaxReport, printTaxReport, 0x43);
-    t.add(Method::PrintOperationReg, printOperationReg, 0x44);
-    t.add(Method::PrintCashierReport, printCashierReport, 0x4E);
-    t.add(Method::PrintHourlyReport, printHourlyReport, 0x4F);
-    t.add(Method::PrintWareReport, printWareReport, 0xFF6B);
+    t.add(Method::PrintReportWithoutCleaning, printReportWithoutCleaning, 0x40, printing());
+    t.add(Method::PrintDepartmentReport, printDepartmentReport, 0x42, printing());
+    t.add(Method::PrintTaxReport, printTaxReport, 0x43, printing());
+    t.add(Method::PrintOperationReg, printOperationReg, 0x44, printing());
+    t.add(Method::PrintCashierReport, printCashierReport, 0x4E, printing());
+    t.add(Method::PrintHourlyReport, printHourlyReport, 0x4F, printing());
+    t.add(Method::PrintWareReport, printWareReport, 0xFF6B, printing());
     t.add(Method::PrintZReportInBuffer, printZReportInBuffer, 0xC6);
-    t.add(Method::PrintZReportFromBuffer, printZReportFromBuffer, 0xC7);
+    t.add(Method::PrintZReportFromBuffer, printZReportFromBuffer, 0xC7, printing());
 }
 
 } // namespace emu

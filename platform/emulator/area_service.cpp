@@ -169,7 +169,7 @@ int32_t resetAuthKey(CallContext& ctx)
 void registerServiceArea(MethodTable& t)
 {
     t.add(Method::SysAdminCancelCheck, sysAdminCancelCheck, 0x88,
-          {true, false, "the receipt-cancel command (CancelCheck) with the administrator's password"});
+          printing({true, false, "the receipt-cancel command (CancelCheck) with the administrator's password"}));
     t.add(Method::OpenDrawer, openDrawer, 0x28);
     t.add(Method::SetPointPosition, setPointPosition, 0x2B);
     t.add(Method::ResetSettings, resetSettings, 0x16, {true, false});

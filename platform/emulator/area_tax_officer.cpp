@@ -355,13 +355,13 @@ void registerTaxOfficerArea(MethodTable& t)
 {
     // The inspector's password is checked by the operations themselves (not an operator's).
     constexpr MethodOptions kInspector{true, false};
-    t.add(Method::Fiscalization, inspector<fiscalization>, 0x65, kInspector);
+    t.add(Method::Fiscalization, inspector<fiscalization>, 0x65, printing(kInspector));
     t.add(Method::GetFiscalizationParameters, inspector<getFiscalizationParameters>, 0x69, kInspector);
     t.add(Method::GetRangeDatesAndSessions, inspector<getRangeDatesAndSessions>, 0x64, kInspector);
-    t.add(Method::FiscalReportForDatesRange, inspector<fiscalReportForDatesRange>, 0x66, kInspector);
-    t.add(Method::FiscalReportForSessionRange, inspector<fiscalReportForSessionRange>, 0x67, kInspector);
+    t.add(Method::FiscalReportForDatesRange, inspector<fiscalReportForDatesRange>, 0x66, printing(kInspector));
+    t.add(Method::FiscalReportForSessionRange, inspector<fiscalReportForSessionRange>, 0x67, printing(kInspector));
     t.add(Method::InterruptFullReport, inspector<interruptFullReport>, 0x68, kInspector);
-    t.add(Method::PrintOperationalTaxReport, inspector<printOperationalTaxReport>, 0x6A, kInspector);
+    t.add(Method::PrintOperationalTaxReport, inspector<printOperationalTaxReport>, 0x6A, printing(kInspector));
     t.add(Method::GetShortReportInDatesRange, inspector<getShortReportInDatesRange>, 0xA4, kInspector);
     t.add(Method::GetShortReportInSessionRange, inspector<getShortReportInSessionRange>, 0xA5, kInspector);
     t.add(Method::ReadEKLZActivizationParams, inspector<readEKLZActivizationParams>, 0xA9, kInspector);

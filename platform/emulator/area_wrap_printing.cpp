@@ -39,7 +39,7 @@ int32_t printStringWithWrap(CallContext& ctx)
 void registerWrapPrintingArea(MethodTable& t)
 {
     t.add(Method::PrintStringWithWrap, printStringWithWrap, 0x17,
-          {.sharedCommand = "prints each wrapped line with the string command (PrintString)"});
+          printing({.sharedCommand = "prints each wrapped line with the string command (PrintString)"}));
 }
 
 } // namespace emu

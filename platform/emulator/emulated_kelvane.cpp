@@ -5,6 +5,7 @@
 #include "platform/emulator/area_marking.h"
 #include "platform/emulator/area_receipt_runs.h"
 #include "platform/emulator/component_settings.h"
+#include "platform/emulator/emulator_clock.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/emulator_core.h"
 #include "platform/emulator/network_link.h"
@@ -343,7 +344,14 @@ int32_t EmulatedKelvane::runDefault(CallContext& ctx)
         if (e.options.sendsPassword && ctx.operatorNumber == 0)
             return codes::kWrongPassword;
     }
-    return runUnderLoad(ctx, e.handler);
+    // The register linked now, which the handler may unlink (Disconnect).
+    const std::shared_ptr<EmulatedDevice> device = linked() ? device_ : nullptr;
+    const uint64_t printedBefore = device ? device->printedCount() : 0;
+    const int32_t code = runUnderLoad(ctx, e.handler);
+    // A command that prints and does not say so would be taken by a busy printer.
+    const bool printedUnsaid = device && device->printedCount() != printedBefore && !e.options.prints;
+    Q_ASSERT_X(!printedUnsaid, kelvane::info(ctx.method()).name, "prints without MethodOptions::prints");
+    return code;
 }
 
 int32_t EmulatedKelvane::dispatch(Method m, CallContext& ctx)
@@ -477,14 +485,15 @@ std::chrono::microseconds EmulatedKelvane::paceOf(const CallContext& ctx, std::o
     std::chrono::microseconds wait = std::chrono::milliseconds(core().profile.exchangeMs);
     const bool printed = printedBefore && device_->printedCount() != *printedBefore;
     if (printed || ctx.method() == Method::WaitForPrinting)
-        wait += device_->printer().callerWait();
+        wait += device_->printer().callerWait(ctx.printerWaitLimit);
     return wait;
 }
 
 // The register's pace (EmulatorProfile::exchangeMs, printLinesPerSecond): the caller waits
 // after the call, with the emulator's lock released, so other threads' calls go on meanwhile.
-// A call that printed, and the wait for printing, also wait for the printer, at most
-// kLongestPrinterWait: a long print goes on after the call while the register answers others.
+// A call that printed also waits for the printer, at most kLongestPrinterWait, and the wait for
+// printing as long as its caller asks: a long print goes on after the call while the register
+// answers others. With the test clock the waits take no time and move the clock on.
 // The wait processes no window messages: a call blocks its thread as the component does, and a
 // long run on the main thread processes them between its calls (LongRun::processEvents).
 template <typename Run>
@@ -496,8 +505,7 @@ auto EmulatedKelvane::paced(Method m, Run run)
     auto result = run(ctx);
     const std::chrono::microseconds wait = paceWait_;
     lock.unlock();
-    if (wait.count() > 0)
-        QThread::usleep(static_cast<unsigned long>(wait.count()));
+    clock::wait(wait);
     return result;
 }
 

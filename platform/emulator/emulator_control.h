@@ -86,6 +86,10 @@ public:
     // printing (ECRAdvancedMode 5), a printing command meanwhile answers 80, and no caller waits
     // for it.
     static void holdPrinting(bool on = true);
+    // The emulator's clock stands still and moves on only by the callers' waits for the register
+    // (the pace, the wait for printing), which then take no time (true); the computer's steady
+    // clock again (false, and reset()). A test reads a print at the register's speed so.
+    static void useTestClock(bool on = true);
     // Runs fn on the first register under the emulator's lock.
     static void withDevice(const std::function<void(EmulatedDevice&)>& fn);
 

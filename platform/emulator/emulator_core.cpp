@@ -2,6 +2,7 @@
 
 #include "platform/emulator/component_settings.h"
 #include "platform/emulator/emulated_kelvane.h"
+#include "platform/emulator/emulator_clock.h"
 #include "platform/emulator/emulator_codes.h"
 
 namespace emu {
@@ -110,6 +111,7 @@ void installEmulatedKelvane()
 void EmulatorControl::reset(const EmulatorProfile& profile)
 {
     std::lock_guard lock(core().mutex);
+    clock::useTestClock(false);
     core().resetTo(profile);
 }
 
@@ -236,6 +238,12 @@ void EmulatorControl::withDevice(const std::function<void(EmulatedDevice&)>& fn)
 {
     std::lock_guard lock(core().mutex);
     fn(core().firstDevice());
+}
+
+void EmulatorControl::useTestClock(bool on)
+{
+    std::lock_guard lock(core().mutex);
+    clock::useTestClock(on);
 }
 
 void EmulatorControl::holdPrinting(bool on)

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -39,7 +40,19 @@ struct MethodOptions {
     // A driver-side release (the port lock) that leaves the last call's result, its bytes and
     // its operator as they stand when it succeeds, so that the failure that ended a run stays shown.
     bool keepsResult = false;
+    // The command prints (lines, feeds, cuts, pictures, reports, document copies, receipts): while
+    // the printer will not be free within the caller's wait (kLongestPrinterWait) the register
+    // answers 80, still printing the previous command, and does nothing else. Every command that
+    // prints says so: the emulator checks it.
+    bool prints = false;
 };
+
+// The options of a command that prints (MethodOptions::prints).
+constexpr MethodOptions printing(MethodOptions options = {})
+{
+    options.prints = true;
+    return options;
+}
 
 struct MethodEntry {
     Handler handler = nullptr; // nullptr: not supported
@@ -193,6 +206,9 @@ public:
     std::optional<int32_t> intArg; // the argument of SetFieldSize and kin
     std::optional<bool> boolArg;   // the argument of SetIsString
     bool boolResult = false;       // the result of MethodSupported, PropertySupported
+    // The longest the caller waits for the printer after the call (a call that printed, the wait
+    // for printing); the wait for printing sets the one its caller asks for.
+    std::chrono::microseconds printerWaitLimit = kLongestPrinterWait;
     QString stringResult;          // the result of GetPortNames
     // The properties written on the instance since its previous call, in order (set before the
     // handler or script runs; nullptr outside a dispatched call).

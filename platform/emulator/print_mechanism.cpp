@@ -44,18 +44,18 @@ std::optional<std::chrono::microseconds> PrintMechanism::timeLeft(Clock::time_po
     return std::max(std::chrono::microseconds{0}, std::chrono::ceil<std::chrono::microseconds>(left));
 }
 
-bool PrintMechanism::takesCommand(Clock::time_point now) const
+bool PrintMechanism::freeWithin(std::chrono::microseconds limit, Clock::time_point now) const
 {
     const std::optional<std::chrono::microseconds> left = timeLeft(now);
-    return left && *left <= kLongestPrinterWait;
+    return left && *left <= limit;
 }
 
-std::chrono::microseconds PrintMechanism::callerWait(Clock::time_point now) const
+std::chrono::microseconds PrintMechanism::callerWait(std::chrono::microseconds limit, Clock::time_point now) const
 {
     const std::optional<std::chrono::microseconds> left = timeLeft(now);
     if (!left)
         return std::chrono::microseconds{0};
-    return std::min<std::chrono::microseconds>(*left, kLongestPrinterWait);
+    return std::min<std::chrono::microseconds>(*left, limit);
 }
 
 void PrintMechanism::hold(bool on, Clock::time_point now)

@@ -33,15 +33,6 @@ int32_t stationsOf(const DeviceSensors& s, const PaperLine& line)
     return codes::kOk;
 }
 
-// The stations' outcome, then the printer: a command is taken while the previous one still
-// prints only when the printer will be free within the caller's wait. A refusal for a busy
-// printer is no print of its own: the last print's result stays.
-int32_t printerTakes(EmulatedDevice& d, int32_t stations)
-{
-    if (stations != codes::kOk)
-        return printOutcome(d, stations);
-    return d.printer().takesCommand() ? printOutcome(d, codes::kOk) : codes::kPrinterBusy;
-}
 
 } // namespace
 
@@ -51,7 +42,7 @@ int32_t selectStations(CallContext& ctx, PaperLine& line)
     line.receipt = ctx.getBool(Prop::UseReceiptRibbon);
     line.journal = ctx.getBool(Prop::UseJournalRibbon) && s.hasJournalStation;
     line.slip = ctx.getBool(Prop::UseSlipDocument) && s.hasSlipStation;
-    return printerTakes(ctx.device(), stationsOf(s, line));
+    return printOutcome(ctx.device(), stationsOf(s, line));
 }
 
 int32_t receiptStation(CallContext& ctx, PaperLine& line)
@@ -59,7 +50,7 @@ int32_t receiptStation(CallContext& ctx, PaperLine& line)
     line.receipt = true;
     line.journal = false;
     line.slip = false;
-    return printerTakes(ctx.device(), stationsOf(ctx.device().sensors, line));
+    return printOutcome(ctx.device(), stationsOf(ctx.device().sensors, line));
 }
 
 uint8_t stationFlags(const PaperLine& line)

@@ -21,11 +21,11 @@ inline constexpr int kPrintHeadBytes = kPrintHeadDots / 8;
 // The stations of a print command from UseReceiptRibbon, UseJournalRibbon and UseSlipDocument, as
 // the register checks them: a journal or slip selection counts only on a printer with that
 // station; at least one station must remain, with paper (or a document) in each. Sets the
-// stations of `line`; 0 or the register's code, 80 while the previous command still prints and
-// the printer will not be free within the caller's wait (kLongestPrinterWait).
+// stations of `line`; 0 or the register's code. (A busy printer refused the command before its
+// handler ran: MethodOptions::prints.)
 int32_t selectStations(CallContext& ctx, PaperLine& line);
-// A command that prints on the receipt tape only: its paper must be in, and the printer take it
-// (as above). Sets the station of `line`.
+// A command that prints on the receipt tape only: its paper must be in. Sets the station of
+// `line`.
 int32_t receiptStation(CallContext& ctx, PaperLine& line);
 // The station flags byte of a command (bit 0 journal, bit 1 receipt, bit 2 slip).
 uint8_t stationFlags(const PaperLine& line);

@@ -2,6 +2,7 @@
 // The program's driver object on a fresh emulated register, with every property access and call
 // recorded in order.
 
+#include "driver/busy_retry.h"
 #include "driver/recording_backend.h"
 #include "driver/untdriver.h"
 #include "platform/emulator/emulator_control.h"
@@ -69,5 +70,5 @@ public:
     std::vector<int> pauses;
 
 private:
-    ScopedPrintSleep scope_;
+    busyretry::ScopedPause scope_;
 };

@@ -170,7 +170,7 @@ TEST_F(DriverPrinting, ARegisterStillPrintingTheControlTapeIsWaitedOutUpToFiveAt
         testsupport::startHeldControlTape(drv());
         std::vector<int> pauses;
         {
-            ScopedPrintSleep sleep([&pauses, &c](int ms) {
+            busyretry::ScopedPause sleep([&pauses, &c](int ms) {
                 pauses.push_back(ms);
                 if (int(pauses.size()) == c.pausesUntilDone)
                     emu::EmulatorControl::holdPrinting(false);

@@ -95,6 +95,26 @@ TEST_F(EmulatorPrinter, WhileItPrintsOnlyCommandsThatDoNotPrintAnswer)
          },
          true},
         {"Sale", [](Kelvane& k) { return k.Sale(); }, true},
+        {"PrintAttribute", [](Kelvane& k) { return k.PrintAttribute(); }, true},
+        {"PrintBarCode", [](Kelvane& k) { return k.PrintBarCode(); }, true},
+        {"PrintReportWithoutCleaning (the X report)", [](Kelvane& k) { return k.PrintReportWithoutCleaning(); },
+         true},
+        {"PrintDepartmentReport", [](Kelvane& k) { return k.PrintDepartmentReport(); }, true},
+        {"CashIncome", [](Kelvane& k) { return k.CashIncome(); }, true},
+        {"DBPrintDocument (a copy of the last document)",
+         [](Kelvane& k) {
+             EXPECT_EQ(k.FNGetStatus(), 0); // its number
+             return k.DBPrintDocument();
+         },
+         true},
+        {"FNPrintDocument", [](Kelvane& k) { return k.FNPrintDocument(); }, true},
+        {"FNGetStatus", [](Kelvane& k) { return k.FNGetStatus(); }, false},
+        {"DBFindDocument",
+         [](Kelvane& k) {
+             EXPECT_EQ(k.FNGetStatus(), 0);
+             return k.DBFindDocument();
+         },
+         false},
         {"GetECRStatus", [](Kelvane& k) { return k.GetECRStatus(); }, false},
         {"ReadPrintBufferLineNumber", [](Kelvane& k) { return k.ReadPrintBufferLineNumber(); }, false},
         {"GetFontMetrics", [](Kelvane& k) { return k.GetFontMetrics(); }, false},
@@ -104,17 +124,23 @@ TEST_F(EmulatorPrinter, WhileItPrintsOnlyCommandsThatDoNotPrintAnswer)
     k.setDocumentName(QStringLiteral("Документ"));
     k.setPrice(kelvane::Currency::fromRaw(10000));
     k.setQuantity(1);
+    k.setSumm1(kelvane::Currency::fromRaw(10000));
+    k.setAttributeNumber(1);
+    k.setAttributeValue(QStringLiteral("реквизит"));
+    k.setBarCode(QStringLiteral("123456789012"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         print(QStringLiteral("до копии"));
         EmulatorControl::holdPrinting();
         ASSERT_EQ(printControlTape(), 0);
         const int paper = paperSize();
+        ASSERT_EQ(k.GetECRStatus(), 0);
+        const int mode = k.ECRMode();
         EXPECT_EQ(c.send(k), c.prints ? kStillPrinting : 0);
         if (c.prints) {
             EXPECT_EQ(paperSize(), paper) << "a refused command prints nothing";
             ASSERT_EQ(k.GetECRStatus(), 0);
-            EXPECT_EQ(k.ECRMode(), 4) << "and opens nothing";
+            EXPECT_EQ(k.ECRMode(), mode) << "and opens nothing";
         }
         EmulatorControl::holdPrinting(false);
         EXPECT_EQ(c.send(k), 0) << "taken once the printer is done";
@@ -169,7 +195,7 @@ TEST(PrintMechanism, PrintsAtItsPaceAfterTheCommandWasTaken)
         EXPECT_EQ(printer.printing(now), c.pending > 0);
         EXPECT_EQ(printer.timeLeft(now), c.timeLeft);
         EXPECT_EQ(printer.takesCommand(now), c.takesCommand);
-        EXPECT_EQ(printer.callerWait(now), c.callerWait);
+        EXPECT_EQ(printer.callerWait(emu::kLongestPrinterWait, now), c.callerWait);
     }
 }
 
@@ -189,7 +215,8 @@ TEST(PrintMechanism, AHeldPrinterStopsWhereItIsAndGoesOnWhenLetGo)
         EXPECT_TRUE(printer.printing(at(60000)));
         EXPECT_EQ(printer.timeLeft(at(60000)), std::nullopt);
         EXPECT_FALSE(printer.takesCommand(at(60000)));
-        EXPECT_EQ(printer.callerWait(at(60000)), microseconds(0)) << "nobody waits for a held printer";
+        EXPECT_EQ(printer.callerWait(emu::kLongestPrinterWait, at(60000)), microseconds(0))
+            << "nobody waits for a held printer";
 
         printer.hold(false, at(70000));
         EXPECT_EQ(printer.pending(at(70000)), linesPerSecond > 0 ? left + 5 : 0);
@@ -198,3 +225,34 @@ TEST(PrintMechanism, AHeldPrinterStopsWhereItIsAndGoesOnWhenLetGo)
 }
 
 } // namespace
+
+// The wait for printing waits as long as its caller's ConnectionTimeout asks (above 0), else
+// kLongestPrinterWait: a control tape of three seconds at the register's speed is waited out with
+// 20000 and not with 1000 or without one. The emulator's test clock moves on only by the waits.
+TEST(EmulatorWaitForPrinting, WaitsAsLongAsTheConnectionTimeoutAsks)
+{
+    struct Case {
+        int32_t timeout;
+        int32_t code;
+    };
+    for (const Case& c : {Case{0, kStillPrinting}, Case{-5, kStillPrinting}, Case{1000, kStillPrinting},
+                          Case{2200, 0}, Case{20000, 0}}) {
+        SCOPED_TRACE(c.timeout);
+        emu::EmulatorProfile profile = emu::EmulatorProfile::defaults();
+        profile.printLinesPerSecond = 30;
+        emu::EmulatorScope scope(profile);
+        EmulatorControl::useTestClock();
+        Kelvane k;
+        for (int i = 0; i < 90; ++i) {
+            k.setStringForPrinting(QStringLiteral("строка %1").arg(i));
+            ASSERT_EQ(k.PrintString(), 0);
+        }
+        k.setOperationType(0);
+        ASSERT_EQ(k.JournalOperation(), 0); // 90 lines, 3 s; its caller waited 0.8 s of them
+
+        k.setConnectionTimeout(c.timeout);
+        EXPECT_EQ(k.WaitForPrinting(), c.code);
+        ASSERT_EQ(k.GetShortECRStatus(), 0);
+        EXPECT_EQ(k.ECRAdvancedMode(), c.code == 0 ? 0 : 5) << "done when the wait says so";
+    }
+}

@@ -7,6 +7,7 @@
 #include "tests/sweep/sweep_support.h"
 
 #include "common/guard.h"
+#include "driver/busy_retry.h"
 #include "platform/emulator/emulated_serial_ports.h"
 #include "platform/emulator/emulator_control.h"
 #include "platform/serial_ports.h"
@@ -72,14 +73,14 @@ protected:
     {
         SpecialFolders::SetCommonAppDataFolder(dataDir_.path());
         SpecialFolders::SetProgramFolder(programDir_.path());
-        wizard::SetRetryPause([](int) {});
+        busyretry::SetPause([](int) {});
     }
 
     void TearDown() override
     {
         sweep::liftTrouble();
         close();
-        wizard::SetRetryPause(nullptr);
+        busyretry::SetPause(nullptr);
         SpecialFolders::SetCommonAppDataFolder(QString());
         SpecialFolders::SetProgramFolder(QString());
     }

@@ -17,6 +17,7 @@
 #include "tester/pages/service/fmu_find_device.h"
 #include "tester/pages/service/fmu_logic_device.h"
 #include "tester/pages/service/fmu_print_server.h"
+#include "tester/pages/status-print/fmu_print_operations.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -283,6 +284,41 @@ TEST_F(ConnectionPageTest, ConnectedFlagAndWaits)
     p->btnWaitConnection->click();
     EXPECT_EQ(panel(), panelText(-16));
     EXPECT_FALSE(p->chkConnected->isChecked());
+}
+
+// "Ожидать завершения печати" waits as long as "Таймаут ожидания" says: the control tape printed
+// again at the register's speed (90 lines, three seconds) is waited out with 20000, and still
+// printing after a wait of 1000 or of the component's own (0). The emulator's clock moves on only
+// by the waits, so nothing here sleeps.
+TEST_F(ConnectionPageTest, WaitForPrintingWaitsAsLongAsTheTimeoutSays)
+{
+    struct Case {
+        const char* timeout;
+        int32_t code;
+    };
+    for (const Case& c : {Case{"0", 80}, Case{"1000", 80}, Case{"20000", 0}}) {
+        SCOPED_TRACE(c.timeout);
+        emu::EmulatorProfile profile = emu::EmulatorProfile::defaults();
+        profile.printLinesPerSecond = 30;
+        EmulatorControl::reset(profile);
+        EmulatorControl::useTestClock();
+        for (int i = 0; i < 90; ++i) {
+            Driver().setStringForPrinting(QStringLiteral("строка %1").arg(i));
+            ASSERT_EQ(Driver().PrintString(), 0);
+        }
+        TfmPrintOperations* operations = open<TfmPrintOperations>();
+        operations->cbJrnOperationType->setCurrentIndex(0); // "Печать"
+        operations->btnJournalOperation->click();
+        ASSERT_EQ(panel(), panelText(0));
+
+        TfmConnection* p = open<TfmConnection>();
+        sendShow(p);
+        typeInto(p->seConnectionTimeout, QString::fromLatin1(c.timeout));
+        p->btnWaitForPrinting->click();
+        EXPECT_EQ(panel(), panelText(c.code));
+        ASSERT_EQ(Driver().GetShortECRStatus(), 0);
+        EXPECT_EQ(Driver().ECRAdvancedMode(), c.code == 0 ? 0 : 5) << "the printer done when the wait says so";
+    }
 }
 
 TEST_F(ConnectionPageTest, FailuresGoToTheResultPanel)

@@ -4,6 +4,7 @@
 // random and in cycles, and the port unlocked only when the run locked it.
 #include "tests/support/page_test_fixture.h"
 
+#include "driver/busy_retry.h"
 #include "platform/emulator/area_receipt_runs.h"
 #include "platform/emulator/area_registers.h"
 #include "platform/emulator/emulator_codes.h"
@@ -94,8 +95,8 @@ protected:
     // Busy pauses never wait here: they are counted, and may press a button.
     int pauses_ = 0;
     std::function<void(int)> onPause_;
-    receiptruns::ScopedPause pause_{[this](int ms) {
-        EXPECT_EQ(ms, receiptruns::kPauseMs);
+    busyretry::ScopedPause pause_{[this](int ms) {
+        EXPECT_EQ(ms, busyretry::kPauseMs);
         ++pauses_;
         if (onPause_)
             onPause_(pauses_);
@@ -531,11 +532,11 @@ TEST_F(TestReceiptPagesTest, BusyRetriesEndOnOtherCodesOnTheirLimitAndOnStop)
 
     // A register that stays busy: given up after the bounded number of pauses.
     EmulatorControl::reset();
-    EmulatorControl::forceResult(Method::FNOperation, 80, receiptruns::kMaxPauses + 10);
+    EmulatorControl::forceResult(Method::FNOperation, 80, busyretry::kLongPauses + 10);
     pauses_ = 0;
     p->btnStart->click();
-    EXPECT_EQ(countOf("FNOperation"), receiptruns::kMaxPauses + 1);
-    EXPECT_EQ(pauses_, receiptruns::kMaxPauses);
+    EXPECT_EQ(countOf("FNOperation"), busyretry::kLongPauses + 1);
+    EXPECT_EQ(pauses_, busyretry::kLongPauses);
     EXPECT_EQ(panel(), panelText(80));
     EXPECT_EQ(called().last(), "UnlockPort");
 

@@ -1,5 +1,6 @@
 #include "wizard_test_support.h"
 
+#include "driver/busy_retry.h"
 #include "platform/emulator/emulated_serial_ports.h"
 
 #include <map>
@@ -64,7 +65,7 @@ int callCount(Method m)
 WizardEmulator::WizardEmulator(const emu::EmulatorProfile& profile)
     : scope_(profile), ports_(std::make_shared<emu::EmulatedPortEnumerator>())
 {
-    wizard::SetRetryPause([this](int) { ++pauses; });
+    busyretry::SetPause([this](int) { ++pauses; });
     wizard::FreeDriver();
     wizard::CreateDriver();
 }
@@ -72,7 +73,7 @@ WizardEmulator::WizardEmulator(const emu::EmulatorProfile& profile)
 WizardEmulator::~WizardEmulator()
 {
     wizard::FreeDriver();
-    wizard::SetRetryPause(nullptr);
+    busyretry::SetPause(nullptr);
 }
 
 void presetOldLayout()

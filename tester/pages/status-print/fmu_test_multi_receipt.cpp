@@ -2,6 +2,7 @@
 
 #include "common/format_settings.h"
 #include "common/util.h"
+#include "driver/busy_retry.h"
 #include "driver/untdriver.h"
 #include "tester/page_form.h"
 #include "tester/pages/status-print/receipt_runs.h"
@@ -275,7 +276,8 @@ int32_t TfmTestMultiReceipt::chooseValue(int32_t applyType, int32_t exact, int32
 
 int32_t TfmTestMultiReceipt::retried(TDriver& d, int32_t (TDriver::*method)(), int32_t busyCode)
 {
-    return receiptruns::CallWhileBusy([&d, method] { return (d.*method)(); }, busyCode, [this] { run_.checkStop(); });
+    return busyretry::CallWhileBusy([&d, method] { return (d.*method)(); }, busyCode, busyretry::kLongPauses,
+                                    [this] { run_.step(); });
 }
 
 void TfmTestMultiReceipt::btnStopClick() { run_.stop(); }
@@ -330,7 +332,7 @@ void TfmTestMultiReceipt::PrintDay(TDriver& d)
         LongRun::processEvents();
     }
     if (FParams.CloseDay) {
-        Check(retried(d, &TDriver::PrintReportWithCleaning, receiptruns::kPrinterBusy));
+        Check(retried(d, &TDriver::PrintReportWithCleaning, busyretry::kPrinterBusy));
         FCurrentDocumentNumber += 1; // the shift report is a fiscal document
         FSessionOpen = false;
     }
@@ -352,7 +354,7 @@ void TfmTestMultiReceipt::PrintReceipt(TDriver& d, int32_t receipt, int32_t rece
         PrintReceiptItem(d, j, receipt, receiptType);
     }
     d.setStringForPrinting(QStringLiteral("%1 #%2 ").arg(R("Чек"), QString::number(receipt)));
-    Check(retried(d, &TDriver::CheckSubTotal, receiptruns::kPrinterBusy));
+    Check(retried(d, &TDriver::CheckSubTotal, busyretry::kPrinterBusy));
     SetPaymentType(d, receipt);
 
     d.setTax1(0);
@@ -371,7 +373,7 @@ void TfmTestMultiReceipt::PrintReceipt(TDriver& d, int32_t receipt, int32_t rece
     case atCycle: d.setTaxType(SetSNO(GetCycleValue(receipt, cbSNO->currentIndex() + 1))); break;
     default: d.setTaxType(FParams.SNO); break;
     }
-    Check(retried(d, &TDriver::FNCloseCheckEx, receiptruns::kStorageBusy));
+    Check(retried(d, &TDriver::FNCloseCheckEx, busyretry::kStorageBusy));
 
     if (chkGetExchangeStatus->isChecked()) {
         FCurrentDocumentNumber += 1;
@@ -434,6 +436,6 @@ void TfmTestMultiReceipt::PrintReceiptItem(TDriver& d, int32_t item, int32_t rec
                              ? QStringLiteral("%1 %2").arg(QString::number(item), FParams.PositionName)
                              : FParams.PositionName;
     d.setStringForPrinting(name.left(128));
-    Check(retried(d, &TDriver::FNOperation, receiptruns::kPrinterBusy));
+    Check(retried(d, &TDriver::FNOperation, busyretry::kPrinterBusy));
     LongRun::processEvents();
 }

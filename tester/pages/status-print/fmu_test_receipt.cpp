@@ -1,5 +1,6 @@
 #include "tester/pages/status-print/fmu_test_receipt.h"
 
+#include "driver/busy_retry.h"
 #include "driver/untdriver.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
@@ -27,7 +28,7 @@ void TfmTestReceipt::btnTestReceiptClick()
 {
     run_.run([this] {
         TDriver& d = Driver();
-        const auto stopCheck = [this] { run_.checkStop(); };
+        const auto step = [this] { run_.step(); };
         PortLock lock(d);
         Check(d.GetECRStatus());
         if (d.ECRMode() == 8)
@@ -44,7 +45,7 @@ void TfmTestReceipt::btnTestReceiptClick()
             d.setTax3(0);
             d.setTax4(0);
             d.setStringForPrinting(QStringLiteral("%1 № %2").arg(R("Продажа"), QString::number(i)));
-            Check(CallWhileBusy([&d] { return d.Sale(); }, kPrinterBusy, stopCheck));
+            Check(busyretry::CallWhileBusy([&d] { return d.Sale(); }, busyretry::kPrinterBusy, busyretry::kLongPauses, step));
             d.setUseJournalRibbon(false);
             d.setUseReceiptRibbon(true);
             for (int j = 1; j <= lines; ++j) {
@@ -55,6 +56,7 @@ void TfmTestReceipt::btnTestReceiptClick()
         }
         d.setSumm1(kelvane::Currency{});
         d.setStringForPrinting(QString());
-        Check(CallWhileBusy([&d] { return d.CloseCheck(); }, kPrinterBusy, stopCheck));
+        Check(busyretry::CallWhileBusy([&d] { return d.CloseCheck(); }, busyretry::kPrinterBusy, busyretry::kLongPauses,
+                                    step));
     });
 }
