@@ -89,9 +89,15 @@ protected:
             tabPressed_ = key == Qt::Key_Tab || key == Qt::Key_Backtab;
             return false;
         }
-        case QEvent::MouseButtonPress: tabPressed_ = false; return false;
+        case QEvent::MouseButtonPress:
+            tabPressed_ = false;
+            noteClick(w);
+            return false;
         case QEvent::FocusIn:
             noteFocus(w, static_cast<QFocusEvent*>(event)->reason());
+            return false;
+        case QEvent::Hide:
+            notePopupClosed(w);
             return false;
         case QEvent::Wheel: break;
         default: return false;
@@ -112,14 +118,18 @@ protected:
     }
 
 private:
-    // The input the user chose: clicked into, tabbed into or reached by its shortcut. The focus
-    // Qt moves on its own (to the next input when the focused one is hidden, as a page's tab is
-    // changed, or to the first one when a window opens) chooses nothing; the focus given back
-    // with the window or after a popup keeps the choice.
+    // The input the user chose: clicked into, tabbed into, reached by its shortcut, or whose list
+    // (or calendar) the user closed. The focus Qt moves on its own (to the next input when the
+    // focused one is hidden, as a page's tab is changed, or to the first one when a window opens)
+    // chooses nothing; the focus given back with the window or after a popup keeps the choice.
     void noteFocus(QWidget* w, Qt::FocusReason reason)
     {
         const bool byTab = std::exchange(tabPressed_, false) &&
                            (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
+        // The focus inside a popup (an opened list takes it with an "other" reason) leaves the
+        // choice as it is: the popup's closing decides.
+        if (isPopup(w->window()))
+            return;
         switch (reason) {
         case Qt::ActiveWindowFocusReason:
         case Qt::PopupFocusReason:
@@ -128,6 +138,26 @@ private:
         case Qt::ShortcutFocusReason: chosen_ = valueInputOf(w); return;
         default: chosen_ = byTab ? valueInputOf(w) : nullptr; return;
         }
+    }
+
+    // An opened list or calendar is a popup window of its input, opened and closed by the user
+    // only: its closing (an item picked, Escape, a click outside) chooses the input. A popup of
+    // no input (a menu of the menu bar) leaves the choice as it is.
+    void notePopupClosed(QWidget* w)
+    {
+        if (isPopup(w))
+            if (QWidget* input = valueInputOf(w->parentWidget()))
+                chosen_ = input;
+    }
+
+    static bool isPopup(const QWidget* w) { return w->windowType() == Qt::Popup; }
+
+    // A click into an input chooses it, also when it has the focus already (Qt sent it the
+    // focus on its own, and a click on a focused widget brings no focus event).
+    void noteClick(QWidget* w)
+    {
+        if (QWidget* input = valueInputOf(w); input && input->isEnabled() && (input->focusPolicy() & Qt::ClickFocus))
+            chosen_ = input;
     }
 
     QPointer<QWidget> chosen_;

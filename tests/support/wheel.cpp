@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPointF>
 #include <QRegion>
+#include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -63,6 +64,16 @@ bool turnWheel(QWidget* window, QPoint global, int delta, Qt::KeyboardModifiers 
             break;
     }
     return false;
+}
+
+void click(QWidget* window, QPoint global)
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    QWidget* under = widgetUnder(popup ? popup : window, global);
+    if (popup && !under)
+        under = popup;
+    if (under)
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFromGlobal(global));
 }
 
 } // namespace testsupport
