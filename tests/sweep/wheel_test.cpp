@@ -2,6 +2,7 @@
 // has not chosen it scrolls the page and leaves the value, also where Qt put the focus on it;
 // once the user chose the input (tabbed or clicked into it, picked from its list or closed the
 // list unpicked), the wheel steps it and the page stays.
+#include "driver/busy_retry.h"
 #include "platform/emulator/emulated_serial_ports.h"
 #include "platform/emulator/emulator_control.h"
 #include "platform/serial_ports.h"
@@ -54,7 +55,7 @@ public:
     {
         SpecialFolders::SetCommonAppDataFolder(folder);
         SpecialFolders::SetProgramFolder(folder);
-        wizard::SetRetryPause([](int) {});
+        busyretry::SetPause([](int) {});
         wizard::FreeDriver();
         wizard::CreateDriver();
         wizard::Controller() = wizard::TController();
@@ -69,7 +70,7 @@ public:
     {
         window.reset();
         wizard::FreeDriver();
-        wizard::SetRetryPause(nullptr);
+        busyretry::SetPause(nullptr);
         SpecialFolders::SetCommonAppDataFolder(QString());
         SpecialFolders::SetProgramFolder(QString());
     }
