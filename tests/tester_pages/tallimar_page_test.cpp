@@ -424,18 +424,9 @@ TEST_F(TallimarPageTest, LinkFollowsTheDriverAcrossGroupsAndIsNeverStored)
 // user scrolled the log back to its first line.
 TEST_F(TallimarPageTest, AtTheFirstRunSizeTheLogsNewestLineIsInSight)
 {
-    TfmMain* w = openAll();
-    const TPagePlace place = FindPage(pageClass<TfmTallimar>().name);
-    w->show();
-    w->ListBox->setCurrentRow(place.group);
-    w->ListBoxClick();
-    w->GroupPage(place.group)->SetTab(place.tab);
-    QApplication::processEvents();
-    auto* p = qobject_cast<TfmTallimar*>(w->GroupPage(place.group)->SubPage(place.tab));
+    auto* p = showInWholeProgram<TfmTallimar>();
     ASSERT_NE(p, nullptr);
-    QScrollArea* sheet = nullptr;
-    for (QWidget* at = p->parentWidget(); at && !sheet; at = at->parentWidget())
-        sheet = qobject_cast<QScrollArea*>(at);
+    QScrollArea* sheet = sheetOf(p);
     ASSERT_NE(sheet, nullptr);
     QPlainTextEdit* log = p->memResult;
 
