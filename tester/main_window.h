@@ -43,8 +43,8 @@ struct TPageGroup {
 
 using TPageGroupTable = std::vector<TPageGroup>;
 
-// The password box: digits and "." only from the keyboard, every paste checked first, masked
-// while not being edited, never stored with the settings.
+// The password box: digits and "." only from the keyboard, every paste checked first, shown in
+// clear (the driver's password as the driver holds it), never stored with the settings.
 class TPasswordEdit : public QLineEdit {
     Q_OBJECT
 public:

@@ -69,18 +69,16 @@ void fitSpinWidth(QSpinBox* spin)
 // Wide enough for a date or a time with the picker's button.
 void fitDateTimeWidth(QWidget* edit) { edit->setMinimumWidth(textWidth(edit, QStringLiteral("00.00.00000")) + 48); }
 
-// Never smaller than twelve lines of sixty characters of its font, with both scroll bars up.
-void fitMemoSize(QPlainTextEdit* memo)
+} // namespace
+
+void fitMemoSize(QPlainTextEdit* memo, int lines)
 {
-    constexpr int lines = 12;
     constexpr int chars = 60;
     const QFontMetrics fm(memo->font());
     const int around = 2 * (memo->frameWidth() + int(std::ceil(memo->document()->documentMargin()))) +
                        memo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, memo);
     memo->setMinimumSize(chars * fm.horizontalAdvance(QLatin1Char('0')) + around, lines * fm.lineSpacing() + around);
 }
-
-} // namespace
 
 QString Text::resolve(Texts texts) const
 {
@@ -405,7 +403,7 @@ QPlainTextEdit* PageForm::listing(const QString& name, ScrollBars bars)
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     if (bars == ScrollBars::Both)
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    fitMemoSize(memo);
+    fitMemoSize(memo, 12);
     place(memo, {}, Width::Own, 1);
     return memo;
 }

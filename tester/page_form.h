@@ -93,6 +93,10 @@ struct EditOptions {
     QString hint = {};
 };
 
+// A memo never smaller than `lines` lines of sixty characters of its font, with both scroll bars
+// up (a listing gets twelve).
+void fitMemoSize(QPlainTextEdit* memo, int lines);
+
 class PageForm {
 public:
     // Names the form (its object name) and captions it (a literal, or the text as given for a

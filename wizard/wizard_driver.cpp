@@ -23,10 +23,6 @@ constexpr int kResultNoField = 93;
 constexpr int32_t kResultWrongStorageState = 2;
 constexpr int32_t kResultInvalidValue = 114;
 
-// Whether the registration of the record builds a re-registration report (a re-registration, and
-// on the new table layout also one with a new fiscal storage) rather than a registration report.
-bool buildsReregistrationReport(const TRegParams& p, bool newLayout) { return !p.FirstTime && (!p.NewFN || newLayout); }
-
 // The report's kind as the storage is told it: 0 registration, 1 replacement of the storage,
 // 2 re-registration.
 int32_t reportType(const TRegParams& p) { return p.FirstTime ? 0 : (p.NewFN ? 1 : 2); }
@@ -329,7 +325,7 @@ void RegisterKKT(const TRegParams& p)
         d.setWorkMode(p.WorkMode);
         d.setRegistrationReasonCode(p.NewFN ? 1 : p.ReasonCode);
         d.WaitForPrinting();
-        if (buildsReregistrationReport(p, isNew))
+        if (fnphase::buildsReregistrationReport(reportType(p), isNew))
             RetryBuildReregistrationReport();
         else
             RetryBuildRegistrationReport();

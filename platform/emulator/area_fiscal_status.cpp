@@ -10,6 +10,7 @@
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/fiscal_model.h"
 #include "platform/emulator/method_table.h"
+#include "platform/emulator/model_param_list.h"
 
 #include <QStringList>
 
@@ -152,14 +153,15 @@ int32_t buildReport(CallContext& ctx, bool reregistration)
     ctx.addRequest({uint8_t(report.taxType), uint8_t(report.workMode)});
     if (reregistration)
         ctx.addRequest({uint8_t(report.reasonCode)});
-    if (d.storageDocument.kind() != fncurrent::kRegistrationReport)
+    // Only the report begun is built, and the phase was checked when it was begun, by its kind:
+    // a registration report registers a storage not registered yet, a re-registration report the
+    // registered one and, on the new table layout, a new storage replacing it. Any other build
+    // leaves the storage as it was, the report still begun.
+    if (d.storageDocument.kind() != fncurrent::kRegistrationReport ||
+        fnphase::buildsReregistrationReport(d.state<FiscalStatusState>().reportType, newTableLayout(d)) !=
+            reregistration)
         return wrongState(ctx);
     FiscalArchive& archive = d.archive(); // the storage's history before its state changes
-    // The phase was checked when the report was begun, by its kind: a re-registration report is
-    // built for a registered storage and, on the new table layout, for a new one replacing it. A
-    // registration report registers a storage that is not registered yet.
-    if (!reregistration && d.fsLifeState != fnphase::kReady)
-        return wrongState(ctx);
     // A report names the register's registration number and at least one tax system it applies;
     // the storage refuses one without them and keeps the report begun.
     if (report.rnm.trimmed().isEmpty())

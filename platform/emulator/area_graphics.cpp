@@ -211,9 +211,9 @@ int32_t loadImage(CallContext& ctx)
     if (first < 1 || (size.isValid() && first + size.height() - 1 > GraphicsState::kMemoryLines))
         return ctx.fail(codes::kInvalidValue, QStringLiteral("Изображение не помещается в память графики"));
     QImage picture;
-    if (!reader.read(&picture))
-        return ctx.fail(codes::kFileFormat,
-                        QStringLiteral("Неверный формат изображения: %1").arg(reader.errorString()));
+    if (!reader.read(&picture)) // read here, in the component: nothing has gone out yet
+        return ctx.refuseUnsent(codes::kFileFormat,
+                                QStringLiteral("Неверный формат изображения: %1").arg(reader.errorString()));
     const int last = first + picture.height() - 1;
     if (last > GraphicsState::kMemoryLines)
         return ctx.fail(codes::kInvalidValue, QStringLiteral("Изображение не помещается в память графики"));

@@ -4,6 +4,7 @@
 #include "platform/emulator/emulator_codes.h"
 #include "tester/long_run.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 
 namespace testsupport {
@@ -59,6 +60,29 @@ TfmMain* PageTest::openAll()
     window_ = std::make_unique<TfmMain>(GroupTable());
     emu::EmulatorControl::clearJournal();
     return window_.get();
+}
+
+TPage* PageTest::showInWholeProgram(const TPageClass& cls)
+{
+    TfmMain* w = openAll();
+    const TPagePlace at = FindPage(cls.name);
+    EXPECT_TRUE(at.found()) << cls.name.toStdString() << " is in no group";
+    if (!at.found())
+        return nullptr;
+    w->show();
+    w->ListBox->setCurrentRow(at.group);
+    w->ListBoxClick();
+    w->GroupPage(at.group)->SetTab(at.tab);
+    QApplication::processEvents();
+    return w->GroupPage(at.group)->SubPage(at.tab);
+}
+
+QScrollArea* PageTest::sheetOf(QWidget* page)
+{
+    for (QWidget* at = page ? page->parentWidget() : nullptr; at; at = at->parentWidget())
+        if (auto* sheet = qobject_cast<QScrollArea*>(at))
+            return sheet;
+    return nullptr;
 }
 
 std::shared_ptr<bool> PageTest::otherOperationAfter(kelvane::Method m, std::function<bool(emu::CallContext&)> at,

@@ -28,6 +28,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,16 @@ protected:
     }
     // The main window of the whole group table, every page built, as the program starts it.
     TfmMain* openAll();
+    // openAll, its window shown at the first-run size on the page of the class: its group chosen
+    // in the list, its tab shown.
+    template <class Page>
+    Page* showInWholeProgram()
+    {
+        return qobject_cast<Page*>(showInWholeProgram(pageClass<Page>()));
+    }
+    TPage* showInWholeProgram(const TPageClass& cls);
+    // The scroll area of the tab that shows the page (nullptr when it is on none).
+    static QScrollArea* sheetOf(QWidget* page);
     // The place the last open() found: the page's group and its tab in the whole table.
     const TPagePlace& place() const { return place_; }
 

@@ -1,7 +1,7 @@
 // Every memo of every page can be read at the window's first-run size: scrolled into sight as a
 // user scrolls, it shows at least twelve lines of sixty characters of its own font, with a text
 // longer and wider than it in it (both scroll bars up), and no page needs sideways scrolling.
-// Only a box for one typed code is left low.
+// Only a box for one typed code and the payment page's log are left low.
 #include "tests/support/page_test_fixture.h"
 
 #include "tester/main_window.h"
@@ -25,12 +25,15 @@ namespace {
 constexpr int kLines = 12;
 constexpr int kChars = 60;
 
-// Memos that hold what a user types rather than what a page shows, and are kept low on purpose:
-// {page, memo}.
-bool typedInput(const QString& page, const QString& memo)
+// Memos kept low on purpose: {page, memo}.
+bool keptLow(const QString& page, const QString& memo)
 {
     // One marking code, pasted: a few lines above the marks that go with it.
-    return page == QLatin1String("fmFNKTN2") && memo == QLatin1String("memBarcode");
+    if (page == QLatin1String("fmFNKTN2") && memo == QLatin1String("memBarcode"))
+        return true;
+    // The payment page's log, a few lines a press, takes the height its inputs leave, so that its
+    // newest line is in sight without scrolling the page.
+    return page == QLatin1String("fmTallimar") && memo == QLatin1String("memResult");
 }
 
 // Moves the bar so that the stretch [from, from + length) lies within a view `extent` long, its
@@ -95,7 +98,7 @@ TEST_F(PageMemoSize, EveryMemoShowsTwelveLinesOfSixtyCharactersAtTheFirstRunSize
                 << where << ": needs " << page->minimumSizeHint().width() << " px in a view of "
                 << sheet->viewport()->width();
             const auto check = [&](QAbstractScrollArea* memo, QTextDocument* document, const auto& setText) {
-                if (!memo->isVisibleTo(page) || typedInput(page->objectName(), memo->objectName()))
+                if (!memo->isVisibleTo(page) || keptLow(page->objectName(), memo->objectName()))
                     return;
                 ++memos;
                 const QString kept = document->toPlainText();

@@ -322,7 +322,8 @@ TEST_F(FiscalizationPageTest, AReportWithoutNumberOrTaxSystemIsRefusedAndChanges
 // and a replacement of the storage need a storage ready for fiscalisation, a re-registration
 // without replacement one in fiscal mode, whatever the table layout. A refused begin shows the
 // storage's code and begins nothing, so the register sells on; a begin the storage takes leaves
-// the report begun, and the report of the road (the one the wizard builds) is then made.
+// the report begun. The other report's button is then refused and changes nothing, and the report
+// of the road (the one the wizard builds) is made.
 TEST_F(FiscalizationPageTest, BeginningAReportFollowsTheStoragePhase)
 {
     using testsupport::BuiltReport;
@@ -366,6 +367,15 @@ TEST_F(FiscalizationPageTest, BeginningAReportFollowsTheStoragePhase)
         });
         fillReportData();
         const bool rereg = c.report == BuiltReport::Reregistration;
+        EmulatorControl::clearPaper();
+        run(rereg ? &Page::btnFNBuildRegistrationReport : &Page::btnFNBuildReregistrationReport);
+        EXPECT_EQ(panel(), QStringLiteral("(2) Данная команда требует другого состояния ФН")) << "the other report";
+        EXPECT_TRUE(EmulatorControl::paper().empty());
+        device([&](emu::EmulatedDevice& d) {
+            EXPECT_EQ(d.storageDocument.kind(), emu::fncurrent::kRegistrationReport) << "still begun";
+            EXPECT_EQ(d.fsLifeState, c.lifeState);
+            EXPECT_EQ(d.archive().lastNumber(), last);
+        });
         const QStringList m =
             run(rereg ? &Page::btnFNBuildReregistrationReport : &Page::btnFNBuildRegistrationReport);
         EXPECT_EQ(m.value(2), QStringLiteral(" Номер ФД                : %1").arg(last + 1));

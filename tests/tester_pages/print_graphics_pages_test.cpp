@@ -322,12 +322,19 @@ TEST_F(PrintGraphicsPagesTest, DriverLoadsTheFileAndTheNumbersComeBackWhateverTh
     EXPECT_EQ(page->seFirstLineNumber->value(), first);
 }
 
-// A file the component cannot open, or hex it cannot read, is refused before anything goes out to
-// the register: the panel shows the refusal and no frame, neither this call's nor the one before.
+// A file the component cannot open or that is no picture, or hex it cannot read, is refused before
+// anything goes out to the register: the panel shows the refusal and no frame, neither this
+// call's nor the one before.
 TEST_F(PrintGraphicsPagesTest, RefusalsBeforeAnythingWentOutShowNoFrame)
 {
     const QString fifo = dir_.filePath(QStringLiteral("fifo"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString notAPicture = dir_.filePath(QStringLiteral("notes.bmp"));
+    {
+        QFile f(notAPicture);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Not a picture, only a few words.\r\n");
+    }
     struct Case {
         const char* name;
         std::function<void()> press;
@@ -343,6 +350,7 @@ TEST_F(PrintGraphicsPagesTest, RefusalsBeforeAnythingWentOutShowNoFrame)
     const Case cases[] = {
         {"Изображение из файла: a FIFO", loadImage(fifo), emu::codes::kFileError},
         {"Изображение из файла: a folder", loadImage(dir_.path()), emu::codes::kFileError},
+        {"Изображение из файла: a file that is no picture", loadImage(notAPicture), emu::codes::kFileFormat},
         {"Линия: hex that is no hex",
          [this] {
              auto* p = open<TfmPrintLine>();

@@ -201,19 +201,10 @@ TEST_F(TfmReadDumpPageTest, TheCountOfBlocksReadIsInSightDuringARead)
 {
     image_ = emu::DumpState::defaultImage(kDevice, 10 * kBlock);
     device([&](emu::EmulatedDevice& d) { d.state<emu::DumpState>().images[kDevice] = image_; });
-    TfmMain* w = openAll();
-    const TPagePlace place = FindPage(pageClass<Page>().name);
-    w->show();
-    w->ListBox->setCurrentRow(place.group);
-    w->ListBoxClick();
-    w->GroupPage(place.group)->SetTab(place.tab);
-    QApplication::processEvents();
-    auto* p = qobject_cast<Page*>(w->GroupPage(place.group)->SubPage(place.tab));
+    auto* p = showInWholeProgram<Page>();
     ASSERT_NE(p, nullptr);
     ASSERT_TRUE(SelectCode(p->cbDeviceCode, kDevice));
-    QScrollArea* sheet = nullptr;
-    for (QWidget* at = p->parentWidget(); at && !sheet; at = at->parentWidget())
-        sheet = qobject_cast<QScrollArea*>(at);
+    QScrollArea* sheet = sheetOf(p);
     ASSERT_NE(sheet, nullptr);
 
     holdCallUntilStopped(p, Method::GetData, 3, held_);

@@ -15,8 +15,14 @@
 #include <ZXing/ImageView.h>
 #include <ZXing/ReadBarcode.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 
 namespace {
 
@@ -411,6 +417,39 @@ TEST_F(TallimarPageTest, LinkFollowsTheDriverAcrossGroupsAndIsNeverStored)
     EXPECT_FALSE(names.filter(QStringLiteral("edtServerPaymentID")).isEmpty());
     EXPECT_FALSE(names.filter(QStringLiteral("edtClientPaymentID")).isEmpty());
     EXPECT_TRUE(names.filter(QStringLiteral("CashRegisterCode")).isEmpty());
+}
+
+// In the whole program at the window's first-run size the log's newest line is in sight after
+// every press, without scrolling the page: with more lines than the log shows, and after the
+// user scrolled the log back to its first line.
+TEST_F(TallimarPageTest, AtTheFirstRunSizeTheLogsNewestLineIsInSight)
+{
+    auto* p = showInWholeProgram<TfmTallimar>();
+    ASSERT_NE(p, nullptr);
+    QScrollArea* sheet = sheetOf(p);
+    ASSERT_NE(sheet, nullptr);
+    QPlainTextEdit* log = p->memResult;
+
+    const auto expectNewestInSight = [&](const char* when) {
+        SCOPED_TRACE(when);
+        QApplication::processEvents();
+        EXPECT_EQ(sheet->verticalScrollBar()->value(), 0) << "the page where it was";
+        const QTextBlock newest = log->document()->lastBlock();
+        EXPECT_EQ(newest.text(), response());
+        const QRect inLog = log->cursorRect(QTextCursor(newest));
+        EXPECT_TRUE(log->viewport()->rect().contains(inLog))
+            << "at " << inLog.y() << " in a log of " << log->viewport()->height();
+        const QRect inPage(log->viewport()->mapTo(sheet->viewport(), inLog.topLeft()), inLog.size());
+        EXPECT_TRUE(sheet->viewport()->rect().contains(inPage))
+            << "at " << inPage.y() << " in a view of " << sheet->viewport()->height();
+    };
+    for (int i = 0; i < 10; ++i)
+        p->btnCreatePayData->click();
+    ASSERT_EQ(lines(log).size(), 20);
+    expectNewestInSight("more lines than the log shows");
+    log->verticalScrollBar()->setValue(0);
+    p->btnCreatePayData->click();
+    expectNewestInSight("the log scrolled back before the press");
 }
 
 // ---- Printing the QR code ----

@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 namespace fmuTallimar {
 
@@ -88,6 +89,11 @@ TfmTallimar::TfmTallimar(QWidget* parent) : TPage(parent), FClient(std::make_uni
         pbQr = f.widget<QrView>("pbQr", 2);
     });
     memResult = f.listing("memResult", ScrollBars::Vertical);
+    // The log takes the height the inputs and buttons leave, from a few lines up (a press writes
+    // a few lines), and asks for no more: at the window's first-run size the page fits its view
+    // and the newest line is in sight without scrolling the page.
+    fitMemoSize(memResult, 4);
+    memResult->setSizePolicy(memResult->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
     // The picture area stretches: the edits keep room for most of an identifier.
     const int idWidth = edtServerPaymentID->fontMetrics().horizontalAdvance(QString(24, QLatin1Char('0')));
     for (QLineEdit* e : {edtSum, edtServerPaymentID, edtClientPaymentID, edtCashRegisterCode})
@@ -110,7 +116,12 @@ void TfmTallimar::DrawQr(const QString& text)
     FQRCode = text;
 }
 
-void TfmTallimar::Log(const QString& line) { memResult->appendPlainText(line); }
+void TfmTallimar::Log(const QString& line)
+{
+    memResult->appendPlainText(line);
+    // The newest line in sight, also when the log was scrolled back.
+    memResult->verticalScrollBar()->setValue(memResult->verticalScrollBar()->maximum());
+}
 
 kelvane::Currency TfmTallimar::amount() const { return GetSumm(edtSum->text(), QStringLiteral("Summ1")); }
 
