@@ -208,15 +208,16 @@ int32_t loadImage(CallContext& ctx)
     QImageReader reader(&file);
     const int first = ctx.getInt(Prop::LineNumber);
     const QSize size = reader.size();
+    // Everything up to the lines' loading is the component's own: a refusal sends nothing.
     if (first < 1 || (size.isValid() && first + size.height() - 1 > GraphicsState::kMemoryLines))
-        return ctx.fail(codes::kInvalidValue, QStringLiteral("Изображение не помещается в память графики"));
+        return ctx.refuseUnsent(codes::kInvalidValue, QStringLiteral("Изображение не помещается в память графики"));
     QImage picture;
-    if (!reader.read(&picture)) // read here, in the component: nothing has gone out yet
+    if (!reader.read(&picture))
         return ctx.refuseUnsent(codes::kFileFormat,
                                 QStringLiteral("Неверный формат изображения: %1").arg(reader.errorString()));
     const int last = first + picture.height() - 1;
     if (last > GraphicsState::kMemoryLines)
-        return ctx.fail(codes::kInvalidValue, QStringLiteral("Изображение не помещается в память графики"));
+        return ctx.refuseUnsent(codes::kInvalidValue, QStringLiteral("Изображение не помещается в память графики"));
     const int width = std::min(picture.width(), kPrintHeadDots);
     picture = picture.copy(0, 0, width, picture.height()).convertToFormat(QImage::Format_ARGB32);
     const int offset = ctx.getBool(Prop::CenterImage) ? (kPrintHeadDots - width) / 2 : 0;

@@ -335,6 +335,8 @@ TEST_F(PrintGraphicsPagesTest, RefusalsBeforeAnythingWentOutShowNoFrame)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("Not a picture, only a few words.\r\n");
     }
+    const QString tooTall = dir_.filePath(QStringLiteral("tall.png"));
+    ASSERT_TRUE(diagonal(8, emu::GraphicsState::kMemoryLines + 1).save(tooTall));
     struct Case {
         const char* name;
         std::function<void()> press;
@@ -351,6 +353,8 @@ TEST_F(PrintGraphicsPagesTest, RefusalsBeforeAnythingWentOutShowNoFrame)
         {"Изображение из файла: a FIFO", loadImage(fifo), emu::codes::kFileError},
         {"Изображение из файла: a folder", loadImage(dir_.path()), emu::codes::kFileError},
         {"Изображение из файла: a file that is no picture", loadImage(notAPicture), emu::codes::kFileFormat},
+        {"Изображение из файла: a picture taller than the graphics memory", loadImage(tooTall),
+         emu::codes::kInvalidValue},
         {"Линия: hex that is no hex",
          [this] {
              auto* p = open<TfmPrintLine>();
