@@ -1,7 +1,7 @@
 // Area: the register under the load of long receipt runs (area_receipt_runs.h). No method of its
-// own: every modelled call passes through runUnderLoad, which refuses the operations that wait for
-// the printer or the storage while either is busy (the printer also while its mechanism is still
-// at a long print).
+// own: every modelled call passes through runUnderLoad, which refuses a command that prints while
+// the print mechanism is still at a long print, and under a load the operations that wait for the
+// printer or the storage while either is busy.
 #include "platform/emulator/area_receipt_runs.h"
 
 #include "platform/emulator/emulated_device.h"
@@ -12,7 +12,7 @@ using kelvane::Method;
 
 namespace {
 
-// The fiscal operations that wait for the previous print to end.
+// The fiscal operations that a load keeps waiting for the previous print.
 bool waitsForPrinter(Method m)
 {
     switch (m) {
