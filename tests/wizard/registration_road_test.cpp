@@ -83,8 +83,9 @@ protected:
         DisconnectDriver();
     }
 
-    // The chain's parameter file, in Windows-1251; edit may change its lines first.
-    QString paramFile(const std::function<void(QStringList&)>& edit = {}) const
+    // The chain's parameter file, in Windows-1251 (in UTF-8 without a byte-order mark when utf8 is
+    // set); edit may change its lines first.
+    QString paramFile(const std::function<void(QStringList&)>& edit = {}, bool utf8 = false) const
     {
         const QString path = dataDir.filePath(QStringLiteral("params.txt"));
         QFile f(path);
@@ -121,7 +122,7 @@ protected:
         };
         if (edit)
             edit(lines);
-        f.write(AnsiLines(lines));
+        f.write(utf8 ? (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8() : AnsiLines(lines));
         return path;
     }
 
@@ -631,6 +632,27 @@ TEST_F(RoadTest, AnX5FileTheStorageWouldRefuseWritesNothing)
         DisconnectDriver();
         EXPECT_EQ(registrationCells(), before);
     }
+}
+
+// The chain's parameter file written by an editor of this system (UTF-8, no byte-order mark) is
+// opened as it reads: the user's name and address come through whole.
+TEST_F(RoadTest, AnX5FileInUtf8WithoutAMarkIsRead)
+{
+    start(true);
+    chooseWork(1, nullptr); // an X5 re-registration goes straight to the X5 pages
+    dialogs.clear();
+    expectShown(pc::TfmKKTParamsX5);
+    page<TfmKKTParamsX5>()->edtFactoryCode->setText(QStringLiteral("F-01"));
+    dialogs.answerFiles({dataDir.filePath(QStringLiteral("kkt.txt"))});
+    next();
+    expectShown(pc::TfmOpenRegParamsX5);
+    dialogs.answerFiles({paramFile({}, true)});
+    next();
+    expectShown(pc::TfmRegParamsX5);
+    EXPECT_EQ(dialogs.count(Kind::Error), 0) << errors();
+    EXPECT_EQ(Controller().RegParams.User, QStringLiteral("ООО \"Пятёрочка\""));
+    EXPECT_EQ(Controller().RegParams.Address, QStringLiteral("г. Москва, ул. Ёлочная, 1"));
+    EXPECT_EQ(Controller().RegParams.OFDName, QStringLiteral("ООО \"ОФД\""));
 }
 
 TEST_F(WizardWindowTest, TheMarkerBesideTheProgramTurnsX5ModeOn)
