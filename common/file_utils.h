@@ -38,4 +38,3 @@ QString SystemErrorText(int error);
 // error the failure left (errno, read first thing), else a text for the file's error kind.
 // Qt's own errorString() is English.
 QString FileErrorReason(const QFileDevice& file);
-

@@ -236,10 +236,14 @@ TEST_F(PrintTextPagesTest, MemoFilesWithoutAMarkAreReadAsUtf8WhenTheyAreValidUtf
     };
     const Case cases[] = {
         {"utf8", russian.toUtf8(), {QStringLiteral("Строка один"), QString(), QStringLiteral("три «ёж»")}},
-        {"cp1251", cp1251::fromUnicode(russian), {QStringLiteral("Строка один"), QString(), QStringLiteral("три «ёж»")}},
-        {"utf8-bom", "\xEF\xBB\xBF" + russian.toUtf8(),
+        {"cp1251",
+         cp1251::fromUnicode(russian),
          {QStringLiteral("Строка один"), QString(), QStringLiteral("три «ёж»")}},
-        {"utf16-bom", "\xFF\xFE" + QByteArray(utf16.encode(russian)),
+        {"utf8-bom",
+         "\xEF\xBB\xBF" + russian.toUtf8(),
+         {QStringLiteral("Строка один"), QString(), QStringLiteral("три «ёж»")}},
+        {"utf16-bom",
+         "\xFF\xFE" + QByteArray(utf16.encode(russian)),
          {QStringLiteral("Строка один"), QString(), QStringLiteral("три «ёж»")}},
         {"ascii", "Line one\r\nline two\r\n", {QStringLiteral("Line one"), QStringLiteral("line two")}},
         // A UTF-8 file cut in the middle of its last letter is no UTF-8: every byte a letter of
@@ -263,7 +267,8 @@ TEST_F(PrintTextPagesTest, MemoFilesWithoutAMarkAreReadAsUtf8WhenTheyAreValidUtf
 
     // A UTF-8 file edited on the page is saved in UTF-8 again, without a mark.
     writeFile(dir_.filePath(QStringLiteral("notes.txt")), QStringLiteral("Заметка\n").toUtf8());
-    dialogs_.answerFiles({dir_.filePath(QStringLiteral("notes.txt")), dir_.filePath(QStringLiteral("notes-saved.txt"))});
+    dialogs_.answerFiles(
+        {dir_.filePath(QStringLiteral("notes.txt")), dir_.filePath(QStringLiteral("notes-saved.txt"))});
     page->btnOpenFile->click();
     page->Memo->moveCursor(QTextCursor::End);
     page->Memo->insertPlainText(QStringLiteral("Вторая строка\n"));

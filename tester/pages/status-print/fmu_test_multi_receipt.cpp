@@ -222,8 +222,8 @@ void TfmTestMultiReceipt::OnUpdatePage()
 
 void TfmTestMultiReceipt::UpdatePage()
 {
-    edtTimeLeft->setText(FState.StartTime.isValid() ? ElapsedText(FState.StartTime.msecsTo(QDateTime::currentDateTime()))
-                                                    : QString());
+    edtTimeLeft->setText(
+        FState.StartTime.isValid() ? ElapsedText(FState.StartTime.msecsTo(QDateTime::currentDateTime())) : QString());
     edtDayCount->setText(QString::number(FState.DayCount));
     edtRecCount->setText(QString::number(FState.RecCount));
 }
