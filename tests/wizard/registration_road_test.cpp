@@ -190,6 +190,20 @@ protected:
         EXPECT_EQ(Controller().RegParams.Cashier, QStringLiteral("Кассир Иванов И.И."));
     }
 
+    // An X5 re-registration from the work type to the parameter-file page, the register's
+    // parameters saved on the way.
+    void reachX5ParamFilePage()
+    {
+        chooseWork(1, nullptr); // an X5 re-registration goes straight to the X5 pages
+        EmulatorControl::clearJournal();
+        dialogs.clear();
+        expectShown(pc::TfmKKTParamsX5);
+        page<TfmKKTParamsX5>()->edtFactoryCode->setText(QStringLiteral("F-01"));
+        dialogs.answerFiles({dataDir.filePath(QStringLiteral("kkt.txt"))});
+        next();
+        expectShown(pc::TfmOpenRegParamsX5);
+    }
+
     // The X5 registration report saved from the information page.
     QString saveX5Report()
     {
@@ -593,14 +607,7 @@ TEST_F(RoadTest, AnX5FileTheStorageWouldRefuseWritesNothing)
         SCOPED_TRACE(c.name);
         start(true);
         const QStringList before = registrationCells();
-        chooseWork(1, nullptr); // an X5 re-registration goes straight to the X5 pages
-        EmulatorControl::clearJournal();
-        dialogs.clear();
-        expectShown(pc::TfmKKTParamsX5);
-        page<TfmKKTParamsX5>()->edtFactoryCode->setText(QStringLiteral("F-01"));
-        dialogs.answerFiles({dataDir.filePath(QStringLiteral("kkt.txt"))});
-        next();
-        expectShown(pc::TfmOpenRegParamsX5);
+        reachX5ParamFilePage();
         const QString attribute = QString::fromUtf8(c.attribute);
         dialogs.answerFiles({paramFile([&](QStringList& lines) {
             for (qsizetype i = 0; i < lines.size(); ++i)
@@ -639,13 +646,7 @@ TEST_F(RoadTest, AnX5FileTheStorageWouldRefuseWritesNothing)
 TEST_F(RoadTest, AnX5FileInUtf8WithoutAMarkIsRead)
 {
     start(true);
-    chooseWork(1, nullptr); // an X5 re-registration goes straight to the X5 pages
-    dialogs.clear();
-    expectShown(pc::TfmKKTParamsX5);
-    page<TfmKKTParamsX5>()->edtFactoryCode->setText(QStringLiteral("F-01"));
-    dialogs.answerFiles({dataDir.filePath(QStringLiteral("kkt.txt"))});
-    next();
-    expectShown(pc::TfmOpenRegParamsX5);
+    reachX5ParamFilePage();
     dialogs.answerFiles({paramFile({}, true)});
     next();
     expectShown(pc::TfmRegParamsX5);
