@@ -1,6 +1,5 @@
 #include "common/file_utils.h"
 
-#include "common/code_pages.h"
 #include "common/errors.h"
 #include "common/lang_utils.h"
 #include "common/util.h"
@@ -8,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
@@ -168,19 +166,4 @@ QString FileErrorReason(const QFileDevice& file)
     case QFileDevice::CopyError: return QStringLiteral("Файл не копируется");
     default: return QStringLiteral("Неизвестная ошибка");
     }
-}
-
-QString TextFromFileData(const QByteArray& data)
-{
-    auto decode = [&](QStringConverter::Encoding encoding, int bom) {
-        QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-        return QString(decoder.decode(QByteArrayView(data).sliced(bom)));
-    };
-    if (data.startsWith("\xEF\xBB\xBF"))
-        return decode(QStringConverter::Utf8, 3);
-    if (data.startsWith("\xFF\xFE"))
-        return decode(QStringConverter::Utf16LE, 2);
-    if (data.startsWith("\xFE\xFF"))
-        return decode(QStringConverter::Utf16BE, 2);
-    return cp1251::toUnicode(data);
 }

@@ -38,7 +38,3 @@ QString SystemErrorText(int error);
 // error the failure left (errno, read first thing), else a text for the file's error kind.
 // Qt's own errorString() is English.
 QString FileErrorReason(const QFileDevice& file);
-
-// The text of a text file: a byte-order mark (UTF-8, UTF-16 little- or big-endian) decides the
-// encoding and is dropped; without one the bytes are Windows-1251 (the "ANSI" code page).
-QString TextFromFileData(const QByteArray& data);

@@ -22,6 +22,7 @@ std::optional<QStringConverter::Encoding> qtEncoding(TextEncoding e)
     case TextEncoding::Utf16BE: return QStringConverter::Utf16BE;
     case TextEncoding::Utf32LE: return QStringConverter::Utf32LE;
     case TextEncoding::Utf32BE: return QStringConverter::Utf32BE;
+    case TextEncoding::Utf8NoMark: return QStringConverter::Utf8;
     }
     return std::nullopt;
 }
@@ -68,6 +69,7 @@ QByteArray byteOrderMark(TextEncoding encoding)
     case TextEncoding::Utf16BE: return QByteArray("\xFE\xFF", 2);
     case TextEncoding::Utf32LE: return QByteArray("\xFF\xFE\x00\x00", 4);
     case TextEncoding::Utf32BE: return QByteArray("\x00\x00\xFE\xFF", 4);
+    case TextEncoding::Utf8NoMark: return {};
     }
     return {};
 }
@@ -80,20 +82,61 @@ bool fitsAnsi(const QString& text)
     return true;
 }
 
+bool isValidUtf8(QByteArrayView data)
+{
+    const qsizetype n = data.size();
+    for (qsizetype i = 0; i < n;) {
+        const auto lead = uchar(data[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        char32_t code = 0, least = 0;
+        if ((lead & 0xE0) == 0xC0) {
+            more = 1, code = lead & 0x1F, least = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            more = 2, code = lead & 0x0F, least = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            more = 3, code = lead & 0x07, least = 0x10000;
+        } else {
+            return false; // a continuation byte without its lead, or no UTF-8 byte at all
+        }
+        if (n - i <= more)
+            return false; // cut off at the end
+        for (int k = 1; k <= more; ++k) {
+            const auto next = uchar(data[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+QString decodeWholeText(const QByteArray& data, TextEncoding* read)
+{
+    const std::optional<QStringConverter::Encoding> detected = QStringConverter::encodingForData(data);
+    std::optional<TextEncoding> encoding = detected ? fromQtEncoding(*detected) : std::nullopt;
+    if (!encoding)
+        encoding = isValidUtf8(data) ? TextEncoding::Utf8NoMark : TextEncoding::Ansi;
+    if (read)
+        *read = *encoding;
+    if (*encoding == TextEncoding::Ansi)
+        return cp1251::toUnicode(data);
+    // The mark is dropped here; a second one after it is a character of the text.
+    QStringDecoder decoder(*qtEncoding(*encoding),
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(data.mid(byteOrderMark(*encoding).size()));
+}
+
 TextFileContent decodeText(const QByteArray& data)
 {
     TextFileContent out;
-    const std::optional<QStringConverter::Encoding> detected = QStringConverter::encodingForData(data);
-    const std::optional<TextEncoding> encoding = detected ? fromQtEncoding(*detected) : std::nullopt;
-    if (!encoding) {
-        out.lines = splitLines(cp1251::toUnicode(data));
-        return out;
-    }
-    out.encoding = *encoding;
-    // The mark is dropped here; a second one after it is a character of the text.
-    QStringDecoder decoder(*detected, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    const QString text = decoder.decode(data.mid(byteOrderMark(*encoding).size()));
-    out.lines = splitLines(text);
+    out.lines = splitLines(decodeWholeText(data, &out.encoding));
     return out;
 }
 
@@ -102,23 +145,29 @@ QByteArray encodeText(const QStringList& lines, TextEncoding wanted, TextEncodin
     QString text;
     for (const QString& line : lines)
         text += line + QStringLiteral("\r\n");
+    const auto encoded = [&text](TextEncoding e) {
+        if (e == TextEncoding::Ansi)
+            return cp1251::fromUnicode(text);
+        QStringEncoder encoder(*qtEncoding(e), QStringConverter::Flag::Stateless);
+        return byteOrderMark(e) + QByteArray(encoder.encode(text));
+    };
     TextEncoding encoding = wanted;
-    if (encoding == TextEncoding::Ansi) {
-        // Windows-1251 bytes that begin like a byte-order mark ("яю", "юя", "п»ї") would be read
-        // back in another encoding: they are written in UTF-8 too.
-        const QByteArray ansi = cp1251::fromUnicode(text);
-        if (fitsAnsi(text) && !QStringConverter::encodingForData(ansi)) {
-            if (used)
-                *used = encoding;
-            return ansi;
-        }
+    QByteArray bytes;
+    if (encoding == TextEncoding::Ansi && !fitsAnsi(text)) {
         encoding = TextEncoding::Utf8;
+    } else {
+        bytes = encoded(encoding);
+        // Without a mark the reader tells the encoding by the bytes: Windows-1251 that begins
+        // like a mark ("яю", "юя", "п»ї") or happens to be valid UTF-8, or UTF-8 that begins with
+        // the mark's character, would come back as another text. Such a text goes out in UTF-8
+        // with its mark.
+        if (byteOrderMark(encoding).isEmpty() && decodeWholeText(bytes) != text)
+            encoding = TextEncoding::Utf8;
     }
+    if (encoding != wanted)
+        bytes = encoded(encoding);
     if (used)
         *used = encoding;
-    QStringEncoder encoder(*qtEncoding(encoding), QStringConverter::Flag::Stateless);
-    QByteArray bytes = byteOrderMark(encoding);
-    bytes += QByteArray(encoder.encode(text));
     return bytes;
 }
 

@@ -2,14 +2,18 @@
 // Text files of a memo, read and written as lines.
 //
 // Reading: a file that begins with a byte-order mark (UTF-8, UTF-16 or UTF-32, either byte order)
-// is read in the encoding the mark names, the mark itself dropped; any other file is read in the
-// ANSI code page (Windows-1251, every byte a character of its own). Lines end at CR LF, LF or CR;
-// a line break at the very end starts no further line.
+// is read in the encoding the mark names, the mark itself dropped. A file without a mark is read
+// as UTF-8 when its bytes are valid UTF-8 (what the editors of this system write; pure ASCII
+// reads the same either way), otherwise in the ANSI code page (Windows-1251, every byte a
+// character of its own): Russian text in Windows-1251 is practically never valid UTF-8. Lines end
+// at CR LF, LF or CR; a line break at the very end starts no further line.
 //
 // Writing: every line followed by CR LF, in the encoding asked for, with its byte-order mark for
-// the UTF encodings. A text that Windows-1251 cannot hold whole is never written in it: it is
-// written in UTF-8 with a byte-order mark instead, so that no character is lost and the reader
-// brings it back. So is a text whose Windows-1251 bytes would begin like a byte-order mark.
+// the encodings that have one. A text that Windows-1251 cannot hold whole is never written in it:
+// it is written in UTF-8 with a byte-order mark instead, so that no character is lost and the
+// reader brings it back. So is a text whose bytes without a mark the reader would take for
+// something else (Windows-1251 bytes that begin like a mark or happen to be valid UTF-8, UTF-8
+// that begins with the character of the mark).
 
 #include <QByteArray>
 #include <QString>
@@ -17,7 +21,8 @@
 
 namespace memofile {
 
-enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
+// Utf8 is UTF-8 with its byte-order mark, Utf8NoMark the same without it.
+enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE, Utf8NoMark };
 
 struct TextFileContent {
     QStringList lines;
@@ -27,11 +32,18 @@ struct TextFileContent {
 // The lines of a text (CR LF, LF and CR end a line; an empty text has no line).
 QStringList splitLines(const QString& text);
 
-// The byte-order mark of an encoding (empty for Ansi).
+// The byte-order mark of an encoding (empty for Ansi and Utf8NoMark).
 QByteArray byteOrderMark(TextEncoding encoding);
 
 // True when every character of the text has a byte in Windows-1251.
 bool fitsAnsi(const QString& text);
+
+// True when the bytes are well-formed UTF-8: no stray or missing continuation byte, no overlong
+// form, no surrogate, nothing beyond U+10FFFF. Empty and pure ASCII data are.
+bool isValidUtf8(QByteArrayView data);
+
+// A file's bytes as one text, by the rules above; `read`, when given, receives the encoding.
+QString decodeWholeText(const QByteArray& data, TextEncoding* read = nullptr);
 
 // A file's bytes as lines, by the rules above.
 TextFileContent decodeText(const QByteArray& data);

@@ -1,6 +1,6 @@
 // Fuzzes the reading of the X5 registration parameter file (prepared outside the program).
 #include "common/errors.h"
-#include "common/file_utils.h"
+#include "common/memo_text_file.h"
 #include "wizard/x5_files.h"
 
 #include <cstddef>
@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QString text = TextFromFileData(bytes);
+    const QString text = memofile::decodeWholeText(bytes);
     wizard::TRegParams p;
     try {
         wizard::ReadRegParamsText(p, text);

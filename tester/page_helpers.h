@@ -129,8 +129,10 @@ void memoClear(QPlainTextEdit* memo);
 dialogs::FileRequest textFileRequest();
 
 // A memo that the user loads from and saves to text files ("Открыть файл", "Сохранить в файл"):
-// a file is read in the encoding its byte-order mark names, else in the ANSI code page; a save
-// writes in the encoding of the file last loaded, in the ANSI code page before any. A text that
+// a file is read in the encoding its byte-order mark names, else in UTF-8 when its bytes are
+// valid UTF-8, else in the ANSI code page (memofile::loadTextFile); a save writes in the encoding
+// of the file last loaded (UTF-8 without a mark for a file read so), in the ANSI code page before
+// any. A text that
 // encoding cannot hold is written in UTF-8 with a byte-order mark (memofile::saveTextFile), for
 // that save only. File errors raise UserError.
 class MemoTextFile {

@@ -3,6 +3,7 @@
 #include "common/guard.h"
 #include "common/lang_utils.h"
 #include "common/reason_codes.h"
+#include "common/wrapping_check_box.h"
 #include "tester/page_form.h"
 #include "tester/settings_persistence.h"
 
@@ -24,8 +25,9 @@ TfmReasonCodes::TfmReasonCodes(QWidget* parent) : QDialog(parent, Qt::Tool), TBa
             const char* text = ReasonCodeExMessage(bit);
             if (!text)
                 continue;
-            QCheckBox* box = f.check(QStringLiteral("chk%1").arg(index++),
-                                     QString::number(bit + 1) + QStringLiteral(". ") + GetRes(text));
+            // Most reasons are longer than a line: their captions wrap.
+            QCheckBox* box = f.widget<WrappingCheckBox>(QStringLiteral("chk%1").arg(index++));
+            box->setText(QString::number(bit + 1) + QStringLiteral(". ") + GetRes(text));
             box->setProperty(settings::kTagProperty, bit);
             boxes_.push_back(box);
         }

@@ -1,5 +1,6 @@
 #include "wizard/fmu_reason_codes.h"
 
+#include "common/wrapping_check_box.h"
 #include "wizard/reg_params.h"
 
 #include <QCheckBox>
@@ -31,7 +32,9 @@ TfmReasonCodes::TfmReasonCodes(QWidget* parent) : QDialog(parent)
     auto* boxLayout = new QVBoxLayout(list);
     int index = 0;
     for (const int bit : kReasonCodesExBits) {
-        auto* box = new QCheckBox(QStringLiteral("%1. %2").arg(bit + 1).arg(ReasonCodeExText(bit)), list);
+        // Most reasons are longer than a line: their captions wrap.
+        auto* box = new WrappingCheckBox(list);
+        box->setText(QStringLiteral("%1. %2").arg(bit + 1).arg(ReasonCodeExText(bit)));
         box->setObjectName(QStringLiteral("chk%1").arg(index++));
         box->setProperty("Tag", bit);
         boxLayout->addWidget(box);

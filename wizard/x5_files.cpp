@@ -2,35 +2,14 @@
 
 #include "common/errors.h"
 #include "common/file_utils.h"
+#include "common/memo_text_file.h"
 #include "wizard/wizard_page_helpers.h"
 
 #include <QRegularExpression>
-#include <QStringDecoder>
-
-#include <algorithm>
 
 namespace wizard {
 
 namespace {
-
-// A required attribute that the file does not hold.
-class MissingAttribute : public UserError {
-public:
-    using UserError::UserError;
-};
-
-// Text in UTF-8 without a byte-order mark: valid UTF-8 with at least one byte outside ASCII
-// (pure ASCII reads the same in every encoding the file may have).
-bool utf8WithoutMark(const QByteArray& data)
-{
-    if (data.startsWith("\xEF\xBB\xBF"))
-        return false;
-    if (std::all_of(data.begin(), data.end(), [](char c) { return uchar(c) < 0x80; }))
-        return false;
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    (void)QString(utf8.decode(data));
-    return !utf8.hasError();
-}
 
 // The parameter file as lines, each also upper-cased for the name comparison.
 class ParamFile {
@@ -57,7 +36,7 @@ public:
                 v.remove(0, 1);
             return v;
         }
-        throw MissingAttribute(QStringLiteral("Не найден атрибут файла: ") + QString::fromUtf8(name));
+        throw UserError(QStringLiteral("Не найден атрибут файла: ") + QString::fromUtf8(name));
     }
 
     int32_t integer(const char* name) const
@@ -137,16 +116,7 @@ void ReadRegParamsText(TRegParams& p, const QString& text)
 
 void ReadRegParams(TRegParams& p, const QString& fileName)
 {
-    const QByteArray data = ReadFileData(fileName, kMaxRegParamsFileSize);
-    try {
-        ReadRegParamsText(p, TextFromFileData(data));
-    } catch (const MissingAttribute& e) {
-        // Read as Windows-1251, a UTF-8 file without a mark names no attribute right.
-        if (utf8WithoutMark(data))
-            throw UserError(e.message() + QStringLiteral("\r\nФайл параметров должен быть в кодировке UTF-8 с "
-                                                         "меткой порядка байтов (BOM) или Windows-1251"));
-        throw;
-    }
+    ReadRegParamsText(p, memofile::decodeWholeText(ReadFileData(fileName, kMaxRegParamsFileSize)));
 }
 
 QStringList X5KKTParamsLines(const TX5KKTParamsRec& r)

@@ -49,9 +49,9 @@ struct TX5CloseFNRec {
 void ReadRegParamsText(TRegParams& p, const QString& text);
 // The longest parameter file read, bytes.
 inline constexpr qint64 kMaxRegParamsFileSize = 1024 * 1024;
-// The same from a file of at most kMaxRegParamsFileSize bytes (a byte-order mark decides the
-// encoding, else Windows-1251). When an attribute is missing from a file in UTF-8 without the
-// mark, the message says which encodings the file may have.
+// The same from a file of at most kMaxRegParamsFileSize bytes, read as the memos read text files
+// (memofile::decodeWholeText: a byte-order mark decides the encoding, else UTF-8 when the bytes
+// are valid UTF-8, else Windows-1251).
 void ReadRegParams(TRegParams& p, const QString& fileName);
 
 // The lines of the three reports. The registration report's site and sender lines are the

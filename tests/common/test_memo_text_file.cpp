@@ -1,4 +1,5 @@
-// Memo text files: lines, byte-order marks, the ANSI code page, saving without losing characters.
+// Memo text files: lines, byte-order marks, UTF-8 without a mark, the ANSI code page, saving without
+// losing characters.
 #include "common/code_pages.h"
 #include "common/errors.h"
 #include "common/memo_text_file.h"
@@ -49,7 +50,7 @@ TEST(MemoTextFile, LinesEndAtEveryKindOfBreakAndAFinalBreakAddsNone)
         EXPECT_EQ(memofile::splitLines(c.text), c.lines) << c.text.toStdString();
 }
 
-TEST(MemoTextFile, ByteOrderMarkNamesTheEncodingElseWindows1251)
+TEST(MemoTextFile, ByteOrderMarkNamesTheEncodingElseUtf8WhenValidElseWindows1251)
 {
     const QString text = QStringLiteral("Привет €\r\nмир");
     const QStringList lines = {QStringLiteral("Привет €"), QStringLiteral("мир")};
@@ -60,7 +61,8 @@ TEST(MemoTextFile, ByteOrderMarkNamesTheEncodingElseWindows1251)
     };
     const auto encoded = [&](QStringConverter::Encoding e) { return QByteArray(QStringEncoder(e).encode(text)); };
     const Case cases[] = {
-        {"no mark", cp1251::fromUnicode(text), TextEncoding::Ansi},
+        {"no mark, Windows-1251", cp1251::fromUnicode(text), TextEncoding::Ansi},
+        {"no mark, UTF-8", text.toUtf8(), TextEncoding::Utf8NoMark},
         {"UTF-8", QByteArray("\xEF\xBB\xBF") + text.toUtf8(), TextEncoding::Utf8},
         {"UTF-16LE", QByteArray("\xFF\xFE") + encoded(QStringConverter::Utf16LE), TextEncoding::Utf16LE},
         {"UTF-16BE", QByteArray("\xFE\xFF") + encoded(QStringConverter::Utf16BE), TextEncoding::Utf16BE},
@@ -73,10 +75,6 @@ TEST(MemoTextFile, ByteOrderMarkNamesTheEncodingElseWindows1251)
         EXPECT_EQ(content.encoding, c.encoding);
         EXPECT_EQ(content.lines, lines);
     }
-    // UTF-8 without a mark is read as Windows-1251, byte by byte.
-    const memofile::TextFileContent plain = memofile::decodeText(QStringLiteral("ж").toUtf8());
-    EXPECT_EQ(plain.encoding, TextEncoding::Ansi);
-    EXPECT_EQ(plain.lines, QStringList({QStringLiteral("Р¶")}));
     // Only the first mark is dropped; a mark alone is an empty file of that encoding.
     EXPECT_EQ(memofile::decodeText(QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
                                               "a"))
@@ -85,6 +83,47 @@ TEST(MemoTextFile, ByteOrderMarkNamesTheEncodingElseWindows1251)
     const memofile::TextFileContent markOnly = memofile::decodeText(QByteArray("\xEF\xBB\xBF"));
     EXPECT_EQ(markOnly.encoding, TextEncoding::Utf8);
     EXPECT_TRUE(markOnly.lines.isEmpty());
+}
+
+// Without a mark only well-formed UTF-8 is read as UTF-8; any flaw makes the file Windows-1251,
+// byte by byte.
+TEST(MemoTextFile, OnlyWellFormedUtf8WithoutAMarkIsReadAsUtf8)
+{
+    struct Case {
+        const char* what;
+        QByteArray data;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), true},
+        {"ASCII", "plain text\r\n", true},
+        {"two-byte letters", "\xD0\x96\xD0\xB6", true},
+        {"three bytes, the euro", "\xE2\x82\xAC", true},
+        {"four bytes, beyond the basic plane", "\xF0\x9F\x98\x80", true},
+        {"the last character there is", "\xF4\x8F\xBF\xBF", true},
+        {"a zero byte", QByteArray("a\0b", 3), true},
+        {"a continuation byte alone", "a\x80", false},
+        {"a lead byte cut off at the end", "\xD0\x96\xD0", false},
+        {"a three-byte character cut off", "\xE2\x82", false},
+        {"a lead byte before ASCII",
+         "\xD0"
+         "z",
+         false},
+        {"overlong slash in two bytes", "\xC0\xAF", false},
+        {"overlong in three bytes", "\xE0\x80\xAF", false},
+        {"overlong in four bytes", "\xF0\x8F\xBF\xBF", false},
+        {"a surrogate", "\xED\xA0\x80", false},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"no UTF-8 byte at all", "\xF8\x88\x80\x80\x80", false},
+        {"Windows-1251 Russian", "\xD1\xF2\xF0\xEE\xEA\xE0", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(memofile::isValidUtf8(c.data), c.utf8);
+        const memofile::TextFileContent content = memofile::decodeText(c.data);
+        EXPECT_EQ(content.encoding, c.utf8 ? TextEncoding::Utf8NoMark : TextEncoding::Ansi);
+        EXPECT_EQ(content.lines, memofile::splitLines(c.utf8 ? QString::fromUtf8(c.data) : cp1251::toUnicode(c.data)));
+    }
 }
 
 TEST(MemoTextFile, EveryByteOfWindows1251ComesBackUnchanged)
@@ -109,7 +148,12 @@ TEST(MemoTextFile, SavingWritesTheWantedEncodingUnlessWindows1251WouldLoseCharac
         QByteArray bytes;
     };
     const Case cases[] = {
-        {"ANSI", {QStringLiteral("Ж€"), QString()}, TextEncoding::Ansi, TextEncoding::Ansi, "\xC6\x88\r\n\r\n"},
+        {"ANSI", {QStringLiteral("Жж€"), QString()}, TextEncoding::Ansi, TextEncoding::Ansi, "\xC6\xE6\x88\r\n\r\n"},
+        {"ANSI that would read as UTF-8",
+         {QStringLiteral("Ж€")},
+         TextEncoding::Ansi,
+         TextEncoding::Utf8,
+         "\xEF\xBB\xBF\xD0\x96\xE2\x82\xAC\r\n"},
         {"ANSI that cannot hold ░",
          {QStringLiteral("Ж░")},
          TextEncoding::Ansi,
@@ -137,6 +181,16 @@ TEST(MemoTextFile, SavingWritesTheWantedEncodingUnlessWindows1251WouldLoseCharac
          TextEncoding::Utf32BE,
          TextEncoding::Utf32BE,
          QByteArray("\0\0\xFE\xFF\0\0\0A\0\0\0\r\0\0\0\n", 16)},
+        {"UTF-8 without a mark",
+         {QStringLiteral("ж")},
+         TextEncoding::Utf8NoMark,
+         TextEncoding::Utf8NoMark,
+         "\xD0\xB6\r\n"},
+        {"UTF-8 without a mark that begins with the mark's character",
+         {QStringLiteral("\uFEFFж")},
+         TextEncoding::Utf8NoMark,
+         TextEncoding::Utf8,
+         "\xEF\xBB\xBF\xEF\xBB\xBF\xD0\xB6\r\n"},
         {"no line in UTF-8", {}, TextEncoding::Utf8, TextEncoding::Utf8, "\xEF\xBB\xBF"},
         {"no line in ANSI", {}, TextEncoding::Ansi, TextEncoding::Ansi, ""},
     };
@@ -145,9 +199,11 @@ TEST(MemoTextFile, SavingWritesTheWantedEncodingUnlessWindows1251WouldLoseCharac
         TextEncoding used = TextEncoding::Utf32LE;
         EXPECT_EQ(memofile::encodeText(c.lines, c.wanted, &used), c.bytes);
         EXPECT_EQ(used, c.used);
+        // Read back, the same lines; saved again in the encoding read, the same bytes (an empty or
+        // ASCII file is read as UTF-8, whose bytes it also is).
         const memofile::TextFileContent back = memofile::decodeText(c.bytes);
         EXPECT_EQ(back.lines, c.lines);
-        EXPECT_EQ(back.encoding, c.used);
+        EXPECT_EQ(memofile::encodeText(back.lines, back.encoding), c.bytes);
     }
 }
 
@@ -157,7 +213,7 @@ TEST(MemoTextFile, FilesRoundTripInTheEncodingTheyWereReadIn)
     ASSERT_TRUE(dir.isValid());
     const QStringList lines = {QStringLiteral("«Мой дядя самых честных правил,"), QString(), QStringLiteral("end")};
     for (TextEncoding e : {TextEncoding::Ansi, TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE,
-                           TextEncoding::Utf32LE, TextEncoding::Utf32BE}) {
+                           TextEncoding::Utf32LE, TextEncoding::Utf32BE, TextEncoding::Utf8NoMark}) {
         SCOPED_TRACE(int(e));
         const QString in = dir.filePath(QStringLiteral("in.txt")), out = dir.filePath(QStringLiteral("out.txt"));
         writeBytes(in, memofile::encodeText(lines, e));

@@ -6,6 +6,7 @@
 
 #include "platform/emulator/area_fiscal_status.h"
 #include "platform/emulator/area_fiscal_storage.h"
+#include "tests/support/reason_list.h"
 #include "tests/support/storage_phase_cases.h"
 #include "tester/pages/fiscal-storage/fmu_fn_fiscalization.h"
 #include "tester/reason_codes_dialog.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -1002,6 +1004,32 @@ TEST_F(FiscalizationPageTest, ReasonCodeButtonEditsTheMaskThroughTheDialog)
     EXPECT_TRUE(EmulatorControl::calledMethods().isEmpty());
 }
 
+// Opened from the page at its first size on the smallest screen, the dialog shows every reason
+// whole, the long ones wrapped; a click on a reason's last line ticks it, and OK brings its bit
+// back to the page.
+TEST_F(FiscalizationPageTest, ReasonCodeDialogShowsEveryReasonWholeAndItsTextTicksIt)
+{
+    Page* p = page();
+    auto* dlg = new TfmReasonCodes(window_.get());
+    p->edtReasonCodeEx->setText("0");
+    int bit = -1;
+    bool ticked = false;
+    QTimer::singleShot(0, dlg, [dlg, &bit, &ticked] {
+        const auto close = qScopeGuard([dlg] { dlg->btnOk->click(); });
+        QCheckBox* longest = testsupport::expectEveryReasonReadsWhole(dlg, dlg->scrlbx);
+        if (!longest)
+            return;
+        EXPECT_GE(longest->height(), 3 * longest->fontMetrics().height()) << "the longest reason wraps";
+        bit = longest->property(settings::kTagProperty).toInt();
+        testsupport::clickCaptionLastLine(dlg->scrlbx, longest);
+        ticked = longest->isChecked();
+    });
+    p->btn1->click();
+    EXPECT_TRUE(ticked);
+    ASSERT_GE(bit, 0);
+    EXPECT_EQ(p->edtReasonCodeEx->text(), QString::number(1u << bit));
+}
+
 TEST_F(FiscalizationPageTest, ReasonCodeDialogKeepsItsMarksBetweenRuns)
 {
     {
@@ -1021,8 +1049,9 @@ namespace {
 
 TEST_F(FiscalizationPageTest, WheelOverTheDialogScrollsTheBoxList)
 {
+    // Narrower than the reasons' longest words, so that the list scrolls sideways too.
     TfmReasonCodes dlg;
-    dlg.resize(300, 200);
+    dlg.resize(100, 200);
     dlg.show();
     QApplication::processEvents();
     QScrollBar* vertical = dlg.scrlbx->verticalScrollBar();

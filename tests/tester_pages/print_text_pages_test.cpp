@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStringEncoder>
+#include <QTextCursor>
 
 #include <chrono>
 
@@ -217,6 +219,63 @@ TEST_F(PrintTextPagesTest, MemoFilesKeepTheirEncodingAndNeverLoseCharacters)
     fresh->btnOpenFile->click();
     EXPECT_EQ(dialogs_.messageCount(), 1);
     EXPECT_EQ(lines(fresh->Memo), QStringList{QStringLiteral("日本 и Россия")});
+}
+
+// Files as the technicians' editors write them, opened on the page and saved again: the memo
+// shows the text, and the saved file holds the bytes that were read.
+TEST_F(PrintTextPagesTest, MemoFilesWithoutAMarkAreReadAsUtf8WhenTheyAreValidUtf8)
+{
+    TfmPrintText* page = open<TfmPrintText>();
+    ASSERT_NE(page, nullptr);
+    const QString russian = QStringLiteral("Строка один\r\n\r\nтри «ёж»\r\n");
+    QStringEncoder utf16(QStringConverter::Utf16LE);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"utf8", russian.toUtf8(), {QStringLiteral("Строка один"), QString(), QStringLiteral("три «ёж»")}},
+        {"cp1251",
+         cp1251::fromUnicode(russian),
+         {QStringLiteral("Строка один"), QString(), QStringLiteral("три «ёж»")}},
+        {"utf8-bom",
+         "\xEF\xBB\xBF" + russian.toUtf8(),
+         {QStringLiteral("Строка один"), QString(), QStringLiteral("три «ёж»")}},
+        {"utf16-bom",
+         "\xFF\xFE" + QByteArray(utf16.encode(russian)),
+         {QStringLiteral("Строка один"), QString(), QStringLiteral("три «ёж»")}},
+        {"ascii", "Line one\r\nline two\r\n", {QStringLiteral("Line one"), QStringLiteral("line two")}},
+        // A UTF-8 file cut in the middle of its last letter is no UTF-8: every byte a letter of
+        // Windows-1251.
+        {"cut-utf8", QStringLiteral("Сё").toUtf8().chopped(1) + "\r\n", {QStringLiteral("РЎС")}},
+        // A letter of Windows-1251 in a UTF-8 text makes the whole file Windows-1251.
+        {"mixed", QStringLiteral("Привет ").toUtf8() + "\xE6\r\n", {QStringLiteral("РџСЂРёРІРµС‚ ж")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString in = dir_.filePath(QString::fromLatin1(c.name) + QStringLiteral(".txt"));
+        const QString out = dir_.filePath(QString::fromLatin1(c.name) + QStringLiteral("-saved.txt"));
+        writeFile(in, c.bytes);
+        dialogs_.answerFiles({in, out});
+        page->btnOpenFile->click();
+        EXPECT_EQ(lines(page->Memo), c.lines);
+        page->btnSaveToFile->click();
+        EXPECT_EQ(fileBytes(out), c.bytes);
+    }
+    EXPECT_EQ(dialogs_.messageCount(), 0);
+
+    // A UTF-8 file edited on the page is saved in UTF-8 again, without a mark.
+    writeFile(dir_.filePath(QStringLiteral("notes.txt")), QStringLiteral("Заметка\n").toUtf8());
+    dialogs_.answerFiles(
+        {dir_.filePath(QStringLiteral("notes.txt")), dir_.filePath(QStringLiteral("notes-saved.txt"))});
+    page->btnOpenFile->click();
+    page->Memo->moveCursor(QTextCursor::End);
+    page->Memo->insertPlainText(QStringLiteral("Вторая строка\n"));
+    page->btnSaveToFile->click();
+    EXPECT_EQ(fileBytes(dir_.filePath(QStringLiteral("notes-saved.txt"))),
+              QStringLiteral("Заметка\r\nВторая строка\r\n").toUtf8());
+    EXPECT_TRUE(called().isEmpty());
 }
 
 TEST_F(PrintTextPagesTest, NonfiscalDocumentOpensAndCloses)

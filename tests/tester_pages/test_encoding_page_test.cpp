@@ -189,6 +189,32 @@ TEST_F(TestEncodingPageTest, ASaveKeepsTheEncodingOfTheFileLoaded)
     EXPECT_TRUE(called().isEmpty());
 }
 
+// A file in UTF-8 without a mark, as this system's editors write it, loads as its text and is
+// saved as it was; one in Windows-1251 still loads as Windows-1251.
+TEST_F(TestEncodingPageTest, AFileWithoutAMarkLoadsAsUtf8WhenItIsValidUtf8)
+{
+    TfmTestEncoding* p = page();
+    struct Case {
+        const char* in;
+        const char* out;
+        QByteArray bytes;
+    };
+    const QString text = QStringLiteral("Строка\r\nвторая ёлка\r\n");
+    const Case cases[] = {{"utf8.txt", "utf8-saved.txt", text.toUtf8()},
+                          {"ansi.txt", "ansi-saved.txt", cp1251::fromUnicode(text)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        write(file(c.in), c.bytes);
+        dialogs_.answerFiles({file(c.in), file(c.out)});
+        p->btnLoad->click();
+        EXPECT_EQ(lines(p->Memo), (QStringList{"Строка", "вторая ёлка"}));
+        p->btnSave->click();
+        EXPECT_EQ(contents(file(c.out)), c.bytes);
+    }
+    EXPECT_EQ(dialogs_.messageCount(), 0);
+    EXPECT_TRUE(called().isEmpty());
+}
+
 // The memo's text is kept whole across a restart: the no-break space of row 0xA0 comes back as
 // itself, and is printed so.
 TEST_F(TestEncodingPageTest, TheTableComesBackWholeAfterARestart)

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSpinBox>
 
 #include <climits>
@@ -255,7 +256,6 @@ TEST_F(TestReceiptPagesTest, OneReceiptInTheOrderOfItsCallsAndInputs)
     EXPECT_EQ(p->cbPaymentType->count(), 16);
     EXPECT_EQ(p->cbPaymentType->itemText(15), "16 - встречн. предост.");
     EXPECT_EQ(p->cbItemSign->currentText(), "1. Товар");
-    EXPECT_FALSE(p->edtTimeLeft->text().isEmpty()) << "the time of day before any run";
 
     p->cbReceiptType->setCurrentIndex(2); // расход
     p->cbDepartment->setCurrentIndex(5);
@@ -693,6 +693,32 @@ TEST_F(TestReceiptPagesTest, ItemNamesAreNumberedAndCut)
     p->btnStart->click();
     EXPECT_EQ(callsOf("FNOperation").at(0).written(Prop::StringForPrinting),
               DriverVariant(QString(128, QLatin1Char('x'))));
+}
+
+// "Прошло:" shows nothing until a run starts (no time of day); then the whole time since the
+// start, its hours counting on past a day.
+TEST_F(TestReceiptPagesTest, ElapsedTimeIsEmptyBeforeARunAndCountsOnPastADay)
+{
+    TfmTestMultiReceipt* p = generator();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->edtTimeLeft->text(), QString());
+
+    struct Case {
+        qint64 msecs;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "0:00:00"},           {999, "0:00:00"},           {61'000, "0:01:01"},
+        {3'599'999, "0:59:59"},   {86'399'000, "23:59:59"},   {86'400'000, "24:00:00"},
+        {90'001'000, "25:00:01"}, {360'000'000, "100:00:00"}, {-5'000, "0:00:00"}, // the clock set back
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gen::ElapsedText(c.msecs), QString::fromLatin1(c.text)) << c.msecs;
+
+    p->btnStart->click();
+    ASSERT_TRUE(idle(p));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^0:0\\d:\\d\\d$")).match(p->edtTimeLeft->text()).hasMatch())
+        << p->edtTimeLeft->text().toStdString() << ": a run of minutes, not the time of day";
 }
 
 TEST_F(TestReceiptPagesTest, ControlsFollowTheirApplyTypesAndBoxes)

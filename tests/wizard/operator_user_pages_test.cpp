@@ -3,6 +3,7 @@
 #include "registration_test_support.h"
 
 #include "platform/emulator/method_table.h"
+#include "tests/support/reason_list.h"
 #include "wizard/fmu_inn.h"
 #include "wizard/fmu_ofd_params.h"
 #include "wizard/fmu_reason_codes.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include <sys/stat.h>
@@ -849,6 +851,33 @@ TEST_F(WorkModeTest, ReasonCodesDialog)
     };
     p->btnSelectReasonCodes->click();
     EXPECT_EQ(p->edtReasonCodes->text(), QStringLiteral("2147483649")) << "Cancel keeps the edit";
+}
+
+// Opened from the page at its first size on the smallest screen, the dialog shows every reason
+// whole, the long ones wrapped; a click on a reason's last line ticks it, and OK brings its bit
+// back to the page.
+TEST_F(WorkModeTest, TheReasonCodesDialogShowsEveryReasonWholeAndItsTextTicksIt)
+{
+    auto* p = show(false, false, 4);
+    p->edtReasonCodes->setText(QStringLiteral("0"));
+    int bit = -1;
+    bool ticked = false;
+    p->ExecReasonCodes = [&bit, &ticked](TfmReasonCodes& dialog) {
+        dialog.show();
+        const auto close = qScopeGuard([&dialog] { dialog.hide(); });
+        QCheckBox* longest = testsupport::expectEveryReasonReadsWhole(&dialog, dialog.scrlbx);
+        if (!longest)
+            return false;
+        EXPECT_GE(longest->height(), 3 * longest->fontMetrics().height()) << "the longest reason wraps";
+        bit = longest->property("Tag").toInt();
+        testsupport::clickCaptionLastLine(dialog.scrlbx, longest);
+        ticked = longest->isChecked();
+        return true;
+    };
+    p->btnSelectReasonCodes->click();
+    EXPECT_TRUE(ticked);
+    ASSERT_GE(bit, 0);
+    EXPECT_EQ(p->edtReasonCodes->text(), QString::number(1u << bit));
 }
 
 } // namespace

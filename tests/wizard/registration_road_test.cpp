@@ -83,8 +83,9 @@ protected:
         DisconnectDriver();
     }
 
-    // The chain's parameter file, in Windows-1251; edit may change its lines first.
-    QString paramFile(const std::function<void(QStringList&)>& edit = {}) const
+    // The chain's parameter file, in Windows-1251 (in UTF-8 without a byte-order mark when utf8 is
+    // set); edit may change its lines first.
+    QString paramFile(const std::function<void(QStringList&)>& edit = {}, bool utf8 = false) const
     {
         const QString path = dataDir.filePath(QStringLiteral("params.txt"));
         QFile f(path);
@@ -121,7 +122,7 @@ protected:
         };
         if (edit)
             edit(lines);
-        f.write(AnsiLines(lines));
+        f.write(utf8 ? (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8() : AnsiLines(lines));
         return path;
     }
 
@@ -187,6 +188,20 @@ protected:
         next();
         expectShown(pc::TfmFiscalizationBefore);
         EXPECT_EQ(Controller().RegParams.Cashier, QStringLiteral("Кассир Иванов И.И."));
+    }
+
+    // An X5 re-registration from the work type to the parameter-file page, the register's
+    // parameters saved on the way.
+    void reachX5ParamFilePage()
+    {
+        chooseWork(1, nullptr); // an X5 re-registration goes straight to the X5 pages
+        EmulatorControl::clearJournal();
+        dialogs.clear();
+        expectShown(pc::TfmKKTParamsX5);
+        page<TfmKKTParamsX5>()->edtFactoryCode->setText(QStringLiteral("F-01"));
+        dialogs.answerFiles({dataDir.filePath(QStringLiteral("kkt.txt"))});
+        next();
+        expectShown(pc::TfmOpenRegParamsX5);
     }
 
     // The X5 registration report saved from the information page.
@@ -592,14 +607,7 @@ TEST_F(RoadTest, AnX5FileTheStorageWouldRefuseWritesNothing)
         SCOPED_TRACE(c.name);
         start(true);
         const QStringList before = registrationCells();
-        chooseWork(1, nullptr); // an X5 re-registration goes straight to the X5 pages
-        EmulatorControl::clearJournal();
-        dialogs.clear();
-        expectShown(pc::TfmKKTParamsX5);
-        page<TfmKKTParamsX5>()->edtFactoryCode->setText(QStringLiteral("F-01"));
-        dialogs.answerFiles({dataDir.filePath(QStringLiteral("kkt.txt"))});
-        next();
-        expectShown(pc::TfmOpenRegParamsX5);
+        reachX5ParamFilePage();
         const QString attribute = QString::fromUtf8(c.attribute);
         dialogs.answerFiles({paramFile([&](QStringList& lines) {
             for (qsizetype i = 0; i < lines.size(); ++i)
@@ -631,6 +639,21 @@ TEST_F(RoadTest, AnX5FileTheStorageWouldRefuseWritesNothing)
         DisconnectDriver();
         EXPECT_EQ(registrationCells(), before);
     }
+}
+
+// The chain's parameter file written by an editor of this system (UTF-8, no byte-order mark) is
+// opened as it reads: the user's name and address come through whole.
+TEST_F(RoadTest, AnX5FileInUtf8WithoutAMarkIsRead)
+{
+    start(true);
+    reachX5ParamFilePage();
+    dialogs.answerFiles({paramFile({}, true)});
+    next();
+    expectShown(pc::TfmRegParamsX5);
+    EXPECT_EQ(dialogs.count(Kind::Error), 0) << errors();
+    EXPECT_EQ(Controller().RegParams.User, QStringLiteral("ООО \"Пятёрочка\""));
+    EXPECT_EQ(Controller().RegParams.Address, QStringLiteral("г. Москва, ул. Ёлочная, 1"));
+    EXPECT_EQ(Controller().RegParams.OFDName, QStringLiteral("ООО \"ОФД\""));
 }
 
 TEST_F(WizardWindowTest, TheMarkerBesideTheProgramTurnsX5ModeOn)

@@ -232,6 +232,7 @@ TEST(X5ParamFile, EncodingsAndLineBreaksReadTheSame)
     const QString files[] = {
         write("cp1251.txt", cp1251::fromUnicode(body)),
         write("utf8.txt", "\xEF\xBB\xBF" + body.toUtf8()),
+        write("utf8-no-mark.txt", body.toUtf8()),
         write("utf16le.txt", "\xFF\xFE" + QByteArray(utf16le(body))),
         write("utf16be.txt", "\xFE\xFF" + QByteArray(utf16be(body))),
         write("lf.txt", cp1251::fromUnicode(lf)),
@@ -252,10 +253,9 @@ TEST(X5ParamFile, EncodingsAndLineBreaksReadTheSame)
     EXPECT_THROW(ReadRegParams(p, dir.filePath(QStringLiteral("missing.txt"))), UserError);
 }
 
-// A file saved in UTF-8 without the byte-order mark reads as Windows-1251 and names no attribute:
-// the refusal says which encodings the file may have. A Windows-1251 file that lacks an attribute
-// is refused as before.
-TEST(X5ParamFile, Utf8WithoutTheMarkIsRefusedNamingTheEncodings)
+// A file that lacks an attribute is refused naming the attribute, in whatever encoding it is
+// written; one in UTF-8 without the byte-order mark is read as UTF-8 and names every attribute.
+TEST(X5ParamFile, AMissingAttributeIsNamedWhateverTheEncoding)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -273,12 +273,10 @@ TEST(X5ParamFile, Utf8WithoutTheMarkIsRefusedNamingTheEncodings)
         }
         return QString();
     };
-    const QString hint = QStringLiteral("\r\nФайл параметров должен быть в кодировке UTF-8 с меткой порядка байтов "
-                                        "(BOM) или Windows-1251");
     const QString complete = text(wellFormedLines());
     const QString lacking = text(without(wellFormedLines(), QStringLiteral("Порт")));
-    EXPECT_EQ(refusal("utf8.txt", complete.toUtf8()),
-              QStringLiteral("Не найден атрибут файла: наименование пользователя") + hint);
+    EXPECT_EQ(refusal("utf8.txt", complete.toUtf8()), QString());
+    EXPECT_EQ(refusal("utf8-lacking.txt", lacking.toUtf8()), QStringLiteral("Не найден атрибут файла: Порт"));
     EXPECT_EQ(refusal("utf8-bom.txt", "\xEF\xBB\xBF" + lacking.toUtf8()),
               QStringLiteral("Не найден атрибут файла: Порт"));
     EXPECT_EQ(refusal("cp1251.txt", cp1251::fromUnicode(lacking)), QStringLiteral("Не найден атрибут файла: Порт"));

@@ -1,9 +1,9 @@
 #include "tester/pages/service/bit_mask_page.h"
 
 #include "common/guard.h"
+#include "common/wrapping_check_box.h"
 #include "driver/untdriver.h"
 #include "tester/page_form.h"
-#include "tester/wrapping_check_box.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

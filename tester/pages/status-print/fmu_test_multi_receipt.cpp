@@ -1,6 +1,5 @@
 #include "tester/pages/status-print/fmu_test_multi_receipt.h"
 
-#include "common/format_settings.h"
 #include "common/util.h"
 #include "driver/busy_retry.h"
 #include "driver/untdriver.h"
@@ -79,6 +78,13 @@ const CodeList& ItemSigns()
                                   {32, R("32. ТНМ")},
                                   {33, R("33. ТМ")}};
     return list;
+}
+
+QString ElapsedText(qint64 msecs)
+{
+    const qint64 seconds = std::max<qint64>(msecs, 0) / 1000;
+    const auto twoDigits = [](qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    return QString::number(seconds / 3600) + u':' + twoDigits(seconds / 60 % 60) + u':' + twoDigits(seconds % 60);
 }
 
 } // namespace fmuTestMultiReceipt
@@ -217,12 +223,8 @@ void TfmTestMultiReceipt::OnUpdatePage()
 
 void TfmTestMultiReceipt::UpdatePage()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    constexpr qint64 kDayMs = 24 * 60 * 60 * 1000;
-    // The fraction of a day since the start; before any start, since the clock's day zero.
-    const qint64 elapsed =
-        FState.StartTime.isValid() ? FState.StartTime.msecsTo(now) : now.time().msecsSinceStartOfDay();
-    edtTimeLeft->setText(TimeToStr(QTime::fromMSecsSinceStartOfDay(int(((elapsed % kDayMs) + kDayMs) % kDayMs))));
+    edtTimeLeft->setText(
+        FState.StartTime.isValid() ? ElapsedText(FState.StartTime.msecsTo(QDateTime::currentDateTime())) : QString());
     edtDayCount->setText(QString::number(FState.DayCount));
     edtRecCount->setText(QString::number(FState.RecCount));
 }

@@ -39,6 +39,9 @@ int32_t CheckTypeToOldType(int32_t receiptType);
 uint8_t SetSNO(int32_t n);
 // The 31 kinds of the item ("Предм. расч."), with their codes (28 and 29 are none).
 const CodeList& ItemSigns();
+// The time a run has taken, as "Прошло:" shows it: hours (as many as there are, past 24 too),
+// minutes and seconds, "25:00:01"; a negative time (the clock set back) as 0.
+QString ElapsedText(qint64 msecs);
 
 // The generator's inputs, read at the start of each run.
 struct TTestReceiptParams {
@@ -85,7 +88,8 @@ class TfmTestMultiReceipt : public TPage {
 public:
     explicit TfmTestMultiReceipt(QWidget* parent = nullptr);
 
-    // The progress: the time since the start (its time of day), the shifts and receipts done.
+    // The progress: the time since the start (nothing before the first run), the shifts and
+    // receipts done.
     void UpdatePage() override;
 
     void btnStartClick();

@@ -1,7 +1,8 @@
 #pragma once
 // A check box whose caption wraps onto further lines at the width its place gives it, instead of
-// widening the page: for lists of long captions in a narrow tab. The caption stays the box's
-// text; the whole box, caption included, takes the click.
+// widening the page or the dialog: for lists of long captions (a narrow tab, the reason codes of
+// both programs). The caption stays the box's text; the whole box, caption included, takes the
+// click.
 
 #include <QCheckBox>
 

@@ -1,4 +1,4 @@
-#include "tester/wrapping_check_box.h"
+#include "common/wrapping_check_box.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>
