@@ -167,13 +167,13 @@ void TfmPrintTest::PrintWithLock()
                     d.setStringForPrinting(QString(31, QLatin1Char('-')));
                     printString();
                     d.WaitForPrinting();
-                    for (int line = 1; line <= 10; ++line) {
+                    // The first failed line ends the lines, the dashes included: a refused first
+                    // line followed by ten printed ones still counts its error.
+                    for (int line = 1; res == 0 && line <= 10; ++line) {
                         d.setStringForPrinting(
                             FormatRes(R("%d: Строка для печати(ID:%d)"), {QString::number(line), pid}));
                         printString();
                         d.WaitForPrinting();
-                        if (res != 0)
-                            break;
                     }
                     d.setCutType(true);
                     d.FeedDocument();
