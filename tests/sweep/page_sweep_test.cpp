@@ -9,6 +9,7 @@
 #include "tests/sweep/sweep_support.h"
 
 #include "common/guard.h"
+#include "driver/busy_retry.h"
 #include "tests/support/driver_refresh.h"
 #include "tests/support/page_test_fixture.h"
 
@@ -99,6 +100,8 @@ protected:
     }
 
     QString previousDir_;
+    // Under a forced 80 or 75 a run that waits the printer out meets its bound: without a wait.
+    busyretry::ScopedPause pause_{[](int) {}};
 };
 
 TEST_P(PageSweep, EveryButtonUnderEveryTrouble)

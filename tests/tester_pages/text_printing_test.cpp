@@ -105,14 +105,18 @@ TEST_F(TextPrinting, HiddenTitleRunPrintsTenTitlesOrStopsAtAFailure)
 TEST_F(TextPrinting, WhileTheControlTapeStillPrintsTheRunsStopAtTheirFirstLine)
 {
     testsupport::startHeldControlTape(drv());
+    SleepCounter sleeps;
 
     fmuPrintHeader::PrintTitleRepeatedly(drv());
     EXPECT_EQ(calls(Method::PrintDocumentTitle).size(), 1u);
     EXPECT_TRUE(calls(Method::WaitForPrinting).empty());
     EXPECT_EQ(drv().ResultCode(), 80);
+    // The memo's lines wait the printer out first, and end on its refusal at the wait's bound.
     EXPECT_THROW(fmuPrintText::PrintLines(drv(), {QStringLiteral("один"), QStringLiteral("два")}, {}, {}),
                  SilentAbort);
-    EXPECT_EQ(calls(Method::PrintStringWithFont).size(), 1u);
+    EXPECT_EQ(calls(Method::PrintStringWithFont).size(), size_t(busyretry::kLongPauses + 1));
+    EXPECT_EQ(sleeps.pauses.size(), size_t(busyretry::kLongPauses));
+    EXPECT_EQ(drv().ResultCode(), 80);
     EXPECT_TRUE(emu::EmulatorControl::paperLines().isEmpty());
 
     emu::EmulatorControl::holdPrinting(false);

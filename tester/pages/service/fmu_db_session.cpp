@@ -4,10 +4,12 @@
 #include "common/format_settings.h"
 #include "common/guard.h"
 #include "common/util.h"
+#include "driver/busy_retry.h"
 #include "driver/untdriver.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
 #include "tester/pages/service/fmu_db.h"
+#include "tester/pages/status-print/print_runs.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -68,24 +70,27 @@ TfmDBSession::TfmDBSession(QWidget* parent) : TPage(parent)
 
 void TfmDBSession::btnStopPrintKLClick() { run_.stop(); }
 
-int TfmDBSession::WalkSession(int32_t (TDriver::*next)(), const std::function<void()>& each)
+int TfmDBSession::WalkSession(int32_t (TDriver::*next)(), const std::function<bool()>& each, int32_t& last)
 {
     TDriver& d = Driver();
     fmuDB::SetSelection(&TDriver::setSessionNumber, StrToInt(edtSessionNumber), edtDBFilePath->text(),
                         edtSerialNumber->text());
-    if (d.DBQueryDocumentsInSession() != 0)
+    last = d.DBQueryDocumentsInSession();
+    if (last != 0)
         return -1;
     int found = 0;
-    int32_t code = 0;
+    bool goOn = true;
     do {
-        code = (d.*next)();
-        if (code == 0) {
+        // A document printed again waits a printer still busy with an earlier print out; a stop
+        // meanwhile ends the walk before it, as after the previous document.
+        last = printRuns::WhenFree(d, next, &LongRun::processEvents, [this] { return run_.stopRequested(); });
+        if (last == 0) {
             ++found;
-            each();
+            goOn = each();
         }
         run_.processEvents();
-    } while (code == 0 && !run_.stopRequested());
-    if (code == kNoMoreDocuments)
+    } while (last == 0 && goOn && !run_.stopRequested());
+    if (last == kNoMoreDocuments)
         d.ClearResult();
     return found;
 }
@@ -94,14 +99,31 @@ void TfmDBSession::btnDBPrintKLClick()
 {
     run_.run([this] {
         TDriver& d = Driver();
-        const int printed = WalkSession(&TDriver::DBPrintNextDocument, [&d] {
-            d.setStringQuantity(2);
-            d.FeedDocument();
-        });
-        if (printed == 0)
-            noDocuments(this);
-        else if (printed > 0)
-            d.FinishDocument();
+        // The gaps and the end of the tape wait the printer out as the copies do, but a stop does
+        // not end these waits: a stopped tape is still fed and finished.
+        const auto whenFree = [&d](printRuns::Command command) {
+            return printRuns::WhenFree(d, command, &LongRun::processEvents);
+        };
+        int32_t last = 0;
+        int32_t feed = 0;
+        const int printed = WalkSession(
+            &TDriver::DBPrintNextDocument,
+            [&] {
+                d.setStringQuantity(2);
+                // Its result is not looked at, but a printer still busy at the wait's bound ends
+                // the tape on that refusal.
+                feed = whenFree(&TDriver::FeedDocument);
+                return !busyretry::PrinterBusy(feed);
+            },
+            last);
+        // Ended on the printer's refusal (not on a stop while it was awaited): nothing more is
+        // sent, and the panel shows the refusal.
+        if (busyretry::PrinterBusy(feed) || (busyretry::PrinterBusy(last) && !run_.stopRequested()))
+            return;
+        if (printed > 0)
+            whenFree(&TDriver::FinishDocument);
+        else if (printed == 0 && !busyretry::PrinterBusy(last))
+            noDocuments(this); // not when stopped before the first document could print
     });
 }
 
@@ -110,16 +132,21 @@ void TfmDBSession::btn1Click()
     run_.run([this] {
         TDriver& d = Driver();
         memoClear(Memo);
-        const int read = WalkSession(&TDriver::DBGetNextDocument, [this, &d] {
-            const int type = d.DBDocType();
-            if (type < 1 || type > 4)
-                return;
-            memoAdd(Memo, QStringLiteral("СМЕНА %1/ФД %2").arg(d.SessionNumber()).arg(d.DocumentNumber()));
-            memoAdd(Memo, DateTimeToStr(QDateTime(d.Date().date(), d.Time().time())) +
-                              QStringLiteral("  КАССОВЫЙ ЧЕК/") + DBDocTypeToStr(type));
-            memoAdd(Memo, QStringLiteral("ИТОГ =") + amountText(d.Summ1()));
-            memoAdd(Memo, QString());
-        });
+        int32_t last = 0;
+        const int read = WalkSession(
+            &TDriver::DBGetNextDocument,
+            [this, &d] {
+                const int type = d.DBDocType();
+                if (type < 1 || type > 4)
+                    return true;
+                memoAdd(Memo, QStringLiteral("СМЕНА %1/ФД %2").arg(d.SessionNumber()).arg(d.DocumentNumber()));
+                memoAdd(Memo, DateTimeToStr(QDateTime(d.Date().date(), d.Time().time())) +
+                                  QStringLiteral("  КАССОВЫЙ ЧЕК/") + DBDocTypeToStr(type));
+                memoAdd(Memo, QStringLiteral("ИТОГ =") + amountText(d.Summ1()));
+                memoAdd(Memo, QString());
+                return true;
+            },
+            last);
         if (read == 0)
             noDocuments(this);
     });

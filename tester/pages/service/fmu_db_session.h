@@ -2,7 +2,9 @@
 // TfmDBSession ("Контрольная лента"): every document of a session in the driver's receipt
 // database printed again as a control tape, or the totals of the session's receipts listed. Both
 // runs go document by document on the main thread and stop on "Прервать" or when the window
-// closes.
+// closes. The control tape waits a printer still busy with an earlier print out before each of
+// its copies, gaps and its end, so that it prints whole; it ends on the printer's refusal only at
+// that wait's bound, and then sends nothing more.
 
 #include "driver/untdriver.h"
 #include "tester/long_run.h"
@@ -42,10 +44,11 @@ public:
     QPushButton* btnStopPrintKL = nullptr;
 
 private:
-    // Walks the session's documents with `next` (one driver method per document) until the last
-    // (-41, then ClearResult), another code, or a stop; `each` runs after every document found.
-    // Returns how many were found; a failed query ends it at once with -1.
-    int WalkSession(int32_t (TDriver::*next)(), const std::function<void()>& each);
+    // Walks the session's documents with `next` (one driver method per document, sent again
+    // while the printer is still busy) until the last (-41, then ClearResult), another code, a
+    // stop, or an `each` that answers false; `each` runs after every document found. `last` is
+    // the last answer. Returns how many were found; a failed query ends it at once with -1.
+    int WalkSession(int32_t (TDriver::*next)(), const std::function<bool()>& each, int32_t& last);
 
     LongRun run_{this};
 };

@@ -1,5 +1,6 @@
 #include "tester/pages/status-print/fmu_2d_barcode.h"
 
+#include "driver/busy_retry.h"
 #include "driver/untdriver.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
@@ -149,6 +150,9 @@ void Tfm2DBarcode::btnLoadAndPrintClick()
     TDriver& d = Driver();
     d.setBarCode(edtBarcode->text());
     SetBarcodeParams(d, settings());
-    d.LoadAndPrint2DBarcode();
+    // Its result is not looked at, but a barcode the printer refused (still at an earlier print)
+    // is not followed by the cut as if it had printed: the run ends on that refusal.
+    if (const int32_t code = d.LoadAndPrint2DBarcode(); busyretry::PrinterBusy(code))
+        Check(code);
     cutPaper();
 }

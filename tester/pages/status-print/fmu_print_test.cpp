@@ -5,6 +5,7 @@
 #include "driver/untdriver.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
+#include "tester/pages/status-print/print_runs.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -166,13 +167,13 @@ void TfmPrintTest::PrintWithLock()
                     d.setStringForPrinting(QString(31, QLatin1Char('-')));
                     printString();
                     d.WaitForPrinting();
-                    for (int line = 1; line <= 10; ++line) {
+                    // The first failed line ends the lines, the dashes included: a refused first
+                    // line followed by ten printed ones still counts its error.
+                    for (int line = 1; res == 0 && line <= 10; ++line) {
                         d.setStringForPrinting(
                             FormatRes(R("%d: Строка для печати(ID:%d)"), {QString::number(line), pid}));
                         printString();
                         d.WaitForPrinting();
-                        if (res != 0)
-                            break;
                     }
                     d.setCutType(true);
                     d.FeedDocument();
@@ -221,9 +222,9 @@ void TfmPrintTest::btnFontsClick()
         Check(d.GetFontMetrics());
         const int width = d.CharWidth() > 0 ? d.PrintWidth() / d.CharWidth() : 40;
         d.setStringForPrinting(R("Шрифт") + QLatin1Char(' ') + QString::number(font));
-        Check(d.PrintStringWithFont());
+        printRuns::CheckWhenFree(d, &TDriver::PrintStringWithFont);
         d.setStringForPrinting(sample.left(width));
-        Check(d.PrintStringWithFont());
+        printRuns::CheckWhenFree(d, &TDriver::PrintStringWithFont);
     }
 }
 
@@ -247,7 +248,7 @@ void TfmPrintTest::SpeedTest()
         speedRun_.checkStop();
         // The resource text ends with a blank: two blanks before the number.
         d.setStringForPrinting(R("Строка ") + QLatin1Char(' ') + QString::number(line));
-        Check(d.PrintString());
+        printRuns::CheckWhenFree(d, &TDriver::PrintString, [this] { speedRun_.step(); });
         const qint64 elapsed = Ticks() - start;
         if (elapsed > 0)
             speed = line * 1000.0 / double(elapsed);

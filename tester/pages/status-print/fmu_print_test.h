@@ -3,7 +3,9 @@
 // repeats, until stopped, a locked print of eleven lines with the program's process identifier,
 // counting repetitions and errors and timing them (several programs sharing one register can
 // be told apart on paper); the font test prints a sample in every font; the speed test prints
-// numbered lines and shows the lines per second. The lock and speed tests run on the main thread
+// numbered lines and shows the lines per second. The font and speed tests wait a printer still
+// busy with an earlier print out before each line (print_runs.h); the lock test counts a refused
+// line as an error. The lock and speed tests run on the main thread
 // and stop on their "Прервать" or when the window closes; no run starts inside another.
 
 #include "tester/long_run.h"

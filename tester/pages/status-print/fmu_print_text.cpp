@@ -141,13 +141,7 @@ void TfmPrintText::btnPrintClick()
         TDriver& d = Driver();
         SetPrintFlags(d, boxes.flags(), false);
         d.setFontType(seFontType->value());
-        fmuPrintText::PrintLines(
-            d, memoLines(Memo),
-            [this] {
-                run_.checkStop();
-                return false;
-            },
-            &LongRun::processEvents);
+        fmuPrintText::PrintLines(d, memoLines(Memo), run_);
     });
 }
 

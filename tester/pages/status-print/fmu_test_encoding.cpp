@@ -6,6 +6,7 @@
 #include "driver/untdriver.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
+#include "tester/pages/status-print/text_printing.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -122,12 +123,8 @@ void TfmTestEncoding::btnPrintClick()
         d.setUseJournalRibbon(true);
         d.setUseSlipDocument(true);
         d.setUseSlipCheck(false);
-        for (const QString& line : memoLines(Memo)) {
-            run_.checkStop();
-            d.setStringForPrinting(line);
-            Check(d.PrintStringWithFont());
-            run_.processEvents();
-        }
+        // The text page's line printing: the same checks and waits.
+        fmuPrintText::PrintLines(d, memoLines(Memo), run_);
     });
 }
 

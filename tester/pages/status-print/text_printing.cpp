@@ -2,7 +2,10 @@
 
 #include "common/lang_utils.h"
 #include "common/util.h"
+#include "driver/busy_retry.h"
 #include "driver/untdriver.h"
+#include "tester/long_run.h"
+#include "tester/pages/status-print/print_runs.h"
 
 namespace {
 
@@ -25,9 +28,25 @@ void PrintLines(TDriver& d, const QStringList& lines, const std::function<bool()
         if (isStopped(stopped))
             return;
         d.setStringForPrinting(line);
-        TDriver::Check(d.PrintStringWithFont());
+        const int32_t code = printRuns::WhenFree(d, &TDriver::PrintStringWithFont, pump, stopped);
+        // Stopped while the printer was awaited: the line was not printed, and the run ends as a
+        // stop before it.
+        if (busyretry::PrinterBusy(code) && isStopped(stopped))
+            return;
+        TDriver::Check(code);
         runPump(pump);
     }
+}
+
+void PrintLines(TDriver& d, const QStringList& lines, const LongRun& run)
+{
+    PrintLines(
+        d, lines,
+        [&run] {
+            run.checkStop();
+            return false;
+        },
+        &LongRun::processEvents);
 }
 
 } // namespace fmuPrintText
@@ -59,7 +78,11 @@ void PrintAllAttributes(TDriver& d, const std::function<void()>& afterEach)
     for (int n = 0; n <= 255; ++n) {
         d.setAttributeNumber(n);
         d.setAttributeValue(QStringLiteral(" "));
-        d.PrintAttribute();
+        // The results are not looked at, but a refused attribute must not pass for a printed
+        // one: the printer is waited out, and the run ends on its refusal at the wait's bound.
+        const int32_t code = printRuns::WhenFree(d, &TDriver::PrintAttribute, afterEach);
+        if (busyretry::PrinterBusy(code))
+            TDriver::Check(code);
         if (afterEach)
             afterEach();
     }

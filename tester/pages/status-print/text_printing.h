@@ -5,22 +5,27 @@
 //
 // The two long loops take two hooks from the page: `stopped` is looked at before each line (the
 // page's stop flag), `pump` runs after each line (pending window messages, so that "Прервать"
-// can be pressed). A non-zero result ends a checked loop silently (SilentAbort).
+// can be pressed). A non-zero result ends a checked loop silently (SilentAbort). The printing
+// loops wait a printer still busy with an earlier print out before each line (print_runs.h).
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
+class LongRun;
 class TDriver;
 
 namespace fmuPrintText {
 
 // "Печать" of the memo: for each line, unless stopped, StringForPrinting := the line (an empty
-// line as an empty string), PrintStringWithFont, checked, then pump. No line, no call. The page
+// line as an empty string), PrintStringWithFont once the printer is free (pump after each pause,
+// a stop meanwhile ends the run before the line), checked, then pump. No line, no call. The page
 // sets the flags and FontType once before.
 void PrintLines(TDriver& d, const QStringList& lines, const std::function<bool()>& stopped,
                 const std::function<void()>& pump);
+// The same as a page's run prints its memo: its stop check and its pace of window messages.
+void PrintLines(TDriver& d, const QStringList& lines, const LongRun& run);
 
 } // namespace fmuPrintText
 
@@ -37,7 +42,9 @@ namespace fmuPrintAttribute {
 // AttributeValue of the memo's text: every line break as CR LF (the memo gives LF).
 QString AttributeValue(const QString& memoText);
 // "Печать реквизитов": AttributeNumber 0..255 with AttributeValue a single blank, PrintAttribute
-// each, then afterEach (the run's step); results are not looked at and no button stops the run.
+// each once the printer is free (afterEach after each pause too), then afterEach (the run's
+// step); results are not looked at and no button stops the run, but a printer still busy at the
+// wait's bound ends it on that refusal (SilentAbort).
 void PrintAllAttributes(TDriver& d, const std::function<void()>& afterEach = {});
 
 } // namespace fmuPrintAttribute

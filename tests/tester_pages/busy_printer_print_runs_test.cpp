@@ -1,0 +1,246 @@
+// The test program's print runs that send several printing commands, started right after a long
+// print (the control tape still printing on a held print mechanism): each waits the printer out
+// before each of its printing commands and then prints whole, or ends on the refusal (at the
+// wait's bound) with nothing sent after it; pressed again once the printer is free, it prints
+// everything once. Also: a stop while the control tape awaits the printer, and a refused first
+// line of the lock test.
+#include "tests/support/held_printer.h"
+#include "tests/support/page_test_fixture.h"
+
+#include "driver/busy_retry.h"
+#include "tester/pages/service/fmu_db_session.h"
+#include "tester/pages/status-print/fmu_2d_barcode.h"
+#include "tester/pages/status-print/fmu_print_attribute.h"
+#include "tester/pages/status-print/fmu_print_test.h"
+#include "tester/pages/status-print/fmu_print_text.h"
+#include "tester/pages/status-print/fmu_test_encoding.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+
+namespace {
+
+using emu::EmulatorControl;
+using kelvane::Method;
+
+class BusyPrinterRunsTest;
+
+// A run as the technician starts it: the page opened, its inputs typed and chosen; the button
+// that starts it. A run that does not wait the printer out ends on its first refusal.
+struct RunCase {
+    const char* name;
+    std::function<QPushButton*(BusyPrinterRunsTest&)> open;
+    bool waits = true;
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
+// What the register put on paper, a line each: kind, stations, font, text.
+QString sheet()
+{
+    QStringList out;
+    for (const emu::PaperLine& l : EmulatorControl::paper())
+        out << QStringLiteral("%1 %2%3%4 %5 %6")
+                   .arg(int(l.kind))
+                   .arg(int(l.receipt))
+                   .arg(int(l.journal))
+                   .arg(int(l.slip))
+                   .arg(l.font)
+                   .arg(l.text);
+    return out.join(QLatin1Char('\n'));
+}
+
+// The pauses of the waits for the printer do not wait: they are counted, and the held printer is
+// let go at the pause `letGoAt` (never at 0); `atPause` runs in each.
+class BusyPrinterRunsTest : public PageTest {
+public:
+    template <class Page>
+    Page* page()
+    {
+        return open<Page>();
+    }
+
+protected:
+    int pauses_ = 0;
+    int letGoAt_ = 0;
+    std::function<void(int)> atPause_;
+    busyretry::ScopedPause pause_{[this](int ms) {
+        EXPECT_EQ(ms, busyretry::kPauseMs);
+        ++pauses_;
+        if (pauses_ == letGoAt_)
+            EmulatorControl::holdPrinting(false);
+        if (atPause_)
+            atPause_(pauses_);
+    }};
+
+    // The register still printing the control tape: the journal, the paper and the pauses start
+    // empty.
+    void busyPrinter()
+    {
+        testsupport::startHeldControlTape(Driver());
+        pauses_ = 0;
+        dialogs_.clear();
+    }
+};
+
+class BusyPrinterRunTable : public BusyPrinterRunsTest, public ::testing::WithParamInterface<RunCase> {};
+
+const QString kStillPrinting = QStringLiteral("(80) Идет печать предыдущей команды");
+
+TEST_P(BusyPrinterRunTable, WaitsThePrinterOutOrEndsOnItsRefusal)
+{
+    QPushButton* button = GetParam().open(*this);
+    ASSERT_NE(button, nullptr);
+
+    // What the run prints on a free printer.
+    button->click();
+    const QString whole = sheet();
+    const QString success = panel();
+    ASSERT_FALSE(whole.isEmpty());
+    EXPECT_EQ(success, panelText(0));
+    EXPECT_EQ(dialogs_.messageCount(), 0);
+
+    // (a) The printer lets go during the third pause: everything printed, once.
+    const bool waits = GetParam().waits;
+    if (waits) {
+        busyPrinter();
+        letGoAt_ = 3;
+        button->click();
+        EXPECT_EQ(pauses_, 3) << "waited for the printer";
+        EXPECT_EQ(sheet(), whole);
+        EXPECT_EQ(panel(), success);
+        EXPECT_EQ(dialogs_.messageCount(), 0);
+    }
+
+    // (b) The printer never lets go: the run ends on the refused command (at the wait's bound),
+    // nothing sent after it, nothing printed.
+    busyPrinter();
+    letGoAt_ = 0;
+    button->click();
+    const int bound = waits ? busyretry::kLongPauses : 0;
+    EXPECT_EQ(pauses_, bound);
+    EXPECT_EQ(panel(), kStillPrinting);
+    EXPECT_EQ(panelText(80), kStillPrinting);
+    EXPECT_TRUE(sheet().isEmpty());
+    EXPECT_EQ(dialogs_.messageCount(), 0) << "no \"Нет найденных документов\" after a refusal";
+    const auto journal = EmulatorControl::journal();
+    const auto refused =
+        std::find_if(journal.begin(), journal.end(), [](const emu::JournalEntry& e) { return e.result == 80; });
+    ASSERT_NE(refused, journal.end());
+    const auto again = std::count_if(refused, journal.end(), [&refused](const emu::JournalEntry& e) {
+        return e.method == refused->method && e.result == 80;
+    });
+    EXPECT_EQ(journal.end() - refused, bound + 1) << refused->name();
+    EXPECT_EQ(again, journal.end() - refused) << "only the refused command, again";
+
+    // Pressed again once the printer is free: everything printed, once.
+    EmulatorControl::holdPrinting(false);
+    EmulatorControl::clearPaper();
+    pauses_ = 0;
+    button->click();
+    EXPECT_EQ(pauses_, 0);
+    EXPECT_EQ(sheet(), whole);
+    EXPECT_EQ(panel(), success);
+}
+
+const RunCase kRuns[] = {
+    {"TextLines",
+     [](BusyPrinterRunsTest& t) {
+         auto* p = t.page<TfmPrintText>();
+         p->Memo->setPlainText(QStringLiteral("один\nдва\nтри"));
+         return p->btnPrint;
+     }},
+    {"AllAttributes", [](BusyPrinterRunsTest& t) { return t.page<TfmPrintAttribute>()->btnPrintAttributes; }},
+    {"FontTest", [](BusyPrinterRunsTest& t) { return t.page<TfmPrintTest>()->btnFonts; }},
+    {"SpeedTest",
+     [](BusyPrinterRunsTest& t) {
+         auto* p = t.page<TfmPrintTest>();
+         p->sePrintCount->setValue(3);
+         return p->btnStartSpeedPrintTest;
+     }},
+    {"EncodingLines",
+     [](BusyPrinterRunsTest& t) {
+         auto* p = t.page<TfmTestEncoding>();
+         p->edtEcrCodePage->click();
+         return p->btnPrint;
+     }},
+    {"Barcode2DFromStringWithCut",
+     [](BusyPrinterRunsTest& t) {
+         auto* p = t.page<Tfm2DBarcode>();
+         p->cbBarcodeType->setCurrentIndex(3);
+         p->edtBarcode->setText(QStringLiteral("https://example.org"));
+         p->chbCutPaper->setChecked(true);
+         return p->btnLoadAndPrint;
+     },
+     false},
+    {"ControlTape", [](BusyPrinterRunsTest& t) { return t.page<TfmDBSession>()->btnDBPrintKL; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Runs, BusyPrinterRunTable, ::testing::ValuesIn(kRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// "Прервать" while the next copy awaits the printer: that copy is not printed, and the tape is
+// finished as after a stop between two copies.
+TEST_F(BusyPrinterRunsTest, AStopWhileTheControlTapeAwaitsThePrinterStillFinishesTheTape)
+{
+    auto* p = page<TfmDBSession>();
+    // The first copy's gap is a long print.
+    EmulatorControl::script(Method::FeedDocument, [](emu::CallContext& ctx) {
+        EmulatorControl::holdPrinting();
+        return ctx.runDefault();
+    });
+    atPause_ = [p, this](int n) {
+        if (n != 2)
+            return;
+        p->btnStopPrintKL->click();
+        letGoAt_ = 4; // the end of the tape waits on
+    };
+    p->btnDBPrintKL->click();
+    EXPECT_EQ(pauses_, 4);
+    const QStringList calls = called();
+    // The first copy, then the second refused around the two pauses until the stop.
+    EXPECT_EQ(calls.count(QStringLiteral("DBPrintNextDocument")), 4);
+    EXPECT_EQ(calls.count(QStringLiteral("FeedDocument")), 1);
+    EXPECT_EQ(calls.last(), QStringLiteral("FinishDocument"));
+    EXPECT_EQ(calls.count(QStringLiteral("FinishDocument")), 3);
+    EXPECT_EQ(EmulatorControl::paperLines().count(QStringLiteral("КОПИЯ")), 1);
+    EXPECT_EQ(panel(), panelText(0));
+    EXPECT_EQ(dialogs_.messageCount(), 0);
+}
+
+// The lock test counts a refused line as an error, the first one included: its lines are not
+// printed without it, and "Остановка при ошибке" ends the test on the refusal.
+TEST_F(BusyPrinterRunsTest, ALockTestRepetitionWhoseFirstLineWasRefusedCountsAnError)
+{
+    auto* p = page<TfmPrintTest>();
+    busyPrinter();
+    // The long print ends during the wait after the refused first line.
+    EmulatorControl::script(Method::WaitForPrinting, [](emu::CallContext& ctx) {
+        EmulatorControl::holdPrinting(false);
+        return ctx.runDefault();
+    });
+    int waits = 0;
+    fmuPrintTest::ScopedTiming timing{[p, &waits](int ms) {
+                                          // A second repetition is stopped at its end.
+                                          if (ms == 500 && ++waits == 2)
+                                              p->btnStopPrintWithLock->click();
+                                      },
+                                      [n = qint64(0)]() mutable { return n += 10; }};
+    p->chbStopOnError->setChecked(true);
+    p->btnStartPrintWithLock->click();
+    EXPECT_EQ(p->lblRepCount->text(), QStringLiteral("1"));
+    EXPECT_EQ(p->lblErrCount->text(), QStringLiteral("1"));
+    EXPECT_EQ(called(), (QStringList{"LockPort", "PrintString", "WaitForPrinting", "FeedDocument", "CutCheck",
+                                     "UnlockPort", "Disconnect"}));
+    EXPECT_EQ(panel(), kStillPrinting);
+}
+
+} // namespace
