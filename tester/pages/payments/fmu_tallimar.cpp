@@ -1,6 +1,7 @@
 #include "tester/pages/payments/fmu_tallimar.h"
 
 #include "common/util.h"
+#include "driver/busy_retry.h"
 #include "driver/untdriver.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
@@ -12,6 +13,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+
+#include <functional>
 
 namespace fmuTallimar {
 
@@ -249,18 +252,21 @@ void TfmTallimar::btnPrintQRClick()
     d.setBarcodeParameter4(0);
     d.setBarcodeParameter5(1); // error correction level
     d.setBarcodeAlignment(0);  // centred
-    Check(d.LoadAndPrint2DBarcode());
-    Check(d.WaitForPrinting());
+    // Each print waits out a printer still at an earlier one; a printer that stays busy ends the
+    // print on its refusal.
+    const auto printing = [](const std::function<int32_t()>& call) { Check(busyretry::CallWhilePrinting(call)); };
+    printing([&d] { return d.LoadAndPrint2DBarcode(); });
+    printing([&d] { return d.WaitForPrinting(); });
 
     d.setStringForPrinting(QStringLiteral(" "));
-    Check(d.PrintString());
-    Check(d.WaitForPrinting());
+    printing([&d] { return d.PrintString(); });
+    printing([&d] { return d.WaitForPrinting(); });
 
     const QString line = QStringLiteral("Сумма к оплате: ") + edtSum->text() + QStringLiteral("руб.");
     d.setStringForPrinting(GetCenterAlignedString(line, GetPrintWidth()));
-    Check(d.PrintString());
-    Check(d.WaitForPrinting());
+    printing([&d] { return d.PrintString(); });
+    printing([&d] { return d.WaitForPrinting(); });
 
     d.setStringQuantity(kFeedLines);
-    Check(d.FeedDocument());
+    printing([&d] { return d.FeedDocument(); });
 }

@@ -2,6 +2,7 @@
 
 #include "common/format_settings.h"
 #include "common/lang_utils.h"
+#include "driver/busy_retry.h"
 #include "driver/kelvane.h"
 
 #include <QElapsedTimer>
@@ -47,15 +48,19 @@ PrintTestResult PrintTest(kelvane::Kelvane& driver, const Clock& clock)
     driver.setStringForPrinting(GetRes("Строка для печати"));
     const qint64 t0 = clock();
     for (int line = 1; line <= 100; ++line) {
-        if (const int32_t code = driver.PrintString(); code != 0) {
+        // A printer still at an earlier print is waited out.
+        if (const int32_t code = busyretry::CallWhilePrinting([&driver] { return driver.PrintString(); }); code != 0) {
             // Taken before the cut's answer replaces it.
             result.failedLine = line;
             result.failure = {code, driver.ResultCodeDescription(), driver.ECRInput(), driver.ECROutput()};
             break;
         }
     }
-    driver.setCutType(true);
-    driver.CutCheck();
+    // A printer that stayed busy takes no cut either: the test ends on its refusal.
+    if (!busyretry::PrinterBusy(result.failure.code)) {
+        driver.setCutType(true);
+        driver.CutCheck();
+    }
     result.milliseconds = clock() - t0;
     return result;
 }

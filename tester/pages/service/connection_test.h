@@ -63,7 +63,8 @@ struct PrintTestResult {
 };
 
 // "Тест соединения": StringForPrinting := "Строка для печати", PrintString up to 100 times
-// (stopping at the first non-zero code), CutType := true, CutCheck.
+// (each waiting out a printer still at an earlier print; stopping at the first non-zero code),
+// CutType := true, CutCheck; no cut when the printer stayed busy.
 PrintTestResult PrintTest(kelvane::Kelvane& driver, const Clock& clock = SteadyClock());
 
 } // namespace fmuConnectionTest

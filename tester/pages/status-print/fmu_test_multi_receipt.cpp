@@ -90,6 +90,7 @@ QString ElapsedText(qint64 msecs)
 } // namespace fmuTestMultiReceipt
 
 using namespace fmuTestMultiReceipt;
+using namespace receiptruns;
 using kelvane::Currency;
 using kelvane::Prop;
 
@@ -297,15 +298,15 @@ void TfmTestMultiReceipt::btnStartClick()
             dayLimit = FParams.UnlimitedDayCount ? std::nullopt : std::optional<int32_t>(FParams.DayCount);
 
         TDriver& d = Driver();
-        receiptruns::PortLock lock(d);
+        PortLock lock(d);
         // The counters as the run leaves them, however it ends.
         const auto shown = qScopeGuard([this] { UpdatePage(); });
         Check(d.GetECRStatus());
         // Mode 4: the session is closed, and the first receipt opens it.
         FSessionOpen = d.ECRMode() != 4;
         if (d.ECRMode() == 8)
-            Check(d.SysAdminCancelCheck());
-        Check(d.WaitForPrinting());
+            CheckPrinting(run_, [&d] { return d.SysAdminCancelCheck(); });
+        CheckPrinting(run_, [&d] { return d.WaitForPrinting(); });
         if (chkGetExchangeStatus->isChecked()) {
             Check(d.FNGetStatus());
             FCurrentDocumentNumber = d.DocumentNumber();
@@ -338,13 +339,13 @@ void TfmTestMultiReceipt::PrintDay(TDriver& d)
         FCurrentDocumentNumber += 1; // the shift report is a fiscal document
         FSessionOpen = false;
     }
-    Check(d.WaitForPrinting());
+    CheckPrinting(run_, [&d] { return d.WaitForPrinting(); });
 }
 
 void TfmTestMultiReceipt::PrintReceipt(TDriver& d, int32_t receipt, int32_t receiptType)
 {
     d.setCheckType(CheckTypeToOldType(receiptType));
-    Check(d.OpenCheck());
+    CheckPrinting(run_, [&d] { return d.OpenCheck(); });
     if (!FSessionOpen) {
         // The register opened the session first: its report is a fiscal document too.
         FCurrentDocumentNumber += 1;
@@ -383,7 +384,7 @@ void TfmTestMultiReceipt::PrintReceipt(TDriver& d, int32_t receipt, int32_t rece
         Check(d.FNFindDocument());
         Check(d.FNGetInfoExchangeStatus());
     }
-    Check(d.WaitForPrinting());
+    CheckPrinting(run_, [&d] { return d.WaitForPrinting(); });
 }
 
 void TfmTestMultiReceipt::SetPaymentType(TDriver& d, int32_t receipt)

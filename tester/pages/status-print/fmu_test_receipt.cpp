@@ -32,11 +32,11 @@ void TfmTestReceipt::btnTestReceiptClick()
         PortLock lock(d);
         Check(d.GetECRStatus());
         if (d.ECRMode() == 8)
-            Check(d.SysAdminCancelCheck());
+            CheckPrinting(run_, [&d] { return d.SysAdminCancelCheck(); });
         const int sales = seSaleCount->value();
         const int lines = seLineCount->value();
         for (int i = 1; i <= sales; ++i) {
-            Check(d.WaitForPrinting());
+            CheckPrinting(run_, [&d] { return d.WaitForPrinting(); });
             d.setPrice(kelvane::Currency::fromRaw(100)); // 0.01
             d.setQuantity(0.001);
             d.setDepartment(1);
@@ -51,7 +51,7 @@ void TfmTestReceipt::btnTestReceiptClick()
             for (int j = 1; j <= lines; ++j) {
                 d.setStringForPrinting(QStringLiteral("%1 № %2, %3 %4")
                                            .arg(R("Продажа"), QString::number(i), R("строка"), QString::number(j)));
-                Check(d.PrintString());
+                CheckPrinting(run_, [&d] { return d.PrintString(); });
             }
         }
         d.setSumm1(kelvane::Currency{});

@@ -1,7 +1,9 @@
 #include "tester/pages/status-print/receipt_runs.h"
 
 #include "common/errors.h"
+#include "driver/busy_retry.h"
 #include "driver/untdriver.h"
+#include "tester/long_run.h"
 
 #include <exception>
 
@@ -26,6 +28,11 @@ PortLock::~PortLock() noexcept(false)
         driver_.UnlockPort();
     } catch (...) {
     }
+}
+
+void CheckPrinting(const LongRun& run, const std::function<int32_t()>& call)
+{
+    Check(busyretry::CallWhilePrinting(call, [&run] { run.step(); }));
 }
 
 } // namespace receiptruns

@@ -1,7 +1,12 @@
 #pragma once
-// What the receipt runs of the test-receipt pages share: the driver's port held for the whole run.
-// Operations the register answers busy are called again through busyretry (driver/busy_retry.h).
+// What the receipt runs of the test-receipt pages share: the driver's port held for the whole run,
+// and the printer waited out. Operations the register answers busy are called again through
+// busyretry (driver/busy_retry.h).
 
+#include <cstdint>
+#include <functional>
+
+class LongRun;
 class TDriver;
 
 namespace receiptruns {
@@ -20,5 +25,11 @@ private:
     bool locked_ = false;
     int uncaught_;
 };
+
+// A printing command of the run (a receipt's command, a line, the wait for printing): called
+// again while the printer is still at an earlier print (busyretry::CallWhilePrinting), with the
+// run's step between the calls so that its stop button works, then checked: a printer still busy
+// when the wait gives up ends the run on that refusal, and nothing after it is sent.
+void CheckPrinting(const LongRun& run, const std::function<int32_t()>& call);
 
 } // namespace receiptruns
