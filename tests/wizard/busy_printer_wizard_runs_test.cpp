@@ -212,6 +212,7 @@ TEST_F(BusyPrinterRunsTest, WaitThePrinterOutOrEndOnItsRefusal)
                 run.expectDone();
                 continue;
             }
+            EXPECT_EQ(pauses, busyretry::kLongPauses) << "the run waited as long as a long print takes";
             EXPECT_EQ(dialogs.texts(Kind::Error), QStringList{kPrinterBusy});
             EXPECT_EQ(callsAfterRefusal(), run.afterRefusal);
             EXPECT_TRUE(EmulatorControl::paperLines().isEmpty()) << "nothing printed while the tape is held";
