@@ -2,6 +2,7 @@
 
 #include "common/format_settings.h"
 #include "common/guard.h"
+#include "driver/busy_retry.h"
 #include "wizard/controller.h"
 #include "wizard/page_list.h"
 #include "wizard/wizard_driver.h"
@@ -145,12 +146,13 @@ void TfmCheckStatus::btnCloseSessionClick()
         DisconnectGuard disconnect;
         auto& d = WizardDriver();
         CheckResult(d.GetECRStatus());
+        // A printer still at an earlier print is waited out before each command that prints.
         if (d.ECRMode() == 8) {
-            CheckResult(d.SysAdminCancelCheck());
-            CheckResult(d.WaitForPrinting());
+            CheckResult(busyretry::CallWhilePrinting([&d] { return d.SysAdminCancelCheck(); }));
+            CheckResult(WaitForPrintingDone());
         }
-        CheckResult(d.PrintReportWithCleaning());
-        CheckResult(d.WaitForPrinting());
+        CheckResult(busyretry::CallWhilePrinting([&d] { return d.PrintReportWithCleaning(); }));
+        CheckResult(WaitForPrintingDone());
     }
     CheckStatus();
 }

@@ -57,7 +57,8 @@ void TfmFiscalizationInfo::FormShow()
     btnSaveX5->setVisible(c.X5Mode);
     DisconnectGuard disconnect;
     auto& d = WizardDriver();
-    CheckResult(d.WaitForPrinting());
+    // The registration report may still be printing: its end is waited for.
+    CheckResult(WaitForPrintingDone());
     CheckResult(d.FNGetSerial());
     p.FNSerial = d.SerialNumber();
     CheckResult(d.FNGetFiscalizationResult());

@@ -253,6 +253,12 @@ int32_t CallWhileBusy(const std::function<int32_t()>& call)
     return busyretry::CallWhileBusy(call, busyretry::PrinterBusy, busyretry::kShortPauses);
 }
 
+int32_t WaitForPrintingDone()
+{
+    auto& d = WizardDriver();
+    return busyretry::CallWhilePrinting([&d] { return d.WaitForPrinting(); });
+}
+
 void WriteOperatorServers(const TRegParams& p)
 {
     if (p.OFDEnabled) {
@@ -324,7 +330,11 @@ void RegisterKKT(const TRegParams& p)
         d.setTaxType(p.TaxSystem);
         d.setWorkMode(p.WorkMode);
         d.setRegistrationReasonCode(p.NewFN ? 1 : p.ReasonCode);
-        d.WaitForPrinting();
+        // The register prints the report: a printer still at an earlier print is waited out, and
+        // when it does not finish the registration ends here, the document begun cancelled. Other
+        // answers of the wait are left to the report's own command.
+        if (const int32_t code = WaitForPrintingDone(); busyretry::PrinterBusy(code))
+            CheckResult(code);
         if (fnphase::buildsReregistrationReport(reportType(p), isNew))
             RetryBuildReregistrationReport();
         else

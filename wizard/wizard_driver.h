@@ -54,6 +54,9 @@ void RetrySendTag();
 // Runs call again while it answers busy (80, 75): at most five calls, 50 ms apart (busyretry's
 // pause, which tests replace); the last code.
 int32_t CallWhileBusy(const std::function<int32_t()>& call);
+// WaitForPrinting, asked again while the printer still prints, for as long as a long print takes;
+// the last code (80 when it still prints then).
+int32_t WaitForPrintingDone();
 
 // Asks the fiscal storage's state (FNGetStatus, checked) and raises the storage's own refusal,
 // "Ошибка 2, Данная команда требует другого состояния ФН", when its phase does not take the

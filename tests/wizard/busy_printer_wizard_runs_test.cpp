@@ -1,0 +1,232 @@
+// The wizard's runs that print, started while the register still prints the control tape: each
+// waits the printer out and runs to its end, or ends on the printer's refusal with its message,
+// nothing half done and nothing sent after the refusal; pressed again once the printer is free,
+// it does each thing once.
+#include "registration_test_support.h"
+
+#include "driver/busy_retry.h"
+#include "tests/support/held_printer.h"
+#include "wizard/fmu_check_status.h"
+#include "wizard/fmu_fiscalization_before.h"
+#include "wizard/fmu_fiscalization_info.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <functional>
+
+using namespace wizard;
+using namespace wizardtest;
+using emu::EmulatorControl;
+using kelvane::Method;
+
+namespace {
+
+const QString kPrinterBusy = QStringLiteral("Ошибка 80, Идет печать предыдущей команды");
+const QString kSessionReport = QStringLiteral("ОТЧЕТ О ЗАКРЫТИИ СМЕНЫ");
+const QString kReceiptCancelled = QStringLiteral("ЧЕК АННУЛИРОВАН");
+
+class BusyPrinterRunsTest : public RoadWalkTest {
+protected:
+    // A run as the technician starts it: the page it starts on, the press, and what the page and
+    // the register show when it has run to its end or when nothing of it was done.
+    struct Run {
+        const char* name;
+        std::function<void()> reach;
+        std::function<void()> press;
+        // Everything the run does was done, once.
+        std::function<void()> expectDone;
+        // Nothing the run does was done, and the wizard is on the run's page.
+        std::function<void()> expectUndone;
+        // The calls after the refused one.
+        QStringList afterRefusal;
+        // The press again once the printer is free (when not the same press).
+        std::function<void()> again = {};
+    };
+
+    // The register prints the control tape and does not finish until let go.
+    static void holdPrinter()
+    {
+        testsupport::startHeldControlTape(WizardDriver());
+        DisconnectDriver();
+        EmulatorControl::clearJournal();
+    }
+
+    // The calls after the last one the busy printer refused.
+    static QStringList callsAfterRefusal()
+    {
+        QStringList after;
+        for (const auto& e : EmulatorControl::journal()) {
+            if (e.result == busyretry::kPrinterBusy)
+                after.clear();
+            else
+                after << QString::fromLatin1(e.name());
+        }
+        return after;
+    }
+
+    static int successfulCalls(Method m)
+    {
+        int n = 0;
+        for (const auto& e : EmulatorControl::journal())
+            n += e.method == m && e.result == 0;
+        return n;
+    }
+
+    static bool storageDocumentOpen()
+    {
+        bool open = false;
+        EmulatorControl::withDevice([&open](emu::EmulatedDevice& d) { open = d.storageDocument.isOpen(); });
+        return open;
+    }
+
+    // A re-registration walked to the page before it.
+    void reachReRegistration()
+    {
+        chooseWork(1, pc::TFmCheckStatusBeforeReRegistration);
+        enterRegistrationData(
+            0, [](TfmINN*) {}, [](TfmWorkMode*) {});
+    }
+
+    TfmCheckStatus* shownCheck() const { return qobject_cast<TfmCheckStatus*>(window->ShownPage()); }
+
+    // The report on the information page is printed whole, each line once.
+    void printReceipt()
+    {
+        auto* info = page<TfmFiscalizationInfo>();
+        const QStringList report = MemoLines(info->Memo);
+        ASSERT_FALSE(report.isEmpty());
+        EmulatorControl::clearPaper();
+        info->btnPrintReceipt->click();
+        EXPECT_EQ(EmulatorControl::paperLines(), report);
+    }
+
+    // "Закрыть смену" on the status check, with a receipt left open (cancelled first) or not.
+    Run closingTheSession(bool receiptOpen)
+    {
+        return {receiptOpen ? "closing the session with a receipt open" : "closing the session",
+                [this, receiptOpen] {
+                    EmulatorControl::withDevice([receiptOpen](emu::EmulatedDevice& d) {
+                        d.sessionOpen = true;
+                        d.sessionOpenedAt = d.now();
+                        d.documentOpen = receiptOpen;
+                        d.operationsInDocument = receiptOpen ? 1 : 0;
+                    });
+                    page<TfmSelectWorkType>()->listBox->setCurrentRow(1);
+                    next();
+                    expectShown(pc::TFmCheckStatusBeforeReRegistration);
+                    ASSERT_TRUE(shownCheck()->btnCloseSession->isEnabled());
+                },
+                [this] { shownCheck()->btnCloseSession->click(); },
+                [this, receiptOpen] {
+                    const QStringList paper = EmulatorControl::paperLines();
+                    EXPECT_EQ(paper.count(kReceiptCancelled), receiptOpen ? 1 : 0);
+                    EXPECT_EQ(paper.count(kSessionReport), 1);
+                    EXPECT_EQ(shownCheck()->lblOFDStatus->text(), kCheckPassed);
+                    EXPECT_TRUE(nextEnabled());
+                },
+                [this] {
+                    expectShown(pc::TFmCheckStatusBeforeReRegistration);
+                    EXPECT_TRUE(shownCheck()->btnCloseSession->isEnabled()) << "the session is still open";
+                    EXPECT_FALSE(nextEnabled());
+                },
+                {QStringLiteral("Disconnect")}};
+    }
+
+    std::vector<Run> runs()
+    {
+        return {
+            closingTheSession(false),
+            closingTheSession(true),
+            {"the re-registration on the page before it",
+             [this] { reachReRegistration(); },
+             [this] { next(); },
+             [this] {
+                 expectShown(pc::TfmFiscalizationInfo);
+                 EXPECT_EQ(successfulCalls(Method::FNBuildReregistrationReport), 1);
+                 EXPECT_FALSE(storageDocumentOpen());
+                 printReceipt();
+             },
+             [this] {
+                 expectShown(pc::TfmFiscalizationBefore);
+                 EXPECT_EQ(successfulCalls(Method::FNBuildReregistrationReport), 0);
+                 EXPECT_FALSE(storageDocumentOpen()) << "the report begun is cancelled";
+             },
+             {QStringLiteral("FNCancelDocument"), QStringLiteral("Disconnect")}},
+            {"the registration read back again (Back, Next)",
+             [this] {
+                 reachReRegistration();
+                 next();
+                 expectShown(pc::TfmFiscalizationInfo);
+                 back();
+                 expectShown(pc::TfmFiscalizationBefore);
+             },
+             [this] { next(); },
+             [this] {
+                 expectShown(pc::TfmFiscalizationInfo);
+                 EXPECT_EQ(page<TfmFiscalizationInfo>()->lbl1->text(),
+                           QStringLiteral("Произведена перерегистрация ККТ со следующими параметрами:"));
+                 EXPECT_EQ(callCount(Method::FNBeginRegistrationReport), 0) << "nothing registered again";
+                 printReceipt();
+             },
+             [this] {
+                 expectShown(pc::TfmFiscalizationInfo);
+                 EXPECT_EQ(successfulCalls(Method::FNBuildReregistrationReport), 0) << "registered once only";
+             },
+             {QStringLiteral("Disconnect")},
+             [this] {
+                 back();
+                 next();
+             }},
+        };
+    }
+};
+
+// Each run against the control tape still printing: let go during the run's pauses it runs to its
+// end; never let go it ends on the refusal, and once the tape is done a second press does it once.
+TEST_F(BusyPrinterRunsTest, WaitThePrinterOutOrEndOnItsRefusal)
+{
+    constexpr int kLetGoAfter = 2;
+    for (bool letGo : {true, false}) {
+        const std::vector<Run> table = runs();
+        for (const Run& run : table) {
+            SCOPED_TRACE(std::string(run.name) + (letGo ? ", let go while it waits" : ", never let go"));
+            open(false, validRegister());
+            reachWorkType();
+            run.reach();
+            holdPrinter();
+            dialogs.clear();
+            int pauses = 0;
+            {
+                busyretry::ScopedPause pause([&pauses, letGo](int) {
+                    if (++pauses == kLetGoAfter && letGo)
+                        EmulatorControl::holdPrinting(false);
+                });
+                run.press();
+            }
+            if (letGo) {
+                EXPECT_GE(pauses, kLetGoAfter) << "the run waited for the printer";
+                EXPECT_EQ(dialogs.count(Kind::Error), 0) << errors();
+                run.expectDone();
+                continue;
+            }
+            EXPECT_EQ(pauses, busyretry::kLongPauses) << "the run waited as long as a long print takes";
+            EXPECT_EQ(dialogs.texts(Kind::Error), QStringList{kPrinterBusy});
+            EXPECT_EQ(callsAfterRefusal(), run.afterRefusal);
+            EXPECT_TRUE(EmulatorControl::paperLines().isEmpty()) << "nothing printed while the tape is held";
+            run.expectUndone();
+
+            // The tape done, the technician presses again.
+            EmulatorControl::holdPrinting(false);
+            EmulatorControl::clearPaper();
+            dialogs.clear();
+            (run.again ? run.again : run.press)();
+            EXPECT_EQ(dialogs.count(Kind::Error), 0) << errors();
+            run.expectDone();
+        }
+    }
+}
+
+} // namespace
