@@ -5,17 +5,27 @@
 
 namespace printRuns {
 
-int32_t WhenFree(TDriver& d, Command command, const std::function<void()>& step, const std::function<bool()>& stopped)
+int32_t WhenFree(const std::function<int32_t()>& call, const std::function<void()>& step,
+                 const std::function<bool()>& stopped)
 {
     return busyretry::CallWhileBusy(
-        [&d, command] { return (d.*command)(); },
-        [&stopped](int32_t code) { return busyretry::PrinterBusy(code) && !(stopped && stopped()); },
+        call, [&stopped](int32_t code) { return busyretry::PrinterBusy(code) && !(stopped && stopped()); },
         busyretry::kLongPauses, step);
+}
+
+int32_t WhenFree(TDriver& d, Command command, const std::function<void()>& step, const std::function<bool()>& stopped)
+{
+    return WhenFree([&d, command] { return (d.*command)(); }, step, stopped);
+}
+
+void CheckWhenFree(const std::function<int32_t()>& call, const std::function<void()>& step)
+{
+    TDriver::Check(WhenFree(call, step));
 }
 
 void CheckWhenFree(TDriver& d, Command command, const std::function<void()>& step)
 {
-    TDriver::Check(WhenFree(d, command, step));
+    CheckWhenFree([&d, command] { return (d.*command)(); }, step);
 }
 
 } // namespace printRuns

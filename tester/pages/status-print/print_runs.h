@@ -19,10 +19,13 @@ using Command = int32_t (TDriver::*)();
 // `step` runs after each pause (the run's window messages and stop check, which ends the wait by
 // throwing), and a `stopped` that holds after a pause ends the wait with the busy answer. Returns
 // the last answer: a busy one only when the bound was reached or the run was stopped.
+int32_t WhenFree(const std::function<int32_t()>& call, const std::function<void()>& step = {},
+                 const std::function<bool()>& stopped = {});
 int32_t WhenFree(TDriver& d, Command command, const std::function<void()>& step = {},
                  const std::function<bool()>& stopped = {});
 // The same, checked: any other failure, and a printer still busy at the bound, ends the run
 // silently (SilentAbort) with its answer on the result panel.
+void CheckWhenFree(const std::function<int32_t()>& call, const std::function<void()>& step = {});
 void CheckWhenFree(TDriver& d, Command command, const std::function<void()>& step = {});
 
 } // namespace printRuns

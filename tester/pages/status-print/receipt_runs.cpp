@@ -1,9 +1,9 @@
 #include "tester/pages/status-print/receipt_runs.h"
 
 #include "common/errors.h"
-#include "driver/busy_retry.h"
 #include "driver/untdriver.h"
 #include "tester/long_run.h"
+#include "tester/pages/status-print/print_runs.h"
 
 #include <exception>
 
@@ -32,7 +32,7 @@ PortLock::~PortLock() noexcept(false)
 
 void CheckPrinting(const LongRun& run, const std::function<int32_t()>& call)
 {
-    Check(busyretry::CallWhilePrinting(call, [&run] { run.step(); }));
+    printRuns::CheckWhenFree(call, [&run] { run.step(); });
 }
 
 } // namespace receiptruns

@@ -27,9 +27,9 @@ private:
 };
 
 // A printing command of the run (a receipt's command, a line, the wait for printing): called
-// again while the printer is still at an earlier print (busyretry::CallWhilePrinting), with the
-// run's step between the calls so that its stop button works, then checked: a printer still busy
-// when the wait gives up ends the run on that refusal, and nothing after it is sent.
+// again while the printer is still at an earlier print (print_runs.h), with the run's step between
+// the calls so that its stop button works, then checked: a printer still busy when the wait gives
+// up ends the run on that refusal, and nothing after it is sent.
 void CheckPrinting(const LongRun& run, const std::function<int32_t()>& call);
 
 } // namespace receiptruns

@@ -1,25 +1,30 @@
-// The test program's print runs that send several printing commands, started right after a long
-// print (the control tape still printing on a held print mechanism): each waits the printer out
-// before each of its printing commands and then prints whole, or ends on the refusal (at the
-// wait's bound) with nothing sent after it; pressed again once the printer is free, it prints
-// everything once. Also: a stop while the control tape awaits the printer, and a refused first
-// line of the lock test.
+// The test program's runs that send several printing commands in one press, started right after
+// a long print (the control tape still printing on a held print mechanism): each waits the printer
+// out before each of its printing commands and then prints whole, or ends on the refusal (at the
+// wait's bound) with nothing sent after it but the port's release; pressed again once the printer
+// is free, it prints everything once. Also: a stop while the control tape or the generator awaits
+// the printer, and a refused first line of the lock test.
 #include "tests/support/held_printer.h"
 #include "tests/support/page_test_fixture.h"
 
 #include "driver/busy_retry.h"
+#include "tester/pages/payments/fmu_tallimar.h"
+#include "tester/pages/service/fmu_connection_test.h"
 #include "tester/pages/service/fmu_db_session.h"
 #include "tester/pages/status-print/fmu_2d_barcode.h"
 #include "tester/pages/status-print/fmu_print_attribute.h"
 #include "tester/pages/status-print/fmu_print_test.h"
 #include "tester/pages/status-print/fmu_print_text.h"
 #include "tester/pages/status-print/fmu_test_encoding.h"
+#include "tester/pages/status-print/fmu_test_multi_receipt.h"
+#include "tester/pages/status-print/fmu_test_receipt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -43,9 +48,12 @@ struct RunCase {
 
 void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
-// What the register put on paper, a line each: kind, stations, font, text.
+// What the register put on paper, a line each: kind, stations, font, text; the fiscal sign and
+// the time of a document, which follow the clock, stand masked.
 QString sheet()
 {
+    static const QRegularExpression sign(QStringLiteral("ФП:? \\d+"));
+    static const QRegularExpression time(QStringLiteral("\\d\\d\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d"));
     QStringList out;
     for (const emu::PaperLine& l : EmulatorControl::paper())
         out << QStringLiteral("%1 %2%3%4 %5 %6")
@@ -54,7 +62,7 @@ QString sheet()
                    .arg(int(l.journal))
                    .arg(int(l.slip))
                    .arg(l.font)
-                   .arg(l.text);
+                   .arg(QString(l.text).replace(sign, QStringLiteral("ФП *")).replace(time, QStringLiteral("<время>")));
     return out.join(QLatin1Char('\n'));
 }
 
@@ -97,7 +105,16 @@ const QString kStillPrinting = QStringLiteral("(80) Идет печать пре
 
 TEST_P(BusyPrinterRunTable, WaitsThePrinterOutOrEndsOnItsRefusal)
 {
-    QPushButton* button = GetParam().open(*this);
+    // Each press on a fresh register with the page opened anew, so that the documents a run
+    // makes are numbered alike.
+    const auto fresh = [this] {
+        EmulatorControl::reset();
+        QPushButton* button = GetParam().open(*this);
+        EmulatorControl::clearPaper();
+        EmulatorControl::clearJournal();
+        return button;
+    };
+    QPushButton* button = fresh();
     ASSERT_NE(button, nullptr);
 
     // What the run prints on a free printer.
@@ -111,6 +128,7 @@ TEST_P(BusyPrinterRunTable, WaitsThePrinterOutOrEndsOnItsRefusal)
     // (a) The printer lets go during the third pause: everything printed, once.
     const bool waits = GetParam().waits;
     if (waits) {
+        button = fresh();
         busyPrinter();
         letGoAt_ = 3;
         button->click();
@@ -121,7 +139,8 @@ TEST_P(BusyPrinterRunTable, WaitsThePrinterOutOrEndsOnItsRefusal)
     }
 
     // (b) The printer never lets go: the run ends on the refused command (at the wait's bound),
-    // nothing sent after it, nothing printed.
+    // nothing sent after it but the port's release, nothing printed.
+    button = fresh();
     busyPrinter();
     letGoAt_ = 0;
     button->click();
@@ -131,7 +150,10 @@ TEST_P(BusyPrinterRunTable, WaitsThePrinterOutOrEndsOnItsRefusal)
     EXPECT_EQ(panelText(80), kStillPrinting);
     EXPECT_TRUE(sheet().isEmpty());
     EXPECT_EQ(dialogs_.messageCount(), 0) << "no \"Нет найденных документов\" after a refusal";
-    const auto journal = EmulatorControl::journal();
+    auto journal = EmulatorControl::journal();
+    while (!journal.empty() &&
+           (journal.back().method == Method::UnlockPort || journal.back().method == Method::Disconnect))
+        journal.pop_back(); // the port's release
     const auto refused =
         std::find_if(journal.begin(), journal.end(), [](const emu::JournalEntry& e) { return e.result == 80; });
     ASSERT_NE(refused, journal.end());
@@ -182,6 +204,29 @@ const RunCase kRuns[] = {
      },
      false},
     {"ControlTape", [](BusyPrinterRunsTest& t) { return t.page<TfmDBSession>()->btnDBPrintKL; }},
+    {"TestReceipt",
+     [](BusyPrinterRunsTest& t) {
+         auto* p = t.page<TfmTestReceipt>();
+         p->seSaleCount->setValue(2);
+         p->seLineCount->setValue(2);
+         return p->btnTestReceipt;
+     }},
+    {"ReceiptGenerator",
+     [](BusyPrinterRunsTest& t) {
+         auto* p = t.page<TfmTestMultiReceipt>();
+         p->seedSource = [] { return 20240315u; };
+         p->seReceiptCount->setValue(2);
+         p->seOperationCount->setValue(2);
+         return p->btnStart;
+     }},
+    {"ConnectionPrintTest", [](BusyPrinterRunsTest& t) { return t.page<TfmConnectionTest>()->btnPrintTest; }},
+    {"PaymentQrWithItsAmount",
+     [](BusyPrinterRunsTest& t) {
+         auto* p = t.page<TfmTallimar>();
+         p->edtSum->setText(QStringLiteral("10.50"));
+         p->btnCreatePayData->click(); // draws the payment's QR code
+         return p->btnPrintQR;
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, BusyPrinterRunTable, ::testing::ValuesIn(kRuns),
@@ -241,6 +286,23 @@ TEST_F(BusyPrinterRunsTest, ALockTestRepetitionWhoseFirstLineWasRefusedCountsAnE
     EXPECT_EQ(called(), (QStringList{"LockPort", "PrintString", "WaitForPrinting", "FeedDocument", "CutCheck",
                                      "UnlockPort", "Disconnect"}));
     EXPECT_EQ(panel(), kStillPrinting);
+}
+
+// "Прервать" pressed while the generator waits for the printer ends the run there.
+TEST_F(BusyPrinterRunsTest, TheGeneratorsStopButtonEndsItsWaitForThePrinter)
+{
+    TfmTestMultiReceipt* p = open<TfmTestMultiReceipt>();
+    busyPrinter();
+    atPause_ = [p](int pause) {
+        if (pause == 2)
+            p->btnStop->click();
+    };
+    p->btnStart->click();
+    EXPECT_EQ(called(), QStringList({"LockPort", "GetECRStatus", "WaitForPrinting", "WaitForPrinting", "UnlockPort"}));
+    EXPECT_EQ(pauses_, 2);
+    EXPECT_TRUE(EmulatorControl::paper().empty());
+    EXPECT_TRUE(p->btnStart->isEnabled());
+    EXPECT_FALSE(p->btnStop->isEnabled());
 }
 
 } // namespace
