@@ -55,6 +55,9 @@ void TfmFiscalizationInfo::FormShow()
     auto& c = Controller();
     TRegParams& p = c.RegParams;
     btnSaveX5->setVisible(c.X5Mode);
+    // The report is built anew from what the register reads back: a read that fails leaves no
+    // earlier registration's report to be printed or saved as this one.
+    Memo->clear();
     DisconnectGuard disconnect;
     auto& d = WizardDriver();
     // The registration report may still be printing: its end is waited for.
@@ -90,7 +93,6 @@ void TfmFiscalizationInfo::FormShow()
     FSlip.RightAligned = true;
     lbl1->setText(p.FirstTime ? QStringLiteral("Произведена фискализация ККТ со следующими параметрами:")
                               : QStringLiteral("Произведена перерегистрация ККТ со следующими параметрами:"));
-    Memo->clear();
     BuildRegistrationReport(FSlip, p, true);
     Memo->setPlainText(FSlip.Lines.join(QLatin1Char('\n')));
 }

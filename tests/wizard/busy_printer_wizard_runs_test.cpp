@@ -174,6 +174,8 @@ protected:
              [this] {
                  expectShown(pc::TfmFiscalizationInfo);
                  EXPECT_EQ(successfulCalls(Method::FNBuildReregistrationReport), 0) << "registered once only";
+                 EXPECT_TRUE(page<TfmFiscalizationInfo>()->Memo->toPlainText().isEmpty())
+                     << "no report that was not read back";
              },
              {QStringLiteral("Disconnect")},
              [this] {
