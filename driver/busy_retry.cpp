@@ -1,26 +1,20 @@
 #include "driver/busy_retry.h"
 
+#include "common/guarded.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 
-#include <mutex>
-
 namespace busyretry {
 
 namespace {
 
-std::mutex& pauseMutex()
+Guarded<PauseFunction>& pauseSlot()
 {
-    static std::mutex m;
-    return m;
-}
-
-PauseFunction& pauseSlot()
-{
-    static PauseFunction pause;
-    return pause;
+    static Guarded<PauseFunction> slot;
+    return slot;
 }
 
 void defaultPause(int ms)
@@ -39,11 +33,7 @@ void defaultPause(int ms)
 
 void Pause(int ms)
 {
-    PauseFunction p;
-    {
-        std::lock_guard lock(pauseMutex());
-        p = pauseSlot();
-    }
+    const PauseFunction p = pauseSlot().get();
     if (p)
         p(ms);
     else
@@ -76,12 +66,6 @@ int32_t CallWhilePrinting(const std::function<int32_t()>& call, const std::funct
     return CallWhileBusy(call, PrinterBusy, kLongPauses, afterPause);
 }
 
-PauseFunction SetPause(PauseFunction p)
-{
-    std::lock_guard lock(pauseMutex());
-    PauseFunction previous = std::move(pauseSlot());
-    pauseSlot() = std::move(p);
-    return previous;
-}
+PauseFunction SetPause(PauseFunction p) { return pauseSlot().exchange(std::move(p)); }
 
 } // namespace busyretry

@@ -1,33 +1,20 @@
 #include "driver/kelvane_backend.h"
 
-#include <mutex>
+#include "common/guarded.h"
 
 namespace kelvane {
 
 namespace {
-std::mutex& factoryMutex()
+Guarded<KelvaneFactory>& factorySlot()
 {
-    static std::mutex m;
-    return m;
-}
-KelvaneFactory& factorySlot()
-{
-    static KelvaneFactory f;
-    return f;
+    static Guarded<KelvaneFactory> slot;
+    return slot;
 }
 } // namespace
 
-void setKelvaneFactory(KelvaneFactory factory)
-{
-    std::lock_guard lock(factoryMutex());
-    factorySlot() = std::move(factory);
-}
+void setKelvaneFactory(KelvaneFactory factory) { factorySlot().exchange(std::move(factory)); }
 
-KelvaneFactory kelvaneFactory()
-{
-    std::lock_guard lock(factoryMutex());
-    return factorySlot();
-}
+KelvaneFactory kelvaneFactory() { return factorySlot().get(); }
 
 std::unique_ptr<KelvaneBackend> createKelvaneBackend()
 {

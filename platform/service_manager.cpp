@@ -1,31 +1,21 @@
 #include "platform/service_manager.h"
 
+#include "common/guarded.h"
+
 #include <QProcess>
 #include <QRegularExpression>
-
-#include <mutex>
 
 namespace ServiceManager {
 
 namespace {
 
-std::mutex& runnerMutex()
+Guarded<QueryRunner>& runnerSlot()
 {
-    static std::mutex m;
-    return m;
+    static Guarded<QueryRunner> slot(defaultQueryRunner());
+    return slot;
 }
 
-QueryRunner& runnerSlot()
-{
-    static QueryRunner runner = defaultQueryRunner();
-    return runner;
-}
-
-QueryRunner currentRunner()
-{
-    std::lock_guard lock(runnerMutex());
-    return runnerSlot();
-}
+QueryRunner currentRunner() { return runnerSlot().get(); }
 
 struct UnitState {
     QString load;
@@ -88,11 +78,7 @@ QueryRunner defaultQueryRunner()
     };
 }
 
-void setQueryRunner(QueryRunner runner)
-{
-    std::lock_guard lock(runnerMutex());
-    runnerSlot() = std::move(runner);
-}
+void setQueryRunner(QueryRunner runner) { runnerSlot().exchange(std::move(runner)); }
 
 QString unitName(const QString& service)
 {

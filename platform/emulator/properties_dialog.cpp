@@ -1,12 +1,12 @@
 // Area: the component's own settings dialog.
 #include "platform/emulator/properties_dialog.h"
 
+#include "common/guarded.h"
 #include "common/secret_edit.h"
 #include "platform/com_port.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/component_settings.h"
 #include "platform/emulator/emulator_codes.h"
-#include "platform/emulator/guarded.h"
 #include "platform/emulator/method_table.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The component's own table editor.
 #include "platform/emulator/tables_dialog.h"
 
+#include "common/guarded.h"
 #include "platform/emulator/emulator_codes.h"
-#include "platform/emulator/guarded.h"
 #include "platform/emulator/method_table.h"
 
 #include <QApplication>
