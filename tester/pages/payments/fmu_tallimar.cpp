@@ -1,13 +1,13 @@
 #include "tester/pages/payments/fmu_tallimar.h"
 
 #include "common/util.h"
-#include "driver/busy_retry.h"
 #include "driver/untdriver.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
 #include "tester/pages/payments/qr_view.h"
 #include "tester/pages/payments/tallimar_client.h"
 #include "tester/pages/payments/tallimar_types.h"
+#include "tester/pages/status-print/print_runs.h"
 #include "tester/settings_persistence.h"
 
 #include <QLineEdit>
@@ -254,7 +254,7 @@ void TfmTallimar::btnPrintQRClick()
     d.setBarcodeAlignment(0);  // centred
     // Each print waits out a printer still at an earlier one; a printer that stays busy ends the
     // print on its refusal.
-    const auto printing = [](const std::function<int32_t()>& call) { Check(busyretry::CallWhilePrinting(call)); };
+    const auto printing = [](const std::function<int32_t()>& call) { printRuns::CheckWhenFree(call); };
     printing([&d] { return d.LoadAndPrint2DBarcode(); });
     printing([&d] { return d.WaitForPrinting(); });
 
