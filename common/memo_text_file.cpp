@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QStringConverter>
+#include <QStringDecoder>
 
 #include <optional>
 
@@ -84,37 +85,9 @@ bool fitsAnsi(const QString& text)
 
 bool isValidUtf8(QByteArrayView data)
 {
-    const qsizetype n = data.size();
-    for (qsizetype i = 0; i < n;) {
-        const auto lead = uchar(data[i]);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        int more = 0;
-        char32_t code = 0, least = 0;
-        if ((lead & 0xE0) == 0xC0) {
-            more = 1, code = lead & 0x1F, least = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            more = 2, code = lead & 0x0F, least = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            more = 3, code = lead & 0x07, least = 0x10000;
-        } else {
-            return false; // a continuation byte without its lead, or no UTF-8 byte at all
-        }
-        if (n - i <= more)
-            return false; // cut off at the end
-        for (int k = 1; k <= more; ++k) {
-            const auto next = uchar(data[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += more + 1;
-    }
-    return true;
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    (void)QString(utf8.decode(data));
+    return !utf8.hasError();
 }
 
 QString decodeWholeText(const QByteArray& data, TextEncoding* read)
