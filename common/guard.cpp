@@ -2,6 +2,7 @@
 
 #include "common/dialogs.h"
 #include "common/errors.h"
+#include "common/input_gate.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -69,6 +70,8 @@ void showException(std::exception_ptr e, QWidget* parent) noexcept
 bool runGuarded(const std::function<void()>& fn, QWidget* parent, QObject* receiver) noexcept
 {
     const bool heard = onMainThread();
+    // A handler is an operation: input made while it talks to the register is dropped.
+    const inputgate::Operation operation(inputgate::Operation::Implicit);
     uint64_t entered = 0;
     // The handler may delete its receiver before it throws.
     const QPointer<QObject> heardReceiver = heard ? receiver : nullptr;

@@ -1,11 +1,12 @@
 #include "driver/busy_retry.h"
 
 #include "common/guarded.h"
+#include "common/input_gate.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QThread>
-#include <QTimer>
+
+#include <algorithm>
 
 namespace busyretry {
 
@@ -24,9 +25,9 @@ void defaultPause(int ms)
         QThread::msleep(ulong(ms));
         return;
     }
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // As an operation under way: the window repaints, a run's stop button works, the user's other
+    // input is dropped, not kept for later.
+    inputgate::Wait(std::chrono::milliseconds(ms));
 }
 
 } // namespace
@@ -55,15 +56,52 @@ int32_t CallWhileBusy(const std::function<int32_t()>& call, const std::function<
     return code;
 }
 
-int32_t CallWhileBusy(const std::function<int32_t()>& call, int32_t busyCode, int maxPauses,
-                      const std::function<void()>& afterPause)
+QString PrinterWaitText()
 {
-    return CallWhileBusy(call, [busyCode](int32_t code) { return code == busyCode; }, maxPauses, afterPause);
+    return QStringLiteral("Ожидание принтера: он еще печатает предыдущий документ (не дольше %1 с)")
+        .arg(kLongWait.count() / 1000);
+}
+
+QString StorageWaitText()
+{
+    return QStringLiteral("Ожидание ФН: он еще записывает предыдущий документ (не дольше %1 с)")
+        .arg(kLongWait.count() / 1000);
+}
+
+int32_t WaitWhileBusy(const std::function<int32_t()>& call, const std::function<bool(int32_t)>& busy,
+                      const QString& text, const std::function<void()>& afterPause)
+{
+    const auto start = std::chrono::steady_clock::now();
+    int32_t code = call();
+    if (!busy(code))
+        return code;
+    const inputgate::WaitNotice notice(text);
+    for (int pauses = 0;; ++pauses) {
+        // The time waited: by the clock, and at least what the pauses themselves should have taken.
+        const auto waited = std::max(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now() - start),
+                                     std::chrono::milliseconds(pauses * kPauseMs));
+        if (waited >= kLongWait || inputgate::CloseRequested())
+            break;
+        Pause(kPauseMs);
+        if (afterPause)
+            afterPause();
+        code = call();
+        if (!busy(code))
+            break;
+    }
+    return code;
+}
+
+int32_t WaitWhileBusy(const std::function<int32_t()>& call, int32_t busyCode, const std::function<void()>& afterPause)
+{
+    return WaitWhileBusy(call, [busyCode](int32_t code) { return code == busyCode; },
+                         busyCode == kStorageBusy ? StorageWaitText() : PrinterWaitText(), afterPause);
 }
 
 int32_t CallWhilePrinting(const std::function<int32_t()>& call, const std::function<void()>& afterPause)
 {
-    return CallWhileBusy(call, PrinterBusy, kLongPauses, afterPause);
+    return WaitWhileBusy(call, PrinterBusy, PrinterWaitText(), afterPause);
 }
 
 PauseFunction SetPause(PauseFunction p) { return pauseSlot().exchange(std::move(p)); }

@@ -6,6 +6,9 @@
 // then go on with the last answer (a run ends on it). One pause serves the whole program, so that
 // tests put in one that does not wait.
 
+#include <QString>
+
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -17,33 +20,44 @@ inline constexpr int32_t kStorageBusy = 50;
 
 // The pause between two calls (milliseconds).
 inline constexpr int kPauseMs = 50;
-// The bounds, in pauses: a few short ones (the driver's wrapped printing and the wizard's storage
-// commands, five calls in all), or the time a register takes for a long print (30 seconds), for
-// a run that waits the printer out between its printing commands.
+// The bounds: a few short pauses (the driver's wrapped printing and the wizard's storage commands,
+// five calls in all), or the time a register takes for a long print, for a run that waits the
+// printer out between its printing commands: 30 seconds by the clock, and never fewer pauses than
+// fill that time (kLongPauses, what a wait with pauses that take no time makes).
 inline constexpr int kShortPauses = 4;
-inline constexpr int kLongPauses = 600;
+inline constexpr std::chrono::milliseconds kLongWait{30000};
+inline constexpr int kLongPauses = int(kLongWait.count() / kPauseMs);
 
 // The printer busy (80) or its buffer full (75).
 bool PrinterBusy(int32_t code);
+
+// What a long wait says on the window while it lasts.
+QString PrinterWaitText();
+QString StorageWaitText();
 
 // Calls `call` while `busy` holds for its answer, with a pause and then `afterPause` (a run's
 // stop check, which ends the retries by throwing) between two calls, at most `maxPauses` pauses;
 // returns the last answer.
 int32_t CallWhileBusy(const std::function<int32_t()>& call, const std::function<bool(int32_t)>& busy, int maxPauses,
                       const std::function<void()>& afterPause = {});
-// The same while the answer is `busyCode`.
-int32_t CallWhileBusy(const std::function<int32_t()>& call, int32_t busyCode, int maxPauses,
+// The long wait: the same for at most kLongWait, while the window says what it waits for (`text`)
+// and stays live; a window the user closes meanwhile ends it (the run's stop ends it through
+// `afterPause`). Returns the last answer: a busy one when the wait ended unanswered.
+int32_t WaitWhileBusy(const std::function<int32_t()>& call, const std::function<bool(int32_t)>& busy,
+                      const QString& text, const std::function<void()>& afterPause = {});
+// The long wait while the answer is `busyCode` (80 the printer, 50 the storage).
+int32_t WaitWhileBusy(const std::function<int32_t()>& call, int32_t busyCode,
                       const std::function<void()>& afterPause = {});
-// Waits out a busy printer (PrinterBusy) for as long as a long print takes.
+// The long wait for a busy printer (PrinterBusy).
 int32_t CallWhilePrinting(const std::function<int32_t()>& call, const std::function<void()>& afterPause = {});
 
 // One pause of `ms` milliseconds: the test's, else the default.
 void Pause(int ms);
 
 // The pause: waits `ms` milliseconds. By default the main thread processes the window's messages
-// but the user's input meanwhile (the window repaints; a click waits for the run to take it
-// between its steps), and any other thread sleeps. Tests put in one that does not wait; an empty
-// one puts the default back. Returns the previous one.
+// meanwhile as an operation under way does (common/input_gate.h: the window repaints, a run's stop
+// button works, the user's other input is dropped), and any other thread sleeps. Tests put in one
+// that does not wait; an empty one puts the default back. Returns the previous one.
 using PauseFunction = std::function<void(int ms)>;
 PauseFunction SetPause(PauseFunction pause);
 

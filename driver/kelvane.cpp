@@ -42,6 +42,7 @@ T need(const DriverVariant& v)
 void Kelvane::set(Prop p, const DriverVariant& value)
 {
     const PropInfo& pi = info(p);
+    inputgate::BeforeRequest();
     if (pi.access == Access::RO)
         throw DriverComError(-2147352567,
                              QStringLiteral("Свойство %1 доступно только для чтения").arg(QLatin1String(pi.name)));

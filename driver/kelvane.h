@@ -3,6 +3,7 @@
 // property name, a setter setName(v) for the read-write ones only (writing a read-only property
 // does not compile), and one member per method with the exact method name.
 
+#include "common/request_hooks.h"
 #include "driver/kelvane_backend.h"
 
 #include <atomic>
@@ -44,19 +45,19 @@ public:
     // The generated accessors: one line a kind, kept as written.
     // clang-format off
 #define KV_GET_Integer(N) int32_t N() { return backend_->getInteger(Prop::N); }
-#define KV_SET_Integer(N) void set##N(int32_t v) { backend_->setInteger(Prop::N, v); }
+#define KV_SET_Integer(N) void set##N(int32_t v) { inputgate::BeforeRequest(); backend_->setInteger(Prop::N, v); }
 #define KV_GET_WideString(N) QString N() { return backend_->getString(Prop::N); }
-#define KV_SET_WideString(N) void set##N(const QString& v) { backend_->setString(Prop::N, v); }
+#define KV_SET_WideString(N) void set##N(const QString& v) { inputgate::BeforeRequest(); backend_->setString(Prop::N, v); }
 #define KV_GET_WordBool(N) bool N() { return backend_->getBool(Prop::N); }
-#define KV_SET_WordBool(N) void set##N(bool v) { backend_->setBool(Prop::N, v); }
+#define KV_SET_WordBool(N) void set##N(bool v) { inputgate::BeforeRequest(); backend_->setBool(Prop::N, v); }
 #define KV_GET_Currency(N) Currency N() { return backend_->getCurrency(Prop::N); }
-#define KV_SET_Currency(N) void set##N(Currency v) { backend_->setCurrency(Prop::N, v); }
+#define KV_SET_Currency(N) void set##N(Currency v) { inputgate::BeforeRequest(); backend_->setCurrency(Prop::N, v); }
 #define KV_GET_DateTime(N) OleDateTime N() { return backend_->getDate(Prop::N); }
-#define KV_SET_DateTime(N) void set##N(OleDateTime v) { backend_->setDate(Prop::N, v); }
+#define KV_SET_DateTime(N) void set##N(OleDateTime v) { inputgate::BeforeRequest(); backend_->setDate(Prop::N, v); }
 #define KV_GET_Double(N) double N() { return backend_->getDouble(Prop::N); }
-#define KV_SET_Double(N) void set##N(double v) { backend_->setDouble(Prop::N, v); }
+#define KV_SET_Double(N) void set##N(double v) { inputgate::BeforeRequest(); backend_->setDouble(Prop::N, v); }
 #define KV_GET_OleEnum(N) int32_t N() { return backend_->getEnum(Prop::N); }
-#define KV_SET_OleEnum(N) void set##N(int32_t v) { backend_->setEnum(Prop::N, v); }
+#define KV_SET_OleEnum(N) void set##N(int32_t v) { inputgate::BeforeRequest(); backend_->setEnum(Prop::N, v); }
 #define KV_GET_Variant(N) DriverVariant N() { return backend_->getVariant(Prop::N); }
 #define KV_ACCESS_RO(T, N) KV_GET_##T(N)
 #define KV_ACCESS_RW(T, N) KV_GET_##T(N) KV_SET_##T(N)
@@ -81,11 +82,11 @@ public:
 #undef KV_SET_OleEnum
 #undef KV_GET_Variant
 
-#define KV_METHOD_Result(N) int32_t N() { return answered(backend_->call(Method::N)); }
-#define KV_METHOD_ArgBool(N) void N(bool v) { backend_->callArg(Method::N, v); answered(); }
-#define KV_METHOD_ArgInt(N) void N(int32_t v) { backend_->callArg(Method::N, v); answered(); }
-#define KV_METHOD_RetBool(N) bool N() { return answered(backend_->callBool(Method::N)); }
-#define KV_METHOD_RetString(N) QString N() { return answered(backend_->callString(Method::N)); }
+#define KV_METHOD_Result(N) int32_t N() { inputgate::BeforeRequest(); return answered(backend_->call(Method::N)); }
+#define KV_METHOD_ArgBool(N) void N(bool v) { inputgate::BeforeRequest(); backend_->callArg(Method::N, v); answered(); }
+#define KV_METHOD_ArgInt(N) void N(int32_t v) { inputgate::BeforeRequest(); backend_->callArg(Method::N, v); answered(); }
+#define KV_METHOD_RetBool(N) bool N() { inputgate::BeforeRequest(); return answered(backend_->callBool(Method::N)); }
+#define KV_METHOD_RetString(N) QString N() { inputgate::BeforeRequest(); return answered(backend_->callString(Method::N)); }
 #define KELVANE_METHOD(Iface, Kind, Name) KV_METHOD_##Kind(Name)
 #include "driver/kelvane_methods.inc"
 #undef KELVANE_METHOD
@@ -97,11 +98,16 @@ public:
     // clang-format on
 
 private:
-    // Counts a call answered (AnsweredCalls, ThreadAnsweredCalls) and passes its result on.
+    // Counts a call answered (AnsweredCalls, ThreadAnsweredCalls) and passes its result on. On
+    // the main thread the window stays live between an operation's requests: a request (a write
+    // or a call) after an answered call begins the next one, and the window's messages are
+    // processed there (inputgate::BeforeRequest, AfterCall), never between a call and the reading
+    // of its answer.
     static void answered()
     {
         detail::answeredCalls.fetch_add(1, std::memory_order_relaxed);
         ++detail::threadAnsweredCalls;
+        inputgate::AfterCall();
     }
     template <class T>
     static T answered(T&& result)

@@ -4,8 +4,9 @@ set -euo pipefail
 # llvm brings llvm-symbolizer, which the sanitizer runs need to name the frames of a report (the
 # thread-sanitizer suppressions match by function name).
 # lld links the test programs faster than the default linker.
+# Qt's private headers give the tests the window system's queue (input queued as a user makes it).
 pkgs=(cmake ninja-build g++ clang libclang-rt-14-dev llvm lld
-      qt6-base-dev qt6-serialport-dev libqt6serialport6 libgl-dev
+      qt6-base-dev qt6-base-private-dev qt6-serialport-dev libqt6serialport6 libgl-dev
       libzxing-dev zlib1g-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       qt6-translations-l10n

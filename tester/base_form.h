@@ -5,6 +5,7 @@
 // exactly the marked ones and gives the focus back to the button that had it, when that button
 // can take the focus.
 
+#include "common/input_gate.h"
 #include "driver/driver_hold.h"
 
 #include <QPointer>
@@ -53,8 +54,9 @@ private:
 // The handler bracket: EnableButtons(false) now, EnableButtons(true) at the end of the scope
 // whatever the outcome; the driver object is held for the whole scope (HoldDriver), so that a
 // worker thread's step never falls between the operation's property writes and its call. The
-// destructor never throws: an exception from the closing call is shown by the default handler
-// unless another exception is already on its way.
+// scope is an operation under way (common/input_gate.h): the user's input meanwhile is dropped,
+// also what queued while a call held the window. The destructor never throws: an exception from
+// the closing call is shown by the default handler unless another exception is already on its way.
 //
 //     void TfmStatus::btnBeepClick()
 //     {
@@ -70,6 +72,9 @@ public:
     OperationScope& operator=(const OperationScope&) = delete;
 
 private:
+    // First in, last out: the gate is on before the buttons go off and takes the queued input
+    // after they are back.
+    inputgate::Operation operation_;
     DriverHold hold_;
     TBaseForm& form_;
     int uncaught_;

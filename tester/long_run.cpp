@@ -2,6 +2,7 @@
 
 #include "common/dialogs.h"
 #include "common/guard.h"
+#include "common/input_gate.h"
 #include "common/util.h"
 #include "tester/page_helpers.h"
 #include "tester/pages.h"
@@ -22,11 +23,6 @@ namespace {
 // The run on the main thread, if any.
 const LongRun* activeRun = nullptr;
 
-// When processEvents last processed the window messages (none: at the next call).
-std::optional<std::chrono::steady_clock::time_point> lastProcessed;
-
-std::chrono::steady_clock::time_point paceNow() { return SteadyNow(); }
-
 // The run's memo follows its text at the run's pace: between two processings of the window
 // messages its layout tells the view nothing, since a shown view would measure its last lines
 // and ask for a repaint on every line added; at each processing, and at the end, the view is
@@ -35,12 +31,14 @@ class MemoPace {
 public:
     explicit MemoPace(QPlainTextEdit* memo) : layout_(memo ? memo->document()->documentLayout() : nullptr)
     {
-        active = this;
+        // Whatever processes the window's messages during the run (its steps, the calls of the
+        // register, the waits) lets the view follow the text then.
+        inputgate::SetProcessingHooks([this] { release(); }, [this] { hold(); });
         hold();
     }
     ~MemoPace()
     {
-        active = nullptr;
+        inputgate::SetProcessingHooks({}, {});
         release();
     }
     MemoPace(const MemoPace&) = delete;
@@ -59,9 +57,6 @@ public:
         emit layout_->documentSizeChanged(layout_->documentSize());
         emit layout_->update();
     }
-
-    // The pace of the run on, if any.
-    static inline MemoPace* active = nullptr;
 
 private:
     QPointer<QAbstractTextDocumentLayout> layout_;
@@ -129,23 +124,12 @@ void LongRun::setStyle(const Style& style)
 
 bool LongRun::anyRunning() { return activeRun != nullptr; }
 
-void LongRun::processEvents()
-{
-    if (lastProcessed && paceNow() - *lastProcessed < kPace)
-        return;
-    if (MemoPace::active)
-        MemoPace::active->release();
-    QCoreApplication::processEvents();
-    if (MemoPace::active)
-        MemoPace::active->hold();
-    // Measured from the end of the processing: the run gets its time between two of them.
-    lastProcessed = paceNow();
-}
+void LongRun::processEvents() { inputgate::ProcessEvents(); }
 
 void LongRun::setClock(Clock clock)
 {
-    SetSteadyClock(std::move(clock));
-    lastProcessed.reset();
+    SetSteadyClock(clock);
+    inputgate::SetClock(std::move(clock));
 }
 
 void LongRun::checkStop() const
@@ -227,11 +211,11 @@ bool LongRun::run(const std::function<void()>& body)
     running_ = true;
     OperationScope scope(page_);
     CloseWatcher watcher({page_, page_->window()}, stopFlag_);
+    // The stop button is the one input the run takes.
+    const inputgate::AllowInput stopInput(style_.stopButton);
     if (style_.stopButton)
         style_.stopButton->setEnabled(true);
     stopFlag_ = false;
-    // The loop that started the run has just processed the window messages.
-    lastProcessed = paceNow();
     try {
         {
             MemoPace pace(style_.memo);

@@ -11,13 +11,18 @@
 //     ... in the listing, per step: run_.checkStop(); <driver call>; <line>; run_.processEvents();
 //
 // A run: the page's bracket (every button off, back on at the end whatever happens), only the
-// stop button on, the stop flag cleared; then the body. A silent abort ends the body: its message
-// becomes the memo's last line ("<Прервано пользователем>", an error line, "Operation aborted");
-// any other exception passes on to the slot's guard. A body that ran to its end leaves the memo's
-// caret at the start. One run at a time in the whole program: a start while any run is on starts
-// nothing and tells the user which run is on and how to end it (busyText). Closing the page or the window that holds it sets the stop flag. (A page outlives its
-// runs: pages are destroyed with the main window after the event loop, and processing messages
-// deletes nothing, since deferred deletes wait for the loop that posted them.)
+// stop button on, the stop flag cleared; then the body. The bracket is an operation under way
+// (common/input_gate.h): the stop button is the only input the run takes, any other click or key
+// meanwhile is dropped. A silent abort ends the body: its message becomes the memo's last line
+// ("<Прервано пользователем>", an error line, "Operation aborted"); any other exception passes on
+// to the slot's guard. A body that ran to its end leaves the memo's caret at the start. One run at
+// a time in the whole program: a start while any run is on starts nothing and tells the user which
+// run is on and how to end it (busyText). Closing the page or the window that holds it sets the
+// stop flag. (A page outlives its runs: pages are destroyed with the main window after the event
+// loop, and processing messages deletes nothing, since deferred deletes wait for the loop that
+// posted them.)
+
+#include "common/input_gate.h"
 
 #include <QPointer>
 #include <QString>
@@ -86,13 +91,14 @@ public:
     // Between the steps of a run: ends it with "<Прервано пользователем>" when the stop flag is
     // set.
     void checkStop() const;
-    // Processes pending window messages (the stop button and the window stay alive), unless they
-    // were processed less than kPace ago: painting a window costs far more than a step of a run,
-    // so a run shown on screen keeps its pace, and a stop acts within kPace plus the call in
-    // progress. A run starts its pace when it starts (the loop that started it has just
-    // processed them).
+    // Processes pending window messages (the stop button and the window stay alive; the user's
+    // other input is dropped), unless they were processed less than kPace ago: painting a window
+    // costs far more than a step of a run, so a run shown on screen keeps its pace, and a stop
+    // acts within kPace plus the call in progress. A run starts its pace when it starts (the loop
+    // that started it has just processed them). The calls of the register do the same on their
+    // own (inputgate::AfterCall), so a run stays live between its calls.
     static void processEvents();
-    static constexpr std::chrono::milliseconds kPace{30};
+    static constexpr std::chrono::milliseconds kPace = inputgate::kPace;
     // The clock the pace is measured on, which also times the operations (SetSteadyClock); an
     // empty one restores the steady clock (tests drive the pace with a clock of their own).
     using Clock = std::function<std::chrono::steady_clock::time_point()>;

@@ -3,6 +3,7 @@
 #include "common/dialogs.h"
 #include "common/errors.h"
 #include "common/guard.h"
+#include "common/input_gate.h"
 #include "common/lang_utils.h"
 #include "common/util.h"
 #include "common/version_info.h"
@@ -79,45 +80,6 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QWi
     label->setBuddy(buddy);
     return label;
 }
-
-// Holds back the user's input while the panel is painted at the start of an operation, and
-// gives it back afterwards in its order: a second click of a double click must not start the
-// same operation inside the first one. Input still queued in the window system stays there.
-class InputDeferral : public QObject {
-public:
-    InputDeferral() { QCoreApplication::instance()->installEventFilter(this); }
-    ~InputDeferral() override
-    {
-        QCoreApplication::instance()->removeEventFilter(this);
-        for (auto& [receiver, event] : deferred_)
-            if (receiver)
-                QCoreApplication::postEvent(receiver, event.release());
-    }
-
-protected:
-    bool eventFilter(QObject* receiver, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::Wheel:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-            deferred_.emplace_back(QPointer<QObject>(receiver), std::unique_ptr<QEvent>(event->clone()));
-            return true;
-        default: return false;
-        }
-    }
-
-private:
-    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> deferred_;
-};
 
 } // namespace
 
@@ -288,6 +250,7 @@ TfmMain::~TfmMain()
         PageNotifier().setOnChange({});
         setGuardListener({});
         setDriverCreatedHook({});
+        inputgate::SetNoticePresenter({});
         subscriber = nullptr;
     }
     FPage = nullptr;
@@ -471,6 +434,12 @@ void TfmMain::FormCreate(const TPageGroupTable& groups)
                               ShowRefusal(entered, qobject_cast<TPage*>(receiver) != nullptr, message);
                           }});
         setDriverCreatedHook([this](TDriver& d) { PasswordToNewDriver(d); });
+        // What an operation waits for (a printer still at an earlier print) stands in the result
+        // line while it waits; the operation's result replaces it.
+        inputgate::SetNoticePresenter([this](const QString& text) {
+            edtResult->setText(text);
+            edtResult->setCursorPosition(0);
+        });
         CreatePages(groups);
         InitializePages();
         LoadParams();
@@ -701,11 +670,11 @@ void TfmMain::PagesChanged(TPageNotifier* sender, TChangeType change)
             FRefusalPending = false;
             for (QLineEdit* e : {edtInput, edtOutput, edtResult, edtTime, edtOperator})
                 e->clear();
-            // Paint the emptied panel before the driver call. User input stays queued, so a
-            // second click cannot start the same operation inside this one.
+            // Paint the emptied panel before the driver call. The operation is under way: the
+            // user's input meanwhile is dropped (common/input_gate.h), so a second click cannot
+            // start the same operation inside this one, nor after it.
             pnlInfo->repaint();
-            const InputDeferral deferral;
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            QCoreApplication::processEvents();
         } else {
             const qint64 elapsed = sender ? qint64(sender->Elapsed().count()) : 0;
             const QString time = QString::number(elapsed) + QLatin1Char(' ') + GetRes("мс");

@@ -1,6 +1,7 @@
 #include "wizard/main_window.h"
 
 #include "common/guard.h"
+#include "common/input_gate.h"
 #include "common/version_info.h"
 #include "common/window_placement.h"
 #include "platform/special_folders.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
@@ -136,6 +138,20 @@ TfmMain::TfmMain(const WizardOptions& options, const bool* x5Mode, QWidget* pare
     connect(btnHome, &QToolButton::clicked, this, [this] { btnHomeClick(); });
     connect(btnMenu, &QToolButton::clicked, this, [this] { btnMenuClick(); });
 
+    lblWait = new QLabel(this);
+    lblWait->setObjectName(QStringLiteral("lblWait"));
+    lblWait->setWordWrap(true);
+    lblWait->setAlignment(Qt::AlignCenter);
+    lblWait->setFrameShape(QFrame::StyledPanel);
+    lblWait->setAutoFillBackground(true);
+    lblWait->setMargin(6);
+    QPalette wp = lblWait->palette();
+    wp.setColor(QPalette::Window, wp.color(QPalette::ToolTipBase));
+    wp.setColor(QPalette::WindowText, wp.color(QPalette::ToolTipText));
+    lblWait->setPalette(wp);
+    lblWait->hide();
+    inputgate::SetNoticePresenter([this](const QString& text) { ShowWait(text); });
+
     CreatePages(options);
     resize(730, 458);
     // Centred on the screen for the size it opens at (its largest page may need more).
@@ -144,6 +160,7 @@ TfmMain::TfmMain(const WizardOptions& options, const bool* x5Mode, QWidget* pare
 
 TfmMain::~TfmMain()
 {
+    inputgate::SetNoticePresenter({});
     // The pages go first (they stop their own listeners), then the driver.
     while (pages_.Count() > 0)
         delete pages_.GetItem(0);
@@ -200,6 +217,32 @@ void TfmMain::showEvent(QShowEvent* e)
         ShowPage(0);
 }
 
+void TfmMain::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    PlaceWait();
+}
+
+void TfmMain::ShowWait(const QString& text)
+{
+    lblWait->setText(text);
+    lblWait->setVisible(!text.isEmpty());
+    if (text.isEmpty())
+        return;
+    PlaceWait();
+    lblWait->raise();
+    lblWait->repaint();
+}
+
+void TfmMain::PlaceWait()
+{
+    // Over the foot of the page, so that the page and its buttons stay where they are.
+    const QRect site = pnlSite_->geometry();
+    const int width = site.width() - 32;
+    const int height = lblWait->heightForWidth(width);
+    lblWait->setGeometry(site.left() + 16, site.bottom() - height - 8, width, height);
+}
+
 void TfmMain::closeEvent(QCloseEvent* e)
 {
     pages_.CloseEvent();
@@ -240,6 +283,8 @@ void TfmMain::Home() { ShowPage(0); }
 
 void TfmMain::btnNextClick()
 {
+    // A step of the wizard is an operation under way: a click or key meanwhile does nothing.
+    const inputgate::Operation operation;
     auto& c = Controller();
     TParamPage* old = c.CurrentPage;
     if (!old)
@@ -264,6 +309,7 @@ void TfmMain::btnNextClick()
 
 void TfmMain::btnPrevClick()
 {
+    const inputgate::Operation operation;
     auto& c = Controller();
     TParamPage* cur = c.CurrentPage;
     if (!cur)
@@ -279,6 +325,7 @@ void TfmMain::btnPrevClick()
 
 void TfmMain::btnHomeClick()
 {
+    const inputgate::Operation operation;
     auto& c = Controller();
     // A page that refuses to go home keeps the wizard where it is, as a refused Next does.
     if (TParamPage* cur = c.CurrentPage; cur && !runGuarded([cur] { cur->Home(); }, this))
@@ -289,6 +336,7 @@ void TfmMain::btnHomeClick()
 
 void TfmMain::btnMenuClick()
 {
+    const inputgate::Operation operation;
     runGuarded(
         [] {
             auto& d = WizardDriver();

@@ -44,15 +44,21 @@ public:
     QPushButton* btnPrev = nullptr;
     QToolButton* btnHome = nullptr;
     QToolButton* btnMenu = nullptr;
+    // What a step waits for (a printer still at an earlier print), over the foot of the page
+    // while it waits; hidden otherwise.
+    QLabel* lblWait = nullptr;
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void CreatePages(const WizardOptions& options);
     void ShowPage(int index);
+    void ShowWait(const QString& text);
+    void PlaceWait();
 
     TParamPages pages_;
     int index_ = -1;

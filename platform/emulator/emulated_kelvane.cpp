@@ -494,8 +494,8 @@ std::chrono::microseconds EmulatedKelvane::paceOf(const CallContext& ctx, std::o
 // A call that printed also waits for the printer, at most kLongestPrinterWait, and the wait for
 // printing as long as its caller asks: a long print goes on after the call while the register
 // answers others. With the test clock the waits take no time and move the clock on.
-// The wait processes no window messages: a call blocks its thread as the component does, and a
-// long run on the main thread processes them between its calls (LongRun::processEvents).
+// The wait processes no window messages: a call blocks its thread as the component does, and the
+// programs process them between their calls on the main thread (inputgate::AfterCall).
 template <typename Run>
 auto EmulatedKelvane::paced(Method m, Run run)
 {
@@ -504,8 +504,11 @@ auto EmulatedKelvane::paced(Method m, Run run)
     paceWait_ = std::chrono::microseconds{0};
     auto result = run(ctx);
     const std::chrono::microseconds wait = paceWait_;
+    const std::function<void()> after = core().takeAfterCall(m);
     lock.unlock();
     clock::wait(wait);
+    if (after)
+        after();
     return result;
 }
 

@@ -67,6 +67,13 @@ public:
     // acts).
     static void afterNextWrite(kelvane::Prop p, std::function<void()> fn);
 
+    // The nth next call of m (1: the next) on any instance runs fn on the calling thread once it is
+    // answered and its pace waited, outside the emulator's lock, before the call returns: a test
+    // acts while the call still holds its caller (the user clicks while the register answers).
+    static void afterCall(kelvane::Method m, int nth, std::function<void()> fn);
+    // The same after the nth next call of any method.
+    static void afterAnyCall(int nth, std::function<void()> fn);
+
     // The next creation of an instance fails with DriverCreationError.
     static void failNextCreation(const QString& text = QStringLiteral("Класс не зарегистрирован"));
     // The next access of p (read or write), or the next call of m, on any instance throws

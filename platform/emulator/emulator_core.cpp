@@ -5,6 +5,9 @@
 #include "platform/emulator/emulator_clock.h"
 #include "platform/emulator/emulator_codes.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace emu {
 
 using kelvane::Method;
@@ -23,6 +26,8 @@ void EmulatorCore::resetTo(const EmulatorProfile& p)
         s = nullptr;
     forcedAll.reset();
     afterWrite.clear();
+    afterCall.clear();
+    afterAnyCall = {};
     failCreation = false;
     creationFailureText.clear();
     failAny = false;
@@ -189,6 +194,36 @@ std::function<void()> EmulatorCore::takeAfterWrite(kelvane::Prop p)
     std::function<void()> fn = std::move(it->second);
     afterWrite.erase(it);
     return fn;
+}
+
+void EmulatorControl::afterCall(kelvane::Method m, int nth, std::function<void()> fn)
+{
+    std::lock_guard lock(core().mutex);
+    core().afterCall[m] = {std::max(nth, 1), std::move(fn)};
+}
+
+void EmulatorControl::afterAnyCall(int nth, std::function<void()> fn)
+{
+    std::lock_guard lock(core().mutex);
+    core().afterAnyCall = {std::max(nth, 1), std::move(fn)};
+}
+
+std::function<void()> EmulatorCore::takeAfterCall(kelvane::Method m)
+{
+    std::function<void()> any;
+    if (afterAnyCall.second && --afterAnyCall.first == 0)
+        any = std::exchange(afterAnyCall.second, nullptr);
+    std::function<void()> own;
+    if (const auto it = afterCall.find(m); it != afterCall.end() && --it->second.first == 0) {
+        own = std::move(it->second.second);
+        afterCall.erase(it);
+    }
+    if (!any || !own)
+        return any ? any : own;
+    return [any, own] {
+        own();
+        any();
+    };
 }
 
 void EmulatorControl::failNextCreation(const QString& text)

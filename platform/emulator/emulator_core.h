@@ -38,6 +38,12 @@ struct EmulatorCore {
     std::map<kelvane::Prop, std::function<void()>> afterWrite;
     // The after-write hook of p, taken out (empty when none).
     std::function<void()> takeAfterWrite(kelvane::Prop p);
+    // The after-call hooks: the calls of the method still to come before the hook runs, and it.
+    std::map<kelvane::Method, std::pair<int, std::function<void()>>> afterCall;
+    // The same for a call of any method.
+    std::pair<int, std::function<void()>> afterAnyCall;
+    // Counts a call of m; the hooks whose call this is, taken out (empty otherwise).
+    std::function<void()> takeAfterCall(kelvane::Method m);
 
     bool failCreation = false;
     QString creationFailureText;

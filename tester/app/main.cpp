@@ -1,5 +1,6 @@
 // PennexTst: the driver test program.
 
+#include "common/input_gate.h"
 #include "common/lang_utils.h"
 #include "common/qt_translations.h"
 #include "common/startup_notices.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // The wheel scrolls the page; a list or a number steps only once the user clicked into it.
     InstallWheelRouting();
+    inputgate::Install();
     // Qt's own dialogs and the date, time and number formats in the language chosen in the
     // program's menu (Russian unless English was chosen), whatever the system's locale is.
     ApplyProgramLanguage(GetLanguage());

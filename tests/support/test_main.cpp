@@ -1,5 +1,6 @@
 // Test main: one offscreen Qt application for every test program.
 #include "common/dialogs.h"
+#include "common/input_gate.h"
 #include "common/wheel_routing.h"
 #include "platform/emulator/tables_dialog.h"
 
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // The wheel goes where it goes in the programs.
     InstallWheelRouting();
+    inputgate::Install();
     // Tests pin the locale; pages format numbers with it.
     QLocale::setDefault(QLocale::c());
     UnansweredDialogs unanswered;

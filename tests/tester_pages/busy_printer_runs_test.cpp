@@ -6,9 +6,11 @@
 // the printer, and a refused first line of the lock test.
 #include "tests/support/held_printer.h"
 #include "tests/support/page_test_fixture.h"
+#include "tests/support/queued_input.h"
 
 #include "driver/busy_retry.h"
 #include "tester/pages/payments/fmu_tallimar.h"
+#include "tester/pages/service/fmu_connection.h"
 #include "tester/pages/service/fmu_connection_test.h"
 #include "tester/pages/service/fmu_db_session.h"
 #include "tester/pages/status-print/fmu_2d_barcode.h"
@@ -19,17 +21,21 @@
 #include "tester/pages/status-print/fmu_test_multi_receipt.h"
 #include "tester/pages/status-print/fmu_test_receipt.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSpinBox>
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -44,6 +50,8 @@ struct RunCase {
     const char* name;
     std::function<QPushButton*(BusyPrinterRunsTest&)> open;
     bool waits = true;
+    // One call of the register, which holds the window alone.
+    bool oneCall = false;
 };
 
 void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
@@ -230,6 +238,116 @@ const RunCase kRuns[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, BusyPrinterRunTable, ::testing::ValuesIn(kRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The user's clicks while a run is under way: on the run's own button (a double click), on another
+// group of the list and on "Закрыть", queued as the window system queues them. Whether they arrive
+// while a call of the register holds the window or while the run waits for a printer still at an
+// earlier print, none is carried out, then or after: the run does what it does alone, once, the
+// list stays on its group and the window stays open. While it waits, the result line says so.
+class ClicksDuringARunTable : public BusyPrinterRunsTest, public ::testing::WithParamInterface<RunCase> {
+protected:
+    // The page opened anew on a fresh register, its window shown as the user sees it.
+    QPushButton* fresh()
+    {
+        EmulatorControl::reset();
+        QPushButton* button = GetParam().open(*this);
+        window_->show();
+        QApplication::processEvents();
+        EmulatorControl::clearPaper();
+        EmulatorControl::clearJournal();
+        return button;
+    }
+
+    void clickAround(QPushButton* button)
+    {
+        testsupport::queueClick(button);
+        QListWidget* list = window_->ListBox;
+        const int other = (list->currentRow() + 1) % list->count();
+        testsupport::queueClick(list->viewport(), list->visualItemRect(list->item(other)).center());
+        testsupport::queueClick(window_->btnClose);
+    }
+
+    // The press ends and the event loop takes its next turn: what is still queued is delivered.
+    void pressAndLetTheLoopTurn(QPushButton* button)
+    {
+        button->click();
+        testsupport::deliverQueuedInput();
+    }
+};
+
+TEST_P(ClicksDuringARunTable, AreNotCarriedOutThenOrAfter)
+{
+    QPushButton* button = fresh();
+    ASSERT_NE(button, nullptr);
+    const int row = window_->ListBox->currentRow();
+    button->click();
+    const QStringList calls = called();
+    const QString whole = sheet();
+    const QString result = panel();
+
+    {
+        SCOPED_TRACE("clicked while a call of the register holds the window");
+        button = fresh();
+        // The window stays live: what reaches it during the run is handled before the run's
+        // later calls.
+        qsizetype callsThen = -1;
+        EmulatorControl::afterAnyCall(1, [this, button, &callsThen] {
+            clickAround(button);
+            QMetaObject::invokeMethod(qApp, [&callsThen] { callsThen = called().size(); }, Qt::QueuedConnection);
+        });
+        pressAndLetTheLoopTurn(button);
+        if (!GetParam().oneCall) {
+            EXPECT_GE(callsThen, 1);
+            EXPECT_LT(callsThen, called().size()) << "the window's messages went through during the run";
+        }
+        EXPECT_EQ(called(), calls);
+        EXPECT_EQ(sheet(), whole);
+        EXPECT_EQ(panel(), result);
+        EXPECT_EQ(window_->ListBox->currentRow(), row);
+        EXPECT_TRUE(window_->isVisible());
+        EXPECT_EQ(dialogs_.messageCount(), 0);
+    }
+    if (!GetParam().waits)
+        return;
+    {
+        SCOPED_TRACE("clicked while the run waits for the printer");
+        button = fresh();
+        busyPrinter();
+        letGoAt_ = 3;
+        QString notice;
+        atPause_ = [this, button, &notice](int n) {
+            if (n != 1)
+                return;
+            notice = panel();
+            clickAround(button);
+        };
+        pressAndLetTheLoopTurn(button);
+        EXPECT_EQ(notice, busyretry::PrinterWaitText());
+        EXPECT_EQ(pauses_, 3);
+        EXPECT_EQ(sheet(), whole);
+        EXPECT_EQ(panel(), result);
+        EXPECT_EQ(window_->ListBox->currentRow(), row);
+        EXPECT_TRUE(window_->isVisible());
+        EXPECT_EQ(dialogs_.messageCount(), 0);
+    }
+}
+
+std::vector<RunCase> runsThatLast()
+{
+    std::vector<RunCase> runs(std::begin(kRuns), std::end(kRuns));
+    // A single long call the user asked for: the wait for printing with its own timeout.
+    runs.push_back({"WaitForPrintingWithATimeout",
+                    [](BusyPrinterRunsTest& t) {
+                        auto* p = t.page<TfmConnection>();
+                        p->seConnectionTimeout->setValue(20000);
+                        return p->btnWaitForPrinting;
+                    },
+                    false, true});
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ClicksDuringARunTable, ::testing::ValuesIn(runsThatLast()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // "Прервать" while the next copy awaits the printer: that copy is not printed, and the tape is

@@ -4,8 +4,10 @@
 // it does each thing once.
 #include "registration_test_support.h"
 
+#include "common/input_gate.h"
 #include "driver/busy_retry.h"
 #include "tests/support/held_printer.h"
+#include "tests/support/queued_input.h"
 #include "wizard/fmu_check_status.h"
 #include "wizard/fmu_fiscalization_before.h"
 #include "wizard/fmu_fiscalization_info.h"
@@ -14,7 +16,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
+#include <chrono>
 #include <functional>
 
 using namespace wizard;
@@ -44,6 +48,8 @@ protected:
         QStringList afterRefusal;
         // The press again once the printer is free (when not the same press).
         std::function<void()> again = {};
+        // The button of the press, when it is not "Далее".
+        std::function<QPushButton*()> button = {};
     };
 
     // The register prints the control tape and does not finish until let go.
@@ -132,7 +138,9 @@ protected:
                     EXPECT_TRUE(shownCheck()->btnCloseSession->isEnabled()) << "the session is still open";
                     EXPECT_FALSE(nextEnabled());
                 },
-                {QStringLiteral("Disconnect")}};
+                {QStringLiteral("Disconnect")},
+                {},
+                [this] { return shownCheck()->btnCloseSession; }};
     }
 
     std::vector<Run> runs()
@@ -225,6 +233,85 @@ TEST_F(BusyPrinterRunsTest, WaitThePrinterOutOrEndOnItsRefusal)
             EmulatorControl::clearPaper();
             dialogs.clear();
             (run.again ? run.again : run.press)();
+            EXPECT_EQ(dialogs.count(Kind::Error), 0) << errors();
+            run.expectDone();
+        }
+    }
+}
+
+// The user's clicks while a run is under way, queued as the window system queues them: on the
+// run's own button, on "Далее" and on "< Назад". Whether they arrive while a call of the register
+// holds the window or while the run waits for the printer (the page then says that it waits), none
+// is carried out, then or after: the run does its work once and the wizard stays where the run
+// left it.
+TEST_F(BusyPrinterRunsTest, ClicksDuringTheRunsAreNotCarriedOutThenOrAfter)
+{
+    const auto clickAround = [this](const Run& run) {
+        if (run.button)
+            testsupport::queueClick(run.button());
+        testsupport::queueClick(window->btnNext);
+        testsupport::queueClick(window->btnPrev);
+    };
+    const auto reached = [this](const Run& run) {
+        open(false, validRegister());
+        reachWorkType();
+        run.reach();
+        dialogs.clear();
+        EmulatorControl::clearJournal();
+    };
+    // The window's messages go through at every request after a call, whatever the machine's
+    // speed: a clock that moves on by the pace at each reading.
+    inputgate::SetClock([t = std::chrono::steady_clock::time_point{}]() mutable { return t += inputgate::kPace; });
+    const auto clockBack = qScopeGuard([] { inputgate::SetClock({}); });
+    const std::vector<Run> table = runs();
+    for (const Run& run : table) {
+        SCOPED_TRACE(run.name);
+        // Where the run leaves the wizard when nobody touches it.
+        reached(run);
+        run.press();
+        const QByteArray left = shownClass();
+
+        {
+            SCOPED_TRACE("clicked while a call of the register holds the window");
+            reached(run);
+            // The window stays live: what reaches it during the run is handled before the run's
+            // later calls.
+            qsizetype callsThen = -1;
+            EmulatorControl::afterAnyCall(2, [&] {
+                clickAround(run);
+                QMetaObject::invokeMethod(
+                    qApp, [&callsThen] { callsThen = EmulatorControl::journal().size(); }, Qt::QueuedConnection);
+            });
+            run.press();
+            testsupport::deliverQueuedInput();
+            EXPECT_GE(callsThen, 2);
+            EXPECT_LT(callsThen, qsizetype(EmulatorControl::journal().size()))
+                << "the window's messages went through during the run";
+            EXPECT_EQ(shownClass(), left);
+            EXPECT_EQ(dialogs.count(Kind::Error), 0) << errors();
+            run.expectDone();
+        }
+        {
+            SCOPED_TRACE("clicked while the run waits for the printer");
+            reached(run);
+            holdPrinter();
+            int pauses = 0;
+            QString notice;
+            {
+                busyretry::ScopedPause pause([&](int) {
+                    if (++pauses == 1) {
+                        notice = window->lblWait->isVisible() ? window->lblWait->text() : QString();
+                        clickAround(run);
+                    }
+                    if (pauses == 3)
+                        EmulatorControl::holdPrinting(false);
+                });
+                run.press();
+            }
+            testsupport::deliverQueuedInput();
+            EXPECT_EQ(notice, busyretry::PrinterWaitText());
+            EXPECT_FALSE(window->lblWait->isVisible()) << "the notice goes with the wait";
+            EXPECT_EQ(shownClass(), left);
             EXPECT_EQ(dialogs.count(Kind::Error), 0) << errors();
             run.expectDone();
         }

@@ -1,4 +1,5 @@
 // Ostrela: the fiscalization wizard.
+#include "common/input_gate.h"
 #include "common/lang_utils.h"
 #include "common/qt_translations.h"
 #include "common/startup_notices.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // The wheel scrolls the page; a list or a number steps only once the user clicked into it.
     InstallWheelRouting();
+    inputgate::Install();
     // The wizard speaks Russian: Qt's own dialogs and the date, time and number formats too,
     // whatever the system's locale is.
     ApplyProgramLanguage(QStringLiteral("RU"));

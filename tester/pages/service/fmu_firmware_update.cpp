@@ -2,6 +2,7 @@
 
 #include "common/dialogs.h"
 #include "common/guard.h"
+#include "common/input_gate.h"
 #include "driver/untdriver.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
@@ -136,6 +137,10 @@ void TfmFirmwareUpdate::btnCancelFirmwareUpdateClick()
 
 void TfmFirmwareUpdate::TimerTimer()
 {
+    // An operation under way that lets the window's messages through (another page's run) keeps
+    // the driver's answers to itself: the poll waits for the next tick.
+    if (inputgate::Midway())
+        return;
     TDriver& d = Driver();
     const int32_t status = d.UpdateFirmwareStatus();
     edtFWUpdateStatus->setText(QString::number(status) + QStringLiteral(", ") + d.UpdateFirmwareStatusMessage());

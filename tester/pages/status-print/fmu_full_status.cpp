@@ -1,6 +1,7 @@
 #include "tester/pages/status-print/fmu_full_status.h"
 
 #include "common/format_settings.h"
+#include "common/input_gate.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
 #include "tester/page_form.h"
@@ -96,7 +97,9 @@ void TfmFullStatus::AddFullStatus()
     TDriver& d = Driver();
     Check2(d.GetDeviceMetrics());
     // The status's answer and the model parameter are read and listed before Check2 lets window
-    // messages through: another page's operation run from them would leave its own answers.
+    // messages through: another page's operation run from them would leave its own answers. The
+    // model parameter's request comes between the status and its listing: no messages there either.
+    const inputgate::Unbroken unbroken;
     const int32_t status = d.GetECRStatus();
     int32_t code = 0;
     QStringList lines;

@@ -1,6 +1,7 @@
 #include "tester/pages/status-print/fmu_print_test.h"
 
 #include "common/guard.h"
+#include "common/input_gate.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
 #include "tester/page_form.h"
@@ -10,22 +11,18 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTimer>
+
+#include <chrono>
 
 namespace fmuPrintTest {
 
 namespace {
 
-void realWait(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+// The window stays live meanwhile, as in any wait of an operation (the stop button works).
+void realWait(int ms) { inputgate::Wait(std::chrono::milliseconds(ms)); }
 
 qint64 realTicks()
 {

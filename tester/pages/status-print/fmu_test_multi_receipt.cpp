@@ -279,8 +279,7 @@ int32_t TfmTestMultiReceipt::chooseValue(int32_t applyType, int32_t exact, int32
 
 int32_t TfmTestMultiReceipt::retried(TDriver& d, int32_t (TDriver::*method)(), int32_t busyCode)
 {
-    return busyretry::CallWhileBusy([&d, method] { return (d.*method)(); }, busyCode, busyretry::kLongPauses,
-                                    [this] { run_.step(); });
+    return busyretry::WaitWhileBusy([&d, method] { return (d.*method)(); }, busyCode, [this] { run_.step(); });
 }
 
 void TfmTestMultiReceipt::btnStopClick() { run_.stop(); }

@@ -45,7 +45,7 @@ void TfmTestReceipt::btnTestReceiptClick()
             d.setTax3(0);
             d.setTax4(0);
             d.setStringForPrinting(QStringLiteral("%1 № %2").arg(R("Продажа"), QString::number(i)));
-            Check(busyretry::CallWhileBusy([&d] { return d.Sale(); }, busyretry::kPrinterBusy, busyretry::kLongPauses, step));
+            Check(busyretry::WaitWhileBusy([&d] { return d.Sale(); }, busyretry::kPrinterBusy, step));
             d.setUseJournalRibbon(false);
             d.setUseReceiptRibbon(true);
             for (int j = 1; j <= lines; ++j) {
@@ -56,7 +56,6 @@ void TfmTestReceipt::btnTestReceiptClick()
         }
         d.setSumm1(kelvane::Currency{});
         d.setStringForPrinting(QString());
-        Check(busyretry::CallWhileBusy([&d] { return d.CloseCheck(); }, busyretry::kPrinterBusy, busyretry::kLongPauses,
-                                    step));
+        Check(busyretry::WaitWhileBusy([&d] { return d.CloseCheck(); }, busyretry::kPrinterBusy, step));
     });
 }

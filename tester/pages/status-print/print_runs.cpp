@@ -8,9 +8,9 @@ namespace printRuns {
 int32_t WhenFree(const std::function<int32_t()>& call, const std::function<void()>& step,
                  const std::function<bool()>& stopped)
 {
-    return busyretry::CallWhileBusy(
+    return busyretry::WaitWhileBusy(
         call, [&stopped](int32_t code) { return busyretry::PrinterBusy(code) && !(stopped && stopped()); },
-        busyretry::kLongPauses, step);
+        busyretry::PrinterWaitText(), step);
 }
 
 int32_t WhenFree(TDriver& d, Command command, const std::function<void()>& step, const std::function<bool()>& stopped)

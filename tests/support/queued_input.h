@@ -1,0 +1,26 @@
+#pragma once
+// The user's input as the window system hands it over: queued, and delivered only when the
+// program next processes its window's messages (during a run that keeps the window live, or
+// after the handler that holds the window returns), never at once as QTest's clicks are. The
+// widget must be shown (its window exists).
+//
+//     EmulatorControl::afterCall(Method::Sale, 2, [&] { testsupport::queueClick(button); });
+//     button->click();   // the second click arrives while the first press is under way
+
+#include <QPoint>
+#include <QString>
+
+class QWidget;
+
+namespace testsupport {
+
+// A left click (press and release) at `at` in the widget (its middle when none is given).
+void queueClick(QWidget* widget, QPoint at = QPoint(-1, -1));
+// A key pressed and let go in the window that holds the widget (to its focused widget).
+void queueKey(QWidget* widget, int key, const QString& text = {});
+// The user closing the window that holds the widget (the window's close button).
+void queueClose(QWidget* widget);
+// The input queued so far delivered now (the event loop's next turn).
+void deliverQueuedInput();
+
+} // namespace testsupport
