@@ -289,6 +289,11 @@ void RegisterKKT(const TRegParams& p)
     const bool isNew = IsNewTableModel();
     CheckStoragePhase(p);
     checkReportData(p);
+    // The register prints the report at the end: a printer still at an earlier print is waited
+    // out before the first write, and when it does not finish the registration ends here, with
+    // nothing written and nothing begun.
+    if (const int32_t code = WaitForPrintingDone(); busyretry::PrinterBusy(code))
+        CheckResult(code);
     if (isNew)
         WriteTableValue(10, 1, 32, 1);
     SetFFDVersion(p.FFD);

@@ -169,7 +169,7 @@ TEST_F(FnCorrectionPageTest, TheBasisButtonBeginsSendsTheBasisAndBuilds)
     EXPECT_EQ(doc.tags[1].tag, 1178);
 }
 
-// A failed opening or first tag leaves the rest unsent.
+// A failed opening or first tag leaves the rest unsent; a correction begun is cancelled.
 TEST_F(FnCorrectionPageTest, AFailedStepOfTheBasisButtonStopsTheRest)
 {
     TfmFNOperation2* p = page();
@@ -179,10 +179,10 @@ TEST_F(FnCorrectionPageTest, AFailedStepOfTheBasisButtonStopsTheRest)
     };
     const Case cases[] = {
         {Method::FNBeginCorrectionReceipt, {"FNBeginCorrectionReceipt"}},
-        {Method::FNSendTag, {"FNBeginCorrectionReceipt", "FNSendTag"}},
+        {Method::FNSendTag, {"FNBeginCorrectionReceipt", "FNSendTag", "FNCancelDocument"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.calls.last().toStdString());
+        SCOPED_TRACE(kelvane::info(c.method).name);
         EmulatorControl::reset();
         sessionOpen();
         EmulatorControl::forceResult(c.method, 115);

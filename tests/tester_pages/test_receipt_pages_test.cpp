@@ -171,8 +171,9 @@ TEST_F(TestReceiptPagesTest, TestReceiptCancelsAnOpenReceiptAndWaitsOutBusyPrint
     p->seSaleCount->setValue(1);
     p->seLineCount->setValue(1);
     p->btnTestReceipt->click(); // leaves nothing open
-    EmulatorControl::forceResult(Method::CloseCheck, 115);
-    p->btnTestReceipt->click(); // the closing refused: the receipt stays open
+    // A receipt left open, as "Открыть чек" of the receipt page leaves it.
+    Driver().setCheckType(0);
+    ASSERT_EQ(Driver().OpenCheck(), 0);
     ASSERT_TRUE(receiptOpen());
 
     // Every print keeps the printer busy for two more operations.
@@ -408,7 +409,7 @@ TEST_F(TestReceiptPagesTest, AGeneratedRunOverSeveralDaysStoppedInTheMiddle)
     EXPECT_EQ(p->edtDayCount->text(), "2");
     EXPECT_EQ(panel(), panelText(0));
     EXPECT_TRUE(idle(p));
-    EXPECT_TRUE(receiptOpen()) << "the stopped receipt stays open";
+    EXPECT_FALSE(receiptOpen()) << "the stopped receipt is cancelled";
 
     // Three sessions on three days, two of them closed; each receipt in its day's session.
     const std::vector<emu::FiscalDocument> opened = documentsOfType(emu::doctype::kOpenSession);
@@ -427,13 +428,13 @@ TEST_F(TestReceiptPagesTest, AGeneratedRunOverSeveralDaysStoppedInTheMiddle)
     EXPECT_EQ(receipts.back().sessionNumber, opened.back().sessionNumber);
     EXPECT_EQ(receipts.back().at.date(), start.date().addDays(2));
 
-    // The next run finds the receipt open and cancels it first.
+    // The next run finds no receipt open: nothing to cancel first.
     EmulatorControl::clearScript(Method::FNOperation);
     EmulatorControl::clearScript(Method::PrintReportWithCleaning);
     p->chbCloseDay->setChecked(false);
     EmulatorControl::clearJournal();
     p->btnStart->click();
-    EXPECT_EQ(called().mid(0, 4), QStringList({"LockPort", "GetECRStatus", "SysAdminCancelCheck", "WaitForPrinting"}));
+    EXPECT_EQ(called().mid(0, 4), QStringList({"LockPort", "GetECRStatus", "WaitForPrinting", "OpenCheck"}));
     EXPECT_EQ(p->edtRecCount->text(), "2");
     EXPECT_EQ(panel(), panelText(0));
     EXPECT_FALSE(receiptOpen());

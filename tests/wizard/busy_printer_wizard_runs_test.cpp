@@ -1,7 +1,8 @@
 // The wizard's runs that print, started while the register still prints the control tape: each
 // waits the printer out and runs to its end, or ends on the printer's refusal with its message,
 // nothing half done and nothing sent after the refusal; pressed again once the printer is free,
-// it does each thing once.
+// it does each thing once. The registration, which begins the report in the storage and builds it
+// at the end, leaves nothing begun whether its last step or the printer refuses it.
 #include "registration_test_support.h"
 
 #include "common/input_gate.h"
@@ -160,9 +161,9 @@ protected:
              [this] {
                  expectShown(pc::TfmFiscalizationBefore);
                  EXPECT_EQ(successfulCalls(Method::FNBuildReregistrationReport), 0);
-                 EXPECT_FALSE(storageDocumentOpen()) << "the report begun is cancelled";
+                 EXPECT_FALSE(storageDocumentOpen()) << "no report begun";
              },
-             {QStringLiteral("FNCancelDocument"), QStringLiteral("Disconnect")}},
+             {QStringLiteral("Disconnect")}},
             {"the registration read back again (Back, Next)",
              [this] {
                  reachReRegistration();
@@ -315,6 +316,58 @@ TEST_F(BusyPrinterRunsTest, ClicksDuringTheRunsAreNotCarriedOutThenOrAfter)
             EXPECT_EQ(dialogs.count(Kind::Error), 0) << errors();
             run.expectDone();
         }
+    }
+}
+
+// The registration on the page before it (its data typed and checked on the pages before): its
+// last step refused, or the printer never done with an earlier print. The wizard stays on the page
+// with the refusal's message and no report begun in the storage; a printer that never finishes is
+// met before the first table write, so nothing is written either. The same Next then registers.
+TEST_F(BusyPrinterRunsTest, ARefusedRegistrationLeavesNothingBegun)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> refuse;
+        QString error; // the message's beginning
+        bool written;  // the register's tables were written before the refusal
+    };
+    const Case cases[] = {
+        {"the report's build refused", [] { EmulatorControl::forceResult(Method::FNBuildReregistrationReport, 115); },
+         QStringLiteral("Ошибка 115, "), true},
+        {"the printer never done with an earlier print", [] { holdPrinter(); }, kPrinterBusy, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(false, validRegister());
+        reachWorkType();
+        reachReRegistration();
+        c.refuse();
+        EmulatorControl::clearJournal();
+        dialogs.clear();
+        {
+            busyretry::ScopedPause pause([](int) {});
+            next();
+        }
+        const QStringList shown = dialogs.texts(Kind::Error);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown.first().startsWith(c.error)) << shown.first().toStdString();
+        expectShown(pc::TfmFiscalizationBefore);
+        EXPECT_FALSE(storageDocumentOpen()) << "a report left begun";
+        EXPECT_EQ(successfulCalls(Method::FNBuildReregistrationReport), 0);
+        EXPECT_EQ(callCount(Method::WriteTable) > 0, c.written);
+        if (!c.written) {
+            EXPECT_EQ(callCount(Method::FNBeginRegistrationReport), 0);
+        }
+
+        // Nothing in its way any more, the technician presses "Далее" again.
+        EmulatorControl::holdPrinting(false);
+        EmulatorControl::clearJournal();
+        dialogs.clear();
+        next();
+        EXPECT_EQ(dialogs.count(Kind::Error), 0) << errors();
+        expectShown(pc::TfmFiscalizationInfo);
+        EXPECT_EQ(successfulCalls(Method::FNBuildReregistrationReport), 1);
+        EXPECT_FALSE(storageDocumentOpen());
     }
 }
 

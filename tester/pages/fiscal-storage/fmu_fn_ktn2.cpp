@@ -384,7 +384,7 @@ void TfmFNKTN2::btnFNSendItemBarcodeClick()
     AddCheckLines(d, true);
 }
 
-QString TfmFNKTN2::QuantityTLV(TDriver& d)
+QString TfmFNKTN2::QuantityTLV(TDriver& d, double quantity)
 {
     QString tlv;
     const auto tagTLV = [&d, &tlv] {
@@ -398,7 +398,7 @@ QString TfmFNKTN2::QuantityTLV(TDriver& d)
     tagTLV();
     d.setTagNumber(1023);
     d.setTagType(kTagTypeFVLN);
-    d.setTagValueFVLND(divisional ? 1.0 : StrToFloat(edtQuantity));
+    d.setTagValueFVLND(divisional ? 1.0 : quantity);
     tagTLV();
     if (divisional) {
         // Each step is checked: a failed member would leave the composite short.
@@ -428,8 +428,11 @@ void TfmFNKTN2::btnFNCheckItemBarcodeClick()
     d.setItemStatus(cbItemStatus->currentIndex() + 1);
     d.setTLVDataHex(QString());
     const int32_t status = d.ItemStatus();
-    if (status == 2 || status == 4)
-        d.setTLVDataHex(QuantityTLV(d));
+    const bool quantityTLV = status == 2 || status == 4;
+    // The quantity typed is read before anything is sent, so that a mistyped one sends nothing.
+    const double quantity = quantityTLV && !chkDivisionalQuantity->isChecked() ? StrToFloat(edtQuantity) : 1.0;
+    if (quantityTLV)
+        d.setTLVDataHex(QuantityTLV(d, quantity));
     d.setMCCheckWithOSU(chkOSUSign->isChecked());
     SendCodeText(d, true);
     Check(d.FNCheckItemBarcode());

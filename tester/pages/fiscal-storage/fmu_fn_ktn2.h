@@ -95,8 +95,9 @@ protected:
 private:
     // The code into BarcodeHex or BarCode; through the ANSI code page when asked.
     void SendCodeText(TDriver& d, bool throughAnsi);
-    // The TLV of the quantity tags for statuses 2 and 4 (hexadecimal text).
-    QString QuantityTLV(TDriver& d);
+    // The TLV of the quantity tags for statuses 2 and 4 (hexadecimal text); `quantity` is the typed
+    // one, read before (1 is sent for a fractional quantity).
+    QString QuantityTLV(TDriver& d, double quantity);
     void AddCheckLines(TDriver& d, bool recognition);
     void AddDecision(TDriver& d);
     void Add(const QString& line);

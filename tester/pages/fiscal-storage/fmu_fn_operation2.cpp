@@ -5,7 +5,9 @@
 #include "common/util.h"
 #include "driver/kelvane_meta.h"
 #include "driver/untdriver.h"
+#include "tester/begun_document.h"
 #include "tester/page_form.h"
+#include "tester/pages/status-print/print_runs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -111,9 +113,9 @@ void TfmFNOperation2::SendTags()
     d.SendTagUnixTime(1178, kelvane::OleDateTime::fromDate(dtpDate->date())); // at midnight
 }
 
-void TfmFNOperation2::BuildCorrection2()
+std::array<std::pair<QLineEdit*, kelvane::Prop>, 16> TfmFNOperation2::Sums() const
 {
-    const std::array<std::pair<QLineEdit*, kelvane::Prop>, 16> sums = {{
+    return {{
         {edtSumm1, kelvane::Prop::Summ1},
         {edtSumm2, kelvane::Prop::Summ2},
         {edtSumm3, kelvane::Prop::Summ3},
@@ -131,14 +133,24 @@ void TfmFNOperation2::BuildCorrection2()
         {edtSumm19, kelvane::Prop::Summ19},
         {edtSumm20, kelvane::Prop::Summ20},
     }};
+}
+
+void TfmFNOperation2::CheckSums() const
+{
+    for (const auto& [edit, prop] : Sums())
+        GetSumm(edit->text(), QString::fromLatin1(kelvane::info(prop).name));
+}
+
+void TfmFNOperation2::BuildCorrection2(bool awaitPrinter)
+{
     TDriver& d = Driver();
-    for (const auto& [edit, prop] : sums)
+    for (const auto& [edit, prop] : Sums())
         d.set(prop, kelvane::DriverVariant(GetSumm(edit->text(), QString::fromLatin1(kelvane::info(prop).name))));
     d.setAddTaxesEnabled(chkAddTaxes->isChecked());
     d.setCorrectionType(cbCorrectionType->currentIndex());
     d.setCalculationSign(CalculationSign(cbCalculationSign->currentIndex()));
     d.setTaxType(TaxTypeOf(cbTaxSystem->currentIndex()));
-    Check(d.FNBuildCorrectionReceipt2());
+    Check(awaitPrinter ? printRuns::WhenFree(d, &TDriver::FNBuildCorrectionReceipt2) : d.FNBuildCorrectionReceipt2());
     AddResultLines();
 }
 
@@ -164,14 +176,22 @@ void TfmFNOperation2::btnFNBuildCorrectionReceipt2Click()
 {
     OperationScope scope(this);
     memoClear(Memo);
-    BuildCorrection2();
+    BuildCorrection2(false);
 }
 
 void TfmFNOperation2::btnCorrectionReceiptWithTagsClick()
 {
     OperationScope scope(this);
     memoClear(Memo);
+    // Every sum is read before the correction is begun, so that a mistyped one begins nothing.
+    CheckSums();
     BeginCorrection();
+    // The correction begun here is built by this press or cancelled in the storage: a refused
+    // tag or build (a printer that never finished an earlier print included) leaves nothing
+    // begun, and the same press can be made again.
+    BegunDocument correction(Driver(), &TDriver::FNCancelDocument);
     SendTags();
-    BuildCorrection2();
+    // The build prints the receipt: a printer still at an earlier print is waited out.
+    BuildCorrection2(true);
+    correction.done();
 }

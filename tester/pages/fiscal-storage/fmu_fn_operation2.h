@@ -4,8 +4,10 @@
 // payment and VAT sums, correction type, calculation sign and taxation system
 // (FNBuildCorrectionReceipt2), optionally begun first (FNBeginCorrectionReceipt) and given the
 // basis document's number (1179) and date (1178, at midnight) as tags. The result shows the
-// receipt number, the fiscal document number and the fiscal sign.
+// receipt number, the fiscal document number and the fiscal sign. The basis press reads every sum
+// before it begins the correction, and a correction it began and could not build is cancelled.
 
+#include "driver/kelvane_meta.h"
 #include "tester/page_helpers.h"
 #include "tester/pages.h"
 
@@ -13,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -43,7 +46,9 @@ public:
 
     void BeginCorrection();
     void SendTags();
-    void BuildCorrection2();
+    // The full form's inputs and its build; `awaitPrinter`: a printer still at an earlier print
+    // is waited out before the build is given up (printRuns::WhenFree).
+    void BuildCorrection2(bool awaitPrinter);
 
     QComboBox* cbCorrectionType = nullptr;
     QComboBox* cbCalculationSign = nullptr;
@@ -74,6 +79,10 @@ public:
     QPushButton* btnCorrectionReceiptWithTags = nullptr;
 
 private:
+    // The sums' edits with the property each is sent to, in the order they are sent.
+    std::array<std::pair<QLineEdit*, kelvane::Prop>, 16> Sums() const;
+    // Every sum read as the build reads it: a mistyped one raises its error.
+    void CheckSums() const;
     // The receipt number, the fiscal document number and the fiscal sign, unsigned.
     void AddResultLines();
 

@@ -3,6 +3,7 @@
 #include "common/util.h"
 #include "driver/busy_retry.h"
 #include "driver/untdriver.h"
+#include "tester/begun_document.h"
 #include "tester/page_form.h"
 #include "tester/pages/status-print/receipt_runs.h"
 
@@ -345,6 +346,8 @@ void TfmTestMultiReceipt::PrintReceipt(TDriver& d, int32_t receipt, int32_t rece
 {
     d.setCheckType(CheckTypeToOldType(receiptType));
     CheckPrinting(run_, [&d] { return d.OpenCheck(); });
+    // A receipt the run does not close (a refusal, "Прервать") is cancelled, not left open.
+    BegunDocument opened(d, &TDriver::SysAdminCancelCheck);
     if (!FSessionOpen) {
         // The register opened the session first: its report is a fiscal document too.
         FCurrentDocumentNumber += 1;
@@ -376,6 +379,7 @@ void TfmTestMultiReceipt::PrintReceipt(TDriver& d, int32_t receipt, int32_t rece
     default: d.setTaxType(FParams.SNO); break;
     }
     Check(retried(d, &TDriver::FNCloseCheckEx, busyretry::kStorageBusy));
+    opened.done();
 
     if (chkGetExchangeStatus->isChecked()) {
         FCurrentDocumentNumber += 1;

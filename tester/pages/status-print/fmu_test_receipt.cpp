@@ -2,12 +2,15 @@
 
 #include "driver/busy_retry.h"
 #include "driver/untdriver.h"
+#include "tester/begun_document.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
 #include "tester/pages/status-print/receipt_runs.h"
 
 #include <QPushButton>
 #include <QSpinBox>
+
+#include <optional>
 
 using namespace receiptruns;
 
@@ -35,6 +38,8 @@ void TfmTestReceipt::btnTestReceiptClick()
             CheckPrinting(run_, [&d] { return d.SysAdminCancelCheck(); });
         const int sales = seSaleCount->value();
         const int lines = seLineCount->value();
+        // The first sale opens the receipt; one the run does not close is cancelled.
+        std::optional<BegunDocument> receipt;
         for (int i = 1; i <= sales; ++i) {
             CheckPrinting(run_, [&d] { return d.WaitForPrinting(); });
             d.setPrice(kelvane::Currency::fromRaw(100)); // 0.01
@@ -46,6 +51,8 @@ void TfmTestReceipt::btnTestReceiptClick()
             d.setTax4(0);
             d.setStringForPrinting(QStringLiteral("%1 № %2").arg(R("Продажа"), QString::number(i)));
             Check(busyretry::WaitWhileBusy([&d] { return d.Sale(); }, busyretry::kPrinterBusy, step));
+            if (!receipt)
+                receipt.emplace(d, &TDriver::SysAdminCancelCheck);
             d.setUseJournalRibbon(false);
             d.setUseReceiptRibbon(true);
             for (int j = 1; j <= lines; ++j) {
@@ -57,5 +64,7 @@ void TfmTestReceipt::btnTestReceiptClick()
         d.setSumm1(kelvane::Currency{});
         d.setStringForPrinting(QString());
         Check(busyretry::WaitWhileBusy([&d] { return d.CloseCheck(); }, busyretry::kPrinterBusy, step));
+        if (receipt)
+            receipt->done();
     });
 }
