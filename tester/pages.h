@@ -167,7 +167,8 @@ public:
     // long run) or overlap (a worker's): each end is measured from its own start.
     bool DriverCalled() const { return FDriverCalled; }
     bool EndsByException() const { return FEndsByException; }
-    // The time since the operation's own start (SteadyNow), 0 for an end without a start.
+    // The time since the operation's own start (SteadyNow), without the time dialogs stood open
+    // meanwhile (a question, a file to choose: the user's time); 0 for an end without a start.
     std::chrono::milliseconds Elapsed() const { return FElapsed; }
 
     // One subscriber: a second assignment replaces the first; an empty function unsubscribes.
@@ -186,6 +187,7 @@ private:
         uint64_t calls;    // kelvane::AnsweredCalls() at the start
         int uncaughtCount; // std::uncaught_exceptions() at the start
         std::chrono::steady_clock::time_point time;
+        std::chrono::steady_clock::duration dialogs; // the time dialogs stood open until the start
     };
 
     TPageNotifyEvent FOnChange;
