@@ -15,6 +15,7 @@ namespace kelvane {
 namespace detail {
 inline std::atomic<uint64_t> answeredCalls{0};
 inline thread_local uint64_t threadAnsweredCalls = 0;
+inline std::atomic<uint64_t> exchangedCalls{0};
 } // namespace detail
 
 // The number of method calls answered so far through every driver object of the program, on any
@@ -24,6 +25,10 @@ inline uint64_t AnsweredCalls() { return detail::answeredCalls.load(std::memory_
 // The same count of the calls made on the calling thread alone: whether a handler called the
 // driver itself, whatever a worker thread calls meanwhile.
 inline uint64_t ThreadAnsweredCalls() { return detail::threadAnsweredCalls; }
+// The number of the answered calls that exchanged bytes with the device
+// (KelvaneBackend::lastCallExchanged), through every driver object on any thread: whether the
+// driver's ECRInput and ECROutput are an operation's own.
+inline uint64_t ExchangedCalls() { return detail::exchangedCalls.load(std::memory_order_relaxed); }
 
 class Kelvane {
 public:
@@ -97,14 +102,17 @@ public:
     // clang-format on
 
 private:
-    // Counts a call answered (AnsweredCalls, ThreadAnsweredCalls) and passes its result on.
-    static void answered()
+    // Counts a call answered (AnsweredCalls, ThreadAnsweredCalls, ExchangedCalls) and passes its
+    // result on.
+    void answered()
     {
         detail::answeredCalls.fetch_add(1, std::memory_order_relaxed);
         ++detail::threadAnsweredCalls;
+        if (backend_->lastCallExchanged())
+            detail::exchangedCalls.fetch_add(1, std::memory_order_relaxed);
     }
     template <class T>
-    static T answered(T&& result)
+    T answered(T&& result)
     {
         answered();
         return std::forward<T>(result);

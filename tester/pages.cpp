@@ -187,19 +187,21 @@ void TPageNotifier::DoChange(TChangeType value, const void* owner)
     if (value == ctStart) {
         FKept.reset();
         const auto now = SteadyNow();
-        FStarts.push_back(
-            {owner, kelvane::AnsweredCalls(), std::uncaught_exceptions(), now, dialogTime().until(now)});
+        FStarts.push_back({owner, kelvane::AnsweredCalls(), kelvane::ExchangedCalls(), std::uncaught_exceptions(), now,
+                           dialogTime().until(now)});
     } else {
         const auto own = std::find_if(FStarts.rbegin(), FStarts.rend(),
                                       [owner](const Start& start) { return start.owner == owner; });
         if (own == FStarts.rend()) {
             FDriverCalled = true;
+            FExchanged = true;
             FEndsByException = false;
             FElapsed = std::chrono::milliseconds{0};
         } else {
             const Start start = *own;
             FStarts.erase(std::next(own).base());
             FDriverCalled = kelvane::AnsweredCalls() != start.calls;
+            FExchanged = kelvane::ExchangedCalls() != start.exchanges;
             FEndsByException = std::uncaught_exceptions() > start.uncaughtCount;
             const auto now = SteadyNow();
             FElapsed = std::chrono::duration_cast<std::chrono::milliseconds>((now - start.time) -
