@@ -17,11 +17,86 @@
 #include <QStyle>
 #include <QTreeView>
 
+#include <utility>
+
 namespace dialogs {
 
 namespace {
 
 Dialogs* g_installed = nullptr;
+
+OpenListener& openListener()
+{
+    static OpenListener listener;
+    return listener;
+}
+
+// The dialogs open now, one inside another.
+int g_openDialogs = 0;
+
+// One dialog open for its scope: the listener hears of the first to open and the last to close.
+class DialogOpen {
+public:
+    DialogOpen()
+    {
+        if (g_openDialogs++ == 0 && openListener())
+            openListener()(true);
+    }
+    ~DialogOpen()
+    {
+        if (--g_openDialogs == 0 && openListener())
+            openListener()(false);
+    }
+    DialogOpen(const DialogOpen&) = delete;
+    DialogOpen& operator=(const DialogOpen&) = delete;
+};
+
+// What current() gives: every dialog of the implementation in use, each inside a DialogOpen.
+class HeardDialogs final : public Dialogs {
+public:
+    explicit HeardDialogs(Dialogs& standard) : standard_(standard) {}
+
+    void message(QWidget* parent, MessageKind kind, const QString& title, const QString& text) override
+    {
+        const DialogOpen open;
+        target().message(parent, kind, title, text);
+    }
+    bool question(QWidget* parent, MessageKind kind, const QString& title, const QString& text) override
+    {
+        const DialogOpen open;
+        return target().question(parent, kind, title, text);
+    }
+    QString openFileName(QWidget* parent, const FileRequest& request) override
+    {
+        const DialogOpen open;
+        return target().openFileName(parent, request);
+    }
+    QStringList openFileNames(QWidget* parent, const FileRequest& request) override
+    {
+        const DialogOpen open;
+        return target().openFileNames(parent, request);
+    }
+    QString saveFileName(QWidget* parent, const FileRequest& request) override
+    {
+        const DialogOpen open;
+        return target().saveFileName(parent, request);
+    }
+    SaveChoice saveFile(QWidget* parent, const FileRequest& request) override
+    {
+        const DialogOpen open;
+        return target().saveFile(parent, request);
+    }
+    std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override
+    {
+        const DialogOpen open;
+        return target().chooseFont(parent, initial);
+    }
+
+private:
+    Dialogs& target() const { return g_installed ? *g_installed : standard_; }
+
+    Dialogs& standard_;
+};
 
 QString& defaultTitleSlot()
 {
@@ -260,8 +335,11 @@ std::optional<QFont> QtDialogs::chooseFont(QWidget* parent, const QFont& initial
 Dialogs& current()
 {
     static QtDialogs standard;
-    return g_installed ? *g_installed : standard;
+    static HeardDialogs heard(standard);
+    return heard;
 }
+
+void setOpenListener(OpenListener listener) { openListener() = std::move(listener); }
 
 Dialogs* install(Dialogs* dialogs)
 {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -103,11 +104,18 @@ int TitleWidth(const QString& title, const QWidget* window = nullptr);
 // Keeps a message box at least as wide as its title needs (QtDialogs' boxes all are).
 void FitTitle(QMessageBox& box);
 
-// The implementation in use: the installed one, else a process-wide QtDialogs.
+// The implementation in use: the installed one, else a process-wide QtDialogs. Each dialog shown
+// through it is heard by the open listener (setOpenListener).
 Dialogs& current();
 // Installs an implementation (not owned; nullptr restores the default) and returns the
 // previous one (nullptr when it was the default).
 Dialogs* install(Dialogs* dialogs);
+
+// Told on the thread of the dialogs when the first dialog of current() opens (true) and when the
+// last one open closes again (false), so that the time a user takes to answer counts apart. One
+// listener: a second call replaces the first; an empty function stops it.
+using OpenListener = std::function<void(bool open)>;
+void setOpenListener(OpenListener listener);
 
 // Installs an implementation for the life of a scope and restores the previous one.
 class ScopedDialogs {

@@ -16,6 +16,7 @@ namespace kelvane {
 namespace detail {
 inline std::atomic<uint64_t> answeredCalls{0};
 inline thread_local uint64_t threadAnsweredCalls = 0;
+inline std::atomic<uint64_t> exchangedCalls{0};
 } // namespace detail
 
 // The number of method calls answered so far through every driver object of the program, on any
@@ -25,6 +26,10 @@ inline uint64_t AnsweredCalls() { return detail::answeredCalls.load(std::memory_
 // The same count of the calls made on the calling thread alone: whether a handler called the
 // driver itself, whatever a worker thread calls meanwhile.
 inline uint64_t ThreadAnsweredCalls() { return detail::threadAnsweredCalls; }
+// The number of the answered calls that exchanged bytes with the device
+// (KelvaneBackend::lastCallExchanged), through every driver object on any thread: whether the
+// driver's ECRInput and ECROutput are an operation's own.
+inline uint64_t ExchangedCalls() { return detail::exchangedCalls.load(std::memory_order_relaxed); }
 
 class Kelvane {
 public:
@@ -98,19 +103,21 @@ public:
     // clang-format on
 
 private:
-    // Counts a call answered (AnsweredCalls, ThreadAnsweredCalls) and passes its result on. On
-    // the main thread the window stays live between an operation's requests: a request (a write
-    // or a call) after an answered call begins the next one, and the window's messages are
-    // processed there (inputgate::BeforeRequest, AfterCall), never between a call and the reading
-    // of its answer.
-    static void answered()
+    // Counts a call answered (AnsweredCalls, ThreadAnsweredCalls, ExchangedCalls) and passes its
+    // result on. On the main thread the window stays live between an operation's requests: a
+    // request (a write or a call) after an answered call begins the next one, and the window's
+    // messages are processed there (inputgate::BeforeRequest, AfterCall), never between a call and
+    // the reading of its answer.
+    void answered()
     {
         detail::answeredCalls.fetch_add(1, std::memory_order_relaxed);
         ++detail::threadAnsweredCalls;
+        if (backend_->lastCallExchanged())
+            detail::exchangedCalls.fetch_add(1, std::memory_order_relaxed);
         inputgate::AfterCall();
     }
     template <class T>
-    static T answered(T&& result)
+    T answered(T&& result)
     {
         answered();
         return std::forward<T>(result);

@@ -62,6 +62,11 @@ public:
     // The three methods with another result.
     virtual bool callBool(Method m) = 0;
     virtual QString callString(Method m) = 0;
+
+    // Asked right after a method call: whether it exchanged bytes with the device, so that
+    // ECRInput and ECROutput are its own (a method of the component's own leaves those of an
+    // earlier exchange). A backend that cannot tell answers true.
+    virtual bool lastCallExchanged() { return true; }
 };
 
 using KelvaneFactory = std::function<std::unique_ptr<KelvaneBackend>()>;

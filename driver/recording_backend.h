@@ -70,6 +70,8 @@ public:
     void callArg(Method m, int32_t arg) override;
     bool callBool(Method m) override;
     QString callString(Method m) override;
+    // The inner backend's answer, not recorded: no access of the component's.
+    bool lastCallExchanged() override { return inner_->lastCallExchanged(); }
 
 private:
     std::unique_ptr<KelvaneBackend> inner_;

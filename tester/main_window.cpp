@@ -695,14 +695,20 @@ void TfmMain::PagesChanged(TPageNotifier* sender, TChangeType change)
             const QString description = kept ? kept->description : d.ResultCodeDescription();
             const QString input = kept ? kept->input : d.ECRInput();
             const QString output = kept ? kept->output : d.ECROutput();
-            edtInput->setText(input);
-            edtOutput->setText(output);
+            // The frames and the operator of an exchange of this operation only: calls that
+            // exchanged nothing with the register (the component's own methods, its receipt
+            // database refusing a print while the printer is busy) leave the driver showing an
+            // earlier exchange's.
+            const bool own = kept || !sender || sender->Exchanged();
+            edtInput->setText(own ? input : QString());
+            edtOutput->setText(own ? output : QString());
             edtResult->setText(QStringLiteral("(%1) %2").arg(code).arg(description));
             // Long frames show from their first byte.
             for (QLineEdit* e : {edtInput, edtOutput, edtResult})
                 e->setCursorPosition(0);
             edtTime->setText(time);
-            edtOperator->setText(QString::number(d.OperatorNumber()));
+            const int32_t operatorNumber = d.OperatorNumber();
+            edtOperator->setText(own ? QString::number(operatorNumber) : QString());
             // A refusal that ends the operation after answers of success takes the result line
             // (ShowRefusal): the panel must not read as a success behind its box.
             FRefusalPending = sender && sender->EndsByException() && code == 0;

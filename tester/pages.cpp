@@ -1,5 +1,6 @@
 #include "tester/pages.h"
 
+#include "common/dialogs.h"
 #include "common/errors.h"
 #include "driver/kelvane.h"
 
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <exception>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 // ---- TPage ----
@@ -140,26 +142,70 @@ std::chrono::steady_clock::time_point SteadyNow()
     return clock ? clock() : std::chrono::steady_clock::now();
 }
 
+// ---- Time in dialogs ----
+
+namespace {
+
+// The time the program's dialogs have stood open, on the steady clock: an operation's time
+// leaves out the time its user takes to answer a question or to choose a file.
+class DialogTime {
+public:
+    DialogTime()
+    {
+        dialogs::setOpenListener([this](bool open) {
+            const auto now = SteadyNow();
+            if (open)
+                openSince_ = now;
+            else if (openSince_)
+                closed_ += now - *std::exchange(openSince_, std::nullopt);
+        });
+    }
+
+    // The time until `now`, that of a dialog open now included.
+    std::chrono::steady_clock::duration until(std::chrono::steady_clock::time_point now) const
+    {
+        return closed_ + (openSince_ ? now - *openSince_ : std::chrono::steady_clock::duration{});
+    }
+
+private:
+    std::chrono::steady_clock::duration closed_{};
+    std::optional<std::chrono::steady_clock::time_point> openSince_;
+};
+
+DialogTime& dialogTime()
+{
+    static DialogTime time;
+    return time;
+}
+
+} // namespace
+
 // ---- TPageNotifier ----
 
 void TPageNotifier::DoChange(TChangeType value, const void* owner)
 {
     if (value == ctStart) {
         FKept.reset();
-        FStarts.push_back({owner, kelvane::AnsweredCalls(), std::uncaught_exceptions(), SteadyNow()});
+        const auto now = SteadyNow();
+        FStarts.push_back({owner, kelvane::AnsweredCalls(), kelvane::ExchangedCalls(), std::uncaught_exceptions(), now,
+                           dialogTime().until(now)});
     } else {
         const auto own = std::find_if(FStarts.rbegin(), FStarts.rend(),
                                       [owner](const Start& start) { return start.owner == owner; });
         if (own == FStarts.rend()) {
             FDriverCalled = true;
+            FExchanged = true;
             FEndsByException = false;
             FElapsed = std::chrono::milliseconds{0};
         } else {
             const Start start = *own;
             FStarts.erase(std::next(own).base());
             FDriverCalled = kelvane::AnsweredCalls() != start.calls;
+            FExchanged = kelvane::ExchangedCalls() != start.exchanges;
             FEndsByException = std::uncaught_exceptions() > start.uncaughtCount;
-            FElapsed = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyNow() - start.time);
+            const auto now = SteadyNow();
+            FElapsed = std::chrono::duration_cast<std::chrono::milliseconds>((now - start.time) -
+                                                                             (dialogTime().until(now) - start.dialogs));
         }
     }
     if (FOnChange)

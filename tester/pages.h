@@ -166,8 +166,12 @@ public:
     // operation ends by an exception. Operations may nest (another page's operation inside a
     // long run) or overlap (a worker's): each end is measured from its own start.
     bool DriverCalled() const { return FDriverCalled; }
+    // Whether a call of the operation exchanged bytes with the device (kelvane::ExchangedCalls()
+    // moved since its start): the driver's ECRInput and ECROutput are then the operation's own.
+    bool Exchanged() const { return FExchanged; }
     bool EndsByException() const { return FEndsByException; }
-    // The time since the operation's own start (SteadyNow), 0 for an end without a start.
+    // The time since the operation's own start (SteadyNow), without the time dialogs stood open
+    // meanwhile (a question, a file to choose: the user's time); 0 for an end without a start.
     std::chrono::milliseconds Elapsed() const { return FElapsed; }
 
     // One subscriber: a second assignment replaces the first; an empty function unsubscribes.
@@ -183,15 +187,18 @@ public:
 private:
     struct Start {
         const void* owner;
-        uint64_t calls;    // kelvane::AnsweredCalls() at the start
-        int uncaughtCount; // std::uncaught_exceptions() at the start
+        uint64_t calls;     // kelvane::AnsweredCalls() at the start
+        uint64_t exchanges; // kelvane::ExchangedCalls() at the start
+        int uncaughtCount;  // std::uncaught_exceptions() at the start
         std::chrono::steady_clock::time_point time;
+        std::chrono::steady_clock::duration dialogs; // the time dialogs stood open until the start
     };
 
     TPageNotifyEvent FOnChange;
     std::optional<TCallResult> FKept;
     std::vector<Start> FStarts;
     bool FDriverCalled = true;
+    bool FExchanged = true;
     bool FEndsByException = false;
     std::chrono::milliseconds FElapsed{0};
 };

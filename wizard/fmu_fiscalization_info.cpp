@@ -1,6 +1,7 @@
 #include "wizard/fmu_fiscalization_info.h"
 
 #include "common/dialogs.h"
+#include "common/errors.h"
 #include "common/guard.h"
 #include "driver/kelvane.h"
 #include "wizard/controller.h"
@@ -99,6 +100,9 @@ void TfmFiscalizationInfo::FormShow()
 
 void TfmFiscalizationInfo::btnPrintReceiptClick()
 {
+    // A read-back that failed left no report: nothing goes to the printer, not even the feed.
+    if (Memo->toPlainText().isEmpty())
+        throw UserError(QStringLiteral("Нет отчета для печати"));
     DisconnectGuard disconnect;
     auto& d = WizardDriver();
     // A line that fails for another reason than a busy printer (no paper, say) stops the print.

@@ -7,6 +7,7 @@
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace emu {
@@ -115,6 +116,17 @@ QString RegistersState::cashExName(int number)
 void countSessionClosed(EmulatedDevice& device)
 {
     RegistersState& r = device.state<RegistersState>();
+    // The money registers of the session: its sales, buys and their returns by department (0-63),
+    // their payments (64-79), discounts (80-83) and charges (84-87), its cash in (242) and out
+    // (243). The cash in the drawer (241) and the non-clearable sum (244) run on.
+    std::fill(r.cash.begin(), r.cash.begin() + 88, kelvane::Currency{});
+    r.cash[242] = {};
+    r.cash[243] = {};
+    // The operation registers of the session: the counts by department (0-63) and of receipts by
+    // kind (64-67), of cash in (153) and out (154). The document number (152) runs on.
+    std::fill(r.operations.begin(), r.operations.begin() + 68, 0);
+    r.operations[153] = 0;
+    r.operations[154] = 0;
     for (int type = 0; type < 4; ++type) {
         r.ex(RegistersState::kExSessionTotals + type) = {};
         r.ex(RegistersState::kExSessionCounts[size_t(type)]) = {};

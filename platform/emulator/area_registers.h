@@ -48,8 +48,9 @@ struct RegistersState {
 
 class EmulatedDevice;
 
-// A session closed: the session's registers (the extended session totals and counts, the goods'
-// session registers) start anew, and the closed sessions count one more.
+// A session closed: the session's registers (the money and operation registers of the session,
+// the extended session totals and counts, the goods' session registers) start anew, and the
+// closed sessions count one more.
 void countSessionClosed(EmulatedDevice& device);
 
 // "12,34": an amount with two decimals, as the register prints it.

@@ -417,6 +417,7 @@ int32_t EmulatedKelvane::dispatch(Method m, CallContext& ctx)
 
 void EmulatedKelvane::finish(CallContext& ctx, int32_t code)
 {
+    exchanged_ = false;
     if (code == codes::kOk && ctx.entry().options.keepsResult)
         return;
     props_.setInteger(Prop::ResultCode, code);
@@ -424,6 +425,7 @@ void EmulatedKelvane::finish(CallContext& ctx, int32_t code)
                      ctx.description().isEmpty() ? codes::describe(code) : ctx.description());
     const MethodEntry& e = ctx.entry();
     if (ctx.sent && (e.command != 0 || ctx.rawCommand())) {
+        exchanged_ = true;
         const bool raw = ctx.rawCommand().has_value();
         FrameBody request;
         qsizetype prefix = 0; // the bytes before the handler's own
@@ -471,11 +473,18 @@ void EmulatedKelvane::finish(CallContext& ctx, int32_t code)
         props_.setString(Prop::ECROutput, QString());
     }
     // A driver-side method (nothing exchanged with the register, such as a model parameter
-    // read) leaves the bytes of the last exchange in place, as the component does.
+    // read) leaves the bytes of the last exchange in place, as the component does, and says
+    // that they are not its own (lastCallExchanged).
     if (!ctx.sent && e.handler && e.command == 0 && code >= 0)
         return; // driver-side: the operator of the last answer stays too
     const bool answered = ctx.sent && code >= 0 && code != codes::kWrongPassword;
     props_.setInteger(Prop::OperatorNumber, answered ? ctx.operatorNumber : 0);
+}
+
+bool EmulatedKelvane::lastCallExchanged()
+{
+    std::lock_guard lock(core().mutex);
+    return exchanged_;
 }
 
 std::chrono::microseconds EmulatedKelvane::paceOf(const CallContext& ctx, std::optional<uint64_t> printedBefore) const

@@ -45,6 +45,8 @@ public:
     void callArg(kelvane::Method m, int32_t arg) override;
     bool callBool(kelvane::Method m) override;
     QString callString(kelvane::Method m) override;
+    // Whether the last call's frames are its own: a command that went out (finish).
+    bool lastCallExchanged() override;
 
     // The default value of every property for a new instance.
     static void applyDefaults(PropertyStore& store, const EmulatorProfile& profile);
@@ -77,6 +79,7 @@ private:
     std::shared_ptr<EmulatedDevice> device_;
     std::vector<std::pair<kelvane::Prop, kelvane::DriverVariant>> pendingWrites_;
     std::chrono::microseconds paceWait_{0};
+    bool exchanged_ = false; // the last call's (lastCallExchanged)
 };
 
 } // namespace emu

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using emu::EmulatorControl;
 using kelvane::Kelvane;
 using kelvane::Method;
@@ -85,6 +87,46 @@ TEST_F(EmulatorFinish, DriverSideMethodKeepsTheBytesOfTheLastExchange)
     EXPECT_EQ(k.ECRInput(), in);
     EXPECT_EQ(k.ECROutput(), out);
     EXPECT_EQ(k.OperatorNumber(), op);
+}
+
+// Whether a call's frames are its own, as the binding counts it (ExchangedCalls): a command that
+// went out, refused or not; never a method of the component's own, nor one not modelled.
+TEST_F(EmulatorFinish, OnlyACommandThatWentOutCountsAsAnExchange)
+{
+    struct Case {
+        const char* name;
+        std::function<int32_t()> call;
+        int32_t code;
+        bool exchanged;
+    };
+    const Case cases[] = {
+        {"a status query", [this] { return k.GetShortECRStatus(); }, 0, true},
+        {"a command the register refuses",
+         [this] {
+             EmulatorControl::forceResult(Method::Beep, 115);
+             return k.Beep();
+         },
+         115, true},
+        {"a model parameter read",
+         [this] {
+             k.setModelParamNumber(71);
+             return k.ReadModelParamValue();
+         },
+         0, false},
+        {"an error's description",
+         [this] {
+             k.setErrorCode(1);
+             return k.ReadErrorDescription();
+         },
+         0, false},
+        {"a method not modelled", [this] { return k.DozeOilCheck(); }, codes::kNotSupported, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint64_t before = kelvane::ExchangedCalls();
+        EXPECT_EQ(c.call(), c.code);
+        EXPECT_EQ(kelvane::ExchangedCalls() - before, c.exchanged ? 1u : 0u);
+    }
 }
 
 TEST_F(EmulatorFinish, UnmodelledMethodAnswersNotSupported)

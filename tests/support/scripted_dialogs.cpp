@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace testsupport {
 
 bool filterShows(const QString& filter, const QString& fileName)
@@ -65,7 +67,7 @@ void ScriptedDialogs::message(QWidget*, dialogs::MessageKind kind, const QString
         k = Kind::Warning;
     else if (kind == dialogs::MessageKind::Error)
         k = Kind::Error;
-    shown_.append({k, title, text, {}});
+    show({k, title, text, {}});
 }
 
 bool ScriptedDialogs::question(QWidget*, dialogs::MessageKind kind, const QString& title, const QString& text)
@@ -83,12 +85,19 @@ bool ScriptedDialogs::question(QWidget*, dialogs::MessageKind kind, const QStrin
         k = Kind::PlainYesNo;
     else if (kind == dialogs::MessageKind::WarningYesNoDefaultNo)
         k = Kind::WarningYesNoDefaultNo;
-    shown_.append({k, title, text, {}});
+    show({k, title, text, {}});
     if (questions_.empty())
         return defaultQuestionAnswer;
     const bool answer = questions_.front();
     questions_.pop_front();
     return answer;
+}
+
+void ScriptedDialogs::show(Shown shown)
+{
+    shown_.append(std::move(shown));
+    if (whileOpen)
+        whileOpen();
 }
 
 QString ScriptedDialogs::nextFile()
@@ -102,20 +111,20 @@ QString ScriptedDialogs::nextFile()
 
 QString ScriptedDialogs::openFileName(QWidget*, const dialogs::FileRequest& request)
 {
-    shown_.append({Kind::Open, {}, request.caption, request});
+    show({Kind::Open, {}, request.caption, request});
     return nextFile();
 }
 
 QStringList ScriptedDialogs::openFileNames(QWidget*, const dialogs::FileRequest& request)
 {
-    shown_.append({Kind::OpenMany, {}, request.caption, request});
+    show({Kind::OpenMany, {}, request.caption, request});
     const QString name = nextFile();
     return name.isEmpty() ? QStringList() : name.split(QLatin1Char('\n'));
 }
 
 QString ScriptedDialogs::saveFileName(QWidget*, const dialogs::FileRequest& request)
 {
-    shown_.append({Kind::Save, {}, request.caption, request});
+    show({Kind::Save, {}, request.caption, request});
     return nextFile();
 }
 
@@ -137,7 +146,7 @@ void ScriptedDialogs::answerFonts(std::initializer_list<std::optional<QFont>> fo
 
 std::optional<QFont> ScriptedDialogs::chooseFont(QWidget*, const QFont& initial)
 {
-    shown_.append({Kind::Font, {}, {}, {}, initial});
+    show({Kind::Font, {}, {}, {}, initial});
     if (fonts_.empty())
         return std::nullopt;
     std::optional<QFont> font = fonts_.front();

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace testsupport {
@@ -58,6 +59,8 @@ public:
     void answerFonts(std::initializer_list<std::optional<QFont>> fonts);
     bool defaultQuestionAnswer = true;
     QString defaultFileName;
+    // Runs in each dialog before it is answered: the time the user takes (a test moves its clock).
+    std::function<void()> whileOpen;
 
     const QList<Shown>& shown() const { return shown_; }
     int count(Kind kind) const;
@@ -75,6 +78,8 @@ public:
 
 private:
     QString nextFile();
+    // Records a dialog shown and lets the user's time pass (whileOpen).
+    void show(Shown shown);
 
     QList<Shown> shown_;
     std::deque<bool> questions_;

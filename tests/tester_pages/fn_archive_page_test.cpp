@@ -181,6 +181,32 @@ TEST_F(FnArchivePageTest, ArchiveExportSavesTheDriversFileOfEitherKind)
     }
 }
 
+// The export's percentage stands once on the page: in its label, the bar beside it without a text
+// of its own; before, during and after an export.
+TEST_F(FnArchivePageTest, ThePercentageShowsOnce)
+{
+    const auto percentages = [](const TfmFNArchive* p) {
+        QStringList shown;
+        for (const QLabel* label : p->findChildren<QLabel*>())
+            if (label->isVisibleTo(p) && label->text().endsWith(QLatin1Char('%')))
+                shown << label->text();
+        if (p->Progress->isVisibleTo(p) && p->Progress->isTextVisible() && !p->Progress->text().isEmpty())
+            shown << p->Progress->text();
+        return shown;
+    };
+    auto* p = page();
+    EXPECT_EQ(percentages(p), QStringList{"0%"});
+    QList<QStringList> during;
+    EmulatorControl::script(Method::FNReadArchiveItem, [&](emu::CallContext& ctx) {
+        during << percentages(p);
+        return ctx.runDefault();
+    });
+    dialogs_.answerFiles({path("arc")});
+    exportRange(p, 1, 2);
+    EXPECT_EQ(during, (QList<QStringList>{{"0%"}, {"50%"}}));
+    EXPECT_EQ(percentages(p), QStringList{"100%"});
+}
+
 TEST_F(FnArchivePageTest, MarkingOnlyKeepsReceiptsWithTag1162)
 {
     auto* p = page();

@@ -9,6 +9,7 @@
 #include "tester/pages/service/fmu_totalizers.h"
 #include "tester/pages/service/fmu_work_totalizer.h"
 #include "tester/pages/status-print/fmu_receipt.h"
+#include "tester/pages/status-print/fmu_reports.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -216,6 +217,65 @@ TEST_F(RegisterPagesTest, AReceiptsCountIsListedAsACountAndItsTotalAsMoney)
     EXPECT_EQ(held, (std::map<int, QString>{{4096, "12,50"}, {4230, "1"}}));
     EXPECT_TRUE(fmuCashTotalizer::IsCountRegister(4230));
     EXPECT_FALSE(fmuCashTotalizer::IsCountRegister(4096));
+}
+
+// Two shifts, a sale and a cash in in each, sold on the receipt page and closed between with
+// "Закрыть смену" on the reports page: the registers of the shift start from zero with it, while
+// the cash in the drawer and the document number run on; the X report and the department report
+// speak of the current shift alone.
+TEST_F(RegisterPagesTest, ShiftRegistersStartFromZeroWithTheShift)
+{
+    const auto shift = [this](const QString& price, const QString& cashIn) {
+        auto* receipt = open<TfmReceipt>();
+        receipt->edtPrice->setText(price);
+        receipt->btnSale->click();
+        ASSERT_EQ(panel(), panelText(0));
+        receipt->edtSumm[0]->setText(price);
+        receipt->btnCloseCheck->click();
+        ASSERT_EQ(panel(), panelText(0));
+        receipt->edtSumm[0]->setText(cashIn);
+        receipt->btnCashInCome->click();
+        ASSERT_EQ(panel(), panelText(0));
+    };
+    shift(QStringLiteral("100"), QStringLiteral("20"));
+    auto* reports = open<TfmReports>();
+    reports->btnPrintReportWithCleaning->click();
+    ASSERT_EQ(panel(), panelText(0));
+    shift(QStringLiteral("300"), QStringLiteral("50"));
+    int32_t documents = 0;
+    device([&documents](emu::EmulatedDevice& d) { documents = d.documentCounter.last(); });
+    ASSERT_GT(documents, 5) << "the documents of both shifts";
+
+    struct Case {
+        QPushButton* TfmTotalizers::*button;
+        int number;
+        QString name, content;
+    } const cases[] = {
+        {&TfmTotalizers::btnGetCashReg, 0, "Накопление продаж в 1 отдел", "300,00"},
+        {&TfmTotalizers::btnGetCashReg, 64, "Оплата продаж наличными", "300,00"},
+        {&TfmTotalizers::btnGetCashReg, 242, "Внесения за смену", "50,00"},
+        {&TfmTotalizers::btnGetCashReg, 241, "Наличность в кассе", "470,00"},
+        {&TfmTotalizers::btnGetOperationReg, 0, "Количество продаж в 1 отдел", "1,00"},
+        {&TfmTotalizers::btnGetOperationReg, 64, "Количество чеков продаж", "1,00"},
+        {&TfmTotalizers::btnGetOperationReg, 153, "Количество внесений", "1,00"},
+        {&TfmTotalizers::btnGetOperationReg, 152, "Номер документа", QStringLiteral("%1,00").arg(documents)},
+    };
+    auto* page = single();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        page->seRegisterNumber->setValue(c.number);
+        (page->*c.button)->click();
+        EXPECT_EQ(page->edtRegName->text().toStdString(), c.name.toStdString());
+        EXPECT_EQ(page->edtRegContent->text().toStdString(), c.content.toStdString());
+    }
+
+    reports = open<TfmReports>();
+    EmulatorControl::clearPaper();
+    reports->btnPrintReportWithoutCleaning->click();
+    reports->btnPrintDepartmentReport->click();
+    const QStringList paper = EmulatorControl::paperLines();
+    for (const char* line : {"ПРОДАЖА: 300,00", "НАЛИЧНОСТЬ В КАССЕ: 470,00", "ОТДЕЛ 1: 300,00", "ИТОГ: 300,00"})
+        EXPECT_TRUE(paper.contains(QString::fromUtf8(line))) << line << "\n" << paper.join('\n').toStdString();
 }
 
 TEST_F(RegisterPagesTest, CountTableMembership)

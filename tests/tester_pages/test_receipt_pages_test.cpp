@@ -8,6 +8,7 @@
 #include "platform/emulator/area_receipt_runs.h"
 #include "platform/emulator/area_registers.h"
 #include "platform/emulator/emulator_codes.h"
+#include "tester/long_run.h"
 #include "tester/pages/status-print/fmu_test_multi_receipt.h"
 #include "tester/pages/status-print/fmu_test_receipt.h"
 #include "tester/pages/status-print/receipt_runs.h"
@@ -15,9 +16,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSpinBox>
 
+#include <chrono>
 #include <climits>
 #include <memory>
 #include <set>
@@ -720,6 +724,43 @@ TEST_F(TestReceiptPagesTest, ElapsedTimeIsEmptyBeforeARunAndCountsOnPastADay)
     ASSERT_TRUE(idle(p));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^0:0\\d:\\d\\d$")).match(p->edtTimeLeft->text()).hasMatch())
         << p->edtTimeLeft->text().toStdString() << ": a run of minutes, not the time of day";
+}
+
+// After a run "Прошло:" shows the run's length, and keeps it when the page is shown again minutes
+// later; the next run counts from its own start.
+TEST_F(TestReceiptPagesTest, ElapsedTimeKeepsTheRunsLengthWhenThePageIsShownAgain)
+{
+    using namespace std::chrono_literals;
+    std::chrono::steady_clock::time_point now{};
+    LongRun::setClock([&now] { return now; });
+    const auto clockBack = qScopeGuard([] { LongRun::setClock({}); });
+    TfmTestMultiReceipt* p = generator();
+    ASSERT_NE(p, nullptr);
+    // Each receipt keeps the register busy for 29 s.
+    EmulatorControl::script(Method::OpenCheck, [&now](emu::CallContext& ctx) {
+        now += 29s;
+        return ctx.runDefault();
+    });
+    const auto showAgain = [this] {
+        window_->ListBox->setCurrentRow(place().group == 0 ? 1 : 0);
+        window_->ListBox->setCurrentRow(place().group);
+    };
+
+    p->btnStart->click();
+    ASSERT_TRUE(idle(p));
+    EXPECT_EQ(p->edtRecCount->text(), QStringLiteral("1"));
+    EXPECT_EQ(p->edtTimeLeft->text().toStdString(), "0:00:29");
+    now += 6min + 24s;
+    showAgain();
+    EXPECT_EQ(p->edtTimeLeft->text().toStdString(), "0:00:29");
+
+    p->seReceiptCount->setValue(2);
+    p->btnStart->click();
+    ASSERT_TRUE(idle(p));
+    EXPECT_EQ(p->edtTimeLeft->text().toStdString(), "0:00:58");
+    now += 1h;
+    showAgain();
+    EXPECT_EQ(p->edtTimeLeft->text().toStdString(), "0:00:58");
 }
 
 TEST_F(TestReceiptPagesTest, ControlsFollowTheirApplyTypesAndBoxes)

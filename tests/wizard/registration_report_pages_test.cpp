@@ -260,6 +260,27 @@ TEST_F(InfoPageTest, APrintErrorStopsThePrint)
     EXPECT_EQ(calls().last(), QStringLiteral("Disconnect"));
 }
 
+// A read-back that fails leaves no report: printing says there is nothing to print and sends
+// nothing, not even the feed and cut of an empty receipt; so again at a second press.
+TEST_F(InfoPageTest, AFailedReadBackLeavesNothingToPrint)
+{
+    auto* p = show<TfmFiscalizationInfo>();
+    ASSERT_FALSE(MemoLines(p->Memo).isEmpty()) << "a report read back before";
+    EmulatorControl::forceResult(Method::FNGetFiscalizationResult, 115);
+    ASSERT_NE(outcome([p] { p->FormShow(); }), QString());
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        EmulatorControl::clearJournal();
+        EmulatorControl::clearPaper();
+        dialogs.clear();
+        p->btnPrintReceipt->click();
+        EXPECT_EQ(dialogs.texts(Kind::Error), QStringList{QStringLiteral("Нет отчета для печати")});
+        EXPECT_EQ(dialogs.shown().size(), 1);
+        EXPECT_TRUE(EmulatorControl::paper().empty());
+        EXPECT_EQ(calls(), QStringList());
+    }
+}
+
 TEST_F(InfoPageTest, SaveWritesTheMemoInWindows1251)
 {
     auto* p = show<TfmFiscalizationInfo>();

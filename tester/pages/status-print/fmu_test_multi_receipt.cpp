@@ -225,8 +225,13 @@ void TfmTestMultiReceipt::OnUpdatePage()
 
 void TfmTestMultiReceipt::UpdatePage()
 {
-    edtTimeLeft->setText(
-        FState.StartTime.isValid() ? ElapsedText(FState.StartTime.msecsTo(QDateTime::currentDateTime())) : QString());
+    if (FState.StartTime.isValid()) {
+        const auto end = FState.Ended.value_or(SteadyNow());
+        edtTimeLeft->setText(
+            ElapsedText(std::chrono::duration_cast<std::chrono::milliseconds>(end - FState.Started).count()));
+    } else {
+        edtTimeLeft->setText(QString());
+    }
     edtDayCount->setText(QString::number(FState.DayCount));
     edtRecCount->setText(QString::number(FState.RecCount));
 }
@@ -291,6 +296,13 @@ void TfmTestMultiReceipt::btnStartClick()
         FState.DayCount = 0;
         FState.RecCount = 0;
         FState.StartTime = QDateTime::currentDateTime();
+        FState.Started = SteadyNow();
+        FState.Ended.reset();
+        // However the run ends, its length stays from here on.
+        const auto ended = qScopeGuard([this] {
+            if (!FState.Ended)
+                FState.Ended = SteadyNow();
+        });
         FRandom.seed(seedSource ? seedSource() : uint32_t(FState.StartTime.toMSecsSinceEpoch()));
         FParams = ReadParams();
         std::optional<int32_t> dayLimit = 1;
@@ -300,7 +312,10 @@ void TfmTestMultiReceipt::btnStartClick()
         TDriver& d = Driver();
         PortLock lock(d);
         // The counters as the run leaves them, however it ends.
-        const auto shown = qScopeGuard([this] { UpdatePage(); });
+        const auto shown = qScopeGuard([this] {
+            FState.Ended = SteadyNow();
+            UpdatePage();
+        });
         Check(d.GetECRStatus());
         // Mode 4: the session is closed, and the first receipt opens it.
         FSessionOpen = d.ECRMode() != 4;

@@ -15,8 +15,10 @@
 #include <QDateTime>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
 
 class QCheckBox;
@@ -79,6 +81,10 @@ struct TReceiptTestState {
     int32_t DayCount = 0; // shifts done
     int32_t RecCount = 0; // receipts done
     QDateTime StartTime;  // none before the first run
+    // The run's start and, once it has ended, its end, on the operations' clock (SteadyNow):
+    // "Прошло:" counts on while a run is on and keeps the run's length after it.
+    std::chrono::steady_clock::time_point Started;
+    std::optional<std::chrono::steady_clock::time_point> Ended;
 };
 
 } // namespace fmuTestMultiReceipt
@@ -88,8 +94,8 @@ class TfmTestMultiReceipt : public TPage {
 public:
     explicit TfmTestMultiReceipt(QWidget* parent = nullptr);
 
-    // The progress: the time since the start (nothing before the first run), the shifts and
-    // receipts done.
+    // The progress: the time since the start, or the length of the run that has ended (nothing
+    // before the first run), the shifts and receipts done.
     void UpdatePage() override;
 
     void btnStartClick();
