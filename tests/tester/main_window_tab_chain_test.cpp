@@ -83,6 +83,7 @@ TEST_F(MainWindowTest, TabGoesRoundTheWholeWindowAndShiftTabBack)
     };
     TfmMain& w = makeWindow(GroupTable());
     testsupport::showActive(&w);
+    EXPECT_EQ(QApplication::focusWidget(), w.ListBox) << "the window opens where the chain begins";
     const QList<QWidget*> panel = {w.edtResult, w.edtInput,      w.edtOutput,     w.edtPassword,
                                    w.edtTime,   w.edtOperator,   w.btnProperties, w.btnClose};
     for (const ChainCase& c : cases) {
