@@ -278,6 +278,34 @@ TEST_F(PrintTextPagesTest, MemoFilesWithoutAMarkAreReadAsUtf8WhenTheyAreValidUtf
     EXPECT_TRUE(called().isEmpty());
 }
 
+// A long text loaded from a file (150 lines, some 7,000 characters) is kept whole to the next
+// start of the program, and printed whole then.
+TEST_F(PrintTextPagesTest, ALoadedLongTextComesBackWholeAfterARestart)
+{
+    TfmPrintText* page = open<TfmPrintText>();
+    ASSERT_NE(page, nullptr);
+    QStringList text;
+    for (int i = 1; i <= 150; ++i)
+        text << QStringLiteral("%1. Мой дядя самых честных правил, когда не").arg(i, 3, 10, QLatin1Char('0'));
+    const QString in = dir_.filePath(QStringLiteral("long.txt"));
+    writeFile(in, (text.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    ASSERT_GT(text.join(QLatin1Char('\n')).size(), 6500);
+    dialogs_.answerFiles({in});
+    page->btnOpenFile->click();
+    ASSERT_EQ(lines(page->Memo), text);
+
+    window_.reset(); // the program ends, saving its settings
+    page = open<TfmPrintText>();
+    ASSERT_NE(page, nullptr);
+    const QStringList back = lines(page->Memo);
+    EXPECT_EQ(back.size(), text.size());
+    EXPECT_TRUE(back == text) << "the last line kept: " << back.value(back.size() - 1).toStdString();
+    EXPECT_EQ(page->lblStrCount->text(), QStringLiteral("150"));
+    page->btnPrint->click();
+    EXPECT_TRUE(sent(Method::PrintStringWithFont) == text);
+    EXPECT_EQ(panel(), panelText(0));
+}
+
 TEST_F(PrintTextPagesTest, NonfiscalDocumentOpensAndCloses)
 {
     TfmPrintText* page = open<TfmPrintText>();
