@@ -77,15 +77,15 @@ struct ChainCase {
 TEST_F(MainWindowTest, TabGoesRoundTheWholeWindowAndShiftTabBack)
 {
     const ChainCase cases[] = {
-        {"TfmDeviceStatus", "btnEcrStatus", "Memo"},         // the first tab of the first group
-        {"TfmPrintText", "edtStringForPrinting", "Memo"},    // an editable memo last
+        {"TfmDeviceStatus", "btnEcrStatus", "Memo"},                // the first tab of the first group
+        {"TfmPrintText", "edtStringForPrinting", "Memo"},           // an editable memo last
         {"TfmPrintAttribute", "seAttributeNumber", "memAttribute"}, // a tab after others, in a later group
     };
     TfmMain& w = makeWindow(GroupTable());
     testsupport::showActive(&w);
     EXPECT_EQ(QApplication::focusWidget(), w.ListBox) << "the window opens where the chain begins";
-    const QList<QWidget*> panel = {w.edtResult, w.edtInput,      w.edtOutput,     w.edtPassword,
-                                   w.edtTime,   w.edtOperator,   w.btnProperties, w.btnClose};
+    const QList<QWidget*> panel = {w.edtResult, w.edtInput,    w.edtOutput,     w.edtPassword,
+                                   w.edtTime,   w.edtOperator, w.btnProperties, w.btnClose};
     for (const ChainCase& c : cases) {
         SCOPED_TRACE(c.page);
         const TPagePlace place = FindPage(QString::fromLatin1(c.page));
