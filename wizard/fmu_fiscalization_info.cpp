@@ -2,6 +2,7 @@
 
 #include "common/dialogs.h"
 #include "common/guard.h"
+#include "common/memo_text_file.h"
 #include "driver/kelvane.h"
 #include "wizard/controller.h"
 #include "wizard/page_list.h"
@@ -119,8 +120,9 @@ void TfmFiscalizationInfo::btnPrintReceiptClick()
 void TfmFiscalizationInfo::btnSaveClick()
 {
     const QString fileName = dialogs::current().saveFileName(this, TextFileRequest());
+    // A new text file, in this system's own form.
     if (!fileName.isEmpty())
-        SaveAnsiLines(fileName, MemoLines(Memo));
+        memofile::saveTextFile(fileName, MemoLines(Memo), memofile::kNewTextFile);
 }
 
 void TfmFiscalizationInfo::btnSaveX5Click()

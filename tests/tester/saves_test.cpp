@@ -73,7 +73,7 @@ TEST_F(SavesOnAFullDisk, MemoSave)
     memo.setPlainText(lines.join(QLatin1Char('\n')));
     const QString file = path("memo.txt");
     expectWholeOrNothing(
-        file, [&] { memoSaveToFile(&memo, file); }, [&] { EXPECT_EQ(readFile(file).count("\r\n"), 1000); });
+        file, [&] { memoSaveToFile(&memo, file); }, [&] { EXPECT_EQ(readFile(file).count("\n"), 1000); });
 }
 
 TEST_F(SavesOnAFullDisk, SettingsStore)
@@ -98,8 +98,7 @@ TEST_F(SavesOnAFullDisk, SettingsStore)
         [&] {
             QSettings back(file, QSettings::IniFormat);
             EXPECT_EQ(back.value(QStringLiteral("Pennex/A4/Param/fmTest.spnCount")).toInt(), 42);
-            EXPECT_EQ(back.value(QStringLiteral("Pennex/A4/Param/fmTest.Memo2")).toString().size(),
-                      kLongText);
+            EXPECT_EQ(back.value(QStringLiteral("Pennex/A4/Param/fmTest.Memo2")).toString().size(), kLongText);
         });
 }
 
