@@ -106,25 +106,41 @@ QString decodeWholeText(const QByteArray& data, TextEncoding* read)
     return decoder.decode(data.mid(byteOrderMark(*encoding).size()));
 }
 
+LineEnd lineEndOf(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\n'))
+            return LineEnd::Lf;
+        if (text[i] == QLatin1Char('\r'))
+            return i + 1 < text.size() && text[i + 1] == QLatin1Char('\n') ? LineEnd::CrLf : LineEnd::Cr;
+    }
+    return kNewTextFile.lineEnd;
+}
+
 TextFileContent decodeText(const QByteArray& data)
 {
     TextFileContent out;
-    out.lines = splitLines(decodeWholeText(data, &out.encoding));
+    const QString text = decodeWholeText(data, &out.format.encoding);
+    out.format.lineEnd = lineEndOf(text);
+    out.lines = splitLines(text);
     return out;
 }
 
-QByteArray encodeText(const QStringList& lines, TextEncoding wanted, TextEncoding* used)
+QByteArray encodeText(const QStringList& lines, TextFormat wanted, TextEncoding* used)
 {
+    const QString lineEnd = wanted.lineEnd == LineEnd::CrLf ? QStringLiteral("\r\n")
+                            : wanted.lineEnd == LineEnd::Cr ? QStringLiteral("\r")
+                                                            : QStringLiteral("\n");
     QString text;
     for (const QString& line : lines)
-        text += line + QStringLiteral("\r\n");
+        text += line + lineEnd;
     const auto encoded = [&text](TextEncoding e) {
         if (e == TextEncoding::Ansi)
             return cp1251::fromUnicode(text);
         QStringEncoder encoder(*qtEncoding(e), QStringConverter::Flag::Stateless);
         return byteOrderMark(e) + QByteArray(encoder.encode(text));
     };
-    TextEncoding encoding = wanted;
+    TextEncoding encoding = wanted.encoding;
     QByteArray bytes;
     if (encoding == TextEncoding::Ansi && !fitsAnsi(text)) {
         encoding = TextEncoding::Utf8;
@@ -137,7 +153,7 @@ QByteArray encodeText(const QStringList& lines, TextEncoding wanted, TextEncodin
         if (byteOrderMark(encoding).isEmpty() && decodeWholeText(bytes) != text)
             encoding = TextEncoding::Utf8;
     }
-    if (encoding != wanted)
+    if (encoding != wanted.encoding)
         bytes = encoded(encoding);
     if (used)
         *used = encoding;
@@ -146,9 +162,9 @@ QByteArray encodeText(const QStringList& lines, TextEncoding wanted, TextEncodin
 
 TextFileContent loadTextFile(const QString& fileName) { return decodeText(ReadFileData(fileName, kMaxTextFileSize)); }
 
-TextEncoding saveTextFile(const QString& fileName, const QStringList& lines, TextEncoding wanted)
+TextEncoding saveTextFile(const QString& fileName, const QStringList& lines, TextFormat wanted)
 {
-    TextEncoding used = wanted;
+    TextEncoding used = wanted.encoding;
     const QByteArray data = encodeText(lines, wanted, &used);
     SaveFileData(fileName, data);
     return used;

@@ -1,5 +1,5 @@
 // Fuzz target: memo text files read in the encoding of their byte-order mark or in Windows-1251,
-// and written back.
+// and written back with the line ends they were read with.
 #include "common/memo_text_file.h"
 
 #include <QString>
@@ -39,16 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(!line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n')));
         lone = lone || hasLoneSurrogate(line);
     }
-    // Written back in the encoding it was read in (or UTF-8 where Windows-1251 cannot hold it),
-    // it reads back as the same lines.
+    // Written back in the form it was read in (or UTF-8 where Windows-1251 cannot hold it), it
+    // reads back as the same lines in that form.
     memofile::TextEncoding used = memofile::TextEncoding::Ansi;
-    const QByteArray written = memofile::encodeText(content.lines, content.encoding, &used);
-    check(used == content.encoding ||
-          (content.encoding == memofile::TextEncoding::Ansi && used == memofile::TextEncoding::Utf8));
+    const QByteArray written = memofile::encodeText(content.lines, content.format, &used);
+    check(used == content.format.encoding ||
+          (content.format.encoding == memofile::TextEncoding::Ansi && used == memofile::TextEncoding::Utf8));
     if (!lone) {
         const memofile::TextFileContent back = memofile::decodeText(written);
         check(back.lines == content.lines);
-        check(back.encoding == used);
+        check(back.format.encoding == used);
+        check(back.lines.isEmpty() || back.format.lineEnd == content.format.lineEnd);
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 // Fuzz target: the settings restore. Whatever the stored text, LoadControlParams leaves every
 // control within what it can hold (a spin box in its range, a combo box on one of its items, a
-// text within the kept length), never fills a secret or read-only edit, and readStoredInt gives
-// a value within its bounds or none.
+// text no longer than the stored file), never fills a secret or read-only edit, and readStoredInt
+// gives a value within its bounds or none.
 #include "common/memory_ini.h"
 #include "common/safe_save.h"
 #include "tester/settings_persistence.h"
@@ -113,8 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(w.dateTime->dateTime() >= w.dateTime->minimumDateTime() &&
           w.dateTime->dateTime() <= w.dateTime->maximumDateTime());
     check(w.date->date().isValid() && w.time->time().isValid());
-    check(w.edit->text().size() <= settings::kMaxTextLength);
-    check(w.memo->document()->characterCount() <= settings::kMaxTextLength + 1);
+    // Texts are kept whole: each is at most as long as the file it came from.
+    check(w.edit->text().size() <= text.size());
+    check(w.memo->document()->characterCount() <= text.size() + 1);
     check(w.secret->text().isEmpty() && w.readOnly->text() == QStringLiteral("shown"));
 
     for (const char* key : {"PageIndex", "fm.seCount", "MPWidth"}) {

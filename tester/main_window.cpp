@@ -460,6 +460,12 @@ void TfmMain::CreatePages(const TPageGroupTable& groups)
         for (const TPageEntry& entry : group.pages)
             AddTabItem(page, entry.cls, entry.caption);
     }
+    // The Tab chain runs in the order the controls were made, and the pages are made after the
+    // result panel: the list goes after "Закрыть", so that Tab goes from the list through the
+    // shown page to the panel and round to the list again.
+    QWidget::setTabOrder(btnClose, ListBox);
+    // The window opens with the focus on the list, where the chain begins.
+    ListBox->setFocus();
     // The list keeps its width of the form; the splitter may widen it.
     pnlMain->setSizes({kListWidth, this->width() - kListWidth});
 }

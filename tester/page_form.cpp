@@ -399,6 +399,9 @@ QPlainTextEdit* PageForm::listing(const QString& name, ScrollBars bars)
     memo->setReadOnly(true);
     memo->setFont(listingFont());
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Tab goes on to the next control, also from a memo the page makes editable: it types no
+    // tab character, so the focus never stays caught in the memo.
+    memo->setTabChangesFocus(true);
     if (bars != ScrollBars::None)
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     if (bars == ScrollBars::Both)

@@ -238,7 +238,7 @@ void MemoTextFile::open(QWidget* parent)
     for (const QString& line : content.lines)
         text += line + QLatin1Char('\n');
     memo_->setPlainText(text);
-    encoding_ = content.encoding;
+    format_ = content.format;
 }
 
 void MemoTextFile::save(QWidget* parent)
@@ -246,9 +246,9 @@ void MemoTextFile::save(QWidget* parent)
     const QString name = dialogs::current().saveFileName(parent, textFileRequest());
     if (name.isEmpty())
         return;
-    // The encoding stays the one of the file last loaded: a text it could not hold went out in
-    // UTF-8 this once, and a later text it holds is written in it again.
-    memofile::saveTextFile(name, memoLines(memo_), encoding_);
+    // The form stays the one of the file last loaded: a text its encoding could not hold went out
+    // in UTF-8 this once, and a later text it holds is written in it again.
+    memofile::saveTextFile(name, memoLines(memo_), format_);
 }
 
 void memoToTop(QPlainTextEdit* memo)
@@ -318,7 +318,7 @@ void MemoListing::AddText(const QString& text) const { add(text); }
 
 void memoSaveToFile(const QPlainTextEdit* memo, const QString& fileName)
 {
-    memofile::saveTextFile(fileName, memoLines(memo), memofile::TextEncoding::Ansi);
+    memofile::saveTextFile(fileName, memoLines(memo), memofile::kNewTextFile);
 }
 
 // ---- Listing pieces ----

@@ -114,9 +114,9 @@ QStringList memoLines(const QPlainTextEdit* memo);
 // no-break spaces kept (toPlainText() turns them into blanks).
 QString memoText(const QPlainTextEdit* memo);
 QString documentText(const QTextDocument* document);
-// Writes the memo's lines in the ANSI code page (Windows-1251), each ended by CR LF, or in UTF-8
-// with a byte-order mark when Windows-1251 cannot hold them (memofile::saveTextFile: whole or not
-// at all); a file that cannot be written raises UserError "Cannot create file "<name>". <reason>".
+// Writes the memo's lines as a new text file, in this system's own form (memofile::kNewTextFile:
+// UTF-8, each line ended by LF) through memofile::saveTextFile, whole or not at all; a file that
+// cannot be written raises UserError "Не удалось создать файл "<name>": <reason>".
 void memoSaveToFile(const QPlainTextEdit* memo, const QString& fileName);
 // The save dialog for the memo (filter, suffix and proposed name from the request): the memo's
 // lines saved to the file chosen; nothing when cancelled.
@@ -131,10 +131,10 @@ dialogs::FileRequest textFileRequest();
 // A memo that the user loads from and saves to text files ("Открыть файл", "Сохранить в файл"):
 // a file is read in the encoding its byte-order mark names, else in UTF-8 when its bytes are
 // valid UTF-8, else in the ANSI code page (memofile::loadTextFile); a save writes in the encoding
-// of the file last loaded (UTF-8 without a mark for a file read so), in the ANSI code page before
-// any. A text that
-// encoding cannot hold is written in UTF-8 with a byte-order mark (memofile::saveTextFile), for
-// that save only. File errors raise UserError.
+// and with the line ends of the file last loaded (UTF-8 without a mark for a file read so), in
+// this system's own form before any (memofile::kNewTextFile: UTF-8, lines ended by LF). A text
+// that encoding cannot hold is written in UTF-8 with a byte-order mark (memofile::saveTextFile),
+// for that save only. File errors raise UserError.
 class MemoTextFile {
 public:
     explicit MemoTextFile(QPlainTextEdit* memo) : memo_(memo) {}
@@ -144,11 +144,11 @@ public:
     // The save dialog, then the memo's lines written to the file; nothing when cancelled.
     void save(QWidget* parent);
     // The encoding the next save writes in.
-    memofile::TextEncoding encoding() const { return encoding_; }
+    memofile::TextEncoding encoding() const { return format_.encoding; }
 
 private:
     QPlainTextEdit* memo_;
-    memofile::TextEncoding encoding_ = memofile::TextEncoding::Ansi;
+    memofile::TextFormat format_ = memofile::kNewTextFile;
 };
 // Puts the caret at the start (the view shows the top of the listing).
 void memoToTop(QPlainTextEdit* memo);

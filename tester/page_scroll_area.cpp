@@ -1,6 +1,11 @@
 #include "tester/page_scroll_area.h"
 
-PageScrollArea::PageScrollArea(QWidget* parent) : QScrollArea(parent) {}
+PageScrollArea::PageScrollArea(QWidget* parent) : QScrollArea(parent)
+{
+    // A frame round controls, never a stop of its own in the Tab chain: the view follows the
+    // controls that take the focus, and the wheel scrolls it without one.
+    setFocusPolicy(Qt::NoFocus);
+}
 
 bool PageScrollArea::focusNextPrevChild(bool next)
 {

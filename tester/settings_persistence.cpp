@@ -1,5 +1,6 @@
 #include "tester/settings_persistence.h"
 
+#include "common/edit_limit.h"
 #include "common/kelvane_types.h"
 #include "common/safe_save.h"
 #include "common/secret_edit.h"
@@ -172,17 +173,17 @@ std::optional<QVariant> storedValue(QWidget* w)
     if (auto* l = qobject_cast<QLineEdit*>(w)) {
         if (l->isReadOnly() || isSecret(l))
             return std::nullopt;
-        return cutText(l->text());
+        return l->text();
     }
     if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
         if (m->isReadOnly())
             return std::nullopt;
-        return cutText(memoText(m));
+        return memoText(m);
     }
     if (auto* t = qobject_cast<QTextEdit*>(w)) {
         if (t->isReadOnly())
             return std::nullopt;
-        return cutText(documentText(t->document()));
+        return documentText(t->document());
     }
     if (auto* b = qobject_cast<QCheckBox*>(w))
         return b->isChecked() ? 1 : 0;
@@ -246,14 +247,19 @@ void loadOne(const QString& name, QWidget* w, QSettings& reg)
             c->setCurrentIndex(*i);
         }
     } else if (auto* l = qobject_cast<QLineEdit*>(w)) {
-        if (const auto text = readText(v))
-            l->setText(cutText(*text));
+        if (const auto text = readText(v)) {
+            // Whole: a text longer than the edit's typing limit (one the program put there) too.
+            if (text->size() > l->maxLength())
+                SetEditText(l, *text);
+            else
+                l->setText(*text);
+        }
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
         if (const auto text = readText(v))
-            m->setPlainText(cutText(*text));
+            m->setPlainText(*text);
     } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
         if (const auto text = readText(v))
-            t->setPlainText(cutText(*text));
+            t->setPlainText(*text);
     } else if (auto* b = qobject_cast<QCheckBox*>(w)) {
         if (const auto i = readInt(v))
             b->setChecked(*i != 0);
@@ -282,16 +288,6 @@ bool isSecret(const QWidget* w)
     // or not it was marked.
     const auto* l = qobject_cast<const QLineEdit*>(w);
     return l && (l->echoMode() != QLineEdit::Normal || l->property(kSecretProperty).toBool());
-}
-
-QString cutText(const QString& text)
-{
-    if (text.size() <= kMaxTextLength)
-        return text;
-    qsizetype n = kMaxTextLength;
-    if (text.at(n - 1).isHighSurrogate() && text.at(n).isLowSurrogate())
-        --n;
-    return text.left(n);
 }
 
 void SaveControlParams(const QString& prefix, QWidget* parent, QSettings& reg)

@@ -8,7 +8,7 @@
 // is reached as "...PageControl..fmDeviceStatus.edtX".
 //
 // Stored kinds: date-time edits (OLE date as a double), spin boxes, combo boxes (index),
-// editable line edits and memos (text cut to 4096 characters), check boxes, radio groups (a
+// editable line edits and memos (the whole text), check boxes, radio groups (a
 // widget with an int property "itemIndex"; its item buttons are not stored) and stand-alone
 // radio buttons. Not stored, with everything inside them: widgets marked with the tag 1000.
 // Not stored: read-only edits and memos, secrets (markSecret, or any masked line edit).
@@ -39,8 +39,6 @@ inline constexpr int kNoPersistTag = 1000;
 inline constexpr const char* kTagProperty = "tag";
 // Name of the dynamic property that marks a secret edit.
 inline constexpr const char* kSecretProperty = "secret";
-// Longest text kept, in UTF-16 units.
-inline constexpr int kMaxTextLength = 4096;
 
 // Tag 1000: the control and its children are neither saved nor restored.
 void setNoPersist(QWidget* w);
@@ -131,8 +129,5 @@ void saveInPlace(QSettings& opened, const std::function<void(QSettings&)>& chang
 
 // A stored integer within min..max; none when missing, unreadable or outside.
 std::optional<int> readStoredInt(QSettings& reg, const QString& key, int min = INT_MIN, int max = INT_MAX);
-
-// Cuts a text to the kept length without splitting a surrogate pair.
-QString cutText(const QString& text);
 
 } // namespace settings

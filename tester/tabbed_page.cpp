@@ -4,6 +4,7 @@
 #include "driver/untdriver.h"
 #include "tester/page_scroll_area.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -23,6 +24,9 @@ TTabRows::TTabRows(QTabWidget* tabs, QWidget* parent) : QWidget(parent), tabs_(t
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // The rows stand for the hidden bar in the Tab chain, and take the focus as it does: by Tab
+    // alone; the arrow keys then move between the tabs.
+    setFocusPolicy(Qt::TabFocus);
     // The hidden bar still tells of every change of the current tab, also of those made
     // with the tab widget's signals blocked.
     connect(tabs_->tabBar(), &QTabBar::currentChanged, this, qOverload<>(&QWidget::update));
@@ -128,8 +132,24 @@ void TTabRows::paintEvent(QPaintEvent*)
             opt.state |= QStyle::State_Selected;
         else
             opt.state &= ~QStyle::State_Selected;
+        // The focus shows on the current tab, as on a tab bar.
+        if (static_cast<int>(i) != current || !hasFocus())
+            opt.state &= ~QStyle::State_HasFocus;
         style()->drawControl(QStyle::CE_TabBarTab, &opt, &painter, this);
     }
+}
+
+void TTabRows::keyPressEvent(QKeyEvent* event)
+{
+    // Left and Right choose the tab beside the current one, as on a tab bar (no wrapping round).
+    if (event->key() != Qt::Key_Left && event->key() != Qt::Key_Right) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const bool back = event->key() == (isRightToLeft() ? Qt::Key_Right : Qt::Key_Left);
+    const int index = tabs_->currentIndex() + (back ? -1 : 1);
+    if (index >= 0 && index < tabs_->count())
+        tabs_->setCurrentIndex(index);
 }
 
 void TTabRows::mousePressEvent(QMouseEvent* event)
@@ -198,6 +218,12 @@ TfmTabbedPage::TfmTabbedPage(QWidget* parent) : TPage(parent)
     PageControl->setObjectName(QStringLiteral("PageControl"));
     // QTabBar has one row only: its own bar is hidden and the rows of tabs stand above.
     PageControl->tabBar()->hide();
+    // A tab widget hands the focus it gets to its bar; with the bar hidden the focus would go
+    // nowhere and Tab would stop there. The tab widget and its bar keep out of the Tab chain,
+    // where the rows of tabs stand.
+    PageControl->setFocusProxy(nullptr);
+    PageControl->setFocusPolicy(Qt::NoFocus);
+    PageControl->tabBar()->setFocusPolicy(Qt::NoFocus);
     TabRows = new TTabRows(PageControl, this);
     TabRows->setObjectName(QStringLiteral("TabRows"));
     layout->setSpacing(0);

@@ -19,6 +19,8 @@ class QTabWidget;
 
 // The tabs of a QTabWidget in as many rows as the width needs (QTabBar has only one row). It
 // shows the tab widget's own tabs and current index; a click selects through the tab widget.
+// It is the tabs' place in the Tab chain: Tab gives it the focus, shown on the current tab, and
+// Left and Right then select the tab beside.
 class TTabRows : public QWidget {
     Q_OBJECT
 public:
@@ -35,6 +37,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:

@@ -3,6 +3,7 @@
 #include "common/dialogs.h"
 #include "common/errors.h"
 #include "common/guard.h"
+#include "common/memo_text_file.h"
 #include "driver/kelvane.h"
 #include "wizard/controller.h"
 #include "wizard/page_list.h"
@@ -123,8 +124,9 @@ void TfmFiscalizationInfo::btnPrintReceiptClick()
 void TfmFiscalizationInfo::btnSaveClick()
 {
     const QString fileName = dialogs::current().saveFileName(this, TextFileRequest());
+    // A new text file, in this system's own form.
     if (!fileName.isEmpty())
-        SaveAnsiLines(fileName, MemoLines(Memo));
+        memofile::saveTextFile(fileName, MemoLines(Memo), memofile::kNewTextFile);
 }
 
 void TfmFiscalizationInfo::btnSaveX5Click()

@@ -1,8 +1,6 @@
 #include "wizard/wizard_page_helpers.h"
 
-#include "common/code_pages.h"
 #include "common/errors.h"
-#include "common/file_utils.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -111,16 +109,6 @@ QStringList MemoLines(const QPlainTextEdit* memo)
         lines << b.text();
     return lines;
 }
-
-QByteArray AnsiLines(const QStringList& lines)
-{
-    QByteArray data;
-    for (const QString& line : lines)
-        data += cp1251::fromUnicode(line) + "\r\n";
-    return data;
-}
-
-void SaveAnsiLines(const QString& fileName, const QStringList& lines) { SaveFileData(fileName, AnsiLines(lines)); }
 
 dialogs::FileRequest TextFileRequest(const QString& proposed)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // Pieces the registration-side pages of the wizard share: labelled edits, the empty-field and
-// e-mail checks, the report memo, and text files in the "ANSI" code page.
+// e-mail checks, the report memo and the request of its file dialogs.
 
 #include "common/dialogs.h"
 
@@ -49,11 +49,6 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, const char* name = nullp
 // The memo of the registration report: Courier New, no line wrapping.
 QPlainTextEdit* MakeReportMemo(QWidget* parent, bool readOnly);
 QStringList MemoLines(const QPlainTextEdit* memo);
-
-// The lines in Windows-1251, each followed by CR LF.
-QByteArray AnsiLines(const QStringList& lines);
-// Writes them through the one save routine.
-void SaveAnsiLines(const QString& fileName, const QStringList& lines);
 
 // The request of the report save and open dialogs: "*.txt" and "*.*", extension "txt", the
 // proposed file name or start folder in `directory`.

@@ -3,7 +3,6 @@
 #include "common/errors.h"
 #include "common/file_utils.h"
 #include "common/memo_text_file.h"
-#include "wizard/wizard_page_helpers.h"
 
 #include <QRegularExpression>
 
@@ -201,14 +200,17 @@ QStringList X5CloseReportLines(const TX5CloseFNRec& r)
 
 void WriteX5KKTParams(const TX5KKTParamsRec& r, const QString& fileName)
 {
-    SaveAnsiLines(fileName, X5KKTParamsLines(r));
+    memofile::saveTextFile(fileName, X5KKTParamsLines(r), kX5FileFormat);
 }
 
-void WriteX5RegReport(const TRegParams& p, const QString& fileName) { SaveAnsiLines(fileName, X5RegReportLines(p)); }
+void WriteX5RegReport(const TRegParams& p, const QString& fileName)
+{
+    memofile::saveTextFile(fileName, X5RegReportLines(p), kX5FileFormat);
+}
 
 void WriteX5CloseReport(const TX5CloseFNRec& r, const QString& fileName)
 {
-    SaveAnsiLines(fileName, X5CloseReportLines(r));
+    memofile::saveTextFile(fileName, X5CloseReportLines(r), kX5FileFormat);
 }
 
 QString FileNamePart(const QString& text)

@@ -2,6 +2,7 @@
 // X5 mode's files: the registration parameter file the chain prepares, and the three text
 // reports the wizard writes for the chain (register parameters, registration, archive closing).
 
+#include "common/memo_text_file.h"
 #include "wizard/reg_params.h"
 
 #include <QByteArray>
@@ -59,7 +60,11 @@ void ReadRegParams(TRegParams& p, const QString& fileName);
 QStringList X5KKTParamsLines(const TX5KKTParamsRec& r);
 QStringList X5RegReportLines(const TRegParams& p);
 QStringList X5CloseReportLines(const TX5CloseFNRec& r);
-// Each writes its report in Windows-1251 with CR LF after every line.
+// The form of the files written for the chain: Windows-1251 with CR LF after every line, the
+// form the chain's programs read, whatever this system's own is (a text Windows-1251 cannot hold
+// whole goes out in UTF-8 with its mark, as every text file the programs write).
+inline constexpr memofile::TextFormat kX5FileFormat{memofile::TextEncoding::Ansi, memofile::LineEnd::CrLf};
+// Each writes its report in that form, through the programs' one text-file save.
 void WriteX5KKTParams(const TX5KKTParamsRec& r, const QString& fileName);
 void WriteX5RegReport(const TRegParams& p, const QString& fileName);
 void WriteX5CloseReport(const TX5CloseFNRec& r, const QString& fileName);

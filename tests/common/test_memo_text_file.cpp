@@ -1,5 +1,5 @@
-// Memo text files: lines, byte-order marks, UTF-8 without a mark, the ANSI code page, saving without
-// losing characters.
+// Memo text files: lines, byte-order marks, UTF-8 without a mark, the ANSI code page, line ends,
+// saving without losing characters, the form of a new file.
 #include "common/code_pages.h"
 #include "common/errors.h"
 #include "common/memo_text_file.h"
@@ -7,13 +7,19 @@
 #include <QDir>
 #include <QFile>
 #include <QStringConverter>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+using memofile::LineEnd;
 using memofile::TextEncoding;
+using memofile::TextFormat;
 
 namespace {
+
+// The form of the older files these tables were written for: lines ended by CR LF.
+constexpr TextFormat crlf(TextEncoding e) { return {e, LineEnd::CrLf}; }
 
 QByteArray fileBytes(const QString& name)
 {
@@ -72,7 +78,7 @@ TEST(MemoTextFile, ByteOrderMarkNamesTheEncodingElseUtf8WhenValidElseWindows1251
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const memofile::TextFileContent content = memofile::decodeText(c.data);
-        EXPECT_EQ(content.encoding, c.encoding);
+        EXPECT_EQ(content.format.encoding, c.encoding);
         EXPECT_EQ(content.lines, lines);
     }
     // Only the first mark is dropped; a mark alone is an empty file of that encoding.
@@ -81,7 +87,7 @@ TEST(MemoTextFile, ByteOrderMarkNamesTheEncodingElseUtf8WhenValidElseWindows1251
                   .lines,
               QStringList({QStringLiteral("\uFEFFa")}));
     const memofile::TextFileContent markOnly = memofile::decodeText(QByteArray("\xEF\xBB\xBF"));
-    EXPECT_EQ(markOnly.encoding, TextEncoding::Utf8);
+    EXPECT_EQ(markOnly.format.encoding, TextEncoding::Utf8);
     EXPECT_TRUE(markOnly.lines.isEmpty());
 }
 
@@ -121,7 +127,7 @@ TEST(MemoTextFile, OnlyWellFormedUtf8WithoutAMarkIsReadAsUtf8)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(memofile::isValidUtf8(c.data), c.utf8);
         const memofile::TextFileContent content = memofile::decodeText(c.data);
-        EXPECT_EQ(content.encoding, c.utf8 ? TextEncoding::Utf8NoMark : TextEncoding::Ansi);
+        EXPECT_EQ(content.format.encoding, c.utf8 ? TextEncoding::Utf8NoMark : TextEncoding::Ansi);
         EXPECT_EQ(content.lines, memofile::splitLines(c.utf8 ? QString::fromUtf8(c.data) : cp1251::toUnicode(c.data)));
     }
 }
@@ -136,7 +142,7 @@ TEST(MemoTextFile, EveryByteOfWindows1251ComesBackUnchanged)
             all.append(char(b));
     const memofile::TextFileContent content = memofile::decodeText(all + "\r\n");
     ASSERT_EQ(content.lines.size(), 1);
-    EXPECT_EQ(memofile::encodeText(content.lines, content.encoding), all + "\r\n");
+    EXPECT_EQ(memofile::encodeText(content.lines, content.format), all + "\r\n");
 }
 
 TEST(MemoTextFile, SavingWritesTheWantedEncodingUnlessWindows1251WouldLoseCharacters)
@@ -197,13 +203,13 @@ TEST(MemoTextFile, SavingWritesTheWantedEncodingUnlessWindows1251WouldLoseCharac
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TextEncoding used = TextEncoding::Utf32LE;
-        EXPECT_EQ(memofile::encodeText(c.lines, c.wanted, &used), c.bytes);
+        EXPECT_EQ(memofile::encodeText(c.lines, crlf(c.wanted), &used), c.bytes);
         EXPECT_EQ(used, c.used);
-        // Read back, the same lines; saved again in the encoding read, the same bytes (an empty or
+        // Read back, the same lines; saved again in the form read, the same bytes (an empty or
         // ASCII file is read as UTF-8, whose bytes it also is).
         const memofile::TextFileContent back = memofile::decodeText(c.bytes);
         EXPECT_EQ(back.lines, c.lines);
-        EXPECT_EQ(memofile::encodeText(back.lines, back.encoding), c.bytes);
+        EXPECT_EQ(memofile::encodeText(back.lines, back.format), c.bytes);
     }
 }
 
@@ -216,12 +222,98 @@ TEST(MemoTextFile, FilesRoundTripInTheEncodingTheyWereReadIn)
                            TextEncoding::Utf32LE, TextEncoding::Utf32BE, TextEncoding::Utf8NoMark}) {
         SCOPED_TRACE(int(e));
         const QString in = dir.filePath(QStringLiteral("in.txt")), out = dir.filePath(QStringLiteral("out.txt"));
-        writeBytes(in, memofile::encodeText(lines, e));
+        writeBytes(in, memofile::encodeText(lines, crlf(e)));
         const memofile::TextFileContent loaded = memofile::loadTextFile(in);
         EXPECT_EQ(loaded.lines, lines);
-        EXPECT_EQ(memofile::saveTextFile(out, loaded.lines, loaded.encoding), e);
+        EXPECT_EQ(memofile::saveTextFile(out, loaded.lines, loaded.format), e);
         EXPECT_EQ(fileBytes(out), fileBytes(in));
     }
+}
+
+// A file read is saved back in the form it was read in: its encoding, its mark and its line
+// ends, byte for byte.
+TEST(MemoTextFile, AFileIsSavedBackWithTheEncodingAndLineEndsItWasReadWith)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList russian = {QStringLiteral("Строка один"), QString(), QStringLiteral("три «ёж» €")};
+    const QStringList ascii = {QStringLiteral("Line one"), QString(), QStringLiteral("three")};
+    const auto withBreaks = [](const QStringList& lines, const char* lineBreak) {
+        QString text;
+        for (const QString& line : lines)
+            text += line + QString::fromLatin1(lineBreak);
+        return text;
+    };
+    const auto utf16le = [](const QString& text) {
+        return QByteArray("\xFF\xFE") + QByteArray(QStringEncoder(QStringConverter::Utf16LE).encode(text));
+    };
+    struct Case {
+        const char* what;
+        QStringList lines;
+        QByteArray bytes;
+        TextFormat format;
+    };
+    const Case cases[] = {
+        {"UTF-8, LF", russian, withBreaks(russian, "\n").toUtf8(), {TextEncoding::Utf8NoMark, LineEnd::Lf}},
+        {"UTF-8, CR LF", russian, withBreaks(russian, "\r\n").toUtf8(), {TextEncoding::Utf8NoMark, LineEnd::CrLf}},
+        {"UTF-8, CR", russian, withBreaks(russian, "\r").toUtf8(), {TextEncoding::Utf8NoMark, LineEnd::Cr}},
+        {"Windows-1251, LF",
+         russian,
+         cp1251::fromUnicode(withBreaks(russian, "\n")),
+         {TextEncoding::Ansi, LineEnd::Lf}},
+        {"Windows-1251, CR LF",
+         russian,
+         cp1251::fromUnicode(withBreaks(russian, "\r\n")),
+         {TextEncoding::Ansi, LineEnd::CrLf}},
+        {"UTF-8 with a mark, LF",
+         russian,
+         "\xEF\xBB\xBF" + withBreaks(russian, "\n").toUtf8(),
+         {TextEncoding::Utf8, LineEnd::Lf}},
+        {"UTF-8 with a mark, CR LF",
+         russian,
+         "\xEF\xBB\xBF" + withBreaks(russian, "\r\n").toUtf8(),
+         {TextEncoding::Utf8, LineEnd::CrLf}},
+        {"UTF-16LE with its mark, LF",
+         russian,
+         utf16le(withBreaks(russian, "\n")),
+         {TextEncoding::Utf16LE, LineEnd::Lf}},
+        {"ASCII, LF", ascii, withBreaks(ascii, "\n").toLatin1(), {TextEncoding::Utf8NoMark, LineEnd::Lf}},
+        {"ASCII, CR LF", ascii, withBreaks(ascii, "\r\n").toLatin1(), {TextEncoding::Utf8NoMark, LineEnd::CrLf}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString in = dir.filePath(QStringLiteral("in.txt")), out = dir.filePath(QStringLiteral("out.txt"));
+        writeBytes(in, c.bytes);
+        const memofile::TextFileContent loaded = memofile::loadTextFile(in);
+        EXPECT_EQ(loaded.lines, c.lines);
+        EXPECT_TRUE(loaded.format == c.format);
+        memofile::saveTextFile(out, loaded.lines, loaded.format);
+        EXPECT_EQ(fileBytes(out), c.bytes);
+    }
+}
+
+// A file's line end is that of its first line break; a text without one takes this system's.
+// A new file is UTF-8 without a mark, each line ended by LF.
+TEST(MemoTextFile, TheFirstBreakTellsTheLineEndAndANewFileIsUtf8WithLf)
+{
+    struct Case {
+        const char* text;
+        LineEnd lineEnd;
+    };
+    const Case cases[] = {{"", LineEnd::Lf},          {"one line", LineEnd::Lf}, {"a\r\nb\nc", LineEnd::CrLf},
+                          {"a\nb\r\nc", LineEnd::Lf}, {"a\rb\r\n", LineEnd::Cr}, {"\r\n", LineEnd::CrLf},
+                          {"a\r", LineEnd::Cr}};
+    for (const Case& c : cases)
+        EXPECT_EQ(memofile::lineEndOf(QString::fromLatin1(c.text)), c.lineEnd) << c.text;
+
+    TextEncoding used = TextEncoding::Ansi;
+    EXPECT_EQ(memofile::encodeText({QStringLiteral("ОТЧЕТ"), QString(), QStringLiteral("ИНН: 7707083893")},
+                                   memofile::kNewTextFile, &used),
+              QStringLiteral("ОТЧЕТ\n\nИНН: 7707083893\n").toUtf8());
+    EXPECT_EQ(used, TextEncoding::Utf8NoMark);
+    // A file of one line without a break comes back with LF after it, in the encoding it was read in.
+    const memofile::TextFileContent oneLine = memofile::decodeText(cp1251::fromUnicode(QStringLiteral("Чек")));
+    EXPECT_EQ(memofile::encodeText(oneLine.lines, oneLine.format), cp1251::fromUnicode(QStringLiteral("Чек\n")));
 }
 
 TEST(MemoTextFile, FileErrorsNameTheFile)
@@ -238,7 +330,7 @@ TEST(MemoTextFile, FileErrorsNameTheFile)
     }
     const QString intoMissingFolder = dir.filePath(QStringLiteral("no/such.txt"));
     try {
-        memofile::saveTextFile(intoMissingFolder, {QStringLiteral("x")}, TextEncoding::Ansi);
+        memofile::saveTextFile(intoMissingFolder, {QStringLiteral("x")}, memofile::kNewTextFile);
         FAIL() << "no error";
     } catch (const UserError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Не удалось создать файл \"%1\": Нет такого файла или каталога")

@@ -164,7 +164,10 @@ TEST(PageComboBox, DropDownWidthWhenTheListOpens)
 
 } // namespace
 
-TEST(MemoSaveToFile, AnsiWhenItFitsElseUtf8WithItsMark)
+// A listing saved is a new text file of this system: UTF-8 without a mark, lines ended by LF
+// (with the mark only for a text that begins with the mark's character, which would be taken
+// for it).
+TEST(MemoSaveToFile, ANewFileIsUtf8WithLineFeeds)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -173,8 +176,9 @@ TEST(MemoSaveToFile, AnsiWhenItFitsElseUtf8WithItsMark)
         QString text;
         QByteArray bytes;
     };
-    const Case cases[] = {{QStringLiteral("Итог\n\n"), QByteArray("\xC8\xF2\xEE\xE3\r\n\r\n")},
-                          {QStringLiteral("№ 5 ✓\n"), QByteArray("\xEF\xBB\xBF\xE2\x84\x96 5 \xE2\x9C\x93\r\n")}};
+    const Case cases[] = {{QStringLiteral("Итог\n\n"), QByteArray("\xD0\x98\xD1\x82\xD0\xBE\xD0\xB3\n\n")},
+                          {QStringLiteral("№ 5 ✓\n"), QByteArray("\xE2\x84\x96 5 \xE2\x9C\x93\n")},
+                          {QStringLiteral("\uFEFFж"), QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\xD0\xB6\n")}};
     for (const Case& c : cases) {
         memo.setPlainText(c.text);
         const QString name = dir.filePath(QStringLiteral("memo.txt"));

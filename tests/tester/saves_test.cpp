@@ -30,6 +30,8 @@ QByteArray readFile(const QString& name)
 }
 
 const QByteArray kOld = "[Old]\nkey=content\n";
+// A memo text long enough that the settings file outgrows the limit of the disk.
+constexpr int kLongText = 4096;
 
 class SavesOnAFullDisk : public ::testing::Test {
 protected:
@@ -71,7 +73,7 @@ TEST_F(SavesOnAFullDisk, MemoSave)
     memo.setPlainText(lines.join(QLatin1Char('\n')));
     const QString file = path("memo.txt");
     expectWholeOrNothing(
-        file, [&] { memoSaveToFile(&memo, file); }, [&] { EXPECT_EQ(readFile(file).count("\r\n"), 1000); });
+        file, [&] { memoSaveToFile(&memo, file); }, [&] { EXPECT_EQ(readFile(file).count("\n"), 1000); });
 }
 
 TEST_F(SavesOnAFullDisk, SettingsStore)
@@ -82,13 +84,13 @@ TEST_F(SavesOnAFullDisk, SettingsStore)
     form.setObjectName(QStringLiteral("fmTest"));
     auto* memo = new QPlainTextEdit(&form);
     memo->setObjectName(QStringLiteral("Memo"));
-    memo->setPlainText(QString(settings::kMaxTextLength, QLatin1Char('m')));
+    memo->setPlainText(QString(kLongText, QLatin1Char('m')));
     auto* spin = new QSpinBox(&form);
     spin->setObjectName(QStringLiteral("spnCount"));
     for (int i = 0; i < 3; ++i) {
         auto* more = new QPlainTextEdit(&form);
         more->setObjectName(QStringLiteral("Memo%1").arg(i));
-        more->setPlainText(QString(settings::kMaxTextLength, QLatin1Char('a' + i)));
+        more->setPlainText(QString(kLongText, QLatin1Char('a' + i)));
     }
     spin->setValue(42);
     expectWholeOrNothing(
@@ -96,8 +98,7 @@ TEST_F(SavesOnAFullDisk, SettingsStore)
         [&] {
             QSettings back(file, QSettings::IniFormat);
             EXPECT_EQ(back.value(QStringLiteral("Pennex/A4/Param/fmTest.spnCount")).toInt(), 42);
-            EXPECT_EQ(back.value(QStringLiteral("Pennex/A4/Param/fmTest.Memo2")).toString().size(),
-                      settings::kMaxTextLength);
+            EXPECT_EQ(back.value(QStringLiteral("Pennex/A4/Param/fmTest.Memo2")).toString().size(), kLongText);
         });
 }
 
@@ -112,7 +113,7 @@ TEST_F(SavesOnAFullDisk, WindowsClosingTogetherWriteTheFileOnce)
         form->setObjectName(name);
         auto* memo = new QPlainTextEdit(form.get());
         memo->setObjectName(QStringLiteral("Memo"));
-        memo->setPlainText(QString(settings::kMaxTextLength, QLatin1Char('m')));
+        memo->setPlainText(QString(kLongText, QLatin1Char('m')));
         auto* spin = new QSpinBox(form.get());
         spin->setObjectName(QStringLiteral("spnCount"));
         spin->setValue(value);

@@ -3,6 +3,7 @@
 
 #include "tester/settings_persistence.h"
 
+#include "common/edit_limit.h"
 #include "common/kelvane_types.h"
 #include "common/startup_notices.h"
 #include "tester/page_helpers.h"
@@ -341,31 +342,34 @@ TEST_F(SettingsPersistence, EmptyComboStaysEmpty)
     EXPECT_EQ(f.cb->currentIndex(), -1);
 }
 
-TEST_F(SettingsPersistence, TextsAreCutTo4096Characters)
+// Texts are kept whole however long they are: a line edit holding more than its typing limit
+// (a text the program put there), a memo of many lines, a character of two UTF-16 units where
+// the old bound of 4096 fell.
+TEST_F(SettingsPersistence, TextsAreKeptWhole)
 {
+    const QString clef = QString::fromUtf8("\xF0\x9D\x84\x9E"); // two UTF-16 units
+    const QString line = QString(4095, QLatin1Char('x')) + clef + QStringLiteral("tail");
+    QString memo;
+    for (int i = 1; i <= 150; ++i)
+        memo += QStringLiteral("Строка %1 из ста пятидесяти, в ней ёлки и €\n").arg(i);
+    memo += QString(4095, QLatin1Char('y')) + clef;
+    ASSERT_GT(memo.size(), 7000);
     Form f;
-    f.edt->setMaxLength(32767);
-    f.edt->setText(QString(5000, QLatin1Char('x')));
-    f.memo->setPlainText(QString(5000, QLatin1Char('y')));
+    SetTypingLimit(f.edt, 4096);
+    SetEditText(f.edt, line);
+    f.memo->setPlainText(memo);
+    f.rich->setPlainText(line);
     {
         auto reg = store();
         settings::SaveControlParams(QStringLiteral("fmTest"), f.root.get(), *reg);
     }
     Form g;
+    SetTypingLimit(g.edt, 4096);
     auto reg = store();
     settings::LoadControlParams(QStringLiteral("fmTest"), g.root.get(), *reg);
-    EXPECT_EQ(g.edt->text(), QString(4096, QLatin1Char('x')));
-    EXPECT_EQ(g.memo->toPlainText(), QString(4096, QLatin1Char('y')));
-}
-
-TEST_F(SettingsPersistence, CutNeverSplitsASurrogatePair)
-{
-    const QString clef = QString::fromUtf8("\xF0\x9D\x84\x9E"); // two UTF-16 units
-    const QString text = QString(4095, QLatin1Char('a')) + clef + QStringLiteral("tail");
-    const QString cut = settings::cutText(text);
-    EXPECT_EQ(cut, QString(4095, QLatin1Char('a')));
-    EXPECT_EQ(settings::cutText(QStringLiteral("short")), QStringLiteral("short"));
-    EXPECT_EQ(settings::cutText(QString(4096, QLatin1Char('b'))).size(), 4096);
+    EXPECT_EQ(g.edt->text(), line);
+    EXPECT_EQ(g.memo->toPlainText(), memo);
+    EXPECT_EQ(g.rich->toPlainText(), line);
 }
 
 TEST_F(SettingsPersistence, WindowsWithDifferentNamesNeverShareValues)

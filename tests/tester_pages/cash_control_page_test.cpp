@@ -264,7 +264,8 @@ TEST_F(TfmCashControlPageTest, TheMemoIsSavedAsShownAndKeptOutOfTheSettings)
     EXPECT_EQ(request.defaultSuffix, QStringLiteral("txt"));
     QFile f(name);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(cp1251::toUnicode(f.readAll()), shown.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    // A new text file of this system: UTF-8, lines ended by LF.
+    EXPECT_EQ(f.readAll(), (shown.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
 
     EXPECT_FALSE(p->Memo->isReadOnly());
     // What a peer sent never reaches the settings store.

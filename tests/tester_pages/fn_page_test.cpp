@@ -533,7 +533,8 @@ TEST_F(FnPageTest, NonNumericInputIsRefusedBeforeTheDriverIsCalled)
     EXPECT_TRUE(allEnabled(page()));
 }
 
-TEST_F(FnPageTest, SaveWritesTheMemoInTheAnsiCodePage)
+// The memo is saved as a new text file of this system: UTF-8, lines ended by LF.
+TEST_F(FnPageTest, SaveWritesTheMemoInUtf8WithLineFeeds)
 {
     const QString path = dir_.filePath("fn.txt");
     run(&TfmFN::btnFNGetSerial);
@@ -541,7 +542,7 @@ TEST_F(FnPageTest, SaveWritesTheMemoInTheAnsiCodePage)
     page()->btnSave->click();
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), cp1251::fromUnicode(" Номер ФН                : 9999078900012345") + "\r\n");
+    EXPECT_EQ(f.readAll(), QStringLiteral(" Номер ФН                : 9999078900012345\n").toUtf8());
     ASSERT_EQ(dialogs_.count(testsupport::ScriptedDialogs::Kind::Save), 1);
     EXPECT_EQ(dialogs_.shown()[0].request.defaultSuffix, "txt");
 

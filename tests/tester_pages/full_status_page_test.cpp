@@ -594,7 +594,8 @@ TEST_F(FullStatusPageTest, ValueTexts)
     EXPECT_EQ(fmuFullStatus::FloatText(0.1 + 0.2), "0,3");
 }
 
-TEST_F(FullStatusPageTest, SaveWritesTheMemoInTheAnsiCodePage)
+// The memo is saved as a new text file of this system: UTF-8, lines ended by LF.
+TEST_F(FullStatusPageTest, SaveWritesTheMemoInUtf8WithLineFeeds)
 {
     page()->Memo->setPlainText(QStringLiteral(" Полное состояние\n строка 2"));
     const QString path = dir_.filePath(QStringLiteral("full.txt"));
@@ -602,7 +603,7 @@ TEST_F(FullStatusPageTest, SaveWritesTheMemoInTheAnsiCodePage)
     page()->btnSaveToFile->click();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), cp1251::fromUnicode(QStringLiteral(" Полное состояние\r\n строка 2\r\n")));
+    EXPECT_EQ(file.readAll(), QStringLiteral(" Полное состояние\n строка 2\n").toUtf8());
     EXPECT_TRUE(EmulatorControl::calledMethods().isEmpty());
 
     // Cancelled: nothing written.

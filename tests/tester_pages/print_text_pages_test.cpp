@@ -188,7 +188,7 @@ TEST_F(PrintTextPagesTest, MemoFilesKeepTheirEncodingAndNeverLoseCharacters)
         SCOPED_TRACE(c.name);
         const QString in = dir_.filePath(QString::fromLatin1(c.name) + QStringLiteral(".txt"));
         const QString out = dir_.filePath(QString::fromLatin1(c.name) + QStringLiteral("-saved.txt"));
-        const QByteArray bytes = memofile::encodeText(text, c.encoding);
+        const QByteArray bytes = memofile::encodeText(text, {c.encoding, memofile::LineEnd::CrLf});
         writeFile(in, bytes);
         dialogs_.answerFiles({in, out});
         page->btnOpenFile->click();
@@ -201,13 +201,17 @@ TEST_F(PrintTextPagesTest, MemoFilesKeepTheirEncodingAndNeverLoseCharacters)
     EXPECT_EQ(dialogs_.shown().first().request.filter, QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*)"));
     EXPECT_TRUE(called().isEmpty());
 
-    // A text Windows-1251 cannot hold goes out as UTF-8 with its mark, and comes back whole.
+    // A text the Windows-1251 of the file last loaded cannot hold goes out as UTF-8 with its mark,
+    // and comes back whole.
     TfmPrintText* fresh = open<TfmPrintText>();
+    dialogs_.answerFiles({dir_.filePath(QStringLiteral("ansi.txt"))});
+    fresh->btnOpenFile->click();
+    ASSERT_EQ(fresh->encoding(), memofile::TextEncoding::Ansi);
     fresh->Memo->setPlainText(QStringLiteral("日本 и Россия\n"));
     const QString saved = dir_.filePath(QStringLiteral("wide.txt"));
     dialogs_.answerFiles({saved, saved});
     fresh->btnSaveToFile->click();
-    EXPECT_TRUE(fileBytes(saved).startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(fileBytes(saved), "\xEF\xBB\xBF" + QStringLiteral("日本 и Россия\r\n").toUtf8());
     fresh->Memo->clear();
     fresh->btnOpenFile->click();
     EXPECT_EQ(lines(fresh->Memo), QStringList{QStringLiteral("日本 и Россия")});
@@ -246,6 +250,14 @@ TEST_F(PrintTextPagesTest, MemoFilesWithoutAMarkAreReadAsUtf8WhenTheyAreValidUtf
          "\xFF\xFE" + QByteArray(utf16.encode(russian)),
          {QStringLiteral("Строка один"), QString(), QStringLiteral("три «ёж»")}},
         {"ascii", "Line one\r\nline two\r\n", {QStringLiteral("Line one"), QStringLiteral("line two")}},
+        // As the editors of this system write them: lines ended by LF, which a save keeps.
+        {"utf8-lf",
+         QString(russian).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toUtf8(),
+         {QStringLiteral("Строка один"), QString(), QStringLiteral("три «ёж»")}},
+        {"cp1251-lf",
+         cp1251::fromUnicode(QString(russian).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))),
+         {QStringLiteral("Строка один"), QString(), QStringLiteral("три «ёж»")}},
+        {"ascii-lf", "Line one\nline two\n", {QStringLiteral("Line one"), QStringLiteral("line two")}},
         // A UTF-8 file cut in the middle of its last letter is no UTF-8: every byte a letter of
         // Windows-1251.
         {"cut-utf8", QStringLiteral("Сё").toUtf8().chopped(1) + "\r\n", {QStringLiteral("РЎС")}},
@@ -265,7 +277,8 @@ TEST_F(PrintTextPagesTest, MemoFilesWithoutAMarkAreReadAsUtf8WhenTheyAreValidUtf
     }
     EXPECT_EQ(dialogs_.messageCount(), 0);
 
-    // A UTF-8 file edited on the page is saved in UTF-8 again, without a mark.
+    // A UTF-8 file edited on the page is saved in UTF-8 again, without a mark, its lines ended
+    // by LF as they were.
     writeFile(dir_.filePath(QStringLiteral("notes.txt")), QStringLiteral("Заметка\n").toUtf8());
     dialogs_.answerFiles(
         {dir_.filePath(QStringLiteral("notes.txt")), dir_.filePath(QStringLiteral("notes-saved.txt"))});
@@ -274,8 +287,44 @@ TEST_F(PrintTextPagesTest, MemoFilesWithoutAMarkAreReadAsUtf8WhenTheyAreValidUtf
     page->Memo->insertPlainText(QStringLiteral("Вторая строка\n"));
     page->btnSaveToFile->click();
     EXPECT_EQ(fileBytes(dir_.filePath(QStringLiteral("notes-saved.txt"))),
-              QStringLiteral("Заметка\r\nВторая строка\r\n").toUtf8());
+              QStringLiteral("Заметка\nВторая строка\n").toUtf8());
+
+    // A text typed on the page, no file loaded, is saved as a new file of this system: UTF-8
+    // without a mark, lines ended by LF.
+    TfmPrintText* fresh = open<TfmPrintText>();
+    fresh->Memo->setPlainText(QStringLiteral("Новый текст\n\nконец"));
+    dialogs_.answerFiles({dir_.filePath(QStringLiteral("new.txt"))});
+    fresh->btnSaveToFile->click();
+    EXPECT_EQ(fileBytes(dir_.filePath(QStringLiteral("new.txt"))), QStringLiteral("Новый текст\n\nконец\n").toUtf8());
     EXPECT_TRUE(called().isEmpty());
+}
+
+// A long text loaded from a file (150 lines, some 7,000 characters) is kept whole to the next
+// start of the program, and printed whole then.
+TEST_F(PrintTextPagesTest, ALoadedLongTextComesBackWholeAfterARestart)
+{
+    TfmPrintText* page = open<TfmPrintText>();
+    ASSERT_NE(page, nullptr);
+    QStringList text;
+    for (int i = 1; i <= 150; ++i)
+        text << QStringLiteral("%1. Мой дядя самых честных правил, когда не").arg(i, 3, 10, QLatin1Char('0'));
+    const QString in = dir_.filePath(QStringLiteral("long.txt"));
+    writeFile(in, (text.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    ASSERT_GT(text.join(QLatin1Char('\n')).size(), 6500);
+    dialogs_.answerFiles({in});
+    page->btnOpenFile->click();
+    ASSERT_EQ(lines(page->Memo), text);
+
+    window_.reset(); // the program ends, saving its settings
+    page = open<TfmPrintText>();
+    ASSERT_NE(page, nullptr);
+    const QStringList back = lines(page->Memo);
+    EXPECT_EQ(back.size(), text.size());
+    EXPECT_TRUE(back == text) << "the last line kept: " << back.value(back.size() - 1).toStdString();
+    EXPECT_EQ(page->lblStrCount->text(), QStringLiteral("150"));
+    page->btnPrint->click();
+    EXPECT_TRUE(sent(Method::PrintStringWithFont) == text);
+    EXPECT_EQ(panel(), panelText(0));
 }
 
 TEST_F(PrintTextPagesTest, NonfiscalDocumentOpensAndCloses)

@@ -142,18 +142,16 @@ TEST_F(TestEncodingPageTest, PrintingStopsInTheMiddleOrAtAFailure)
 TEST_F(TestEncodingPageTest, SavedTablesKeepEveryCharacter)
 {
     TfmTestEncoding* p = page();
-    // Nothing loaded: Windows-1251 where it holds the text, else UTF-8 with its mark.
+    // Nothing loaded: a new text file of this system, UTF-8 without a mark, lines ended by LF.
     p->edtEcrCodePage->click();
     dialogs_.answerFiles({file("refs.txt")});
     p->btnSave->click();
-    EXPECT_EQ(contents(file("refs.txt")), cp1251::fromUnicode(EcrCodePageLines().join("\r\n") + "\r\n"));
+    EXPECT_EQ(contents(file("refs.txt")), (EcrCodePageLines().join("\n") + "\n").toUtf8());
 
     p->edtFontCodepage->click();
     dialogs_.answerFiles({file("table.txt")});
     p->btnSave->click();
-    const QByteArray saved = contents(file("table.txt"));
-    ASSERT_TRUE(saved.startsWith("\xEF\xBB\xBF"));
-    EXPECT_EQ(QString::fromUtf8(saved.mid(3)), CodePageLines().join("\r\n") + "\r\n");
+    EXPECT_EQ(contents(file("table.txt")), (CodePageLines().join("\n") + "\n").toUtf8());
 
     // Loaded back whole.
     memoClear(p->Memo);
@@ -236,6 +234,10 @@ TEST_F(TestEncodingPageTest, TheTableComesBackWholeAfterARestart)
 TEST_F(TestEncodingPageTest, ASaveInUtf8DoesNotChangeTheEncodingOfLaterSaves)
 {
     TfmTestEncoding* p = page();
+    write(file("in1251.txt"), cp1251::fromUnicode(QStringLiteral("строка\r\n")));
+    dialogs_.answerFiles({file("in1251.txt")});
+    p->btnLoad->click();
+    ASSERT_EQ(p->encoding(), memofile::TextEncoding::Ansi);
     p->btnArmenianText->click();
     dialogs_.answerFiles({file("armenian.txt")});
     p->btnSave->click();

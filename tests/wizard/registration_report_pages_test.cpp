@@ -2,7 +2,6 @@
 // emulator.
 #include "registration_test_support.h"
 
-#include "common/code_pages.h"
 #include "wizard/fmu_before_close_fn.h"
 #include "wizard/fmu_calculation_state_report.h"
 #include "wizard/fmu_close_fn.h"
@@ -281,7 +280,9 @@ TEST_F(InfoPageTest, AFailedReadBackLeavesNothingToPrint)
     }
 }
 
-TEST_F(InfoPageTest, SaveWritesTheMemoInWindows1251)
+// "Сохранить..." writes the report as a new text file of this system: UTF-8 without a mark, each
+// line ended by LF, so that the Russian text reads as the page shows it.
+TEST_F(InfoPageTest, SaveWritesTheReportInUtf8WithLineFeeds)
 {
     auto* p = show<TfmFiscalizationInfo>();
     const QString path = dataDir.filePath(QStringLiteral("report.txt"));
@@ -290,11 +291,13 @@ TEST_F(InfoPageTest, SaveWritesTheMemoInWindows1251)
     ASSERT_EQ(dialogs.count(Kind::Save), 1);
     EXPECT_EQ(dialogs.shown().last().request.defaultSuffix, QStringLiteral("txt"));
     EXPECT_EQ(dialogs.shown().last().request.filter, QStringLiteral("*.txt (*.txt);;*.* (*)"));
-    QByteArray expected;
-    for (const QString& line : MemoLines(p->Memo))
-        expected += cp1251::fromUnicode(line) + "\r\n";
-    EXPECT_EQ(read(path), expected);
-    EXPECT_TRUE(read(path).startsWith(QByteArray(14, ' ') + "\xCE\xD2\xD7\xC5\xD2")) << "\"ОТЧЕТ\" in CP1251";
+    const QStringList lines = MemoLines(p->Memo);
+    ASSERT_GT(lines.size(), 10);
+    const QByteArray bytes = read(path);
+    EXPECT_EQ(bytes, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    EXPECT_FALSE(bytes.contains('\r'));
+    EXPECT_TRUE(bytes.startsWith(QByteArray(14, ' ') + QStringLiteral("ОТЧЕТ О РЕГИСТРАЦИИ\n").toUtf8()))
+        << "\"ОТЧЕТ\" in UTF-8: " << bytes.left(60).toStdString();
 
     dialogs.answerFiles({QString()});
     p->btnSave->click();
@@ -385,7 +388,7 @@ TEST_F(ReportPagesTest, ClosingInX5CollectsTheReportData)
     EXPECT_EQ(dialogs.shown().last().request.directory,
               X5ReportFileName(3, r.KKTSerial, r.DateTime, QStringLiteral("F/01")));
     EXPECT_TRUE(dialogs.shown().last().request.directory.contains(QStringLiteral("_03_F_01_")));
-    EXPECT_EQ(read(path), AnsiLines(X5CloseReportLines(r)));
+    EXPECT_EQ(read(path), windows1251Lines(X5CloseReportLines(r)));
 }
 
 TEST_F(ReportPagesTest, AFailureWhileCollectingLeavesTheX5ControlsHidden)

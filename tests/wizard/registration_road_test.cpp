@@ -122,7 +122,8 @@ protected:
         };
         if (edit)
             edit(lines);
-        f.write(utf8 ? (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8() : AnsiLines(lines));
+        f.write(utf8 ? (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()
+                     : windows1251Lines(lines));
         return path;
     }
 
@@ -218,7 +219,7 @@ protected:
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray data = f.readAll();
-        EXPECT_EQ(data, AnsiLines(X5RegReportLines(r)));
+        EXPECT_EQ(data, windows1251Lines(X5RegReportLines(r)));
         const QString text = cp1251::toUnicode(data);
         // The addresses the user confirmed, which the register also holds.
         EXPECT_TRUE(text.contains(QStringLiteral("\r\nадрес сайта ФНС: www.nalog.gov.ru\r\n")));

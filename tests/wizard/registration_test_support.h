@@ -5,6 +5,7 @@
 
 #include "wizard_window_fixture.h"
 
+#include "common/code_pages.h"
 #include "common/errors.h"
 #include "wizard/fmu_check_status.h"
 #include "wizard/fmu_ffd.h"
@@ -59,6 +60,15 @@ inline emu::EmulatorProfile validRegister()
     p.inn = kUserInn;
     p.rnm = wizard::RNMUtil::GenerateRNM(QStringLiteral("1"), p.inn, p.serialNumber);
     return p;
+}
+
+// Lines as the chain's files hold them: Windows-1251, CR LF after each line.
+inline QByteArray windows1251Lines(const QStringList& lines)
+{
+    QByteArray data;
+    for (const QString& line : lines)
+        data += cp1251::fromUnicode(line) + "\r\n";
+    return data;
 }
 
 // What a status check shows when nothing waits for the operator.

@@ -491,7 +491,7 @@ TEST_F(FnDataPageTest, SaveProposesDocNumberHexAndWritesTheMemo)
     EXPECT_TRUE(dialogs_.shown().last().request.filter.contains("*.hex"));
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll(), QByteArray("01 02 03 \r\n"));
+    EXPECT_EQ(saved.readAll(), QByteArray("01 02 03 \n")) << "a new text file of this system, its line ended by LF";
     EXPECT_TRUE(called().isEmpty());
 }
 

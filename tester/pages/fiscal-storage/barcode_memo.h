@@ -8,7 +8,8 @@
 
 class TBarcodeMemo : public QPlainTextEdit {
 public:
-    explicit TBarcodeMemo(QWidget* parent = nullptr) : QPlainTextEdit(parent) {}
+    // Tab goes on to the next control, as from the pages' other memos.
+    explicit TBarcodeMemo(QWidget* parent = nullptr) : QPlainTextEdit(parent) { setTabChangesFocus(true); }
 
     // "<0x1D>" for every GS of the text.
     static QString WithGSMarks(QString text);
