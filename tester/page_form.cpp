@@ -389,6 +389,8 @@ QProgressBar* PageForm::progress(const QString& name, int min, int max)
     auto* bar = named(new QProgressBar(parent()), name);
     bar->setRange(min, max);
     bar->setValue(min);
+    // A bar of its own: the pages that show a percentage show it once, in a label beside it.
+    bar->setTextVisible(false);
     place(bar, {}, Width::Field);
     return bar;
 }

@@ -459,6 +459,14 @@ TEST_F(FirmwarePagesTest, StopOrFailureInTheMiddleOfTheCopy)
     EXPECT_TRUE(allEnabled(p, p->btnStop));
 }
 
+// The copy's percentage stands once, in "Загрузка: N%": the bar beside it shows none of its own.
+TEST_F(FirmwarePagesTest, TheCopysPercentageShowsOnce)
+{
+    auto* p = open<TfmSDCard>();
+    EXPECT_EQ(p->lblLoading->text(), QStringLiteral("Загрузка: 0%"));
+    EXPECT_FALSE(p->Progress->isTextVisible() && !p->Progress->text().isEmpty()) << p->Progress->text().toStdString();
+}
+
 TEST_F(FirmwarePagesTest, FormattingTheCardSendsFE04AndEmptiesIt)
 {
     auto* p = open<TfmSDCard>();

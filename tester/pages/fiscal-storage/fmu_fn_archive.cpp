@@ -99,7 +99,6 @@ TfmFNArchive::TfmFNArchive(QWidget* parent) : TPage(parent)
         });
         f.row([&] {
             Progress = f.progress("Progress", 0, 100);
-            Progress->setTextVisible(false); // the percentage is lblPercent's
             lblPercent = f.label("lblPercent", "0%");
             btnStop = f.button("btnStop", "Прервать", {}, &T::btnStopClick);
         });
