@@ -154,6 +154,8 @@ bool takesInput(QObject* receiver, QEvent* event)
 
 class Gate : public QObject {
 public:
+    explicit Gate(QObject* parent) : QObject(parent) {}
+
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
         State& s = state();
@@ -204,8 +206,10 @@ void Install()
     if (s.installed || !onMainThread())
         return;
     s.installed = true;
-    // Installed last, it sees each event before the application's other filters.
-    QCoreApplication::instance()->installEventFilter(new Gate);
+    // Installed last, it sees each event before the application's other filters; it goes with
+    // the application.
+    QCoreApplication* app = QCoreApplication::instance();
+    app->installEventFilter(new Gate(app));
 }
 
 Operation::Operation(Kind kind)

@@ -58,14 +58,12 @@ int32_t CallWhileBusy(const std::function<int32_t()>& call, const std::function<
 
 QString PrinterWaitText()
 {
-    return QStringLiteral("Ожидание принтера: он еще печатает предыдущий документ (не дольше %1 с)")
-        .arg(kLongWait.count() / 1000);
+    return QStringLiteral("Ожидание принтера до %1 с: идет предыдущая печать").arg(kLongWait.count() / 1000);
 }
 
 QString StorageWaitText()
 {
-    return QStringLiteral("Ожидание ФН: он еще записывает предыдущий документ (не дольше %1 с)")
-        .arg(kLongWait.count() / 1000);
+    return QStringLiteral("Ожидание ФН до %1 с: идет запись предыдущего документа").arg(kLongWait.count() / 1000);
 }
 
 int32_t WaitWhileBusy(const std::function<int32_t()>& call, const std::function<bool(int32_t)>& busy,

@@ -6,8 +6,7 @@
 // refused leaves nothing begun, the result panel showing that refusal; a printer still at an
 // earlier long print is waited out, or ends the press with nothing begun; and afterwards the same
 // press works.
-#include "tests/support/held_printer.h"
-#include "tests/support/page_test_fixture.h"
+#include "tests/tester_pages/busy_printer_page_fixture.h"
 
 #include "driver/busy_retry.h"
 #include "platform/emulator/area_marking.h"
@@ -69,24 +68,8 @@ int documentsOfType(int type)
 
 const QString kStillPrinting = QStringLiteral("(80) Идет печать предыдущей команды");
 
-// The pauses of the waits for the printer do not wait: they are counted, and the held printer is
-// let go at the pause `letGoAt_` (never at 0).
-class BegunDocumentRunsTest : public PageTest {
-public:
-    template <class Page>
-    Page* page()
-    {
-        return open<Page>();
-    }
-
+class BegunDocumentRunsTest : public BusyPrinterPageTest {
 protected:
-    int pauses_ = 0;
-    int letGoAt_ = 0;
-    busyretry::ScopedPause pause_{[this](int) {
-        if (++pauses_ == letGoAt_)
-            EmulatorControl::holdPrinting(false);
-    }};
-
     // No receipt open and no document begun in the fiscal storage.
     static void expectNothingBegun()
     {

@@ -4,9 +4,8 @@
 // wait's bound) with nothing sent after it but the port's release; pressed again once the printer
 // is free, it prints everything once. Also: a stop while the control tape or the generator awaits
 // the printer, and a refused first line of the lock test.
-#include "tests/support/held_printer.h"
-#include "tests/support/page_test_fixture.h"
 #include "tests/support/queued_input.h"
+#include "tests/tester_pages/busy_printer_page_fixture.h"
 
 #include "driver/busy_retry.h"
 #include "tester/pages/payments/fmu_tallimar.h"
@@ -74,38 +73,7 @@ QString sheet()
     return out.join(QLatin1Char('\n'));
 }
 
-// The pauses of the waits for the printer do not wait: they are counted, and the held printer is
-// let go at the pause `letGoAt` (never at 0); `atPause` runs in each.
-class BusyPrinterRunsTest : public PageTest {
-public:
-    template <class Page>
-    Page* page()
-    {
-        return open<Page>();
-    }
-
-protected:
-    int pauses_ = 0;
-    int letGoAt_ = 0;
-    std::function<void(int)> atPause_;
-    busyretry::ScopedPause pause_{[this](int ms) {
-        EXPECT_EQ(ms, busyretry::kPauseMs);
-        ++pauses_;
-        if (pauses_ == letGoAt_)
-            EmulatorControl::holdPrinting(false);
-        if (atPause_)
-            atPause_(pauses_);
-    }};
-
-    // The register still printing the control tape: the journal, the paper and the pauses start
-    // empty.
-    void busyPrinter()
-    {
-        testsupport::startHeldControlTape(Driver());
-        pauses_ = 0;
-        dialogs_.clear();
-    }
-};
+class BusyPrinterRunsTest : public BusyPrinterPageTest {};
 
 class BusyPrinterRunTable : public BusyPrinterRunsTest, public ::testing::WithParamInterface<RunCase> {};
 
