@@ -60,10 +60,10 @@ void ReadRegParams(TRegParams& p, const QString& fileName);
 QStringList X5KKTParamsLines(const TX5KKTParamsRec& r);
 QStringList X5RegReportLines(const TRegParams& p);
 QStringList X5CloseReportLines(const TX5CloseFNRec& r);
-// The form of the files written for the chain: Windows-1251 with CR LF after every line, the
-// form the chain's programs read, whatever this system's own is (a text Windows-1251 cannot hold
-// whole goes out in UTF-8 with its mark, as every text file the programs write).
-inline constexpr memofile::TextFormat kX5FileFormat{memofile::TextEncoding::Ansi, memofile::LineEnd::CrLf};
+// The form of the files written for the chain: the text in this system's own encoding, as every
+// new text file of the programs (UTF-8 without a mark), with CR LF after every line, the line end
+// the chain's programs read.
+inline constexpr memofile::TextFormat kX5FileFormat{memofile::TextEncoding::Utf8NoMark, memofile::LineEnd::CrLf};
 // Each writes its report in that form, through the programs' one text-file save.
 void WriteX5KKTParams(const TX5KKTParamsRec& r, const QString& fileName);
 void WriteX5RegReport(const TRegParams& p, const QString& fileName);

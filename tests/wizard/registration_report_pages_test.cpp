@@ -388,7 +388,7 @@ TEST_F(ReportPagesTest, ClosingInX5CollectsTheReportData)
     EXPECT_EQ(dialogs.shown().last().request.directory,
               X5ReportFileName(3, r.KKTSerial, r.DateTime, QStringLiteral("F/01")));
     EXPECT_TRUE(dialogs.shown().last().request.directory.contains(QStringLiteral("_03_F_01_")));
-    EXPECT_EQ(read(path), windows1251Lines(X5CloseReportLines(r)));
+    EXPECT_EQ(read(path), x5ReportBytes(X5CloseReportLines(r)));
 }
 
 TEST_F(ReportPagesTest, AFailureWhileCollectingLeavesTheX5ControlsHidden)

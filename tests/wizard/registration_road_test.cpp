@@ -147,7 +147,7 @@ protected:
             << saved.directory.toStdString();
         QFile kktFile(kktPath);
         ASSERT_TRUE(kktFile.open(QIODevice::ReadOnly));
-        const QString kktText = cp1251::toUnicode(kktFile.readAll());
+        const QString kktText = QString::fromUtf8(kktFile.readAll());
         EXPECT_TRUE(kktText.contains(QStringLiteral("Модель ККТ: ") + EmulatorControl::profile().modelName));
         EXPECT_TRUE(kktText.contains(QStringLiteral("Версия модели: 19\r\n")));
         EXPECT_TRUE(kktText.contains(QStringLiteral("ФН-1.05\r\n")));
@@ -219,8 +219,8 @@ protected:
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray data = f.readAll();
-        EXPECT_EQ(data, windows1251Lines(X5RegReportLines(r)));
-        const QString text = cp1251::toUnicode(data);
+        EXPECT_EQ(data, x5ReportBytes(X5RegReportLines(r)));
+        const QString text = QString::fromUtf8(data);
         // The addresses the user confirmed, which the register also holds.
         EXPECT_TRUE(text.contains(QStringLiteral("\r\nадрес сайта ФНС: www.nalog.gov.ru\r\n")));
         EXPECT_TRUE(text.contains(QStringLiteral("\r\nадрес электронной почты отправителя чека: cheki@x5.example\r\n")));
@@ -572,7 +572,7 @@ TEST_F(RoadTest, X5ReRegistrationAndArchiveClosing)
     close->btnSaveX5->click();
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString text = cp1251::toUnicode(f.readAll());
+    const QString text = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(text.startsWith(QStringLiteral("Отчёт о закрытии архива\r\n") + QString(37, QLatin1Char('='))));
     EXPECT_TRUE(text.contains(QStringLiteral("кассир: Кассир Иванов И.И.\r\n"))) << "the registration's cashier";
     EXPECT_TRUE(text.contains(QStringLiteral("наименование пользователя: ООО \"Пятёрочка\"\r\n")));

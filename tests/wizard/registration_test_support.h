@@ -62,12 +62,21 @@ inline emu::EmulatorProfile validRegister()
     return p;
 }
 
-// Lines as the chain's files hold them: Windows-1251, CR LF after each line.
+// Lines as the chain's own files may hold them: Windows-1251, CR LF after each line.
 inline QByteArray windows1251Lines(const QStringList& lines)
 {
     QByteArray data;
     for (const QString& line : lines)
         data += cp1251::fromUnicode(line) + "\r\n";
+    return data;
+}
+
+// Lines as the wizard writes its files for the chain: UTF-8, CR LF after each line.
+inline QByteArray x5ReportBytes(const QStringList& lines)
+{
+    QByteArray data;
+    for (const QString& line : lines)
+        data += line.toUtf8() + "\r\n";
     return data;
 }
 
