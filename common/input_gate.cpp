@@ -34,7 +34,6 @@ struct State {
     // Operations under way, outermost first.
     std::vector<Level> levels;
     bool flushing = false;
-    bool processing = false;
     // A call was answered since the last request began.
     bool answered = false;
     // Unbroken stretches of requests under way.
@@ -182,9 +181,9 @@ void present(const QString& text)
 void processNow()
 {
     State& s = state();
-    if (s.processing)
+    // Already processing them (a handler run from them calls the register): not again inside.
+    if (s.midway > 0)
         return;
-    s.processing = true;
     const Operation op;
     if (s.before)
         s.before();
@@ -195,7 +194,6 @@ void processNow()
         s.after();
     // Measured from the end of the processing: the operation gets its time between two of them.
     s.lastProcessed = now();
-    s.processing = false;
 }
 
 } // namespace
@@ -255,8 +253,6 @@ Operation::~Operation()
     if (level.flush && !outermost)
         s.levels.back().flush = true;
 }
-
-bool Underway() { return onMainThread() && !state().levels.empty(); }
 
 AllowInput::AllowInput(QWidget* widget)
 {
@@ -383,7 +379,5 @@ WaitNotice::~WaitNotice()
 }
 
 void SetNoticePresenter(std::function<void(const QString&)> presenter) { state().presenter = std::move(presenter); }
-
-QString CurrentNotice() { return onMainThread() ? state().notice : QString(); }
 
 } // namespace inputgate

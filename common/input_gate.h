@@ -46,8 +46,6 @@ private:
     bool active_ = false;
 };
 
-// True while an operation is under way on the main thread.
-bool Underway();
 // True while an operation under way processes the window's messages (its pace, a wait): a handler
 // run from them (a timer's) runs in the middle of that operation.
 bool Midway();
@@ -120,7 +118,5 @@ private:
 // The program's place for the notice: it is given the text, or an empty one when the wait ends.
 // One presenter; an empty function removes it.
 void SetNoticePresenter(std::function<void(const QString&)> presenter);
-// The notice shown now (empty: none).
-QString CurrentNotice();
 
 } // namespace inputgate

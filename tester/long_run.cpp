@@ -8,7 +8,6 @@
 #include "tester/pages.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -16,7 +15,6 @@
 #include <QTextDocument>
 
 #include <initializer_list>
-#include <optional>
 #include <vector>
 
 namespace {

@@ -95,8 +95,8 @@ public:
     // other input is dropped), unless they were processed less than kPace ago: painting a window
     // costs far more than a step of a run, so a run shown on screen keeps its pace, and a stop
     // acts within kPace plus the call in progress. A run starts its pace when it starts (the loop
-    // that started it has just processed them). The calls of the register do the same on their
-    // own (inputgate::AfterCall), so a run stays live between its calls.
+    // that started it has just processed them). The requests to the register do the same on their
+    // own (common/request_hooks.h), so a run stays live between its calls.
     static void processEvents();
     static constexpr std::chrono::milliseconds kPace = inputgate::kPace;
     // The clock the pace is measured on, which also times the operations (SetSteadyClock); an

@@ -504,7 +504,7 @@ std::chrono::microseconds EmulatedKelvane::paceOf(const CallContext& ctx, std::o
 // printing as long as its caller asks: a long print goes on after the call while the register
 // answers others. With the test clock the waits take no time and move the clock on.
 // The wait processes no window messages: a call blocks its thread as the component does, and the
-// programs process them between their calls on the main thread (inputgate::AfterCall).
+// programs process them between their requests on the main thread (common/request_hooks.h).
 template <typename Run>
 auto EmulatedKelvane::paced(Method m, Run run)
 {
