@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <QWindow>
+#include <QtTest/qtestmouse.h>
 #include <qpa/qwindowsysteminterface.h>
 
 #include <gtest/gtest.h>
@@ -21,9 +22,12 @@ QWindow* windowOf(QWidget* widget)
     return window;
 }
 
-} // namespace
+// The press of the last click on QTest's mouse clock (its release moved the clock on by the
+// double-click interval).
+ulong lastPress() { return ulong(QTest::lastMouseTimestamp - QTest::mouseDoubleClickInterval - 1); }
 
-void queueClick(QWidget* widget, QPoint at)
+// A click whose press is stamped `stamp`; the clock then stands past the double-click interval.
+void click(QWidget* widget, QPoint at, ulong stamp)
 {
     QWindow* window = windowOf(widget);
     if (!window)
@@ -32,10 +36,26 @@ void queueClick(QWidget* widget, QPoint at)
         at = widget->rect().center();
     const QPointF local = widget->mapTo(widget->window(), at);
     const QPointF global = widget->mapToGlobal(at);
-    QWindowSystemInterface::handleMouseEvent<Async>(window, local, global, Qt::LeftButton, Qt::LeftButton,
+    QWindowSystemInterface::handleMouseEvent<Async>(window, stamp, local, global, Qt::LeftButton, Qt::LeftButton,
                                                     QEvent::MouseButtonPress);
-    QWindowSystemInterface::handleMouseEvent<Async>(window, local, global, Qt::NoButton, Qt::LeftButton,
-                                                    QEvent::MouseButtonRelease);
+    QWindowSystemInterface::handleMouseEvent<Async>(window, stamp + 1, local, global, Qt::NoButton,
+                                                    Qt::LeftButton, QEvent::MouseButtonRelease);
+    QTest::lastMouseTimestamp = int(stamp + 1) + QTest::mouseDoubleClickInterval;
+}
+
+} // namespace
+
+void queueClick(QWidget* widget, QPoint at) { click(widget, at, ulong(QTest::lastMouseTimestamp + 1)); }
+
+void queueClickAfter(QWidget* widget, std::chrono::milliseconds after, QPoint at)
+{
+    click(widget, at, lastPress() + ulong(after.count()));
+}
+
+void queueDoubleClick(QWidget* widget, QPoint at)
+{
+    queueClick(widget, at);
+    queueClickAfter(widget, std::chrono::milliseconds(80), at);
 }
 
 void queueKey(QWidget* widget, int key, const QString& text)

@@ -10,12 +10,22 @@
 #include <QPoint>
 #include <QString>
 
+#include <chrono>
+
 class QWidget;
 
 namespace testsupport {
 
-// A left click (press and release) at `at` in the widget (its middle when none is given).
+// A left click (press and release) at `at` in the widget (its middle when none is given). The
+// clicks are stamped on QTest's mouse clock, which moves on by more than the double-click interval
+// after each click: two queued clicks are two presses, as QTest's are.
 void queueClick(QWidget* widget, QPoint at = QPoint(-1, -1));
+// A click `after` the last queued or QTest click (its press that long after the last press): within
+// the double-click interval (500 ms in tests) of a click in the same place, it is the second click
+// of a double click.
+void queueClickAfter(QWidget* widget, std::chrono::milliseconds after, QPoint at = QPoint(-1, -1));
+// A double click as the window system delivers it: two clicks 80 ms apart.
+void queueDoubleClick(QWidget* widget, QPoint at = QPoint(-1, -1));
 // A key pressed and let go in the window that holds the widget (to its focused widget).
 void queueKey(QWidget* widget, int key, const QString& text = {});
 // The user closing the window that holds the widget (the window's close button).
