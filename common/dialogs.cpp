@@ -1,5 +1,7 @@
 #include "common/dialogs.h"
 
+#include "common/input_gate.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -35,10 +37,13 @@ OpenListener& openListener()
 int g_openDialogs = 0;
 
 // One dialog open for its scope: the listener hears of the first to open and the last to close.
+// The user's input that waits to be delivered when it opens is dropped: the dialog takes only the
+// input made after it shows (a key pressed with the click that asks a question is no answer).
 class DialogOpen {
 public:
     DialogOpen()
     {
+        inputgate::DropWaitingInput();
         if (g_openDialogs++ == 0 && openListener())
             openListener()(true);
     }

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QSinglePointEvent>
+#include <QStyleHints>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -19,6 +22,13 @@ namespace inputgate {
 
 namespace {
 
+// A press of a mouse button as the window system stamped it.
+struct Press {
+    ulong time = 0;
+    QPointF position;
+    Qt::MouseButton button = Qt::NoButton;
+};
+
 // An operation under way. The windows that were up when it began: one it opens takes input (a
 // question, a file dialog, a list in it), these do not (the window it runs in, an operation run
 // from a dialog). The dialog and the popup on top then tell an operation run from a dialog.
@@ -28,12 +38,25 @@ struct Level {
     QPointer<QWidget> popup;
     // The queued input is taken at its end (a plain operation, or one that called the register).
     bool flush = false;
+    // The press of the click that started it (none when a timer or a key did).
+    std::optional<Press> press;
 };
 
 struct State {
     // Operations under way, outermost first.
     std::vector<Level> levels;
     bool flushing = false;
+    // Input waiting when a dialog is about to show is taken and dropped.
+    int draining = 0;
+    // The last press the window system delivered, and the press that started the last operation
+    // that ended: the second press of its double click does nothing.
+    std::optional<Press> lastPress;
+    std::optional<Press> ended;
+    // The events delivered since the last press or release are the click's own: an operation
+    // that begins now was started by that click, not by a timer or a key.
+    bool clicked = false;
+    // The buttons whose release goes with a press that was dropped as a double click's second.
+    Qt::MouseButtons releaseDropped;
     // A call was answered since the last request began.
     bool answered = false;
     // Unbroken stretches of requests under way.
@@ -151,6 +174,51 @@ bool takesInput(QObject* receiver, QEvent* event)
     });
 }
 
+// The second press of a double click whose first press started an operation that has ended: it
+// does nothing, however quick the operation was, and neither does its release. The window system
+// stamps and places a press; a press within the double-click interval of that first one and in the
+// same place is that second press (Qt makes a double click of the same). Seen as the window system
+// hands the press to a window, before any widget sees it.
+bool secondPress(QObject* receiver, QEvent* event)
+{
+    if (!event->spontaneous() || !qobject_cast<QWindow*>(receiver))
+        return false;
+    State& s = state();
+    const QEvent::Type type = event->type();
+    const bool release = type == QEvent::MouseButtonRelease || type == QEvent::NonClientAreaMouseButtonRelease;
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+                       type == QEvent::NonClientAreaMouseButtonPress ||
+                       type == QEvent::NonClientAreaMouseButtonDblClick;
+    if (!press && !release) {
+        if (type == QEvent::KeyPress)
+            s.clicked = false;
+        return false;
+    }
+    s.clicked = true;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (release) {
+        if (!s.releaseDropped.testFlag(mouse->button()))
+            return false;
+        s.releaseDropped.setFlag(mouse->button(), false);
+        return true;
+    }
+    const Press now{mouse->timestamp(), mouse->globalPosition(), mouse->button()};
+    s.lastPress = now;
+    if (!s.ended)
+        return false;
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const Press& first = *s.ended;
+    // Stamps of another clock than the first press's (an earlier one) are no double click.
+    const bool inTime = now.time >= first.time && now.time - first.time < ulong(hints->mouseDoubleClickInterval());
+    const bool inPlace = (now.position - first.position).manhattanLength() <= hints->mouseDoubleClickDistance();
+    if (now.button != first.button || !inTime || !inPlace) {
+        s.ended.reset();
+        return false;
+    }
+    s.releaseDropped.setFlag(now.button);
+    return true;
+}
+
 class Gate : public QObject {
 public:
     explicit Gate(QObject* parent) : QObject(parent) {}
@@ -158,9 +226,15 @@ public:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
         State& s = state();
+        const QEvent::Type type = event->type();
+        if (s.draining > 0 && isUserInput(type))
+            return true;
+        if (type == QEvent::Timer || type == QEvent::MetaCall || type == QEvent::SockAct)
+            s.clicked = false;
+        if (secondPress(receiver, event))
+            return true;
         if (s.levels.empty())
             return false;
-        const QEvent::Type type = event->type();
         if (type == QEvent::Close) {
             // The user closing a window: the waits end on it; the close itself goes on.
             if (event->spontaneous() && !takesInput(receiver, event))
@@ -223,7 +297,11 @@ Operation::Operation(Kind kind)
         // The loop that started the operation has just processed the window's messages.
         s.lastProcessed = now();
     }
-    Level level{{}, QApplication::activeModalWidget(), QApplication::activePopupWidget(), kind == Explicit};
+    Level level{{},
+                QApplication::activeModalWidget(),
+                QApplication::activePopupWidget(),
+                kind == Explicit,
+                s.clicked ? s.lastPress : std::nullopt};
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible())
             level.shown.emplace_back(w);
@@ -252,6 +330,10 @@ Operation::~Operation()
     s.levels.pop_back();
     if (level.flush && !outermost)
         s.levels.back().flush = true;
+    // The press that started it: the second press of its double click, still to come when the
+    // operation was quick, does nothing.
+    if (level.flush && outermost && level.press)
+        s.ended = level.press;
 }
 
 AllowInput::AllowInput(QWidget* widget)
@@ -349,6 +431,20 @@ void Wait(std::chrono::milliseconds time)
     ++s.midway;
     loop.exec();
     --s.midway;
+}
+
+void DropWaitingInput()
+{
+    if (!onMainThread())
+        return;
+    Install();
+    State& s = state();
+    ++s.draining;
+    try {
+        QCoreApplication::processEvents();
+    } catch (...) {
+    }
+    --s.draining;
 }
 
 bool Midway() { return onMainThread() && state().midway > 0; }

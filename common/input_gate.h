@@ -6,7 +6,9 @@
 // button takes its clicks, a dialog the operation opens (a question, a file dialog) takes the
 // user's input as usual, and closing the window asks the waits to end. Input that arrives while a
 // single call holds the main thread is taken from the queue at the operation's end, while the gate
-// still drops it, so that nothing of it is carried out afterwards.
+// still drops it, so that nothing of it is carried out afterwards. The second press of a double
+// click whose first click started an operation does nothing either, also when the operation had
+// already ended when it came; two clicks further apart than the double-click interval stay two.
 //
 //     inputgate::Operation op;            // the scope of an operation (the bracket, a wizard step)
 //     inputgate::AllowInput stop(btnStop); // a run's stop button takes clicks during it
@@ -45,6 +47,11 @@ public:
 private:
     bool active_ = false;
 };
+
+// Takes the user's input that is waiting to be delivered and drops it: a question about to show
+// takes only the input made after it shows (a key pressed with the click that asks it is no
+// answer). Other messages are processed as usual.
+void DropWaitingInput();
 
 // True while an operation under way processes the window's messages (its pace, a wait): a handler
 // run from them (a timer's) runs in the middle of that operation.

@@ -67,11 +67,23 @@ void queueKey(QWidget* widget, int key, const QString& text)
     QWindowSystemInterface::handleKeyEvent<Async>(window, QEvent::KeyRelease, key, Qt::NoModifier, text);
 }
 
+void queueKeyToFocus(int key, const QString& text)
+{
+    // No window: the window system's key goes to the focus window of the moment it is delivered.
+    QWindowSystemInterface::handleKeyEvent<Async>(nullptr, QEvent::KeyPress, key, Qt::NoModifier, text);
+    QWindowSystemInterface::handleKeyEvent<Async>(nullptr, QEvent::KeyRelease, key, Qt::NoModifier, text);
+}
+
 void queueClose(QWidget* widget)
 {
     if (QWindow* window = windowOf(widget))
         QWindowSystemInterface::handleCloseEvent<Async>(window);
 }
+
+// The tests run with the platform's asynchronous delivery, the default.
+WindowSystemAtOnce::WindowSystemAtOnce() { QWindowSystemInterface::setSynchronousWindowSystemEvents(true); }
+
+WindowSystemAtOnce::~WindowSystemAtOnce() { QWindowSystemInterface::setSynchronousWindowSystemEvents(false); }
 
 void deliverQueuedInput() { QCoreApplication::processEvents(); }
 

@@ -28,8 +28,22 @@ void queueClickAfter(QWidget* widget, std::chrono::milliseconds after, QPoint at
 void queueDoubleClick(QWidget* widget, QPoint at = QPoint(-1, -1));
 // A key pressed and let go in the window that holds the widget (to its focused widget).
 void queueKey(QWidget* widget, int key, const QString& text = {});
+// A key pressed and let go as the keyboard delivers it: to the window that has the focus when it
+// is delivered (a dialog that showed meanwhile, if it took the focus).
+void queueKeyToFocus(int key, const QString& text = {});
 // The user closing the window that holds the widget (the window's close button).
 void queueClose(QWidget* widget);
+// While it lives, the window system's own messages are handed over at once: a window that shows is
+// activated and takes the keyboard before the input already queued is delivered, as under a window
+// manager that focuses a new dialog at once. The input queued through this file stays queued.
+class WindowSystemAtOnce {
+public:
+    WindowSystemAtOnce();
+    ~WindowSystemAtOnce();
+    WindowSystemAtOnce(const WindowSystemAtOnce&) = delete;
+    WindowSystemAtOnce& operator=(const WindowSystemAtOnce&) = delete;
+};
+
 // The input queued so far delivered now (the event loop's next turn).
 void deliverQueuedInput();
 

@@ -4,18 +4,24 @@
 // its warning, the new password's conversion before anything is sent, the ranges answered back,
 // the short reports' sums, and the fields each failure empties.
 #include "tests/support/page_test_fixture.h"
+#include "tests/support/queued_input.h"
 #include "tests/support/register_sessions.h"
+
+#include "common/dialogs.h"
 
 #include "platform/emulator/area_tax_officer.h"
 #include "platform/emulator/emulator_codes.h"
 #include "tester/pages/service/fmu_tax_officer.h"
 #include "tester/pages/service/fmu_tax_officer_2.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -107,6 +113,38 @@ TEST_F(TaxOfficerPagesTest, AWrongPasswordAfterYesLocksTheRegisterUntilTheRightO
     EXPECT_EQ(p->edtEKLZNumber->text(), QStringLiteral("0000000001"));
     EXPECT_EQ(p->edtECRDate->text(), DateToStr(QDate(2025, 1, 15)));
     EXPECT_EQ(p->edtSessionNumber->text(), QStringLiteral("0"));
+}
+
+// A key pressed with the click that asks the question is no answer to it: Enter typed at once
+// with the click, still waiting when the question shows and takes the keyboard, leaves the
+// question up, and "Нет" afterwards sends nothing.
+TEST_F(TaxOfficerPagesTest, AKeyPressedWithTheClickDoesNotAnswerThePasswordQuestion)
+{
+    dialogs::QtDialogs boxes;
+    const dialogs::ScopedDialogs real(boxes);
+    auto* p = open<TfmTaxOfficer2>();
+    window_->show();
+    QApplication::processEvents();
+    Driver().setPassword(30);
+    QString asked;
+    QTimer answer;
+    answer.setInterval(0);
+    QObject::connect(&answer, &QTimer::timeout, [&asked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !asked.isEmpty())
+            return;
+        asked = box->text();
+        testsupport::queueKeyToFocus(Qt::Key_Escape);
+    });
+    answer.start();
+    const testsupport::WindowSystemAtOnce focusesTheQuestion;
+    testsupport::queueClick(p->btnReadEKLZActivizationParams);
+    testsupport::queueKeyToFocus(Qt::Key_Return);
+    testsupport::deliverQueuedInput();
+    answer.stop();
+    EXPECT_EQ(asked, question(30));
+    EXPECT_TRUE(called().isEmpty()) << called().join(u',').toStdString();
+    EXPECT_EQ(mode(), 4) << "the register is not locked";
 }
 
 TEST_F(TaxOfficerPagesTest, FiscalisationOnlyAfterItsWarning)

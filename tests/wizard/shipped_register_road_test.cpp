@@ -32,6 +32,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <chrono>
+
 using namespace wizard;
 using namespace wizardtest;
 using emu::EmulatorControl;
@@ -73,6 +75,11 @@ emu::EmulatorProfile sampleProfile(const char* file)
 
 class ShippedRoadTest : public RoadWalkTest {
 protected:
+    // The roads of the tests of the same names.
+    void reRegistration();
+    void firstRegistrationProfile();
+    void linkDownProfile();
+
     // A new window on the register of the profile, at the work-type page.
     void start(const emu::EmulatorProfile& profile = emu::EmulatorProfile::defaults())
     {
@@ -150,7 +157,9 @@ protected:
 
 // --- The shipped register: every work type a storage in fiscal mode allows -----------------
 
-TEST_F(ShippedRoadTest, ReRegistrationWithoutANewStorage)
+TEST_F(ShippedRoadTest, ReRegistrationWithoutANewStorage) { reRegistration(); }
+
+void ShippedRoadTest::reRegistration()
 {
     start();
     const emu::EmulatorProfile& shipped = EmulatorControl::profile();
@@ -274,7 +283,9 @@ TEST_F(ShippedRoadTest, TheStatusCheckShowsWhatWaitsUntilTheServerIsSetBack)
 
 // A storage ready for its first registration: the registration, and a re-registration with a
 // new storage, run to their end with the numbers the profile file names.
-TEST_F(ShippedRoadTest, FirstRegistrationProfile)
+TEST_F(ShippedRoadTest, FirstRegistrationProfile) { firstRegistrationProfile(); }
+
+void ShippedRoadTest::firstRegistrationProfile()
 {
     const emu::EmulatorProfile p = sampleProfile("first-registration.ini");
     EXPECT_EQ(p.fsLifeState, 1);
@@ -324,7 +335,9 @@ TEST_F(ShippedRoadTest, FirstRegistrationProfile)
 
 // The operator never answers: the storage's unconfirmed document and every new one wait; the
 // status check shows them and lets the user skip it.
-TEST_F(ShippedRoadTest, LinkDownProfile)
+TEST_F(ShippedRoadTest, LinkDownProfile) { linkDownProfile(); }
+
+void ShippedRoadTest::linkDownProfile()
 {
     const emu::EmulatorProfile p = sampleProfile("link-down.ini");
     EXPECT_FALSE(p.operatorOnline);
@@ -340,6 +353,52 @@ TEST_F(ShippedRoadTest, LinkDownProfile)
     check()->btnSkip->click();
     expectShown(pc::TfmBeforeCloseFN);
     expectCleanRoad();
+}
+
+// "Далее" double-clicked at every step, as an impatient user does: the second press of each double
+// click does nothing, whether the step it follows is still under way or has just ended. Every page
+// is shown before the one after it (a registration is never made from a page the user did not
+// see), and each road does its work once.
+TEST_F(ShippedRoadTest, NextDoubleClickedAtEveryStepStillShowsEveryPage)
+{
+    doubleClickNext = true;
+    {
+        SCOPED_TRACE("re-registration");
+        reRegistration();
+    }
+    {
+        SCOPED_TRACE("first registration");
+        firstRegistrationProfile();
+    }
+    {
+        SCOPED_TRACE("operator link down");
+        linkDownProfile();
+    }
+}
+
+// Two clicks on "Далее" further apart than the double-click interval are two presses; a double
+// click on a list line still takes its line and goes on, once.
+TEST_F(ShippedRoadTest, ClicksASecondApartAndADoubleClickedLineStayWhatTheyAre)
+{
+    open(false);
+    expectShown(pc::TfmConnectDevice);
+    testsupport::queueClick(window->btnNext);
+    testsupport::deliverQueuedInput();
+    expectShown(pc::TfmSelectPortType);
+    testsupport::queueClickAfter(window->btnNext, std::chrono::milliseconds(1000));
+    testsupport::deliverQueuedInput();
+    // Past the port types (the first listed, the serial port) to the serial search.
+    EXPECT_NE(shownClass(), QByteArray(pc::TfmSelectPortType));
+    EXPECT_NE(shownClass(), QByteArray(pc::TfmConnectDevice));
+
+    start();
+    QListWidget* works = page<TfmSelectWorkType>()->listBox;
+    const QRect line = works->visualItemRect(works->item(3));
+    testsupport::queueDoubleClick(works->viewport(), line.center());
+    testsupport::deliverQueuedInput();
+    expectShown(pc::TfmCalculationStateReport);
+    EXPECT_EQ(works->currentRow(), 3);
+    EXPECT_EQ(callCount(Method::FNBuildCalculationStateReport), 0) << "the report waits for its own page's Далее";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/emulator/emulator_codes.h"
 #include "platform/special_folders.h"
+#include "tests/support/queued_input.h"
 #include "tests/support/scripted_dialogs.h"
 #include "wizard/controller.h"
 #include "wizard/main_window.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 namespace wizardtest {
@@ -69,7 +71,20 @@ protected:
     {
         return window->ShownPage() ? wizard::pageClassName(window->ShownPage()->metaObject()) : QByteArray();
     }
-    void next() { window->btnNext->click(); }
+    // "Далее" pressed: clicked, or with `doubleClickNext` double-clicked as the window system
+    // delivers a double click whose second press comes after the step of the first has ended
+    // (one press, whatever page the second press meets).
+    void next()
+    {
+        if (!doubleClickNext) {
+            window->btnNext->click();
+            return;
+        }
+        testsupport::queueClick(window->btnNext);
+        testsupport::deliverQueuedInput();
+        testsupport::queueClickAfter(window->btnNext, std::chrono::milliseconds(80));
+        testsupport::deliverQueuedInput();
+    }
     void back() { window->btnPrev->click(); }
     bool nextEnabled() const { return window->btnNext->isEnabled(); }
 
@@ -106,6 +121,7 @@ protected:
         ASSERT_EQ(shownClass(), QByteArray(pc::TfmSelectWorkType));
     }
 
+    bool doubleClickNext = false;
     QTemporaryDir dataDir;
     QTemporaryDir programDir;
     testsupport::ScriptedDialogs dialogs;
