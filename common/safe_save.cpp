@@ -219,20 +219,153 @@ void SaveIniFile(const QString& fileName, const std::function<void(QSettings&)>&
 
 namespace {
 
-// A value (or an item of a list value) that the settings reader would decode as a binary stream:
-// "@Variant(" or "@DateTime(" at its start. The programs never write one (a text that starts
-// with "@" is written with "@@"), and the stream's own lengths are trusted by its decoder, so a
-// damaged one could ask for gigabytes.
-bool holdsBinaryValue(const QByteArray& text)
-{
-    for (const char* tag : {"@Variant(", "@DateTime("}) {
-        for (qsizetype at = text.indexOf(tag); at >= 0; at = text.indexOf(tag, at + 1)) {
-            qsizetype before = at - 1;
-            while (before >= 0 && (text[before] == ' ' || text[before] == '\t' || text[before] == '"'))
-                --before;
-            if (before >= 0 && (text[before] == '=' || text[before] == ','))
-                return true;
+// The settings reader decodes a value, or an item of a list value, as a binary stream when its
+// text, quotes and escapes undone, starts with "@Variant(" or "@DateTime(" (and ends with ")",
+// which is not looked for here). The stream's own lengths are trusted by its decoder, so a
+// damaged one could ask for gigabytes. The programs never write such a text: one that starts
+// with "@" is written with "@@", one with a comma, a semicolon or an equals sign is quoted.
+// Values are taken apart as the reader takes them; only the start of each item is kept.
+class StreamTagFinder {
+public:
+    // Whether an item of a value's text (what follows the key's "=") starts with a tag.
+    bool inValue(QByteArrayView value)
+    {
+        quoted_ = false;
+        startItem();
+        for (qsizetype i = 0; i < value.size();) {
+            const char c = value[i++];
+            if (skipBlanks_ && (c == ' ' || c == '\t'))
+                continue;
+            skipBlanks_ = false;
+            if (c == '"') {
+                quoted_ = !quoted_;
+                skipBlanks_ = !quoted_; // blanks after a closing quote are skipped
+            } else if (c == ',' && !quoted_) {
+                if (tagged())
+                    return true;
+                startItem();
+            } else if (c == '\\') {
+                i = escape(value, i);
+            } else {
+                add(uchar(c));
+            }
         }
+        return tagged();
+    }
+
+private:
+    static constexpr qsizetype kKept = 10; // the longer tag's length
+    static constexpr char kEscapes[][2] = {{'a', '\a'}, {'b', '\b'},  {'f', '\f'}, {'n', '\n'},
+                                           {'r', '\r'}, {'t', '\t'},  {'v', '\v'}, {'"', '"'},
+                                           {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
+
+    static int digit(char c, int base)
+    {
+        const int lower = c | 0x20;
+        const int d = c >= '0' && c <= '9' ? c - '0' : lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+        return d < base ? d : -1;
+    }
+    void startItem()
+    {
+        item_.clear();
+        skipBlanks_ = true;
+    }
+    void add(char16_t c)
+    {
+        if (item_.size() < kKept)
+            item_.append(QChar(c));
+    }
+    bool tagged() const
+    {
+        return item_.startsWith(QLatin1String("@Variant(")) || item_.startsWith(QLatin1String("@DateTime("));
+    }
+    // The escape whose backslash is before at: its character added, the index past it returned.
+    qsizetype escape(QByteArrayView value, qsizetype at)
+    {
+        if (at >= value.size())
+            return at;
+        const char c = value[at++];
+        for (const auto& e : kEscapes) {
+            if (c == e[0]) {
+                add(uchar(e[1]));
+                return at;
+            }
+        }
+        // A number of hexadecimal or octal digits, as many as follow, in 16 bits.
+        const auto number = [&](char16_t code, int base) {
+            for (int d; at < value.size() && (d = digit(value[at], base)) >= 0; ++at)
+                code = char16_t(code * base + d);
+            add(code);
+        };
+        if (c == 'x') {
+            if (at < value.size() && digit(value[at], 16) >= 0)
+                number(0, 16);
+        } else if (digit(c, 8) >= 0) {
+            number(char16_t(digit(c, 8)), 8);
+        } else if ((c == '\n' || c == '\r') && at < value.size() && (value[at] == '\n' || value[at] == '\r') &&
+                   value[at] != c) {
+            ++at; // a line that goes on: its line end is no character
+        }
+        // Any other character after a backslash is dropped with it.
+        return at;
+    }
+
+    QString item_;
+    bool quoted_ = false;
+    bool skipBlanks_ = true;
+};
+
+// Whether a value of an INI text starts an item with a stream tag. The text is split into lines
+// as the settings reader splits it: a line ends at a line end or a ";" (the rest is a comment)
+// outside quotes, a backslash takes the next character (a line end too) into the line, a line
+// that starts with ";" is a comment and one that starts with "[" a section; the key ends at the
+// first "=" outside quotes, a line without one holds no value.
+bool holdsBinaryValue(QByteArrayView text)
+{
+    StreamTagFinder finder;
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    qsizetype pos = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (pos < text.size()) {
+        qsizetype start = pos;
+        while (start < text.size() && blank(text[start]))
+            ++start;
+        qsizetype equals = -1;
+        bool quoted = false;
+        qsizetype i = start;
+        while (i < text.size()) {
+            const char c = text[i++];
+            if (c == '=') {
+                if (!quoted && equals < 0)
+                    equals = i - 1;
+            } else if (c == '\n' || c == '\r') {
+                if (!quoted) {
+                    --i;
+                    break;
+                }
+            } else if (c == '\\') {
+                if (i < text.size()) {
+                    const char next = text[i++];
+                    if (i < text.size() && ((next == '\n' && text[i] == '\r') || (next == '\r' && text[i] == '\n')))
+                        ++i;
+                }
+            } else if (c == '"') {
+                quoted = !quoted;
+            } else if (c == ';') {
+                if (i == start + 1) { // a comment line
+                    while (i < text.size() && text[i] != '\n' && text[i] != '\r')
+                        ++i;
+                    while (i < text.size() && blank(text[i]))
+                        ++i;
+                    start = i;
+                } else if (!quoted) {
+                    --i;
+                    break;
+                }
+            }
+        }
+        pos = i;
+        if (start < i && text[start] != '[' && equals >= 0 && finder.inValue(text.sliced(equals + 1, i - equals - 1)))
+            return true;
     }
     return false;
 }

@@ -123,6 +123,9 @@ void TfmFiscalizationInfo::btnPrintReceiptClick()
 
 void TfmFiscalizationInfo::btnSaveClick()
 {
+    // A read-back that failed left no report: no file is asked for, none written over.
+    if (Memo->toPlainText().isEmpty())
+        throw UserError(QStringLiteral("Нет отчета для сохранения"));
     const QString fileName = dialogs::current().saveFileName(this, TextFileRequest());
     // A new text file, in this system's own form.
     if (!fileName.isEmpty())

@@ -2,6 +2,7 @@
 // outside the model's range answers RegistersState::kEndOfRange.
 #include "platform/emulator/area_registers.h"
 
+#include "platform/emulator/area_non_clearable.h"
 #include "platform/emulator/area_wares.h"
 #include "platform/emulator/areas.h"
 #include "platform/emulator/emulator_codes.h"
@@ -111,6 +112,20 @@ QString RegistersState::cashExName(int number)
     if (number < kExFirst || number > kExLast)
         return {};
     return QStringLiteral("Расширенный регистр %1").arg(number);
+}
+
+void countSessionOpened(EmulatedDevice& device)
+{
+    // The non-clearable sum at the session's start (244): the storage's sum of sales, all its
+    // counters, as it stands when the session opens; the session's receipts move only the
+    // storage's. Without a storage the register keeps what it holds.
+    if (!device.fsPresent)
+        return;
+    const auto sums = nonClearableSums(device);
+    kelvane::Currency sales;
+    for (const kelvane::Currency c : sums[0])
+        sales.raw += c.raw;
+    device.state<RegistersState>().cash[244] = sales;
 }
 
 void countSessionClosed(EmulatedDevice& device)

@@ -48,6 +48,9 @@ struct RegistersState {
 
 class EmulatedDevice;
 
+// A session opened: the non-clearable sum at its start (244) takes the storage's non-clearable
+// sum of sales (area_non_clearable.h).
+void countSessionOpened(EmulatedDevice& device);
 // A session closed: the session's registers (the money and operation registers of the session,
 // the extended session totals and counts, the goods' session registers) start anew, and the
 // closed sessions count one more.

@@ -257,6 +257,7 @@ Outcome Session::open()
         d_.archive(); // the storage's history first: it holds sessions already closed
     d_.sessionOpen = true;
     d_.sessionOpenedAt = d_.now();
+    countSessionOpened(d_);
     return report(doctype::kOpenSession, d_.sessionNumber + 1);
 }
 

@@ -5,15 +5,18 @@
 #include "common/lang_utils.h"
 #include "common/startup_notices.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/settings_texts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -226,6 +229,115 @@ TEST_F(SafeSave, AValueDecodedAsABinaryStreamIsNoSettingsFile)
     EXPECT_FALSE(SetAsideUnreadableIni(name, QStringLiteral("Файл настроек")));
     EXPECT_EQ(QSettings(name, QSettings::IniFormat).value(QStringLiteral("Main/text")).toString(),
               QStringLiteral("@Variant(x)"));
+}
+
+// Whether the settings reader takes a value of the file, or an item of a list value, for a
+// binary stream: neither a text nor a byte array.
+bool readerDecodesAStream(const QString& fileName)
+{
+    const QSettings ini(fileName, QSettings::IniFormat);
+    const auto stream = [](const QVariant& v) {
+        return v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray;
+    };
+    for (const QString& key : ini.allKeys()) {
+        const QVariant v = ini.value(key);
+        const QVariantList items = v.typeId() == QMetaType::QVariantList ? v.toList() : QVariantList();
+        if (std::any_of(items.cbegin(), items.cend(), stream) ||
+            (items.isEmpty() && v.typeId() != QMetaType::QStringList && stream(v)))
+            return true;
+    }
+    return false;
+}
+
+// The check takes a value apart as the settings reader does (quotes, escapes, list items,
+// comments, lines that go on): only a value or list item the reader decodes as a stream makes the
+// text unreadable. Each line is checked against the reader itself, with a harmless stream (the
+// number 7) in place of "(7)".
+TEST_F(SafeSave, OnlyAValueTheReaderDecodesAsAStreamMakesTheTextUnreadable)
+{
+    const QByteArray seven("(\\0\\0\\0\\x2\\0\\0\\0\\x7)");
+    const struct {
+        const char* line;
+        bool stream;
+    } cases[] = {
+        {"k=@Variant(7)", true},               // the tag at a value's start
+        {"k = \t@Variant(7)", true},           // blanks before a value
+        {"k=\"@Variant(7)\"", true},           // the quotes go
+        {"k=\"\" \t@Variant(7)", true},        // blanks after a closing quote go
+        {"k=\"@Var\"iant(7)", true},           // quotes within the tag
+        {"k=\\x40Variant(7)", true},           // "@" escaped in hexadecimal
+        {"k=\\100Variant(7)", true},           // and in octal
+        {"k=\\q@Variant(7)", true},            // an unknown escape is dropped
+        {"k=1, @Variant(7)", true},            // a list item
+        {"k=\"a,b\",\t\"@Variant(7)\"", true}, // a quoted list item after a quoted comma
+        {"k=\\\\,@Variant(7)", true},          // an escaped backslash before a comma
+        {"k=a\\\n, @Variant(7)", true},        // a line that goes on
+        {"k=\"10,@Variant(7)\"", false},       // a comma within quotes
+        {"k=\"a=1, @Variant(7)\"", false},     // an equals sign and a comma within quotes
+        {"k=\" @Variant(7)\"", false},         // a quoted blank
+        {"k=a\\,@Variant(7)", false},          // an escaped comma is dropped: no list
+        {"k=a\\\"@Variant(7)\"", false},       // an escaped quote
+        {"k=\"a\n,@Variant(7)\"", false},      // a quoted line end
+        {"k=a;,@Variant(7)", false},           // a comment
+        {"; k=@Variant(7)", false},            // a comment line
+        {"\"k=a\",@Variant(7)", false},        // no "=" outside quotes: no value
+        {"k=@@Variant(7)", false},             // "@" doubled
+        {"k=a, @@Variant(7)", false},          // also in a list item
+        {"k=@ByteArray(7)", false},            // a byte array
+    };
+    // A file of its own for each case: the reader keeps what it read of a file of the same name,
+    // size and time.
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QString name = path(QStringLiteral("values%1.ini").arg(++n));
+        const QByteArray text = "[M]\n" + QByteArray(c.line).replace("(7)", seven) + "\n";
+        writeFile(name, text);
+        ASSERT_EQ(readerDecodesAStream(name), c.stream) << "the case as the reader reads it";
+        EXPECT_EQ(IniTextReadable(text), !c.stream);
+    }
+
+    // Binary values as the settings writer makes them, beside a text that only looks like one.
+    const QVariant values[] = {
+        QDateTime(QDate(2024, 2, 29), QTime(13, 45)),
+        QVariant::fromValue(QUrl(QStringLiteral("http://kassa.example/a,b=c"))),
+        QVariantList{1, QStringLiteral("x,y"), QVariant::fromValue(QUrl(QStringLiteral("http://kassa.example")))},
+    };
+    for (const QVariant& value : values) {
+        SCOPED_TRACE(value.toString().toStdString());
+        const QString name = path(QStringLiteral("values%1.ini").arg(++n));
+        {
+            QSettings ini(name, QSettings::IniFormat);
+            ini.setValue(QStringLiteral("Main/text"), QStringLiteral("10,@Variant(1)"));
+            ini.setValue(QStringLiteral("Main/value"), value);
+        }
+        ASSERT_TRUE(readerDecodesAStream(name));
+        EXPECT_FALSE(IniTextReadable(readFile(name)));
+    }
+}
+
+// A language value that reads like a binary value after a comma or an equals sign is written
+// quoted or escaped: the next start reads the file without a word and keeps it.
+TEST_F(SafeSave, ALanguageValueThatLooksLikeABinaryValueKeepsTheFile)
+{
+    TakeStartupNotices();
+    int n = 0;
+    for (const QString& text : testsupport::textsLikeBinaryValues()) {
+        SCOPED_TRACE(text.toStdString());
+        // A folder for each text: the settings reader keeps what it read of a file whose name,
+        // size and time stay the same.
+        const QString folder = path(QString::number(++n));
+        LanguageStore(folder).SetLanguage(text);
+        LanguageStore next(folder);
+        EXPECT_EQ(next.Language(), QStringLiteral("RU")) << "no language of the program";
+        EXPECT_TRUE(TakeStartupNotices().isEmpty());
+        EXPECT_EQ(QDir(QFileInfo(next.LanguageParamsFileName()).path()).entryList(QDir::Files),
+                  QStringList{QStringLiteral("locale.ini")});
+        EXPECT_EQ(QSettings(next.LanguageParamsFileName(), QSettings::IniFormat)
+                      .value(QStringLiteral("Locale/Lang"))
+                      .toString(),
+                  text);
+    }
 }
 
 TEST_F(SafeSave, ADamagedLanguageFileIsSetAsideAndTheLanguageIsRussian)

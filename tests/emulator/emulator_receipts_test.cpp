@@ -4,6 +4,7 @@
 // money registers and non-clearable sums they move, and the codes of a receipt refused in a
 // wrong state or with a wrong input. The closed receipt is the archive's document.
 #include "driver/kelvane.h"
+#include "platform/emulator/area_non_clearable.h"
 #include "platform/emulator/area_registers.h"
 #include "platform/emulator/area_tags.h"
 #include "platform/emulator/emulator_codes.h"
@@ -427,6 +428,42 @@ TEST_F(EmulatorReceipts, NonClearableSumsGrowWithReceipts)
 
     device([](emu::EmulatedDevice& d) { d.fsPresent = false; });
     EXPECT_EQ(k.FNGetNonClearableSumm(), codes::kFnFailure);
+}
+
+// Money register 244 takes the storage's non-clearable sum of sales when a session opens, also
+// the one a receipt opens, and keeps it through the session and past its close: the receipts of
+// the session move only the storage's sum.
+TEST_F(EmulatorReceipts, RegisterOfTheNonClearableSumTakesItAtTheSessionStart)
+{
+    const auto register244 = [this] {
+        k.setRegisterNumber(244);
+        EXPECT_EQ(k.GetCashReg(), 0);
+        EXPECT_EQ(k.NameCashReg(), QStringLiteral("Необнуляемая сумма на начало смены"));
+        return k.ContentsOfCashRegister();
+    };
+    const auto salesSum = [this] {
+        EXPECT_EQ(k.FNGetNonClearableSumm(), 0);
+        return k.Summ1();
+    };
+    // The archive's sale of 123,45 on what the storage held before.
+    device([](emu::EmulatedDevice& d) { emu::nonClearable(d).before[0][3] = rub(400); });
+    ASSERT_EQ(salesSum(), rub(523, 45));
+    ASSERT_EQ(k.OpenSession(), 0);
+    EXPECT_EQ(register244(), rub(523, 45));
+    ASSERT_EQ(open(0), 0);
+    ASSERT_EQ(item(1, rub(25)), 0);
+    ASSERT_EQ(closeEx(rub(25)), 0);
+    ASSERT_EQ(open(2), 0);
+    ASSERT_EQ(item(2, rub(5)), 0);
+    ASSERT_EQ(closeEx(rub(5)), 0);
+    EXPECT_EQ(salesSum(), rub(548, 45));
+    EXPECT_EQ(register244(), rub(523, 45)) << "through the session";
+    ASSERT_EQ(k.PrintReportWithCleaning(), 0);
+    EXPECT_EQ(register244(), rub(523, 45)) << "past its close";
+
+    // The next session opened by a receipt.
+    ASSERT_EQ(open(0), 0);
+    EXPECT_EQ(register244(), rub(548, 45));
 }
 
 // The older protocol: an item operation opens a receipt of its type; storno, discounts and

@@ -7,8 +7,11 @@
 #include "platform/emulator/component_settings.h"
 #include "platform/emulator/emulator_control.h"
 #include "platform/emulator/properties_dialog.h"
+#include "tests/support/settings_texts.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -104,6 +107,31 @@ TEST_F(EmulatorSettingsFile, ADamagedFileIsSetAsideOnceAndTheDialogWritesACleanO
     Kelvane next;
     EXPECT_EQ(next.TCPPort(), 7778);
     EXPECT_TRUE(TakeStartupNotices().isEmpty());
+}
+
+// A computer name or address that reads like a binary value after a comma or an equals sign is
+// written quoted or escaped: the next run connects as the dialog left it, and the file is kept.
+TEST_F(EmulatorSettingsFile, NamesThatLookLikeBinaryValuesComeBackAndKeepTheFile)
+{
+    TakeStartupNotices();
+    int n = 0;
+    for (const QString& text : testsupport::textsLikeBinaryValues()) {
+        SCOPED_TRACE(text.toStdString());
+        // A folder for each text: the settings reader keeps what it read of a file whose name,
+        // size and time stay the same.
+        resetGlobalLanguageStore(dir_.filePath(QString::number(++n)));
+        emu::ConnectionSettings settings = tcp();
+        settings.computerName = text;
+        settings.ipAddress = text;
+        accept(settings);
+        Kelvane next;
+        EXPECT_EQ(next.ComputerName(), text);
+        EXPECT_EQ(next.IPAddress(), text);
+        EXPECT_EQ(next.TCPPort(), 7778);
+        EXPECT_TRUE(TakeStartupNotices().isEmpty());
+        EXPECT_EQ(QDir(QFileInfo(emu::componentSettingsFile()).path()).entryList({QStringLiteral("kelvane.ini*")}),
+                  QStringList{QStringLiteral("kelvane.ini")});
+    }
 }
 
 TEST_F(EmulatorSettingsFile, UnreadableValuesKeepTheDefaults)

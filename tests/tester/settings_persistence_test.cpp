@@ -8,6 +8,7 @@
 #include "common/startup_notices.h"
 #include "tester/page_helpers.h"
 #include "tests/support/secret_field.h"
+#include "tests/support/settings_texts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -462,6 +463,34 @@ TEST_F(SettingsPersistence, AnUnreadableStoreIsSetAsideOnceAndSavingWritesAClean
     settings::LoadParams(QStringLiteral("fmTest"), g.root.get());
     EXPECT_EQ(g.spn->value(), 9);
     EXPECT_TRUE(TakeStartupNotices().isEmpty());
+}
+
+// A kept text that reads like a binary value after a comma or an equals sign is written quoted or
+// escaped: the next start reads every value back, the file stays where it is and nobody is told.
+TEST_F(SettingsPersistence, TextsThatLookLikeBinaryValuesComeBackAndKeepTheFile)
+{
+    TakeStartupNotices(); // what an earlier test left
+    int n = 0;
+    for (const QString& text : testsupport::textsLikeBinaryValues()) {
+        SCOPED_TRACE(text.toStdString());
+        // A folder for each text: the settings reader keeps what it read of a file whose name,
+        // size and time stay the same.
+        const QString folder = dir_.filePath(QString::number(++n));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const settings::ScopedParamsFile file(folder + QStringLiteral("/settings.ini"));
+        Form saved;
+        saved.spn->setValue(-42);
+        saved.edt->setText(text);
+        saved.memo->setPlainText(text);
+        settings::SaveParams(QStringLiteral("fmTest"), saved.root.get());
+        Form f;
+        settings::LoadParams(QStringLiteral("fmTest"), f.root.get());
+        EXPECT_EQ(f.spn->value(), -42);
+        EXPECT_EQ(f.edt->text(), text);
+        EXPECT_EQ(f.memo->toPlainText(), text);
+        EXPECT_TRUE(TakeStartupNotices().isEmpty());
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("settings.ini")});
+    }
 }
 
 TEST_F(SettingsPersistence, ASecretIsMaskedAndNeitherStoredNorLeftInTheFile)

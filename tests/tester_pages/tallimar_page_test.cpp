@@ -191,6 +191,24 @@ TEST_F(TallimarPageTest, ByLinkPaysTheStaticLinkWrittenAndDrawnFirst)
     EXPECT_EQ(p->QRCode(), QStringLiteral("nolink"));
 }
 
+// The identifiers a payment fills in show from their first character, whichever press filled
+// them: a field narrower than an identifier shows its start, not its tail.
+TEST_F(TallimarPageTest, IdentifiersShowFromTheirFirstCharacter)
+{
+    TfmTallimar* p = page();
+    p->btnCreateCashRegisterCode->click();
+    for (QPushButton* button : {p->btnCreatePayData, p->btnCreatePayDataByLink}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        button->click();
+        ASSERT_EQ(Driver().ResultCode(), 0);
+        for (QLineEdit* e : {p->edtServerPaymentID, p->edtClientPaymentID}) {
+            SCOPED_TRACE(e->objectName().toStdString());
+            EXPECT_EQ(e->text().size(), 32);
+            EXPECT_EQ(e->cursorPosition(), 0);
+        }
+    }
+}
+
 TEST_F(TallimarPageTest, AMistypedAmountCallsNothingAndKeepsTheIdentifiers)
 {
     TfmTallimar* p = page();

@@ -280,6 +280,29 @@ TEST_F(InfoPageTest, AFailedReadBackLeavesNothingToPrint)
     }
 }
 
+// Nor anything to save: the page says so before it asks a file name, and an earlier report of
+// the name it would have been given stays as it was; so again at a second press.
+TEST_F(InfoPageTest, AFailedReadBackLeavesNothingToSave)
+{
+    auto* p = show<TfmFiscalizationInfo>();
+    const QString path = dataDir.filePath(QStringLiteral("report.txt"));
+    dialogs.answerFiles({path});
+    p->btnSave->click();
+    const QByteArray earlier = read(path);
+    ASSERT_FALSE(earlier.isEmpty()) << "a report saved before";
+    EmulatorControl::forceResult(Method::FNGetFiscalizationResult, 115);
+    ASSERT_NE(outcome([p] { p->FormShow(); }), QString());
+    dialogs.defaultFileName = path; // were a name asked
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        dialogs.clear();
+        p->btnSave->click();
+        EXPECT_EQ(dialogs.texts(Kind::Error), QStringList{QStringLiteral("Нет отчета для сохранения")});
+        EXPECT_EQ(dialogs.count(Kind::Save), 0) << "no file name asked";
+        EXPECT_EQ(read(path), earlier);
+    }
+}
+
 // "Сохранить..." writes the report as a new text file of this system: UTF-8 without a mark, each
 // line ended by LF, so that the Russian text reads as the page shows it.
 TEST_F(InfoPageTest, SaveWritesTheReportInUtf8WithLineFeeds)

@@ -139,6 +139,9 @@ void TfmTallimar::readPaymentIDs()
     TDriver& d = Driver();
     edtServerPaymentID->setText(d.TallimarServerPaymentID());
     edtClientPaymentID->setText(d.TallimarClientPaymentID());
+    // An identifier longer than its field shows from its first character.
+    for (QLineEdit* e : {edtServerPaymentID, edtClientPaymentID})
+        e->setCursorPosition(0);
 }
 
 void TfmTallimar::logStatus() { Log(StatusLine(Driver().TallimarPayStatus())); }
