@@ -2,7 +2,7 @@
 // the same press: the correction with its basis (begun in the fiscal storage, built at the end),
 // the test receipt and the receipt generator (a receipt opened, closed at the end), and the
 // marking-code check of a measured item (its quantity tags built before the check). For each, as
-// the technician meets it: an input mistyped is refused before anything is sent; the last step
+// the technician meets it: an input mistyped is refused before anything is sent; a later step
 // refused leaves nothing begun, the result panel showing that refusal; a printer still at an
 // earlier long print is waited out, or ends the press with nothing begun; and afterwards the same
 // press works.
@@ -50,6 +50,9 @@ struct BegunRun {
     Mistyped mistyped;
     // The run's last step.
     Method last;
+    // The step whose refusal the table forces: the last one, or for a run that begins nothing on
+    // the register the one before it (the last then not sent).
+    Method refused;
     // How many of what the run makes the register holds (documents of the run's kind, codes
     // checked).
     std::function<int()> made;
@@ -127,13 +130,17 @@ TEST_P(BegunDocumentRunTable, NothingIsLeftBegunAndTheSamePressWorksAgain)
     }
 
     {
-        SCOPED_TRACE("the last step refused");
+        SCOPED_TRACE("a later step refused");
         QPushButton* button = fresh();
         ASSERT_NE(button, nullptr);
-        EmulatorControl::forceResult(run.last, 115);
+        EmulatorControl::forceResult(run.refused, 115);
         const int before = run.made();
         button->click();
-        EXPECT_EQ(called().count(QString::fromLatin1(kelvane::info(run.last).name)), 1);
+        EXPECT_EQ(called().count(QString::fromLatin1(kelvane::info(run.refused).name)), 1);
+        if (run.refused != run.last) {
+            EXPECT_EQ(called().count(QString::fromLatin1(kelvane::info(run.last).name)), 0)
+                << "the last step sent without what the refused one makes";
+        }
         EXPECT_EQ(panel(), panelText(115)) << "the refusal that ended the press, not the cancel's answer";
         EXPECT_EQ(dialogs_.messageCount(), 0);
         EXPECT_EQ(run.made(), before);
@@ -187,6 +194,7 @@ const BegunRun kRuns[] = {
      },
      {"edtSumm5", "пять", "Некорректное значение в поле\r\n\"Summ5\""},
      Method::FNBuildCorrectionReceipt2,
+     Method::FNBuildCorrectionReceipt2,
      [] { return documentsOfType(emu::doctype::kCorrectionReceipt); }},
     {"TestReceipt",
      [](BegunDocumentRunsTest& t) {
@@ -196,6 +204,7 @@ const BegunRun kRuns[] = {
          return p->btnTestReceipt;
      },
      {},
+     Method::CloseCheck,
      Method::CloseCheck,
      [] { return documentsOfType(emu::doctype::kReceipt); }},
     {"ReceiptGenerator",
@@ -208,6 +217,7 @@ const BegunRun kRuns[] = {
      },
      {"edtPrice", "сто", "Некорректное значение в поле \"Цена\""},
      Method::FNCloseCheckEx,
+     Method::FNCloseCheckEx,
      [] { return documentsOfType(emu::doctype::kReceipt); }},
     {"MarkingCheckOfAMeasuredItem",
      [](BegunDocumentRunsTest& t) {
@@ -218,6 +228,8 @@ const BegunRun kRuns[] = {
      },
      {"edtQuantity", "полтора", "Некорректное значение в поле \"Количество\""},
      Method::FNCheckItemBarcode,
+     // The quantity's tags: the check opens nothing, so its own refusal leaves nothing to find.
+     Method::GetTagAsTLV,
      [] {
          int n = 0;
          EmulatorControl::withDevice([&n](emu::EmulatedDevice& d) { n = int(emu::markingState(d).checked.size()); });
