@@ -67,7 +67,7 @@ QString StorageWaitText()
 }
 
 int32_t WaitWhileBusy(const std::function<int32_t()>& call, const std::function<bool(int32_t)>& busy,
-                      const QString& text, const std::function<void()>& afterPause)
+                      const QString& text, const std::function<void()>& afterPause, WaitEnd end)
 {
     const auto start = std::chrono::steady_clock::now();
     int32_t code = call();
@@ -79,7 +79,7 @@ int32_t WaitWhileBusy(const std::function<int32_t()>& call, const std::function<
         const auto waited = std::max(std::chrono::duration_cast<std::chrono::milliseconds>(
                                          std::chrono::steady_clock::now() - start),
                                      std::chrono::milliseconds(pauses * kPauseMs));
-        if (waited >= kLongWait || inputgate::CloseRequested())
+        if (waited >= kLongWait || (end == WaitEnd::BoundOrClose && inputgate::CloseRequested()))
             break;
         Pause(kPauseMs);
         if (afterPause)

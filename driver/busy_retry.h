@@ -40,11 +40,17 @@ QString StorageWaitText();
 // returns the last answer.
 int32_t CallWhileBusy(const std::function<int32_t()>& call, const std::function<bool(int32_t)>& busy, int maxPauses,
                       const std::function<void()>& afterPause = {});
+// What ends a long wait before its bound: a window the user closes (a run's stop ends it through
+// `afterPause`), or nothing (the cancel of a document that a stopped or closed run began, which
+// must not end where the run ended: it has no `afterPause` either).
+enum class WaitEnd { BoundOrClose, BoundOnly };
 // The long wait: the same for at most kLongWait, while the window says what it waits for (`text`)
-// and stays live; a window the user closes meanwhile ends it (the run's stop ends it through
-// `afterPause`). Returns the last answer: a busy one when the wait ended unanswered.
+// and stays live; a window the user closes meanwhile ends it, unless `end` is BoundOnly (the run's
+// stop ends it through `afterPause`). Returns the last answer: a busy one when the wait ended
+// unanswered.
 int32_t WaitWhileBusy(const std::function<int32_t()>& call, const std::function<bool(int32_t)>& busy,
-                      const QString& text, const std::function<void()>& afterPause = {});
+                      const QString& text, const std::function<void()>& afterPause = {},
+                      WaitEnd end = WaitEnd::BoundOrClose);
 // The long wait while the answer is `busyCode` (80 the printer, 50 the storage).
 int32_t WaitWhileBusy(const std::function<int32_t()>& call, int32_t busyCode,
                       const std::function<void()>& afterPause = {});

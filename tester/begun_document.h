@@ -3,8 +3,11 @@
 // fiscal storage) and ends in a later command of the same press. Unless the press ends it
 // (done()), leaving the scope cancels it with the cancel the page's register uses, so that a
 // press that stops short of its end (a refusal, "Прервать", a refused input) leaves nothing begun
-// and can be pressed again. The result panel keeps the answer that ended the press, not the
-// cancel's.
+// and can be pressed again. The cancel waits a printer still at an earlier print out (30 s, as
+// every printing command of a run), whether the press ended on a refusal, its stop button or the
+// window's close. The result panel keeps the answer that ended the press, not the cancel's; a
+// cancel still refused shows its own answer, that the document stays open and the button that
+// cancels it.
 //
 //     Check(d.FNBeginCorrectionReceipt());
 //     BegunDocument correction(d, &TDriver::FNCancelDocument);

@@ -113,7 +113,9 @@ void TfmFiscalizationInfo::btnPrintReceiptClick()
     }
     d.setStringQuantity(8);
     CheckResult(d.FeedDocument());
-    CheckResult(d.WaitForPrinting());
+    // On a slow printer the feed goes on well past one wait for printing: the printer is waited
+    // out as after every print, so that the cut comes after the feed.
+    CheckResult(WaitForPrintingDone());
     d.setCutType(true);
     d.setModelParamNumber(35);
     CheckResult(d.ReadModelParamValue());

@@ -2,10 +2,12 @@
 // the same press: the correction with its basis (begun in the fiscal storage, built at the end),
 // the test receipt and the receipt generator (a receipt opened, closed at the end), and the
 // marking-code check of a measured item (its quantity tags built before the check). For each, as
-// the technician meets it: an input mistyped is refused before anything is sent; the last step
+// the technician meets it: an input mistyped is refused before anything is sent; a later step
 // refused leaves nothing begun, the result panel showing that refusal; a printer still at an
-// earlier long print is waited out, or ends the press with nothing begun; and afterwards the same
-// press works.
+// earlier long print is waited out, or ends the press with nothing begun; a run ended by the user
+// (its stop button, the window closed) while it waits for the printer cancels what it began once
+// the printer is free, or says that the document stays open; and afterwards the same press works.
+#include "tests/support/queued_input.h"
 #include "tests/tester_pages/busy_printer_page_fixture.h"
 
 #include "driver/busy_retry.h"
@@ -16,6 +18,7 @@
 #include "tester/pages/status-print/fmu_test_multi_receipt.h"
 #include "tester/pages/status-print/fmu_test_receipt.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -50,11 +53,19 @@ struct BegunRun {
     Mistyped mistyped;
     // The run's last step.
     Method last;
+    // The step whose refusal the table forces: the last one, or for a run that begins nothing on
+    // the register the one before it (the last then not sent).
+    Method refused;
     // How many of what the run makes the register holds (documents of the run's kind, codes
     // checked).
     std::function<int()> made;
     // The run prints.
     bool prints = true;
+    // A run the user may end while it waits for the printer: the command that begins its document
+    // (the printer held from there on) and the user's input that ends the run, queued as the
+    // window system queues it (the stop button clicked, the window closed). None for the others.
+    Method begins = Method::OpenCheck;
+    std::function<void(QPushButton* start)> endByUser = {};
 };
 
 void PrintTo(const BegunRun& run, std::ostream* os) { *os << run.name; }
@@ -127,13 +138,17 @@ TEST_P(BegunDocumentRunTable, NothingIsLeftBegunAndTheSamePressWorksAgain)
     }
 
     {
-        SCOPED_TRACE("the last step refused");
+        SCOPED_TRACE("a later step refused");
         QPushButton* button = fresh();
         ASSERT_NE(button, nullptr);
-        EmulatorControl::forceResult(run.last, 115);
+        EmulatorControl::forceResult(run.refused, 115);
         const int before = run.made();
         button->click();
-        EXPECT_EQ(called().count(QString::fromLatin1(kelvane::info(run.last).name)), 1);
+        EXPECT_EQ(called().count(QString::fromLatin1(kelvane::info(run.refused).name)), 1);
+        if (run.refused != run.last) {
+            EXPECT_EQ(called().count(QString::fromLatin1(kelvane::info(run.last).name)), 0)
+                << "the last step sent without what the refused one makes";
+        }
         EXPECT_EQ(panel(), panelText(115)) << "the refusal that ended the press, not the cancel's answer";
         EXPECT_EQ(dialogs_.messageCount(), 0);
         EXPECT_EQ(run.made(), before);
@@ -173,6 +188,48 @@ TEST_P(BegunDocumentRunTable, NothingIsLeftBegunAndTheSamePressWorksAgain)
         worksAgain(button);
         EXPECT_EQ(pauses_, 0);
     }
+
+    if (!run.endByUser)
+        return;
+    // The document begun, the printer takes what follows and holds it: the run's next printing
+    // command waits, and at its first pause the user ends the run. The cancel then meets the
+    // printer still printing.
+    for (const bool freed : {true, false}) {
+        SCOPED_TRACE(freed ? "ended by the user during a wait, the printer free during the cancel's wait"
+                           : "ended by the user during a wait, the printer never free");
+        QPushButton* button = fresh();
+        window_->show();
+        QApplication::processEvents();
+        EmulatorControl::afterCall(run.begins, 1, [] { EmulatorControl::holdPrinting(); });
+        atPause_ = [&run, button](int pause) {
+            if (pause == 1)
+                run.endByUser(button);
+        };
+        letGoAt_ = freed ? 3 : 0;
+        const int before = run.made();
+        button->click();
+        atPause_ = {};
+        EXPECT_EQ(run.made(), before);
+        EXPECT_EQ(dialogs_.messageCount(), 0) << errors().join(u'|').toStdString();
+        if (freed) {
+            EXPECT_EQ(pauses_, 3) << "the cancel waited for the printer";
+            EXPECT_EQ(panel(), kStillPrinting) << "the answer that ended the press";
+            expectNothingBegun();
+            ASSERT_EQ(Driver().GetShortECRStatus(), 0);
+            EXPECT_EQ(Driver().ECRMode(), 2) << "the session open, no document";
+        } else {
+            EXPECT_EQ(pauses_, 1 + busyretry::kLongPauses) << "the cancel waited as long as a long print takes";
+            EXPECT_EQ(panel(),
+                      kStillPrinting + QStringLiteral(". Документ остался открытым: чек не отменен. Отмените "
+                                                      "его кнопкой «Адм. отмена чека» на странице «Регистрация "
+                                                      "(устаревш.)», когда принтер освободится"));
+            device([](emu::EmulatedDevice& d) { EXPECT_TRUE(d.document.isOpen()); });
+            // The long print done, the technician presses again.
+            EmulatorControl::holdPrinting(false);
+        }
+        pauses_ = 0;
+        worksAgain(button);
+    }
 }
 
 const BegunRun kRuns[] = {
@@ -187,6 +244,7 @@ const BegunRun kRuns[] = {
      },
      {"edtSumm5", "пять", "Некорректное значение в поле\r\n\"Summ5\""},
      Method::FNBuildCorrectionReceipt2,
+     Method::FNBuildCorrectionReceipt2,
      [] { return documentsOfType(emu::doctype::kCorrectionReceipt); }},
     {"TestReceipt",
      [](BegunDocumentRunsTest& t) {
@@ -197,7 +255,11 @@ const BegunRun kRuns[] = {
      },
      {},
      Method::CloseCheck,
-     [] { return documentsOfType(emu::doctype::kReceipt); }},
+     Method::CloseCheck,
+     [] { return documentsOfType(emu::doctype::kReceipt); },
+     true,
+     Method::Sale,
+     [](QPushButton* start) { testsupport::queueClose(start); }},
     {"ReceiptGenerator",
      [](BegunDocumentRunsTest& t) {
          auto* p = t.page<TfmTestMultiReceipt>();
@@ -208,7 +270,13 @@ const BegunRun kRuns[] = {
      },
      {"edtPrice", "сто", "Некорректное значение в поле \"Цена\""},
      Method::FNCloseCheckEx,
-     [] { return documentsOfType(emu::doctype::kReceipt); }},
+     Method::FNCloseCheckEx,
+     [] { return documentsOfType(emu::doctype::kReceipt); },
+     true,
+     Method::OpenCheck,
+     [](QPushButton* start) {
+         testsupport::queueClick(start->window()->findChild<QPushButton*>(QStringLiteral("btnStop")));
+     }},
     {"MarkingCheckOfAMeasuredItem",
      [](BegunDocumentRunsTest& t) {
          auto* p = t.page<TfmFNKTN2>();
@@ -218,6 +286,8 @@ const BegunRun kRuns[] = {
      },
      {"edtQuantity", "полтора", "Некорректное значение в поле \"Количество\""},
      Method::FNCheckItemBarcode,
+     // The quantity's tags: the check opens nothing, so its own refusal leaves nothing to find.
+     Method::GetTagAsTLV,
      [] {
          int n = 0;
          EmulatorControl::withDevice([&n](emu::EmulatedDevice& d) { n = int(emu::markingState(d).checked.size()); });

@@ -246,6 +246,31 @@ TEST_F(InfoPageTest, PrintPutsTheMemoOnPaperThenFeedsAndCuts)
     EXPECT_EQ(callCount(Method::CutCheck), 1);
 }
 
+// A printer of 2 lines a second (the emulator's test clock moves on only by the waits): the
+// receipt's feed of 8 lines goes on well past one wait for printing, and the receipt still ends
+// with its feed and its cut, with no error.
+TEST_F(ReportPagesTest, TheReceiptOnASlowPrinterEndsWithItsCut)
+{
+    emu::EmulatorProfile slow = validRegister();
+    slow.printLinesPerSecond = 2;
+    open(false, slow);
+    EmulatorControl::useTestClock();
+    Controller().RegParams = filled(true, false, 2);
+    storageReady();
+    ASSERT_NO_THROW(RegisterKKT(Controller().RegParams));
+    DisconnectDriver();
+    auto* p = show<TfmFiscalizationInfo>();
+    EmulatorControl::clearPaper();
+    p->btnPrintReceipt->click();
+    EXPECT_EQ(dialogs.messageCount(), 0) << dialogs.texts(Kind::Error).join(u'|').toStdString();
+    EXPECT_EQ(EmulatorControl::paperLines(), MemoLines(p->Memo));
+    const std::vector<emu::PaperLine> paper = EmulatorControl::paper();
+    ASSERT_GE(paper.size(), 9u);
+    for (size_t i = paper.size() - 9; i < paper.size() - 1; ++i)
+        EXPECT_EQ(paper[i].kind, emu::PaperLine::Kind::Feed);
+    EXPECT_EQ(paper.back().kind, emu::PaperLine::Kind::Cut);
+}
+
 TEST_F(InfoPageTest, APrintErrorStopsThePrint)
 {
     auto* p = show<TfmFiscalizationInfo>();
