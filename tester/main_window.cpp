@@ -36,6 +36,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QThread>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -641,6 +642,24 @@ void TfmMain::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     UpdateListBox();
+}
+
+void TfmMain::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                       (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    // A push or tool button: Enter toggles no check box or radio button.
+    QAbstractButton* button = qobject_cast<QPushButton*>(focusWidget());
+    if (!button)
+        button = qobject_cast<QToolButton*>(focusWidget());
+    if (!enter || !button) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // One press, one click, as with Space: a held key repeats nothing.
+    if (!event->isAutoRepeat())
+        button->click();
 }
 
 int TfmMain::GetTabIndex() const

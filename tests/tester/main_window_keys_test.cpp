@@ -1,0 +1,91 @@
+// The keys on the main window's controls, as the window system delivers them: Enter presses the
+// focused button as Space does, while an edit or a list keeps Enter for itself.
+
+#include "tests/tester/main_window_fixture.h"
+
+#include "tests/support/page_fixture.h"
+#include "tests/support/queued_input.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QSignalSpy>
+
+namespace {
+
+using testsupport::deliverQueuedInput;
+using testsupport::queueKey;
+
+// A key pressed on the focused control and delivered.
+void press(int key, const QString& text = {})
+{
+    queueKey(QApplication::focusWidget(), key, text);
+    deliverQueuedInput();
+}
+
+const QString kEnterText = QStringLiteral("\r");
+
+// Enter presses the page button Tab reached; on a control that is no button it presses nothing:
+// the edit tells it has been entered, the list and the group list stay as they are.
+TEST_F(MainWindowTest, EnterPressesTheFocusedButtonAndNothingElse)
+{
+    TfmMain& w = makeWindow();
+    testsupport::showActive(&w);
+    TfmFakePage* page = fakePage(0, 0);
+    ASSERT_TRUE(page->isVisible());
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) { // the main keyboard's and the keypad's
+        SCOPED_TRACE(key);
+        w.edtResult->clear();
+        const int runs = page->runs;
+        page->cbFake->setFocus(Qt::MouseFocusReason);
+        press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), page->btnRun);
+
+        press(key, kEnterText);
+        EXPECT_EQ(page->runs, runs + 1);
+        EXPECT_EQ(w.edtResult->text(), QStringLiteral("(0) %1").arg(Driver().ResultCodeDescription()));
+        EXPECT_EQ(QApplication::focusWidget(), page->btnRun) << "the bracket gives the focus back";
+    }
+
+    const int runs = page->runs;
+    const int item = page->cbFake->currentIndex();
+    QSignalSpy entered(page->edtFake, &QLineEdit::returnPressed);
+    for (QWidget* control : {static_cast<QWidget*>(page->edtFake), static_cast<QWidget*>(page->cbFake),
+                             static_cast<QWidget*>(w.ListBox), static_cast<QWidget*>(w.edtResult)}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        control->setFocus(Qt::MouseFocusReason);
+        for (const int key : {Qt::Key_Return, Qt::Key_Enter})
+            press(key, kEnterText);
+        EXPECT_EQ(QApplication::focusWidget(), control);
+    }
+    EXPECT_EQ(page->runs, runs);
+    EXPECT_EQ(entered.count(), 2);
+    EXPECT_EQ(page->cbFake->currentIndex(), item);
+    EXPECT_EQ(w.ListBox->currentRow(), 0);
+    EXPECT_TRUE(w.isVisible());
+}
+
+// Enter on "Закрыть" closes the window, as Space does; Tab leaves "Закрыть" for the list, and an
+// Enter pressed next does not close it.
+TEST_F(MainWindowTest, EnterOnCloseClosesTheWindowAndNotOnceTabLeftIt)
+{
+    TfmMain& w = makeWindow();
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        testsupport::showActive(&w);
+        w.btnProperties->setFocus(Qt::MouseFocusReason);
+        press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w.btnClose);
+        press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w.ListBox);
+        press(key, kEnterText);
+        EXPECT_TRUE(w.isVisible());
+
+        w.btnProperties->setFocus(Qt::MouseFocusReason);
+        press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w.btnClose);
+        press(key, kEnterText);
+        EXPECT_FALSE(w.isVisible());
+    }
+}
+
+} // namespace
