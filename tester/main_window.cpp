@@ -191,6 +191,20 @@ void TPasswordEdit::focusOutEvent(QFocusEvent* event)
 
 namespace {
 
+// The group list. Its lines begin with blanks (the group's number indented), and the list's search
+// by the keys typed would take Space for the start of the next line: blanks alone search for
+// nothing here, so that Space leaves the group where it is.
+class TGroupList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+    void keyboardSearch(const QString& search) override
+    {
+        if (!search.trimmed().isEmpty())
+            QListWidget::keyboardSearch(search);
+    }
+};
+
 // Keeps the page site as tall as the tallest group needs at the site's width, so that choosing
 // another group (whose tabs may wrap onto more rows) never makes the window grow.
 class SiteHeightKeeper : public QObject {
@@ -328,7 +342,7 @@ void TfmMain::buildForm()
     pnlMain->setObjectName(QStringLiteral("pnlMain"));
     pnlMain->setChildrenCollapsible(false);
     pnlMain->setOpaqueResize(true);
-    ListBox = new QListWidget(pnlMain);
+    ListBox = new TGroupList(pnlMain);
     ListBox->setObjectName(QStringLiteral("ListBox"));
     ListBox->setUniformItemSizes(true);
     // Never so narrow that a line loses its number and the start of its group's name.

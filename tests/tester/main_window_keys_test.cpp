@@ -1,5 +1,6 @@
 // The keys on the main window's controls, as the window system delivers them: Enter presses the
-// focused button as Space does, while an edit or a list keeps Enter for itself.
+// focused button as Space does, while an edit or a list keeps Enter for itself; Space in the group
+// list leaves the group where it is.
 
 #include "tests/tester/main_window_fixture.h"
 
@@ -85,6 +86,26 @@ TEST_F(MainWindowTest, EnterOnCloseClosesTheWindowAndNotOnceTabLeftIt)
         ASSERT_EQ(QApplication::focusWidget(), w.btnClose);
         press(key, kEnterText);
         EXPECT_FALSE(w.isVisible());
+    }
+}
+
+// The list's lines begin with blanks: Space, once or twice, finds no line and leaves the group,
+// at the list's start, in its middle and at its end.
+TEST_F(MainWindowTest, SpaceInTheGroupListLeavesTheGroupWhereItIs)
+{
+    TfmMain& w = makeWindow();
+    testsupport::showActive(&w);
+    for (const int row : {0, 2, w.ListBox->count() - 1}) {
+        SCOPED_TRACE(row);
+        w.ListBox->setCurrentRow(row);
+        TPage* shown = w.CurrentPage();
+        ASSERT_EQ(shown, w.GroupPage(row));
+        w.ListBox->setFocus(Qt::MouseFocusReason);
+        for (int i = 0; i < 2; ++i) {
+            press(Qt::Key_Space, QStringLiteral(" "));
+            EXPECT_EQ(w.ListBox->currentRow(), row);
+            EXPECT_EQ(w.CurrentPage(), shown);
+        }
     }
 }
 
