@@ -36,6 +36,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QThread>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -190,6 +191,20 @@ void TPasswordEdit::focusOutEvent(QFocusEvent* event)
 
 namespace {
 
+// The group list. Its lines begin with blanks (the group's number indented), and the list's search
+// by the keys typed would take Space for the start of the next line: blanks alone search for
+// nothing here, so that Space leaves the group where it is.
+class TGroupList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+    void keyboardSearch(const QString& search) override
+    {
+        if (!search.trimmed().isEmpty())
+            QListWidget::keyboardSearch(search);
+    }
+};
+
 // Keeps the page site as tall as the tallest group needs at the site's width, so that choosing
 // another group (whose tabs may wrap onto more rows) never makes the window grow.
 class SiteHeightKeeper : public QObject {
@@ -327,7 +342,7 @@ void TfmMain::buildForm()
     pnlMain->setObjectName(QStringLiteral("pnlMain"));
     pnlMain->setChildrenCollapsible(false);
     pnlMain->setOpaqueResize(true);
-    ListBox = new QListWidget(pnlMain);
+    ListBox = new TGroupList(pnlMain);
     ListBox->setObjectName(QStringLiteral("ListBox"));
     ListBox->setUniformItemSizes(true);
     // Never so narrow that a line loses its number and the start of its group's name.
@@ -641,6 +656,24 @@ void TfmMain::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     UpdateListBox();
+}
+
+void TfmMain::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                       (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    // A push or tool button: Enter toggles no check box or radio button.
+    QAbstractButton* button = qobject_cast<QPushButton*>(focusWidget());
+    if (!button)
+        button = qobject_cast<QToolButton*>(focusWidget());
+    if (!enter || !button) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // One press, one click, as with Space: a held key repeats nothing.
+    if (!event->isAutoRepeat())
+        button->click();
 }
 
 int TfmMain::GetTabIndex() const

@@ -150,6 +150,10 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Enter (the main keyboard's or the keypad's) presses the focused push or tool button of the
+    // pages and the result panel, as Space does: such a button leaves Enter to its window. On any
+    // other control Enter presses nothing; an edit, a list or a memo keeps its own meaning of it.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildForm();

@@ -1,14 +1,18 @@
 // The keyboard's way round the main window: Tab goes from the group list through the shown
 // group's tabs and the shown page's controls to the result panel and "Закрыть", and round to the
-// list again; Shift+Tab goes the same way back. Nothing of a hidden page or group is on the way.
+// list again; Shift+Tab goes the same way back. Nothing of a hidden page or group is on the way,
+// and every control the keys reach is shown: the page scrolls to it.
 
 #include "tests/tester/main_window_fixture.h"
 
 #include "tester/app/group_table.h"
 #include "tests/support/page_fixture.h"
+#include "tests/support/queued_input.h"
 
 #include <QApplication>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -33,14 +37,35 @@ std::string namesOf(const QList<QWidget*>& chain)
     return text;
 }
 
-// Presses the key on the focused control until the focus comes back to where it started: the
-// controls met on the way, the first one first. A stop where the focus stays, or a round that
-// does not come back to the start, fails the test.
-QList<QWidget*> walkRound(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+// What of the control the scroll areas it lies in hide: for each area, the control's rect in the
+// area's viewport when it is not inside the viewport ("" when every area shows it whole).
+std::string hiddenPart(const QWidget* w)
+{
+    std::string hidden;
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        const auto* area = qobject_cast<const QScrollArea*>(p);
+        if (!area)
+            continue;
+        const QRect view = area->viewport()->rect();
+        const QRect at(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+        if (!view.contains(at))
+            hidden += area->objectName().toStdString() + ": " + std::to_string(at.x()) + "," + std::to_string(at.y()) +
+                      " " + std::to_string(at.width()) + "x" + std::to_string(at.height()) + " in " +
+                      std::to_string(view.width()) + "x" + std::to_string(view.height()) + "; ";
+    }
+    return hidden;
+}
+
+// Presses the key on the focused control, as the window system delivers it, until the focus
+// comes back to where it started: the controls met on the way, the first one first. A stop where
+// the focus stays, a round that does not come back to the start, or a control reached out of
+// view fails the test.
+QList<QWidget*> walkRound(Qt::Key key)
 {
     QList<QWidget*> chain{QApplication::focusWidget()};
     for (int i = 0; i < kMaxStops; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        testsupport::queueKey(QApplication::focusWidget(), key);
+        testsupport::deliverQueuedInput();
         QWidget* now = QApplication::focusWidget();
         if (now == chain.front())
             return chain;
@@ -52,10 +77,24 @@ QList<QWidget*> walkRound(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoM
             ADD_FAILURE() << "a round that leaves out the start: " << namesOf(chain) << nameOf(now);
             return chain;
         }
+        EXPECT_EQ(hiddenPart(now), "") << nameOf(now) << " reached out of view";
         chain << now;
     }
     ADD_FAILURE() << "no way back to the start: " << namesOf(chain);
     return chain;
+}
+
+// The page and every scrolling part of it scrolled to their ends, or back to their starts.
+void scrollAll(TPage* page, bool toEnd)
+{
+    QList<QScrollArea*> areas = page->findChildren<QScrollArea*>();
+    for (QWidget* p = page->parentWidget(); p; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p))
+            areas << area;
+    for (QScrollArea* area : areas) {
+        for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()})
+            bar->setValue(toEnd ? bar->maximum() : bar->minimum());
+    }
 }
 
 // A group and a tab chosen with the mouse, as the user chooses them.
@@ -80,6 +119,8 @@ TEST_F(MainWindowTest, TabGoesRoundTheWholeWindowAndShiftTabBack)
         {"TfmDeviceStatus", "btnEcrStatus", "Memo"},                // the first tab of the first group
         {"TfmPrintText", "edtStringForPrinting", "Memo"},           // an editable memo last
         {"TfmPrintAttribute", "seAttributeNumber", "memAttribute"}, // a tab after others, in a later group
+        {"TfmFN", "edtRequestType", "Memo"},                        // a page taller than its tab
+        {"TfmFNOperation", "btnOpenCheck", "memResult"},            // a scrolling part within the page
     };
     TfmMain& w = makeWindow(GroupTable());
     testsupport::showActive(&w);
@@ -95,6 +136,7 @@ TEST_F(MainWindowTest, TabGoesRoundTheWholeWindowAndShiftTabBack)
         ASSERT_EQ(group->TabIndex(), place.tab);
         TPage* page = group->SubPage(place.tab);
         w.ListBox->setFocus(Qt::MouseFocusReason);
+        scrollAll(page, true); // the page's first controls out of view
 
         const QList<QWidget*> forward = walkRound(Qt::Key_Tab);
         ASSERT_GE(forward.size(), 2 + panel.size() + 2) << namesOf(forward);
@@ -111,7 +153,8 @@ TEST_F(MainWindowTest, TabGoesRoundTheWholeWindowAndShiftTabBack)
 
         // Shift+Tab from the list: the same stops the other way round.
         ASSERT_EQ(QApplication::focusWidget(), w.ListBox);
-        QList<QWidget*> backward = walkRound(Qt::Key_Backtab, Qt::ShiftModifier);
+        scrollAll(page, false); // its last ones out of view
+        QList<QWidget*> backward = walkRound(Qt::Key_Backtab);
         std::reverse(backward.begin() + 1, backward.end());
         EXPECT_EQ(backward, forward) << namesOf(backward);
     }
