@@ -323,6 +323,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, ClicksDuringARunTable, ::testing::ValuesIn(runsTh
 TEST_F(BusyPrinterRunsTest, AStopWhileTheControlTapeAwaitsThePrinterStillFinishesTheTape)
 {
     auto* p = page<TfmDBSession>();
+    window_->show();
     // The first copy's gap is a long print.
     EmulatorControl::script(Method::FeedDocument, [](emu::CallContext& ctx) {
         EmulatorControl::holdPrinting();
@@ -331,7 +332,7 @@ TEST_F(BusyPrinterRunsTest, AStopWhileTheControlTapeAwaitsThePrinterStillFinishe
     atPause_ = [p, this](int n) {
         if (n != 2)
             return;
-        p->btnStopPrintKL->click();
+        testsupport::queueClick(p->btnStopPrintKL);
         letGoAt_ = 4; // the end of the tape waits on
     };
     p->btnDBPrintKL->click();
@@ -352,6 +353,7 @@ TEST_F(BusyPrinterRunsTest, AStopWhileTheControlTapeAwaitsThePrinterStillFinishe
 TEST_F(BusyPrinterRunsTest, ALockTestRepetitionWhoseFirstLineWasRefusedCountsAnError)
 {
     auto* p = page<TfmPrintTest>();
+    window_->show();
     busyPrinter();
     // The long print ends during the wait after the refused first line.
     EmulatorControl::script(Method::WaitForPrinting, [](emu::CallContext& ctx) {
@@ -362,7 +364,7 @@ TEST_F(BusyPrinterRunsTest, ALockTestRepetitionWhoseFirstLineWasRefusedCountsAnE
     fmuPrintTest::ScopedTiming timing{[p, &waits](int ms) {
                                           // A second repetition is stopped at its end.
                                           if (ms == 500 && ++waits == 2)
-                                              p->btnStopPrintWithLock->click();
+                                              testsupport::queueClick(p->btnStopPrintWithLock);
                                       },
                                       [n = qint64(0)]() mutable { return n += 10; }};
     p->chbStopOnError->setChecked(true);
@@ -378,10 +380,11 @@ TEST_F(BusyPrinterRunsTest, ALockTestRepetitionWhoseFirstLineWasRefusedCountsAnE
 TEST_F(BusyPrinterRunsTest, TheGeneratorsStopButtonEndsItsWaitForThePrinter)
 {
     TfmTestMultiReceipt* p = open<TfmTestMultiReceipt>();
+    window_->show();
     busyPrinter();
     atPause_ = [p](int pause) {
         if (pause == 2)
-            p->btnStop->click();
+            testsupport::queueClick(p->btnStop);
     };
     p->btnStart->click();
     EXPECT_EQ(called(), QStringList({"LockPort", "GetECRStatus", "WaitForPrinting", "WaitForPrinting", "UnlockPort"}));
