@@ -212,10 +212,12 @@ TEST_F(LongRunTest, ClosingTheWindowStopsTheRun)
 {
     QWidget window;
     auto* inner = new RunPage(&window);
+    showLive(window);
     inner->steps = 5;
+    // The user closes the window (its close button) during the run.
     inner->atStep = [&](int n) {
         if (n == 1)
-            window.close();
+            testsupport::queueClose(&window);
     };
     inner->btnRun->click();
     EXPECT_EQ(memoLines(inner->Memo), (QStringList{"0", "1", "<Прервано пользователем>"}));

@@ -273,10 +273,11 @@ TEST_F(BusyPrinterRunsTest, WaitThePrinterOutOrEndOnItsRefusal)
 }
 
 // The user's clicks while a run is under way, queued as the window system queues them: on the
-// run's own button, on "Далее" and on "< Назад". Whether they arrive while a call of the register
-// holds the window or while the run waits for the printer (the page then says that it waits), none
-// is carried out, then or after: the run does its work once and the wizard stays where the run
-// left it. Then it goes on at the user's next click.
+// run's own button, on "Далее" and on "< Назад", and Enter (which is "Далее" on the keyboard).
+// Whether they arrive while a call of the register holds the window or while the run waits for the
+// printer (the page then says that it waits), none is carried out, then or after: the run does its
+// work once and the wizard stays where the run left it. Then it goes on at the user's next click or
+// Enter.
 TEST_F(BusyPrinterRunsTest, ClicksDuringTheRunsAreNotCarriedOutThenOrAfter)
 {
     const auto clickAround = [this](const Run& run) {
@@ -284,6 +285,7 @@ TEST_F(BusyPrinterRunsTest, ClicksDuringTheRunsAreNotCarriedOutThenOrAfter)
             testsupport::queueClick(run.button());
         testsupport::queueClick(window->btnNext);
         testsupport::queueClick(window->btnPrev);
+        testsupport::queueKey(window.get(), Qt::Key_Return);
     };
     const auto reached = [this](const Run& run) {
         open(false, validRegister());
@@ -348,7 +350,10 @@ TEST_F(BusyPrinterRunsTest, ClicksDuringTheRunsAreNotCarriedOutThenOrAfter)
             EXPECT_EQ(shownClass(), left);
             EXPECT_EQ(dialogs.count(Kind::Error), 0) << errors();
             run.expectDone();
-            goOn(run);
+            // Enter goes on as "Далее" does.
+            testsupport::queueKey(window.get(), Qt::Key_Return);
+            testsupport::deliverQueuedInput();
+            EXPECT_EQ(shownClass(), QByteArray(run.nextPage)) << "the wizard takes Enter after the run";
         }
     }
 }
