@@ -10,10 +10,10 @@
 #include "tester/page_helpers.h"
 #include "tester/pages.h"
 #include "tests/support/page_fixture.h"
+#include "tests/support/queued_input.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -67,6 +67,17 @@ public:
 
 class LongRunTest : public ::testing::Test {
 protected:
+    void TearDown() override { LongRun::setClock({}); }
+
+    // The page shown on a clock that moves on by the pace at each reading: the run processes the
+    // window's messages at every step, where the user's queued input reaches it.
+    void showLive(QWidget& window)
+    {
+        LongRun::setClock([now = std::chrono::steady_clock::time_point()]() mutable { return now += LongRun::kPace; });
+        window.show();
+        QApplication::processEvents();
+    }
+
     ScriptedDialogs dialogs;
     RunPage page;
 };
@@ -98,10 +109,11 @@ TEST_F(LongRunTest, OnlyTheStopButtonLivesDuringTheRunAndEveryButtonComesBack)
 
 TEST_F(LongRunTest, StopEndsTheRunWithItsLineAndTheNextRunStartsAfresh)
 {
+    showLive(page);
     page.steps = 5;
     page.atStep = [&](int n) {
         if (n == 2)
-            page.btnStop->click();
+            testsupport::queueClick(page.btnStop);
     };
     page.btnRun->click();
     EXPECT_EQ(memoLines(page.Memo), (QStringList{"0", "1", "2", "<Прервано пользователем>"}));
@@ -124,15 +136,8 @@ TEST_F(LongRunTest, TheStopButtonStopsARunShownOnScreenAtThePace)
     page.show();
     QApplication::processEvents();
     page.atStep = [&](int n) {
-        if (n == 1) {
-            const QPointF at = QRectF(page.btnStop->rect()).center();
-            const QPointF global = page.btnStop->mapToGlobal(at);
-            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-                QCoreApplication::postEvent(
-                    page.btnStop,
-                    new QMouseEvent(type, at, global, Qt::LeftButton,
-                                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
-        }
+        if (n == 1)
+            testsupport::queueClick(page.btnStop);
         if (n == 2)
             now += LongRun::kPace / 3;
         if (n == 3)
@@ -207,10 +212,12 @@ TEST_F(LongRunTest, ClosingTheWindowStopsTheRun)
 {
     QWidget window;
     auto* inner = new RunPage(&window);
+    showLive(window);
     inner->steps = 5;
+    // The user closes the window (its close button) during the run.
     inner->atStep = [&](int n) {
         if (n == 1)
-            window.close();
+            testsupport::queueClose(&window);
     };
     inner->btnRun->click();
     EXPECT_EQ(memoLines(inner->Memo), (QStringList{"0", "1", "<Прервано пользователем>"}));
@@ -242,10 +249,11 @@ TEST_F(LongRunTest, FailuresEndTheRun)
 TEST_F(LongRunTest, ARunWithoutMemoEndsSilently)
 {
     page.run.setStyle({nullptr, page.btnStop});
+    showLive(page);
     page.steps = 5;
     page.atStep = [&](int n) {
         if (n == 1)
-            page.btnStop->click();
+            testsupport::queueClick(page.btnStop);
     };
     page.btnRun->click();
     EXPECT_EQ(memoLines(page.Memo), (QStringList{"0", "1"}));

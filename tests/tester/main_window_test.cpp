@@ -18,6 +18,7 @@
 #include "tester/pages/service/connection_test.h"
 #include "tester/pages/service/fmu_connection_test.h"
 #include "tester/tabbed_page.h"
+#include "tests/support/queued_input.h"
 #include "tests/support/thread_gate.h"
 #include "tests/tester_pages/worker_page_support.h"
 
@@ -316,6 +317,10 @@ TEST_F(MainWindowTest, ARefusalDuringAnotherPagesWorkerRunShowsOnTheResultLine)
     auto* pay = qobject_cast<TfmTallimar*>(w.GroupPage(11)->SubPage(0));
     ASSERT_NE(linkTest, nullptr);
     ASSERT_NE(pay, nullptr);
+    // The link test's group shown: the user ends its run with its stop button.
+    w.ListBox->setCurrentRow(10);
+    w.ListBoxClick();
+    w.show();
     fakePage(0, 0)->btnRun->click(); // an earlier operation's answer on the panel
 
     // The worker's first poll waits in the register, the driver held, until the press finds the
@@ -336,7 +341,8 @@ TEST_F(MainWindowTest, ARefusalDuringAnotherPagesWorkerRunShowsOnTheResultLine)
         pay->btnCreatePayData->click();
     }
     gate.open();
-    linkTest->btnStop->click();
+    testsupport::queueClick(linkTest->btnStop);
+    testsupport::deliverQueuedInput();
     ASSERT_TRUE(testsupport::waitWorkerEnd(linkTest));
 
     const QStringList errors = dialogs_.texts(ScriptedDialogs::Kind::Error);

@@ -73,11 +73,38 @@ QString sheet()
     return out.join(QLatin1Char('\n'));
 }
 
-class BusyPrinterRunsTest : public BusyPrinterPageTest {};
+const QString kStillPrinting = QStringLiteral("(80) Идет печать предыдущей команды");
+
+class BusyPrinterRunsTest : public BusyPrinterPageTest {
+protected:
+    // The run ended on the printer's refusal: the refusal on the result line, no message box,
+    // nothing printed, and from the refused command on nothing sent but that command again and the
+    // port's release. Gives how many times the command was sent.
+    qsizetype expectEndedOnTheRefusal()
+    {
+        EXPECT_EQ(panel(), kStillPrinting);
+        EXPECT_EQ(panelText(80), kStillPrinting);
+        EXPECT_TRUE(sheet().isEmpty());
+        EXPECT_EQ(dialogs_.messageCount(), 0) << "no \"Нет найденных документов\" after a refusal";
+        auto journal = EmulatorControl::journal();
+        while (!journal.empty() &&
+               (journal.back().method == Method::UnlockPort || journal.back().method == Method::Disconnect))
+            journal.pop_back(); // the port's release
+        const auto refused =
+            std::find_if(journal.begin(), journal.end(), [](const emu::JournalEntry& e) { return e.result == 80; });
+        if (refused == journal.end()) {
+            ADD_FAILURE() << "no refused command";
+            return 0;
+        }
+        const auto again = std::count_if(refused, journal.end(), [&refused](const emu::JournalEntry& e) {
+            return e.method == refused->method && e.result == 80;
+        });
+        EXPECT_EQ(again, journal.end() - refused) << "only the refused command, again: " << refused->name();
+        return again;
+    }
+};
 
 class BusyPrinterRunTable : public BusyPrinterRunsTest, public ::testing::WithParamInterface<RunCase> {};
-
-const QString kStillPrinting = QStringLiteral("(80) Идет печать предыдущей команды");
 
 TEST_P(BusyPrinterRunTable, WaitsThePrinterOutOrEndsOnItsRefusal)
 {
@@ -122,22 +149,7 @@ TEST_P(BusyPrinterRunTable, WaitsThePrinterOutOrEndsOnItsRefusal)
     button->click();
     const int bound = waits ? busyretry::kLongPauses : 0;
     EXPECT_EQ(pauses_, bound);
-    EXPECT_EQ(panel(), kStillPrinting);
-    EXPECT_EQ(panelText(80), kStillPrinting);
-    EXPECT_TRUE(sheet().isEmpty());
-    EXPECT_EQ(dialogs_.messageCount(), 0) << "no \"Нет найденных документов\" after a refusal";
-    auto journal = EmulatorControl::journal();
-    while (!journal.empty() &&
-           (journal.back().method == Method::UnlockPort || journal.back().method == Method::Disconnect))
-        journal.pop_back(); // the port's release
-    const auto refused =
-        std::find_if(journal.begin(), journal.end(), [](const emu::JournalEntry& e) { return e.result == 80; });
-    ASSERT_NE(refused, journal.end());
-    const auto again = std::count_if(refused, journal.end(), [&refused](const emu::JournalEntry& e) {
-        return e.method == refused->method && e.result == 80;
-    });
-    EXPECT_EQ(journal.end() - refused, bound + 1) << refused->name();
-    EXPECT_EQ(again, journal.end() - refused) << "only the refused command, again";
+    EXPECT_EQ(expectEndedOnTheRefusal(), bound + 1);
 
     // Pressed again once the printer is free: everything printed, once.
     EmulatorControl::holdPrinting(false);
@@ -208,20 +220,26 @@ const RunCase kRuns[] = {
 INSTANTIATE_TEST_SUITE_P(Runs, BusyPrinterRunTable, ::testing::ValuesIn(kRuns),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The user's clicks while a run is under way: on the run's own button (a double click), on another
-// group of the list and on "Закрыть", queued as the window system queues them. Whether they arrive
-// while a call of the register holds the window or while the run waits for a printer still at an
-// earlier print, none is carried out, then or after: the run does what it does alone, once, the
-// list stays on its group and the window stays open. While it waits, the result line says so.
+// The user's clicks and keys while a run is under way: a click on the run's own button, on another
+// group of the list and on "Закрыть", and a key typed into a box of the page, queued as the window
+// system queues them. Whether they arrive while a call of the register holds the window or while
+// the run waits for a printer still at an earlier print, none is carried out, then or after: the
+// run does what it does alone, once, the list stays on its group, the box keeps its text and the
+// window stays open. While it waits, the result line says so. After the run the page takes the
+// user's keys again.
 class ClicksDuringARunTable : public BusyPrinterRunsTest, public ::testing::WithParamInterface<RunCase> {
 protected:
-    // The page opened anew on a fresh register, its window shown as the user sees it.
+    // The page opened anew on a fresh register, its window shown and active as the user sees it,
+    // the page's box focused.
     QPushButton* fresh()
     {
         EmulatorControl::reset();
         QPushButton* button = GetParam().open(*this);
-        window_->show();
-        QApplication::processEvents();
+        testsupport::showActive(window_.get());
+        input_ = inputOf(button);
+        if (input_)
+            input_->setFocus();
+        typed_ = textOf(input_);
         EmulatorControl::clearPaper();
         EmulatorControl::clearJournal();
         return button;
@@ -234,6 +252,61 @@ protected:
         const int other = (list->currentRow() + 1) % list->count();
         testsupport::queueClick(list->viewport(), list->visualItemRect(list->item(other)).center());
         testsupport::queueClick(window_->btnClose);
+        typeIntoTheBox();
+    }
+
+    // The first box of the button's page the user types into: a line edit, else a text box, else a
+    // number box (none on the connection test's page).
+    static QWidget* inputOf(QPushButton* button)
+    {
+        QWidget* page = button;
+        while (page && !qobject_cast<TPage*>(page))
+            page = page->parentWidget();
+        if (!page)
+            return nullptr;
+        const auto typed = [](auto* box) { return box->isVisible() && box->isEnabled() && !box->isReadOnly(); };
+        for (auto* box : page->findChildren<QLineEdit*>())
+            if (typed(box) && !qobject_cast<QAbstractSpinBox*>(box->parentWidget()))
+                return box;
+        for (auto* box : page->findChildren<QPlainTextEdit*>())
+            if (typed(box))
+                return box;
+        for (auto* box : page->findChildren<QAbstractSpinBox*>())
+            if (typed(box))
+                return box;
+        return nullptr;
+    }
+
+    static QString textOf(const QWidget* input)
+    {
+        if (const auto* line = qobject_cast<const QLineEdit*>(input))
+            return line->text();
+        if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(input))
+            return spin->text();
+        if (const auto* text = qobject_cast<const QPlainTextEdit*>(input))
+            return text->toPlainText();
+        return {};
+    }
+
+    // A key that changes the box: a digit typed into a text, the up arrow in a number box.
+    void typeIntoTheBox()
+    {
+        if (qobject_cast<QAbstractSpinBox*>(input_))
+            testsupport::queueKey(input_, Qt::Key_Up);
+        else if (input_)
+            testsupport::queueKey(input_, Qt::Key_7, QStringLiteral("7"));
+    }
+
+    // The box kept its text through the run; the same key typed now, with no run under way,
+    // changes it.
+    void expectTheBoxUntouchedAndLive()
+    {
+        if (!input_)
+            return;
+        EXPECT_EQ(textOf(input_), typed_) << "a key typed during the run";
+        typeIntoTheBox();
+        testsupport::deliverQueuedInput();
+        EXPECT_NE(textOf(input_), typed_) << "the key typed after the run";
     }
 
     // The press ends and the event loop takes its next turn: what is still queued is delivered.
@@ -242,6 +315,10 @@ protected:
         button->click();
         testsupport::deliverQueuedInput();
     }
+
+    // The page's box the keys go to (none on a page without one), and its text before the run.
+    QWidget* input_ = nullptr;
+    QString typed_;
 };
 
 TEST_P(ClicksDuringARunTable, AreNotCarriedOutThenOrAfter)
@@ -275,6 +352,7 @@ TEST_P(ClicksDuringARunTable, AreNotCarriedOutThenOrAfter)
         EXPECT_EQ(window_->ListBox->currentRow(), row);
         EXPECT_TRUE(window_->isVisible());
         EXPECT_EQ(dialogs_.messageCount(), 0);
+        expectTheBoxUntouchedAndLive();
     }
     if (!GetParam().waits)
         return;
@@ -298,7 +376,31 @@ TEST_P(ClicksDuringARunTable, AreNotCarriedOutThenOrAfter)
         EXPECT_EQ(window_->ListBox->currentRow(), row);
         EXPECT_TRUE(window_->isVisible());
         EXPECT_EQ(dialogs_.messageCount(), 0);
+        expectTheBoxUntouchedAndLive();
     }
+}
+
+// The user closes the window while the run waits for the printer: the wait ends at once, the run
+// ends on the printer's refusal as at the wait's bound (on the result line, without a box), and
+// the window is closed.
+TEST_P(ClicksDuringARunTable, ClosingTheWindowWhileTheRunWaitsForThePrinterEndsTheWait)
+{
+    if (!GetParam().waits)
+        return;
+    QPushButton* button = fresh();
+    busyPrinter();
+    atPause_ = [this](int n) {
+        if (n == 2)
+            testsupport::queueClose(window_.get());
+    };
+    button->click();
+    testsupport::deliverQueuedInput();
+    EXPECT_EQ(pauses_, 2) << "the wait ended at the close";
+    // Sent at the start and after each pause; after the close, at most the call then under way.
+    const qsizetype sent = expectEndedOnTheRefusal();
+    EXPECT_GE(sent, 2);
+    EXPECT_LE(sent, 3);
+    EXPECT_FALSE(window_->isVisible());
 }
 
 std::vector<RunCase> runsThatLast()
@@ -323,6 +425,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, ClicksDuringARunTable, ::testing::ValuesIn(runsTh
 TEST_F(BusyPrinterRunsTest, AStopWhileTheControlTapeAwaitsThePrinterStillFinishesTheTape)
 {
     auto* p = page<TfmDBSession>();
+    window_->show();
     // The first copy's gap is a long print.
     EmulatorControl::script(Method::FeedDocument, [](emu::CallContext& ctx) {
         EmulatorControl::holdPrinting();
@@ -331,7 +434,7 @@ TEST_F(BusyPrinterRunsTest, AStopWhileTheControlTapeAwaitsThePrinterStillFinishe
     atPause_ = [p, this](int n) {
         if (n != 2)
             return;
-        p->btnStopPrintKL->click();
+        testsupport::queueClick(p->btnStopPrintKL);
         letGoAt_ = 4; // the end of the tape waits on
     };
     p->btnDBPrintKL->click();
@@ -352,6 +455,7 @@ TEST_F(BusyPrinterRunsTest, AStopWhileTheControlTapeAwaitsThePrinterStillFinishe
 TEST_F(BusyPrinterRunsTest, ALockTestRepetitionWhoseFirstLineWasRefusedCountsAnError)
 {
     auto* p = page<TfmPrintTest>();
+    window_->show();
     busyPrinter();
     // The long print ends during the wait after the refused first line.
     EmulatorControl::script(Method::WaitForPrinting, [](emu::CallContext& ctx) {
@@ -362,7 +466,7 @@ TEST_F(BusyPrinterRunsTest, ALockTestRepetitionWhoseFirstLineWasRefusedCountsAnE
     fmuPrintTest::ScopedTiming timing{[p, &waits](int ms) {
                                           // A second repetition is stopped at its end.
                                           if (ms == 500 && ++waits == 2)
-                                              p->btnStopPrintWithLock->click();
+                                              testsupport::queueClick(p->btnStopPrintWithLock);
                                       },
                                       [n = qint64(0)]() mutable { return n += 10; }};
     p->chbStopOnError->setChecked(true);
@@ -378,10 +482,11 @@ TEST_F(BusyPrinterRunsTest, ALockTestRepetitionWhoseFirstLineWasRefusedCountsAnE
 TEST_F(BusyPrinterRunsTest, TheGeneratorsStopButtonEndsItsWaitForThePrinter)
 {
     TfmTestMultiReceipt* p = open<TfmTestMultiReceipt>();
+    window_->show();
     busyPrinter();
     atPause_ = [p](int pause) {
         if (pause == 2)
-            p->btnStop->click();
+            testsupport::queueClick(p->btnStop);
     };
     p->btnStart->click();
     EXPECT_EQ(called(), QStringList({"LockPort", "GetECRStatus", "WaitForPrinting", "WaitForPrinting", "UnlockPort"}));

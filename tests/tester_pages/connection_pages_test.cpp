@@ -3,6 +3,7 @@
 // the register's exchange parameters, the waits, the logical devices, the device search as a
 // long run, the print server, the port locks and the driver object's life.
 #include "tests/support/page_test_fixture.h"
+#include "tests/support/queued_input.h"
 
 #include "tests/support/event_wait.h"
 #include "tests/tester_pages/worker_page_support.h"
@@ -693,6 +694,7 @@ TEST_F(PrintServerPageTest, TheDriverObjectStaysWhileAWorkerPageRuns)
 {
     TfmPrintServer* p = open<TfmPrintServer>();
     TfmConnectionTest test;
+    test.show();
     test.btnStart->click();
     ASSERT_TRUE(test.Worker() && test.Worker()->isRunning());
 
@@ -701,7 +703,8 @@ TEST_F(PrintServerPageTest, TheDriverObjectStaysWhileAWorkerPageRuns)
     EXPECT_EQ(errors(), QStringList{"Выполняется операция на странице \"Проверка связи\". Новая операция не начата: "
                                     "остановите ее кнопкой \"Прервать\" или дождитесь ее окончания."});
 
-    test.btnStop->click();
+    testsupport::queueClick(test.btnStop);
+    testsupport::deliverQueuedInput();
     p->btnFreeDriver->click();
     EXPECT_TRUE(DriverExists());
     EXPECT_EQ(errors().last(), "Выполняется операция на странице \"Проверка связи\". Новая операция не начата: "

@@ -4,6 +4,7 @@
 // at its first failed line, which the result panel shows), and the page destroyed while its
 // worker runs.
 #include "tests/support/page_test_fixture.h"
+#include "tests/support/queued_input.h"
 
 #include "platform/emulator/emulator_codes.h"
 #include "tester/pages/service/connection_test.h"
@@ -52,13 +53,16 @@ TEST_F(TfmConnectionTestPageTest, TheRequestRepeatsUntilStoppedAndTheEndShowsThe
 
     p->chkUseShortStatus->setChecked(true);
     holdCallUntilStopped(p, Method::GetShortECRStatus, 5, held_);
+    window_->show();
     p->btnStart->click();
     expectRunControls(p, true, true);
     EXPECT_TRUE(p->Timer->isActive());
     EXPECT_EQ(p->Timer->interval(), 300);
     ASSERT_TRUE(processEventsUntil([&] { return held_.load(); }));
 
-    p->btnStop->click();
+    // The user's click on "Прервать" while the worker runs.
+    testsupport::queueClick(p->btnStop);
+    testsupport::deliverQueuedInput();
     expectRunControls(p, true, false); // off until the worker has ended
     ASSERT_TRUE(waitWorkerEnd(p));
     expectRunControls(p, false, false);

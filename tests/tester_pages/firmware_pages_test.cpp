@@ -4,6 +4,7 @@
 // loader or firmware file onto the SD card (sizes, blocks, the end block, the stop, a failed
 // block) and formatting the card.
 #include "tests/support/page_test_fixture.h"
+#include "tests/support/queued_input.h"
 
 #include "platform/emulator/area_fiscal_storage.h"
 #include "platform/emulator/area_sd_card.h"
@@ -382,10 +383,11 @@ TEST_F(FirmwarePagesTest, ARefusedCopyShowsItsRefusalOnThePanel)
         SCOPED_TRACE(c.name);
         EmulatorControl::reset();
         auto* p = open<TfmSDCard>();
+        window_->show();
         int blocks = 0;
         EmulatorControl::script(Method::LoadBlockOnSDCard, [p, &blocks, &c](emu::CallContext& ctx) {
             if (++blocks == c.stopAtBlock)
-                p->btnStop->click();
+                testsupport::queueClick(p->btnStop);
             return ctx.runDefault();
         });
         const qsizetype shown = errors().size();
@@ -428,13 +430,14 @@ TEST_F(FirmwarePagesTest, EndBlockOnAD3Register)
 TEST_F(FirmwarePagesTest, StopOrFailureInTheMiddleOfTheCopy)
 {
     auto* p = open<TfmSDCard>();
+    window_->show();
     const QString name = binFile("loader.bin", 28700);
     int n = 0;
     bool stopOn = false;
     EmulatorControl::script(Method::LoadBlockOnSDCard, [p, &n, &stopOn](emu::CallContext& ctx) {
         stopOn = p->btnStop->isEnabled() && !p->btnWriteFirmware->isEnabled();
         if (++n == 3)
-            p->btnStop->click();
+            testsupport::queueClick(p->btnStop);
         return ctx.runDefault();
     });
     dialogs_.answerFiles({name});

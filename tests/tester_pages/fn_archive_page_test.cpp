@@ -3,6 +3,7 @@
 // export: the report file byte for byte, the range and count rules, the confirmations, a stop,
 // a bad CRC, a failed confirmation; the failures of every operation.
 #include "tests/support/page_test_fixture.h"
+#include "tests/support/queued_input.h"
 
 #include "common/version_info.h"
 #include "platform/emulator/area_marking.h"
@@ -284,13 +285,14 @@ TEST_F(FnArchivePageTest, ArchiveRangeAndSerialAreCheckedBeforeTheLoop)
 TEST_F(FnArchivePageTest, StopInTheArchiveLoopSavesNothingAndSaysNothing)
 {
     auto* p = page();
+    window_->show();
     bool stopOn = false, othersOff = false;
     EmulatorControl::script(Method::FNReadArchiveItem, [&](emu::CallContext& ctx) {
         const int32_t code = ctx.runDefault();
         if (ctx.getInt(Prop::DocumentNumber) == 2) {
             stopOn = p->btnStop->isEnabled();
             othersOff = !p->btnReadLastDoc->isEnabled() && !p->btnSaveNotifications->isEnabled();
-            p->btnStop->click();
+            testsupport::queueClick(p->btnStop);
         }
         return code;
     });
@@ -476,10 +478,14 @@ TEST_F(FnArchivePageTest, TheBarIsIdleOrShowsItsStepsAfterEveryExport)
 TEST_F(FnArchivePageTest, StopWhileReadingNotificationsLeavesNoFile)
 {
     auto* p = page();
+    window_->show();
     int reads = 0;
+    // The click made while the second notification's first block is read reaches the page as the
+    // next block is asked for: the stop ends the reading after that block, in the middle of the
+    // notification.
     EmulatorControl::script(Method::FNReadNotificationBlock, [&](emu::CallContext& ctx) {
-        if (++reads == 3)
-            p->btnStop->click(); // in the middle of the second notification
+        if (++reads == 2)
+            testsupport::queueClick(p->btnStop);
         return ctx.runDefault();
     });
     dialogs_.answerFiles({path("n.crpt2")});

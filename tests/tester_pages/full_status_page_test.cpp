@@ -2,13 +2,18 @@
 // register states they tell apart, the marker lines of a stopped or failed run, the stop button
 // and the window's close during a run, and the saved file.
 #include "tests/support/page_test_fixture.h"
+#include "tests/support/queued_input.h"
 
 #include "common/code_pages.h"
 #include "platform/emulator/area_registers.h"
 #include "platform/emulator/device_status_state.h"
+#include "tester/long_run.h"
 #include "tester/pages/status-print/fmu_full_status.h"
 
 #include <QFile>
+
+#include <chrono>
+#include <functional>
 
 namespace {
 
@@ -49,6 +54,21 @@ protected:
             page_ = open<TfmFullStatus>();
         return page_;
     }
+    // The page's window shown, on a clock that stands still but where the test moves it on: the
+    // listing processes its window's messages (and paints) only after the user's input.
+    void show()
+    {
+        page();
+        window_->show();
+        LongRun::setClock([this] { return now_; });
+    }
+    // The user's input queued, the clock moved on by the pace: the listing takes it at its next
+    // processing of the window's messages.
+    void user(const std::function<void()>& input)
+    {
+        input();
+        now_ += LongRun::kPace;
+    }
     QStringList run() { return press(page()->btnFullEcrStatus, page()->Memo); }
     static int count(const QString& method) { return int(EmulatorControl::calledMethods().count(method)); }
 
@@ -63,6 +83,7 @@ protected:
     }
 
     TfmFullStatus* page_ = nullptr;
+    std::chrono::steady_clock::time_point now_{};
 };
 
 TEST_F(FullStatusPageTest, FormHasTheCaptionAndControls)
@@ -398,13 +419,14 @@ TEST_F(FullStatusPageTest, TableEdgeCases)
 
 TEST_F(FullStatusPageTest, StopDuringMoneyRegistersEndsBeforeTheNextRegister)
 {
+    show();
     onCashRegister(3, [this] {
         // Only "Прервать" is live while the listing runs.
         EXPECT_TRUE(page()->btnInterrupt->isEnabled());
         EXPECT_FALSE(page()->btnFullEcrStatus->isEnabled());
         EXPECT_FALSE(page()->btnSaveToFile->isEnabled());
         EXPECT_TRUE(page()->running());
-        page()->btnInterrupt->click();
+        user([this] { testsupport::queueClick(page()->btnInterrupt); });
     });
     const QStringList m = run();
     EXPECT_EQ(m.last(), kUserStop);
@@ -421,10 +443,11 @@ TEST_F(FullStatusPageTest, StopDuringMoneyRegistersEndsBeforeTheNextRegister)
 
 TEST_F(FullStatusPageTest, StopDuringTablesEndsBeforeTheNextField)
 {
+    show();
     EmulatorControl::script(Method::ReadTable, [this](emu::CallContext& ctx) {
         if (ctx.getInt(Prop::TableNumber) == 2 && ctx.getInt(Prop::RowNumber) == 1 &&
             ctx.getInt(Prop::FieldNumber) == 1)
-            page()->btnInterrupt->click();
+            user([this] { testsupport::queueClick(page()->btnInterrupt); });
         return ctx.runDefault();
     });
     const QStringList m = run();
@@ -529,6 +552,7 @@ TEST_F(FullStatusPageTest, StopInTheCheckedSectionsEndsWithTheUserMarker)
         {"failing operation register", Method::GetOperationReg, 7, 115,
          QStringLiteral("   6.%1 : 0").arg(emu::RegistersState::operationName(6), -44), 8},
     };
+    show();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EmulatorControl::reset();
@@ -536,7 +560,7 @@ TEST_F(FullStatusPageTest, StopInTheCheckedSectionsEndsWithTheUserMarker)
         device([](emu::EmulatedDevice& d) { d.pointPosition = false; });
         EmulatorControl::script(c.method, [this, c](emu::CallContext& ctx) {
             if (c.registerNumber < 0 || ctx.getInt(Prop::RegisterNumber) == c.registerNumber) {
-                page()->btnInterrupt->click();
+                user([this] { testsupport::queueClick(page()->btnInterrupt); });
                 if (c.forcedCode != 0)
                     return c.forcedCode;
             }
@@ -555,7 +579,9 @@ TEST_F(FullStatusPageTest, StopInTheCheckedSectionsEndsWithTheUserMarker)
 
 TEST_F(FullStatusPageTest, ClosingTheWindowStopsTheRun)
 {
-    onCashRegister(10, [this] { window_->close(); });
+    show();
+    // The user closes the window (its close button) during the listing.
+    onCashRegister(10, [this] { user([this] { testsupport::queueClose(window_.get()); }); });
     const QStringList m = run();
     EXPECT_EQ(m.last(), kUserStop);
     EXPECT_EQ(count("GetCashReg"), 11);

@@ -2,6 +2,7 @@
 // held elsewhere, failures with and without "Остановка при ошибке", a repetition within one tick,
 // the stop, no run inside a run, closing the window), the font test and the speed test.
 #include "tests/support/page_test_fixture.h"
+#include "tests/support/queued_input.h"
 
 #include "driver/kelvane.h"
 #include "platform/emulator/area_fonts.h"
@@ -41,14 +42,28 @@ protected:
                                           return now;
                                       }};
 
-    TfmPrintTest* page() { return open<TfmPrintTest>(); }
+    // The page, its window shown: the user's clicks reach it.
+    TfmPrintTest* page()
+    {
+        TfmPrintTest* p = open<TfmPrintTest>();
+        window_->show();
+        return p;
+    }
 
-    // Stops the run at the n-th pause of this length.
+    // The user's click on "Прервать" at the n-th pause of this length: it reaches the run when the
+    // run next processes its window's messages. A run that goes on regardless fails the test rather
+    // than running for ever.
     void stopAtWait(TfmPrintTest* p, int length, int n)
     {
         onWait = [p, length, n, count = 0](int ms) mutable {
-            if (ms == length && ++count == n)
-                p->btnStopPrintWithLock->click();
+            if (ms != length)
+                return;
+            if (++count == n)
+                testsupport::queueClick(p->btnStopPrintWithLock);
+            if (count == n + 3) {
+                ADD_FAILURE() << "the run went on after \"Прервать\"";
+                p->btnStopPrintWithLockClick();
+            }
         };
     }
 
@@ -178,7 +193,9 @@ TEST_F(PrintTestPageTest, RepetitionsWithinOneTickLeaveTheLabelsAndSkipTheErrorS
         [] { return qint64(0); });
     p->chbStopOnError->setChecked(true);
     EmulatorControl::forceResult(Method::PrintString, emu::codes::kNotInThisMode, 1000);
-    stopAtWait(p, 500, 2);
+    // With the labels left, the run processes its window's messages only at its calls: the click
+    // at the end of the first repetition reaches it as the second begins, which then ends the run.
+    stopAtWait(p, 500, 1);
     p->btnStartPrintWithLock->click();
     EXPECT_EQ(count(called(), "LockPort"), 2) << "the failure did not end the run";
     EXPECT_EQ(labels(p), (QStringList{"0", "0", "0", "0", "0", "0"}));
@@ -194,7 +211,7 @@ TEST_F(PrintTestPageTest, NoSecondRunStartsInsideTheLockTestAndClosingTheWindowS
         othersOff = !p->btnStartPrintWithLock->isEnabled() && !p->btnFonts->isEnabled() &&
                     !p->btnStartSpeedPrintTest->isEnabled() && p->btnStopPrintWithLock->isEnabled();
         p->btnStartPrintWithLockClick(); // a start inside the run starts nothing and says so
-        p->window()->close();
+        testsupport::queueClose(p);
     };
     p->btnStartPrintWithLock->click();
     EXPECT_TRUE(othersOff);
@@ -256,7 +273,7 @@ TEST_F(PrintTestPageTest, SpeedTestStopsInTheMiddle)
     int n = 0;
     EmulatorControl::script(Method::PrintString, [p, &n](emu::CallContext& ctx) {
         if (++n == 2)
-            p->btnStopSpeedPrintTest->click();
+            testsupport::queueClick(p->btnStopSpeedPrintTest);
         return ctx.runDefault();
     });
     p->btnStartSpeedPrintTest->click();

@@ -3,6 +3,7 @@
 // files in their encodings, the non-fiscal document, the title, cliché and end of document, the
 // attributes, the print buffer read line by line or whole, and the printing operations.
 #include "tests/support/page_test_fixture.h"
+#include "tests/support/queued_input.h"
 
 #include "common/code_pages.h"
 #include "common/memo_text_file.h"
@@ -141,6 +142,7 @@ TEST_F(PrintTextPagesTest, StopAfterTheThirdLineAndFailureAtTheSecondEndThePrint
 {
     TfmPrintText* page = open<TfmPrintText>();
     ASSERT_NE(page, nullptr);
+    window_->show();
     bool stopOn = false, othersOff = false;
     int printed = 0;
     EmulatorControl::script(Method::PrintStringWithFont, [&](emu::CallContext& ctx) {
@@ -148,7 +150,7 @@ TEST_F(PrintTextPagesTest, StopAfterTheThirdLineAndFailureAtTheSecondEndThePrint
         if (++printed == 3) {
             stopOn = page->btnStop->isEnabled();
             othersOff = !page->btnPrint->isEnabled() && !page->btnPrintString->isEnabled();
-            page->btnStop->click();
+            testsupport::queueClick(page->btnStop);
         }
         return code;
     });
@@ -525,6 +527,7 @@ TEST_F(PrintTextPagesTest, WholeBufferStopsInTheMiddle)
 {
     TfmPrintBuffer* page = open<TfmPrintBuffer>();
     ASSERT_NE(page, nullptr);
+    window_->show();
     for (int i = 0; i < 10; ++i) {
         Driver().setStringForPrinting(QStringLiteral("line %1").arg(i));
         ASSERT_EQ(Driver().PrintString(), 0);
@@ -534,7 +537,7 @@ TEST_F(PrintTextPagesTest, WholeBufferStopsInTheMiddle)
         const int32_t code = ctx.runDefault();
         if (ctx.getInt(Prop::LineNumber) == 4) {
             stopOn = page->btnStop->isEnabled() && !page->btnReadPrintBuffer->isEnabled();
-            page->btnStop->click();
+            testsupport::queueClick(page->btnStop);
         }
         return code;
     });

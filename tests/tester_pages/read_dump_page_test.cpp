@@ -4,6 +4,7 @@
 // reference file, the page's and the viewer's saves giving the same file, and the count of the
 // blocks read in sight during a read.
 #include "tests/support/page_test_fixture.h"
+#include "tests/support/queued_input.h"
 
 #include "platform/emulator/area_dump.h"
 #include "platform/emulator/emulator_codes.h"
@@ -178,6 +179,7 @@ TEST_F(TfmReadDumpPageTest, TheWholeDumpIsReadOnTheWorkerWithTheButtonsOffUntilI
 TEST_F(TfmReadDumpPageTest, AStopAfterThreeOfTenKeepsThreeBlocksAndTheButtonsOffUntilTheEnd)
 {
     Page* p = page(10 * kBlock);
+    window_->show();
     holdCallUntilStopped(p, Method::GetData, 3, held_);
     p->btnStart->click();
     ASSERT_TRUE(processEventsUntil([&] { return held_.load(); }));
@@ -185,7 +187,9 @@ TEST_F(TfmReadDumpPageTest, AStopAfterThreeOfTenKeepsThreeBlocksAndTheButtonsOff
     EXPECT_EQ(p->lblCount->text(), QStringLiteral("Получено блоков: 2"));
     EXPECT_EQ(p->ProgressBar->value(), 2);
 
-    p->btnStop->click();
+    // The user's click on "Прервать" while the worker reads.
+    testsupport::queueClick(p->btnStop);
+    testsupport::deliverQueuedInput();
     expectRunning(p, false); // the driver buttons stay off while the worker ends its block
     ASSERT_TRUE(waitWorkerEnd(p));
     EXPECT_EQ(p->Dump(), image_.left(3 * kBlock));
@@ -221,7 +225,9 @@ TEST_F(TfmReadDumpPageTest, TheCountOfBlocksReadIsInSightDuringARead)
                                        << " in a view of " << view.height();
     }
     EXPECT_GE(p->lblCount->width(), p->lblCount->fontMetrics().horizontalAdvance(p->lblCount->text()));
-    p->btnStop->click();
+    // "Прервать" is within reach there too.
+    testsupport::queueClick(p->btnStop);
+    testsupport::deliverQueuedInput();
     ASSERT_TRUE(waitWorkerEnd(p));
 }
 

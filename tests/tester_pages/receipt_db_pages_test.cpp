@@ -3,6 +3,7 @@
 // a session (fed after each document, finished once, stopped in the middle, a code in the
 // middle) and the totals of a session's receipts.
 #include "tests/support/page_test_fixture.h"
+#include "tests/support/queued_input.h"
 #include "tests/support/register_sessions.h"
 
 #include "platform/emulator/emulator_codes.h"
@@ -199,13 +200,14 @@ TEST_F(ReceiptDbPagesTest, AStopAfterTheThirdDocumentStillFeedsAndFinishes)
 {
     device(moreSessions);
     auto* p = open<TfmDBSession>();
+    window_->show();
     p->edtSessionNumber->setText(QStringLiteral("2"));
     int n = 0;
     bool stopOn = false;
     EmulatorControl::script(Method::DBPrintNextDocument, [p, &n, &stopOn](emu::CallContext& ctx) {
         stopOn = p->btnStopPrintKL->isEnabled() && !p->btn1->isEnabled();
         if (++n == 3)
-            p->btnStopPrintKL->click();
+            testsupport::queueClick(p->btnStopPrintKL);
         return ctx.runDefault();
     });
     p->btnDBPrintKL->click();

@@ -2,6 +2,7 @@
 // extended money listings, the operation listing with its 16-bit pairs, the end of the range
 // (code 51), failed reads, the stop button and the synchronisation with the storage's counters.
 #include "tests/support/page_test_fixture.h"
+#include "tests/support/queued_input.h"
 
 #include "platform/emulator/area_registers.h"
 #include "platform/emulator/emulator_codes.h"
@@ -321,6 +322,7 @@ TEST_F(RegisterPagesTest, FailedReadEndsEitherMoneyListingWithTheErrorLine)
 TEST_F(RegisterPagesTest, StopEndsMoneyListingAfterTheLastRegisterWritten)
 {
     auto* page = cash();
+    window_->show();
     bool stopEnabled = false, othersDisabled = false;
     EmulatorControl::script(Method::GetCashReg, [&](emu::CallContext& ctx) {
         const int32_t code = ctx.runDefault();
@@ -329,7 +331,7 @@ TEST_F(RegisterPagesTest, StopEndsMoneyListingAfterTheLastRegisterWritten)
             othersDisabled = !page->btnReadAll->isEnabled() && !page->btnReadFNCounters->isEnabled();
             // A second start during the listing does nothing.
             page->btnReadExCashRegClick();
-            page->btnStop->click();
+            testsupport::queueClick(page->btnStop);
         }
         return code;
     });
@@ -521,10 +523,11 @@ TEST_F(RegisterPagesTest, AnotherPagesOperationDuringTheOperationListingLeavesIt
 TEST_F(RegisterPagesTest, StopEndsOperationListing)
 {
     auto* page = work();
+    window_->show();
     EmulatorControl::script(Method::GetOperationReg, [&](emu::CallContext& ctx) {
         const int32_t code = ctx.runDefault();
         if (ctx.getInt(Prop::RegisterNumber) == 3)
-            page->btnStop->click();
+            testsupport::queueClick(page->btnStop);
         return code;
     });
     page->btnReadAll->click();

@@ -3,6 +3,7 @@
 // stopped with its start button held off until the worker's end, a count that is no number, and
 // the page destroyed while its worker runs.
 #include "tests/support/page_test_fixture.h"
+#include "tests/support/queued_input.h"
 
 #include "platform/emulator/emulator_codes.h"
 #include "tester/pages/service/fmu_test.h"
@@ -95,6 +96,7 @@ TEST_F(TfmTestPageTest, ARunStoppedByAFailureShowsIt)
 TEST_F(TfmTestPageTest, ARunWithoutACountGoesOnUntilStoppedAndLeavesNoReceiptOpen)
 {
     Page* p = open<Page>();
+    window_->show();
     p->edtCount->setText(QStringLiteral("0"));
     holdCallUntilStopped(p, Method::PrintString, 13, held_); // the third line of the second cycle
     p->btnStart->click();
@@ -102,7 +104,9 @@ TEST_F(TfmTestPageTest, ARunWithoutACountGoesOnUntilStoppedAndLeavesNoReceiptOpe
     p->TimerTimer();
     EXPECT_EQ(p->lblRepCount->text(), QStringLiteral("2"));
 
-    p->btnStop->click();
+    // The user's click on "Прервать" while the worker runs.
+    testsupport::queueClick(p->btnStop);
+    testsupport::deliverQueuedInput();
     EXPECT_FALSE(p->btnStop->isEnabled());
     EXPECT_FALSE(p->btnStart->isEnabled()) << "off until the worker has ended";
     ASSERT_TRUE(waitWorkerEnd(p));

@@ -3,6 +3,7 @@
 // and the memo's files: nothing lost on a save, the encoding of the file loaded kept; the font
 // dialog.
 #include "tests/support/page_test_fixture.h"
+#include "tests/support/queued_input.h"
 
 #include "common/code_pages.h"
 #include "tester/pages/status-print/fmu_test_encoding.h"
@@ -117,11 +118,12 @@ TEST_F(TestEncodingPageTest, GeneratedTablesGoToTheMemoAndArePrintedExactly)
 TEST_F(TestEncodingPageTest, PrintingStopsInTheMiddleOrAtAFailure)
 {
     TfmTestEncoding* p = page();
+    window_->show();
     p->btnArmenianText->click();
     int n = 0;
     EmulatorControl::script(Method::PrintStringWithFont, [p, &n](emu::CallContext& ctx) {
         if (++n == 3)
-            p->btnStop->click();
+            testsupport::queueClick(p->btnStop);
         return ctx.runDefault();
     });
     p->btnPrint->click();

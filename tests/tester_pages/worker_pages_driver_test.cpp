@@ -2,6 +2,7 @@
 // driver object freed and made anew on the print-server page, a second run. Each run calls the
 // driver object current at its start, never the freed one.
 #include "tests/support/page_test_fixture.h"
+#include "tests/support/queued_input.h"
 
 #include "platform/emulator/area_dump.h"
 #include "tester/pages/service/connection_test.h"
@@ -68,6 +69,7 @@ protected:
 TEST_F(WorkerPagesDriverTest, TheConnectionTestRunsOnTheNewDriverObject)
 {
     auto* p = open<TfmConnectionTest>();
+    window_->show();
     runFreeRun<TfmConnectionTest>(
         p,
         [this](TfmConnectionTest* page) {
@@ -77,7 +79,8 @@ TEST_F(WorkerPagesDriverTest, TheConnectionTestRunsOnTheNewDriverObject)
         },
         [this](TfmConnectionTest* page) {
             ASSERT_TRUE(testsupport::processEventsUntil([&] { return held_.load(); }));
-            page->btnStop->click();
+            testsupport::queueClick(page->btnStop);
+            testsupport::deliverQueuedInput();
         });
 }
 

@@ -2,7 +2,8 @@
 // waits the printer out and runs to its end, or ends on the printer's refusal with its message,
 // nothing half done and nothing sent after the refusal; pressed again once the printer is free,
 // it does each thing once. The registration, which begins the report in the storage and builds it
-// at the end, leaves nothing begun whether its last step or the printer refuses it.
+// at the end, leaves nothing begun whether its last step or the printer refuses it. After each run
+// the wizard goes on at the user's next click.
 #include "registration_test_support.h"
 
 #include "common/input_gate.h"
@@ -47,11 +48,36 @@ protected:
         std::function<void()> expectUndone;
         // The calls after the refused one.
         QStringList afterRefusal;
-        // The press again once the printer is free (when not the same press).
+        // The page "Далее" leads to once the run is done.
+        const char* nextPage;
+        // The user's press again once the printer is free, queued (when not the same press).
         std::function<void()> again = {};
         // The button of the press, when it is not "Далее".
         std::function<QPushButton*()> button = {};
     };
+
+    // The user's click on the button, queued as the window system queues it, delivered.
+    static void clickQueued(QPushButton* button)
+    {
+        testsupport::queueClick(button);
+        testsupport::deliverQueuedInput();
+    }
+
+    // The run's press again as the user makes it.
+    void pressQueued(const Run& run)
+    {
+        if (run.again)
+            run.again();
+        else
+            clickQueued(run.button ? run.button() : window->btnNext);
+    }
+
+    // The run done, the user's click on "Далее" leads on.
+    void goOn(const Run& run)
+    {
+        clickQueued(window->btnNext);
+        EXPECT_EQ(shownClass(), QByteArray(run.nextPage)) << "the wizard takes the click after the run";
+    }
 
     // The register prints the control tape and does not finish until let go.
     static void holdPrinter()
@@ -140,6 +166,7 @@ protected:
                     EXPECT_FALSE(nextEnabled());
                 },
                 {QStringLiteral("Disconnect")},
+                pc::TfmSelectClientType,
                 {},
                 [this] { return shownCheck()->btnCloseSession; }};
     }
@@ -163,7 +190,8 @@ protected:
                  EXPECT_EQ(successfulCalls(Method::FNBuildReregistrationReport), 0);
                  EXPECT_FALSE(storageDocumentOpen()) << "no report begun";
              },
-             {QStringLiteral("Disconnect")}},
+             {QStringLiteral("Disconnect")},
+             pc::TfmFinalMessage},
             {"the registration read back again (Back, Next)",
              [this] {
                  reachReRegistration();
@@ -187,9 +215,10 @@ protected:
                      << "no report that was not read back";
              },
              {QStringLiteral("Disconnect")},
+             pc::TfmFinalMessage,
              [this] {
-                 back();
-                 next();
+                 clickQueued(window->btnPrev);
+                 clickQueued(window->btnNext);
              }},
         };
     }
@@ -221,6 +250,7 @@ TEST_F(BusyPrinterRunsTest, WaitThePrinterOutOrEndOnItsRefusal)
                 EXPECT_GE(pauses, kLetGoAfter) << "the run waited for the printer";
                 EXPECT_EQ(dialogs.count(Kind::Error), 0) << errors();
                 run.expectDone();
+                goOn(run);
                 continue;
             }
             EXPECT_EQ(pauses, busyretry::kLongPauses) << "the run waited as long as a long print takes";
@@ -229,22 +259,25 @@ TEST_F(BusyPrinterRunsTest, WaitThePrinterOutOrEndOnItsRefusal)
             EXPECT_TRUE(EmulatorControl::paperLines().isEmpty()) << "nothing printed while the tape is held";
             run.expectUndone();
 
-            // The tape done, the technician presses again.
+            // The tape done, the technician presses again: the wizard takes the click after the
+            // refusal's message.
             EmulatorControl::holdPrinting(false);
             EmulatorControl::clearPaper();
             dialogs.clear();
-            (run.again ? run.again : run.press)();
+            pressQueued(run);
             EXPECT_EQ(dialogs.count(Kind::Error), 0) << errors();
             run.expectDone();
+            goOn(run);
         }
     }
 }
 
 // The user's clicks while a run is under way, queued as the window system queues them: on the
-// run's own button, on "Далее" and on "< Назад". Whether they arrive while a call of the register
-// holds the window or while the run waits for the printer (the page then says that it waits), none
-// is carried out, then or after: the run does its work once and the wizard stays where the run
-// left it.
+// run's own button, on "Далее" and on "< Назад", and Enter (which is "Далее" on the keyboard).
+// Whether they arrive while a call of the register holds the window or while the run waits for the
+// printer (the page then says that it waits), none is carried out, then or after: the run does its
+// work once and the wizard stays where the run left it. Then it goes on at the user's next click or
+// Enter.
 TEST_F(BusyPrinterRunsTest, ClicksDuringTheRunsAreNotCarriedOutThenOrAfter)
 {
     const auto clickAround = [this](const Run& run) {
@@ -252,6 +285,7 @@ TEST_F(BusyPrinterRunsTest, ClicksDuringTheRunsAreNotCarriedOutThenOrAfter)
             testsupport::queueClick(run.button());
         testsupport::queueClick(window->btnNext);
         testsupport::queueClick(window->btnPrev);
+        testsupport::queueKey(window.get(), Qt::Key_Return);
     };
     const auto reached = [this](const Run& run) {
         open(false, validRegister());
@@ -291,6 +325,7 @@ TEST_F(BusyPrinterRunsTest, ClicksDuringTheRunsAreNotCarriedOutThenOrAfter)
             EXPECT_EQ(shownClass(), left);
             EXPECT_EQ(dialogs.count(Kind::Error), 0) << errors();
             run.expectDone();
+            goOn(run);
         }
         {
             SCOPED_TRACE("clicked while the run waits for the printer");
@@ -315,14 +350,19 @@ TEST_F(BusyPrinterRunsTest, ClicksDuringTheRunsAreNotCarriedOutThenOrAfter)
             EXPECT_EQ(shownClass(), left);
             EXPECT_EQ(dialogs.count(Kind::Error), 0) << errors();
             run.expectDone();
+            // Enter goes on as "Далее" does.
+            testsupport::queueKey(window.get(), Qt::Key_Return);
+            testsupport::deliverQueuedInput();
+            EXPECT_EQ(shownClass(), QByteArray(run.nextPage)) << "the wizard takes Enter after the run";
         }
     }
 }
 
 // The registration on the page before it (its data typed and checked on the pages before): its
-// last step refused, or the printer never done with an earlier print. The wizard stays on the page
-// with the refusal's message and no report begun in the storage; a printer that never finishes is
-// met before the first table write, so nothing is written either. The same Next then registers.
+// last step refused or failing in the driver, or the printer never done with an earlier print. The
+// wizard stays on the page with the message and no report begun in the storage; a printer that
+// never finishes is met before the first table write, so nothing is written either. The user's
+// next click on "Далее" then registers.
 TEST_F(BusyPrinterRunsTest, ARefusedRegistrationLeavesNothingBegun)
 {
     struct Case {
@@ -334,6 +374,9 @@ TEST_F(BusyPrinterRunsTest, ARefusedRegistrationLeavesNothingBegun)
     const Case cases[] = {
         {"the report's build refused", [] { EmulatorControl::forceResult(Method::FNBuildReregistrationReport, 115); },
          QStringLiteral("Ошибка 115, "), true},
+        {"the report's build failing in the driver (an exception)",
+         [] { EmulatorControl::failNextCall(Method::FNBuildReregistrationReport); },
+         QStringLiteral("Ошибка вызова FNBuildReregistrationReport"), true},
         {"the printer never done with an earlier print", [] { holdPrinter(); }, kPrinterBusy, false},
     };
     for (const Case& c : cases) {
@@ -359,11 +402,11 @@ TEST_F(BusyPrinterRunsTest, ARefusedRegistrationLeavesNothingBegun)
             EXPECT_EQ(callCount(Method::FNBeginRegistrationReport), 0);
         }
 
-        // Nothing in its way any more, the technician presses "Далее" again.
+        // Nothing in its way any more, the technician clicks "Далее" again.
         EmulatorControl::holdPrinting(false);
         EmulatorControl::clearJournal();
         dialogs.clear();
-        next();
+        clickQueued(window->btnNext);
         EXPECT_EQ(dialogs.count(Kind::Error), 0) << errors();
         expectShown(pc::TfmFiscalizationInfo);
         EXPECT_EQ(successfulCalls(Method::FNBuildReregistrationReport), 1);

@@ -6,6 +6,7 @@
 #include "platform/emulator/area_tables.h"
 #include "platform/emulator/emulated_device.h"
 #include "platform/emulator/emulator_control.h"
+#include "tests/support/queued_input.h"
 #include "wizard/check_lan_task.h"
 #include "wizard/fmu_check_ethernet.h"
 #include "wizard/fmu_check_rndis.h"
@@ -403,18 +404,27 @@ TEST_F(CheckPageTest, TimerShowsTheProgressAndStopEndsTheCheck)
     check->TimerTick();
     EXPECT_EQ(check->lblStatus->text(), QStringLiteral("Ожидание получения IP адреса..."));
     EXPECT_FALSE(check->btnStart->isEnabled());
-    check->btnStop->click();
+    // The user's clicks: "Прервать" while the check waits, then "Повторить".
+    testsupport::queueClick(check->btnStop);
+    testsupport::deliverQueuedInput();
     EXPECT_EQ(check->lblStatus->text(), QStringLiteral("Операция отменена"));
     expectNavigation(true);
     EXPECT_TRUE(check->btnStart->isEnabled());
     // "Повторить" starts a new run with the navigation locked again.
     waiting = false;
-    check->btnStart->click();
+    testsupport::queueClick(check->btnStart);
+    testsupport::deliverQueuedInput();
     expectNavigation(false);
     while (!waiting)
         std::this_thread::yield();
-    check->btnStop->click();
+    testsupport::queueClick(check->btnStop);
+    testsupport::deliverQueuedInput();
     expectNavigation(true);
+
+    // The wizard goes on at the user's click: "< Назад" leads back to the set-up page.
+    testsupport::queueClick(window->btnPrev);
+    testsupport::deliverQueuedInput();
+    EXPECT_EQ(shownClass(), QByteArray(pc::TfmEthernetParams));
 }
 
 TEST_F(CheckPageTest, RndisCheckConnectsToTheEnteredAddress)

@@ -2,6 +2,7 @@
 // while it reads, the "ReadEvent" messages), the list's texts, one document as text and as TLV,
 // TLV sent back, the save name, the range dialog's bounds, and the failures of its operations.
 #include "tests/support/page_test_fixture.h"
+#include "tests/support/queued_input.h"
 
 #include "common/bin_utils.h"
 #include "common/code_pages.h"
@@ -188,11 +189,14 @@ struct Gate {
 TEST_F(FnDataPageTest, TheStartButtonPressedAgainStopsAfterTheDocumentInProgress)
 {
     TfmFNData* p = open<TfmFNData>();
+    window_->show();
     Gate gate;
     gate.install(3);
     startReading(p);
     gate.reached.acquire();
-    p->btnUpdateDocuments->click(); // "Прервать"
+    // The user's click on the button, "Прервать" while the worker reads.
+    testsupport::queueClick(p->btnUpdateDocuments);
+    testsupport::deliverQueuedInput();
     gate.open.release();
     finishReading(p);
     EXPECT_EQ(foundNumbers(), QStringList({"1", "2", "3"}));
@@ -207,6 +211,7 @@ TEST_F(FnDataPageTest, TheStartButtonPressedAgainStopsAfterTheDocumentInProgress
 TEST_F(FnDataPageTest, TheDriverObjectStaysWhileTheListIsRead)
 {
     TfmFNData* p = open<TfmFNData>();
+    window_->show();
     TfmPrintServer server;
     Gate gate;
     gate.install(3);
@@ -218,7 +223,8 @@ TEST_F(FnDataPageTest, TheDriverObjectStaysWhileTheListIsRead)
     EXPECT_TRUE(DriverExists());
     EXPECT_EQ(errors(), QStringList{"Выполняется операция на странице \"Данные\". Новая операция не начата: "
                                     "остановите ее кнопкой \"Прервать\" или дождитесь ее окончания."});
-    p->btnUpdateDocuments->click(); // "Прервать"
+    testsupport::queueClick(p->btnUpdateDocuments); // "Прервать"
+    testsupport::deliverQueuedInput();
     gate.open.release();
     finishReading(p);
     server.btnFreeDriver->click();

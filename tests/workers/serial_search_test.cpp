@@ -4,6 +4,7 @@
 
 #include "common/format_settings.h"
 #include "driver/recording_backend.h"
+#include "tests/support/queued_input.h"
 #include "wizard/comport_utils.h"
 #include "wizard/fmu_search_device.h"
 #include "wizard/fmu_select_work_type.h"
@@ -410,7 +411,9 @@ TEST_F(SearchStopTest, StopEndsEverySearchWithinOneTryAndKeepsTheRowsFound)
     ASSERT_EQ(p->lvDevices->count(), 1);
     EXPECT_EQ(p->lblStatus->text(), QStringLiteral("Поиск устройств.."));
     EXPECT_FALSE(p->btnStart->isEnabled());
-    p->btnStop->click();
+    // The user's click on the stop button while the searches run.
+    testsupport::queueClick(p->btnStop);
+    testsupport::deliverQueuedInput();
     gate->open();
     finish(p);
 
@@ -423,6 +426,11 @@ TEST_F(SearchStopTest, StopEndsEverySearchWithinOneTryAndKeepsTheRowsFound)
     }
     EXPECT_EQ(p->lblStatus->text(), QStringLiteral("Поиск завершен"));
     expectNoPortLeftLocked();
+
+    // The wizard takes the user's next click: "< Назад" leads back to the port types.
+    testsupport::queueClick(window->btnPrev);
+    testsupport::deliverQueuedInput();
+    EXPECT_EQ(shownClass(), QByteArray(pc::TfmSelectPortType));
 }
 
 // The worker may start before or after the Stop; either way it is held inside its first try
