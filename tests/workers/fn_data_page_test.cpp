@@ -2,7 +2,6 @@
 // while it reads, the "ReadEvent" messages), the list's texts, one document as text and as TLV,
 // TLV sent back, the save name, the range dialog's bounds, and the failures of its operations.
 #include "tests/support/page_test_fixture.h"
-#include "tests/support/queued_input.h"
 
 #include "common/bin_utils.h"
 #include "common/code_pages.h"
@@ -189,14 +188,17 @@ struct Gate {
 TEST_F(FnDataPageTest, TheStartButtonPressedAgainStopsAfterTheDocumentInProgress)
 {
     TfmFNData* p = open<TfmFNData>();
-    window_->show();
     Gate gate;
     gate.install(3);
     startReading(p);
     gate.reached.acquire();
-    // The user's click on the button, "Прервать" while the worker reads.
-    testsupport::queueClick(p->btnUpdateDocuments);
-    testsupport::deliverQueuedInput();
+    // "Прервать" while the worker reads. The window stays hidden and the button is clicked
+    // directly: a worker's run holds no operation on the window's thread, so the input gate has
+    // nothing to drop here, and this program also runs under ThreadSanitizer, which reports Qt's
+    // own painting of a shown window (its image work on Qt's thread pool, not instrumented). The
+    // stop of a worker as the user clicks it, through the window system, is tested on the pages
+    // of the other workers.
+    p->btnUpdateDocuments->click();
     gate.open.release();
     finishReading(p);
     EXPECT_EQ(foundNumbers(), QStringList({"1", "2", "3"}));
@@ -211,7 +213,6 @@ TEST_F(FnDataPageTest, TheStartButtonPressedAgainStopsAfterTheDocumentInProgress
 TEST_F(FnDataPageTest, TheDriverObjectStaysWhileTheListIsRead)
 {
     TfmFNData* p = open<TfmFNData>();
-    window_->show();
     TfmPrintServer server;
     Gate gate;
     gate.install(3);
@@ -223,8 +224,7 @@ TEST_F(FnDataPageTest, TheDriverObjectStaysWhileTheListIsRead)
     EXPECT_TRUE(DriverExists());
     EXPECT_EQ(errors(), QStringList{"Выполняется операция на странице \"Данные\". Новая операция не начата: "
                                     "остановите ее кнопкой \"Прервать\" или дождитесь ее окончания."});
-    testsupport::queueClick(p->btnUpdateDocuments); // "Прервать"
-    testsupport::deliverQueuedInput();
+    p->btnUpdateDocuments->click(); // "Прервать", as in the test above
     gate.open.release();
     finishReading(p);
     server.btnFreeDriver->click();
