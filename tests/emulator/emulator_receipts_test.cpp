@@ -89,6 +89,16 @@ protected:
         k.setTaxType(taxType);
         return k.FNCloseCheckEx();
     }
+    // A receipt of a sale of 25 and one of a return of sale of 5, both paid in cash.
+    void saleAndReturn()
+    {
+        ASSERT_EQ(open(0), 0);
+        ASSERT_EQ(item(1, rub(25)), 0);
+        ASSERT_EQ(closeEx(rub(25)), 0);
+        ASSERT_EQ(open(2), 0);
+        ASSERT_EQ(item(2, rub(5)), 0);
+        ASSERT_EQ(closeEx(rub(5)), 0);
+    }
     int32_t ecrMode()
     {
         EXPECT_EQ(k.GetECRStatus(), 0);
@@ -415,12 +425,7 @@ TEST_F(EmulatorReceipts, NonClearableSumsGrowWithReceipts)
     const Currency income = k.Summ1();
     const Currency incomeReturn = k.Summ2();
     const Currency expense = k.Summ3();
-    ASSERT_EQ(open(0), 0);
-    ASSERT_EQ(item(1, rub(25)), 0);
-    ASSERT_EQ(closeEx(rub(25)), 0);
-    ASSERT_EQ(open(2), 0);
-    ASSERT_EQ(item(2, rub(5)), 0);
-    ASSERT_EQ(closeEx(rub(5)), 0);
+    ASSERT_NO_FATAL_FAILURE(saleAndReturn());
     ASSERT_EQ(k.FNGetNonClearableSumm(), 0);
     EXPECT_EQ(k.Summ1().raw, income.raw + rub(25).raw);
     EXPECT_EQ(k.Summ2().raw, incomeReturn.raw + rub(5).raw);
@@ -450,12 +455,7 @@ TEST_F(EmulatorReceipts, RegisterOfTheNonClearableSumTakesItAtTheSessionStart)
     ASSERT_EQ(salesSum(), rub(523, 45));
     ASSERT_EQ(k.OpenSession(), 0);
     EXPECT_EQ(register244(), rub(523, 45));
-    ASSERT_EQ(open(0), 0);
-    ASSERT_EQ(item(1, rub(25)), 0);
-    ASSERT_EQ(closeEx(rub(25)), 0);
-    ASSERT_EQ(open(2), 0);
-    ASSERT_EQ(item(2, rub(5)), 0);
-    ASSERT_EQ(closeEx(rub(5)), 0);
+    ASSERT_NO_FATAL_FAILURE(saleAndReturn());
     EXPECT_EQ(salesSum(), rub(548, 45));
     EXPECT_EQ(register244(), rub(523, 45)) << "through the session";
     ASSERT_EQ(k.PrintReportWithCleaning(), 0);
