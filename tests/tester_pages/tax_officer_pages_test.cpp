@@ -125,7 +125,7 @@ TEST_F(TaxOfficerPagesTest, AKeyPressedWithTheClickDoesNotAnswerThePasswordQuest
     auto* p = open<TfmTaxOfficer2>();
     window_->show();
     QApplication::processEvents();
-    Driver().setPassword(30);
+    // The password as the program starts with it, the system administrator's (30).
     QString asked;
     QTimer answer;
     answer.setInterval(0);
