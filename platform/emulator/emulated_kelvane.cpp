@@ -270,7 +270,11 @@ QString EmulatedKelvane::getString(Prop p)
     std::lock_guard lock(core().mutex);
     beforeAccess(p, PropType::WideString, false);
     liveRead(p);
-    return props_.string(p);
+    // The caller gets a text of its own, as the component hands out a fresh string on every read:
+    // a stored text may be rewritten in place by the next call (the exchange's bytes, the fiscal
+    // sign), and a buffer shared with a reader on another thread would be reused under it.
+    const QString& stored = props_.string(p);
+    return stored.isNull() ? QString() : QString(stored.constData(), stored.size());
 }
 
 void EmulatedKelvane::setString(Prop p, const QString& v)
