@@ -1,5 +1,7 @@
 #include "common/event_bus.h"
 
+#include "common/sanitizer_hooks.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -28,8 +30,17 @@ void EventBus::unsubscribe(QObject* receiver)
 
 void EventBus::publish(const QString& channel, const QString& text)
 {
+    // Workers publish their progress from their own threads: the texts made before the post are
+    // the receiver's after it.
+    sanitizerRelease(this);
+    [[maybe_unused]] const HiddenQueuePost post;
     QMetaObject::invokeMethod(
-        this, [this, channel, text] { deliver(channel, text); }, Qt::QueuedConnection);
+        this,
+        [this, channel, text] {
+            sanitizerAcquire(this);
+            deliver(channel, text);
+        },
+        Qt::QueuedConnection);
 }
 
 void EventBus::deliver(const QString& channel, const QString& text)

@@ -91,15 +91,37 @@ protected:
     RangeDialogRunner previous_;
 };
 
+// The worker waits inside the search of document `at` until the test lets it go.
+struct Gate {
+    std::binary_semaphore reached{0};
+    std::binary_semaphore open{0};
+    void install(int at)
+    {
+        EmulatorControl::script(Method::FNFindDocument, [this, at](emu::CallContext& ctx) {
+            if (ctx.getInt(Prop::DocumentNumber) == at) {
+                reached.release();
+                open.acquire();
+            }
+            return ctx.runDefault();
+        });
+    }
+};
+
 TEST_F(FnDataPageTest, ReadsTheWholeArchiveAndListsEveryKindOfDocument)
 {
     TfmFNData* p = open<TfmFNData>();
+    // The worker is held at the last document while the page is read: the click's end may take
+    // a report of a worker that has already ended.
+    Gate gate;
+    gate.install(7);
     startReading(p);
+    gate.reached.acquire();
     EXPECT_EQ(offered_, 7); // the storage's last document
     EXPECT_TRUE(p->InReadingState());
     EXPECT_EQ(p->btnUpdateDocuments->text(), "Прервать");
     EXPECT_TRUE(p->btnUpdateDocuments->isEnabled());
     EXPECT_FALSE(p->btnReadDocument->isEnabled());
+    gate.open.release();
     finishReading(p);
 
     EXPECT_EQ(column(p->lvDocuments, 0), QStringList({"1", "2", "3", "4", "5", "6", "7"}));
@@ -168,22 +190,6 @@ TEST_F(FnDataPageTest, ProgressMessagesArriveInOrderBeforeTheEnd)
     EXPECT_EQ(p->lvDocuments->topLevelItemCount(), 47);
     EXPECT_EQ(p->lvDocuments->topLevelItem(8)->text(2), "чек возвр. прихода");
 }
-
-// The worker waits inside the search of document `at` until the test lets it go.
-struct Gate {
-    std::binary_semaphore reached{0};
-    std::binary_semaphore open{0};
-    void install(int at)
-    {
-        EmulatorControl::script(Method::FNFindDocument, [this, at](emu::CallContext& ctx) {
-            if (ctx.getInt(Prop::DocumentNumber) == at) {
-                reached.release();
-                open.acquire();
-            }
-            return ctx.runDefault();
-        });
-    }
-};
 
 TEST_F(FnDataPageTest, TheStartButtonPressedAgainStopsAfterTheDocumentInProgress)
 {
