@@ -3,6 +3,7 @@
 #include "common/input_gate.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -14,8 +15,8 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeDatabase>
-#include <QSpacerItem>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QStyle>
 #include <QTreeView>
 
@@ -345,6 +346,12 @@ Dialogs& current()
 }
 
 void setOpenListener(OpenListener listener) { openListener() = std::move(listener); }
+
+int exec(QDialog& dialog)
+{
+    inputgate::DropWaitingInput();
+    return dialog.exec();
+}
 
 Dialogs* install(Dialogs* dialogs)
 {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class QDialog;
 class QFileDialog;
 class QMessageBox;
 class QWidget;
@@ -149,5 +150,10 @@ std::optional<QFont> chooseFont(const QFont& initial, QWidget* parent = nullptr)
 // The question a save dialog asks before replacing an existing file, in the file dialog's own
 // words: true to replace it.
 bool confirmReplace(const QString& fileName, QWidget* parent = nullptr, const QString& title = {});
+
+// Runs one of the program's own forms modally and returns its result. As for the dialogs above,
+// the user's input that waits to be delivered when it opens is dropped: Enter pressed with the
+// click that opens it does not accept it.
+int exec(QDialog& dialog);
 
 } // namespace dialogs

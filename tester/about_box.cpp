@@ -1,5 +1,6 @@
 #include "tester/about_box.h"
 
+#include "common/dialogs.h"
 #include "common/version_info.h"
 
 #include <QGridLayout>
@@ -93,5 +94,5 @@ TfmAbout* CreateAboutBox(QWidget* owner)
 void ShowAboutBox(QWidget* owner)
 {
     std::unique_ptr<TfmAbout> box(CreateAboutBox(owner));
-    box->exec();
+    dialogs::exec(*box);
 }

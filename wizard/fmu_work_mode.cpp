@@ -176,7 +176,7 @@ TfmWorkMode::TfmWorkMode(QWidget* parent) : TParamPage(parent)
 
     fmReasonCodes = new TfmReasonCodes(this);
     fmReasonCodes->hide();
-    ExecReasonCodes = [](TfmReasonCodes& dialog) { return dialog.exec() == QDialog::Accepted; };
+    ExecReasonCodes = [](TfmReasonCodes& dialog) { return dialogs::exec(dialog) == QDialog::Accepted; };
 
     connect(chkWorkMode[2], &QCheckBox::clicked, this, [this] { UpdateAutomat(); });
     connect(cbTimeZone, &QComboBox::currentIndexChanged, this,

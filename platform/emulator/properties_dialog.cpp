@@ -1,6 +1,7 @@
 // Area: the component's own settings dialog.
 #include "platform/emulator/properties_dialog.h"
 
+#include "common/dialogs.h"
 #include "common/guarded.h"
 #include "common/secret_edit.h"
 #include "platform/com_port.h"
@@ -47,7 +48,7 @@ Guarded<PropertiesRunner>& runner()
 bool runDialog(ConnectionSettings& settings)
 {
     PropertiesDialog dialog(settings, QApplication::activeWindow());
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialogs::exec(dialog) != QDialog::Accepted)
         return false;
     settings = dialog.settings();
     return true;

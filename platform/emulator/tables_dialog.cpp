@@ -1,6 +1,7 @@
 // The component's own table editor.
 #include "platform/emulator/tables_dialog.h"
 
+#include "common/dialogs.h"
 #include "common/guarded.h"
 #include "platform/emulator/emulator_codes.h"
 #include "platform/emulator/method_table.h"
@@ -193,7 +194,7 @@ int32_t showTablesDialog(CallContext& ctx)
     TablesDialog dialog(deviceTables(ctx.device()), ctx.operatorNumber == kSysAdminOperator,
                         QApplication::activeWindow());
     const TablesDialogRunner run = runner().get();
-    const bool accepted = run ? run(dialog) : dialog.exec() == QDialog::Accepted;
+    const bool accepted = run ? run(dialog) : dialogs::exec(dialog) == QDialog::Accepted;
     if (accepted && ctx.hasDevice())
         for (const auto& [key, value] : dialog.changes())
             setTableCell(ctx.device(), std::get<0>(key), std::get<1>(key), std::get<2>(key), value);

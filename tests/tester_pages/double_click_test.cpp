@@ -1,12 +1,17 @@
 // The user's clicks as the window system delivers them: the second press of a double click is no
 // second press, whether the first press's operation is still under way or has just ended; a click
-// a second later, or elsewhere, is a press of its own.
+// a second later, or elsewhere, is a press of its own. A key typed with the click that opens one
+// of the program's forms is no answer to it.
 #include "tests/support/page_test_fixture.h"
 #include "tests/support/queued_input.h"
 
+#include "tester/pages/fiscal-storage/fmu_fn_fiscalization.h"
+#include "tester/reason_codes_dialog.h"
 #include "tester/pages/status-print/fmu_reports.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <QLineEdit>
 
 #include <chrono>
 
@@ -75,6 +80,35 @@ TEST_F(DoubleClickTest, AClickElsewhereRightAfterAnOperationIsAPress)
     testsupport::deliverQueuedInput();
     EXPECT_EQ(sent(), QStringLiteral("OpenSession,PrintReportWithoutCleaning"));
     EXPECT_EQ(panel(), testsupport::panelText(0));
+}
+
+// "..." beside the extended reason code ("Фискализация ФН") clicked with Enter typed at once: the
+// reason-code form shows and stays up until the user answers it; Escape then leaves the code as
+// it was.
+TEST_F(DoubleClickTest, AKeyTypedWithTheClickDoesNotAnswerTheFormItOpens)
+{
+    auto* page = open<TfmFNFiscalization>();
+    window_->show();
+    QApplication::processEvents();
+    page->edtReasonCodeEx->setText(QStringLiteral("0005"));
+    bool shown = false;
+    QTimer answer;
+    answer.setInterval(0);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* form = qobject_cast<TfmReasonCodes*>(QApplication::activeModalWidget());
+        if (!form || shown)
+            return;
+        shown = form->isVisible();
+        testsupport::queueKeyToFocus(Qt::Key_Escape);
+    });
+    answer.start();
+    const testsupport::WindowSystemAtOnce focusesTheForm;
+    testsupport::queueClick(page->btn1);
+    testsupport::queueKeyToFocus(Qt::Key_Return);
+    testsupport::deliverQueuedInput();
+    answer.stop();
+    EXPECT_TRUE(shown) << "the form was answered before it showed";
+    EXPECT_EQ(page->edtReasonCodeEx->text(), QStringLiteral("0005"));
 }
 
 } // namespace

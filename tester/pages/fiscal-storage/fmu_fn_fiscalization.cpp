@@ -523,6 +523,6 @@ void TfmFNFiscalization::btn1Click()
     if (!fmReasonCodes)
         new TfmReasonCodes(window());
     fmReasonCodes->SetCode(value);
-    if (fmReasonCodes->exec() == QDialog::Accepted)
+    if (dialogs::exec(*fmReasonCodes) == QDialog::Accepted)
         edtReasonCodeEx->setText(QString::number(fmReasonCodes->GetCode()));
 }

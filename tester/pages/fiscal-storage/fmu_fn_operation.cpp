@@ -1,5 +1,6 @@
 #include "tester/pages/fiscal-storage/fmu_fn_operation.h"
 
+#include "common/dialogs.h"
 #include "common/errors.h"
 #include "common/guard.h"
 #include "common/util.h"
@@ -431,4 +432,4 @@ void TfmFNOperation::btnCancelCheckClick()
     d.setOperationBlockFirstString(0);
 }
 
-void TfmFNOperation::btnSummExClick() { ExPaymentsDialog(window()).exec(); }
+void TfmFNOperation::btnSummExClick() { dialogs::exec(ExPaymentsDialog(window())); }

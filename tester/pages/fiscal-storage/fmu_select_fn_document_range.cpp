@@ -1,5 +1,7 @@
 #include "tester/pages/fiscal-storage/fmu_select_fn_document_range.h"
 
+#include "common/dialogs.h"
+
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -73,7 +75,7 @@ bool QuerySelectFNDocumentRange(QWidget* parent, int& first, int& last)
 {
     TfmSelectFNDocumentRange dialog(last, parent);
     const RangeDialogRunner& runner = runnerSlot();
-    const bool ok = runner ? runner(dialog) : dialog.exec() == QDialog::Accepted;
+    const bool ok = runner ? runner(dialog) : dialogs::exec(dialog) == QDialog::Accepted;
     first = dialog.first();
     last = dialog.last();
     return ok;

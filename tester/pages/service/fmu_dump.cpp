@@ -73,5 +73,5 @@ void TfmDump::btnCompareClick()
 void ShowDumpDlg(QWidget* owner, const QByteArray& dump, const TDeviceRec& device)
 {
     TfmDump dialog(owner, dump, device);
-    dialog.exec();
+    dialogs::exec(dialog);
 }

@@ -1,5 +1,6 @@
 #include "tester/pages/status-print/fmu_receipt.h"
 
+#include "common/dialogs.h"
 #include "common/guard.h"
 #include "common/util.h"
 #include "driver/untdriver.h"
@@ -354,4 +355,4 @@ void TfmReceipt::btnExciseOperationClick()
     d.ExcisableOperation();
 }
 
-void TfmReceipt::btnSummExClick() { ExPayments2Dialog(window()).exec(); }
+void TfmReceipt::btnSummExClick() { dialogs::exec(ExPayments2Dialog(window())); }
