@@ -8,6 +8,7 @@
 #include "platform/emulator/area_fiscal_storage.h"
 #include "tests/support/reason_list.h"
 #include "tests/support/storage_phase_cases.h"
+#include "tests/support/modal_answer.h"
 #include "tester/pages/fiscal-storage/fmu_fn_fiscalization.h"
 #include "tester/reason_codes_dialog.h"
 
@@ -989,7 +990,7 @@ TEST_F(FiscalizationPageTest, ReasonCodeButtonEditsTheMaskThroughTheDialog)
     for (const Case& c : cases) {
         p->edtReasonCodeEx->setText(c.before);
         bool bit0 = false;
-        QTimer::singleShot(0, dlg, [dlg, &c, &bit0] {
+        testsupport::whenModalShows<TfmReasonCodes>(dlg, [dlg, &c, &bit0](TfmReasonCodes*) {
             bit0 = dlg->FindCheckBox(0)->isChecked();
             dlg->FindCheckBox(1)->setChecked(true);
             if (c.ok)
@@ -1014,7 +1015,7 @@ TEST_F(FiscalizationPageTest, ReasonCodeDialogShowsEveryReasonWholeAndItsTextTic
     p->edtReasonCodeEx->setText("0");
     int bit = -1;
     bool ticked = false;
-    QTimer::singleShot(0, dlg, [dlg, &bit, &ticked] {
+    testsupport::whenModalShows<TfmReasonCodes>(dlg, [dlg, &bit, &ticked](TfmReasonCodes*) {
         const auto close = qScopeGuard([dlg] { dlg->btnOk->click(); });
         QCheckBox* longest = testsupport::expectEveryReasonReadsWhole(dlg, dlg->scrlbx);
         if (!longest)

@@ -4,6 +4,7 @@
 // the agent item, the small operations, input refused before any driver call, and failures
 // leaving the page as it was.
 #include "tests/support/page_test_fixture.h"
+#include "tests/support/modal_answer.h"
 
 #include "platform/emulator/area_registers.h"
 #include "platform/emulator/area_tags.h"
@@ -428,11 +429,10 @@ TEST_F(FnOperationPageTest, ExtraPaymentsDialog)
     TfmFNOperation* p = page();
     memoAdd(p->memResult, QStringLiteral("прежний текст"));
     bool shown = false;
-    QTimer::singleShot(0, p, [&shown] {
-        ASSERT_NE(fmExPayments, nullptr);
-        shown = fmExPayments->isVisible();
-        fmExPayments->SummEdit(5)->setText(QStringLiteral("7"));
-        fmExPayments->btnOk->click();
+    testsupport::whenModalShows<TfmExPayments>(p, [&shown](TfmExPayments* form) {
+        shown = form == fmExPayments;
+        form->SummEdit(5)->setText(QStringLiteral("7"));
+        form->btnOk->click();
     });
     p->btnSummEx->click();
     EXPECT_TRUE(shown);

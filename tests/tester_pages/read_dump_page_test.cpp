@@ -5,6 +5,7 @@
 // blocks read in sight during a read.
 #include "tests/support/page_test_fixture.h"
 #include "tests/support/queued_input.h"
+#include "tests/support/modal_answer.h"
 
 #include "platform/emulator/area_dump.h"
 #include "platform/emulator/emulator_codes.h"
@@ -281,9 +282,7 @@ TEST_F(TfmReadDumpPageTest, TheViewerShowsTheDumpComparesItAndSavesAsThePageDoes
     const QString other = dir_.filePath(QStringLiteral("other.bin"));
     fmuReadDump::SaveDump(other, image_.left(599));
     bool shown = false;
-    QTimer::singleShot(0, p, [&] {
-        auto* dlg = qobject_cast<TfmDump*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
+    testsupport::whenModalShows<TfmDump>(p, [&](TfmDump* dlg) {
         shown = true;
         EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Дамп"));
         EXPECT_EQ(dlg->Device().Code, kDevice);

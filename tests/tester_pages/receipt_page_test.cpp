@@ -4,6 +4,7 @@
 // writes of a refused input, the captions by model parameter 31, and the answer boxes cleared
 // on a failure.
 #include "tests/support/page_test_fixture.h"
+#include "tests/support/modal_answer.h"
 
 #include "platform/emulator/area_registers.h"
 #include "tester/ex_payments.h"
@@ -314,10 +315,9 @@ TEST_F(ReceiptPageTest, CancellationsAndOneCallButtons)
     p->btnCashOutCome->click();
     device([](emu::EmulatedDevice& d) { EXPECT_EQ(d.state<emu::RegistersState>().cash[241], rub(200)); });
 
-    QTimer::singleShot(0, p, [] {
-        ASSERT_NE(fmExPayments2, nullptr);
-        fmExPayments2->SummEdit(16)->setText(QStringLiteral("9"));
-        fmExPayments2->btnOk->click();
+    testsupport::whenModalShows<TfmExPayments2>(p, [](TfmExPayments2* form) {
+        form->SummEdit(16)->setText(QStringLiteral("9"));
+        form->btnOk->click();
     });
     p->btnSummEx->click();
     EXPECT_EQ(fmExPayments2->Summ[16], rub(9));
