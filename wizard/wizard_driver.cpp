@@ -279,6 +279,28 @@ void CheckStoragePhase(const TRegParams& p)
         refuseAsStorage(kResultWrongStorageState, QStringLiteral("Данная команда требует другого состояния ФН"));
 }
 
+namespace {
+
+// Cancels the document a registration began. A printer still at an earlier print refuses the
+// cancel (80): it is waited out as for the report's own commands. Returns what to tell the user
+// when the document stays open, else nothing.
+QString CancelBegunDocument()
+{
+    auto& d = WizardDriver();
+    const int32_t code = busyretry::WaitWhileBusy([&d] { return d.FNCancelDocument(); }, busyretry::PrinterBusy,
+                                                  busyretry::PrinterWaitText(), {}, busyretry::WaitEnd::BoundOnly);
+    if (code == 0)
+        return {};
+    QString text = QStringLiteral("Документ в ФН остался открытым: ошибка %1, %2. Отмените документ в ФН")
+                       .arg(code)
+                       .arg(d.ResultCodeDescription());
+    if (busyretry::PrinterBusy(code))
+        text += QStringLiteral(", когда принтер освободится");
+    return text + QStringLiteral(", затем повторите шаг");
+}
+
+} // namespace
+
 void RegisterKKT(const TRegParams& p)
 {
     auto& d = WizardDriver();
@@ -344,8 +366,12 @@ void RegisterKKT(const TRegParams& p)
             RetryBuildReregistrationReport();
         else
             RetryBuildRegistrationReport();
+    } catch (const UserError& e) {
+        if (const QString open = CancelBegunDocument(); !open.isEmpty())
+            throw UserError(e.message() + QStringLiteral("\n") + open);
+        throw;
     } catch (...) {
-        d.FNCancelDocument();
+        CancelBegunDocument();
         throw;
     }
 }

@@ -509,6 +509,47 @@ TEST_F(RegisterKktTest, FailureAfterTheBeginCancelsTheDocument)
     EXPECT_EQ(calls().last(), QStringLiteral("FNCancelDocument"));
 }
 
+// A printer still printing refuses the cancel of the begun document (80): the cancel waits it out
+// as the report's commands do; a cancel still refused at the end of the wait is said with the
+// failure, and the document stays open.
+TEST_F(RegisterKktTest, TheCancelAfterAFailureWaitsForTheBusyPrinter)
+{
+    struct Case {
+        const char* name;
+        int busyAnswers; // -1: the printer never frees
+    };
+    for (const Case c : {Case{"freed during the wait", 3}, Case{"never freed", -1}}) {
+        SCOPED_TRACE(c.name);
+        presetOldLayout();
+        EmulatorControl::clearJournal();
+        int cancels = 0;
+        EmulatorControl::script(Method::FNCancelDocument, [&cancels, c](emu::CallContext& ctx) {
+            ++cancels;
+            return c.busyAnswers < 0 || cancels <= c.busyAnswers ? int32_t(80) : ctx.runDefault();
+        });
+        EmulatorControl::forceResult(Method::FNBuildRegistrationReport, 114);
+        const QString error = errorOf([&] { RegisterKKT(sampleParams()); });
+        const QString failure = QStringLiteral("Ошибка 114, ") + emu::codes::describe(114);
+        int currentDocument = -1;
+        EmulatorControl::withDevice([&](emu::EmulatedDevice& dev) {
+            currentDocument = dev.state<emu::FiscalStatusState>().currentDocument;
+        });
+        if (c.busyAnswers >= 0) {
+            EXPECT_EQ(cancels, c.busyAnswers + 1);
+            EXPECT_EQ(error, failure);
+            EXPECT_EQ(currentDocument, 0);
+        } else {
+            EXPECT_GT(cancels, 100) << "the wait lasts its 30 s";
+            EXPECT_EQ(error, failure + QStringLiteral("\nДокумент в ФН остался открытым: ошибка 80, ") +
+                                 emu::codes::describe(80) +
+                                 QStringLiteral(". Отмените документ в ФН, когда принтер освободится, затем "
+                                                "повторите шаг"));
+            EXPECT_NE(currentDocument, 0);
+        }
+        EmulatorControl::script(Method::FNCancelDocument, nullptr);
+    }
+}
+
 TEST_F(RegisterKktTest, FailureBeforeTheBeginCancelsNothing)
 {
     presetOldLayout();
