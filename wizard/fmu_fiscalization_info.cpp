@@ -123,11 +123,17 @@ void TfmFiscalizationInfo::btnPrintReceiptClick()
         d.CutCheck();
 }
 
-void TfmFiscalizationInfo::btnSaveClick()
+// A read-back that failed left no report, and the registration's data only partly read: no file
+// is asked for, none written over.
+void TfmFiscalizationInfo::CheckReportRead() const
 {
-    // A read-back that failed left no report: no file is asked for, none written over.
     if (Memo->toPlainText().isEmpty())
         throw UserError(QStringLiteral("Нет отчета для сохранения"));
+}
+
+void TfmFiscalizationInfo::btnSaveClick()
+{
+    CheckReportRead();
     const QString fileName = dialogs::current().saveFileName(this, TextFileRequest());
     // A new text file, in this system's own form.
     if (!fileName.isEmpty())
@@ -136,6 +142,7 @@ void TfmFiscalizationInfo::btnSaveClick()
 
 void TfmFiscalizationInfo::btnSaveX5Click()
 {
+    CheckReportRead();
     const TRegParams& p = Controller().RegParams;
     const QString fileName = dialogs::current().saveFileName(
         this, TextFileRequest(X5ReportFileName(p.DocType, p.KKTSerial, p.DateTime, p.X5FactoryCode)));

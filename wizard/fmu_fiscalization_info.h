@@ -30,6 +30,10 @@ public:
     QPushButton* btnSave = nullptr;
     QPushButton* btnSaveX5 = nullptr;
     TSlip FSlip;
+
+private:
+    // Throws when the last read-back failed: there is no report to save.
+    void CheckReportRead() const;
 };
 
 } // namespace wizard

@@ -305,26 +305,33 @@ TEST_F(InfoPageTest, AFailedReadBackLeavesNothingToPrint)
     }
 }
 
-// Nor anything to save: the page says so before it asks a file name, and an earlier report of
-// the name it would have been given stays as it was; so again at a second press.
+// Nor anything to save, in either form: the page says so before it asks a file name, and an
+// earlier file of the name it would have been given stays as it was; so again at a second press.
 TEST_F(InfoPageTest, AFailedReadBackLeavesNothingToSave)
 {
+    Controller().X5Mode = true;
     auto* p = show<TfmFiscalizationInfo>();
-    const QString path = dataDir.filePath(QStringLiteral("report.txt"));
-    dialogs.answerFiles({path});
-    p->btnSave->click();
-    const QByteArray earlier = read(path);
-    ASSERT_FALSE(earlier.isEmpty()) << "a report saved before";
-    EmulatorControl::forceResult(Method::FNGetFiscalizationResult, 115);
-    ASSERT_NE(outcome([p] { p->FormShow(); }), QString());
-    dialogs.defaultFileName = path; // were a name asked
-    for (int press = 1; press <= 2; ++press) {
-        SCOPED_TRACE(press);
-        dialogs.clear();
-        p->btnSave->click();
-        EXPECT_EQ(dialogs.texts(Kind::Error), QStringList{QStringLiteral("Нет отчета для сохранения")});
-        EXPECT_EQ(dialogs.count(Kind::Save), 0) << "no file name asked";
-        EXPECT_EQ(read(path), earlier);
+    for (QPushButton* button : {p->btnSave, p->btnSaveX5}) {
+        SCOPED_TRACE(button->text().toStdString());
+        ASSERT_TRUE(button->isVisibleTo(p));
+        ASSERT_EQ(outcome([p] { p->FormShow(); }), QString());
+        const QString path = dataDir.filePath(button->objectName() + QStringLiteral(".txt"));
+        dialogs.answerFiles({path});
+        button->click();
+        const QByteArray earlier = read(path);
+        ASSERT_FALSE(earlier.isEmpty()) << "a report saved before";
+        EmulatorControl::forceResult(Method::FNGetFiscalizationResult, 115);
+        ASSERT_NE(outcome([p] { p->FormShow(); }), QString());
+        dialogs.defaultFileName = path; // were a name asked
+        for (int press = 1; press <= 2; ++press) {
+            SCOPED_TRACE(press);
+            dialogs.clear();
+            button->click();
+            EXPECT_EQ(dialogs.texts(Kind::Error), QStringList{QStringLiteral("Нет отчета для сохранения")});
+            EXPECT_EQ(dialogs.count(Kind::Save), 0) << "no file name asked";
+            EXPECT_EQ(read(path), earlier);
+        }
+        dialogs.defaultFileName.clear();
     }
 }
 
