@@ -3,6 +3,7 @@
 // the busy answers the runs call through (bounded, stoppable), the values chosen exactly, at
 // random and in cycles, and the port unlocked only when the run locked it.
 #include "tests/support/page_test_fixture.h"
+#include "tests/support/queued_input.h"
 
 #include "driver/busy_retry.h"
 #include "platform/emulator/area_receipt_runs.h"
@@ -13,6 +14,7 @@
 #include "tester/pages/status-print/fmu_test_receipt.h"
 #include "tester/pages/status-print/receipt_runs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -388,7 +390,10 @@ TEST_F(TestReceiptPagesTest, AGeneratedRunOverSeveralDaysStoppedInTheMiddle)
         ctx.device().setNow(ctx.device().now().addDays(1));
         return code;
     });
-    // "Прервать" at the second item of the second receipt of the third day.
+    // "Прервать" clicked at the second item of the second receipt of the third day, as the window
+    // system delivers it: while the run goes on.
+    window_->show();
+    QApplication::processEvents();
     int items = 0;
     bool stopOn = false, startOff = false;
     EmulatorControl::script(Method::FNOperation, [&](emu::CallContext& ctx) {
@@ -396,7 +401,7 @@ TEST_F(TestReceiptPagesTest, AGeneratedRunOverSeveralDaysStoppedInTheMiddle)
         if (++items == 2 * 2 * 3 + 3 + 2) {
             stopOn = p->btnStop->isEnabled();
             startOff = !p->btnStart->isEnabled();
-            p->btnStop->click();
+            testsupport::queueClick(p->btnStop);
         }
         return code;
     });
@@ -545,13 +550,17 @@ TEST_F(TestReceiptPagesTest, BusyRetriesEndOnOtherCodesOnTheirLimitAndOnStop)
     EXPECT_EQ(panel(), panelText(80));
     EXPECT_EQ(called().last(), "UnlockPort");
 
-    // "Прервать" pressed while waiting: no further call.
+    // "Прервать" clicked while waiting: no further call.
+    window_->show();
+    QApplication::processEvents();
     EmulatorControl::reset();
     EmulatorControl::forceResult(Method::FNOperation, 80, 10);
     pauses_ = 0;
     onPause_ = [p](int pause) {
-        if (pause == 2)
-            p->btnStop->click();
+        if (pause == 2) {
+            testsupport::queueClick(p->btnStop);
+            testsupport::deliverQueuedInput();
+        }
     };
     p->btnStart->click();
     EXPECT_EQ(countOf("FNOperation"), 2);
