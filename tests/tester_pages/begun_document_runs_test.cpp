@@ -6,13 +6,15 @@
 // refused leaves nothing begun, the result panel showing that refusal; a printer still at an
 // earlier long print is waited out, or ends the press with nothing begun; a run ended by the user
 // (its stop button, the window closed) while it waits for the printer cancels what it began once
-// the printer is free, or says that the document stays open; and afterwards the same press works.
+// the printer is free, or says that the document stays open and which button cancels it; and
+// afterwards the same press works.
 #include "tests/support/queued_input.h"
 #include "tests/tester_pages/busy_printer_page_fixture.h"
 
 #include "driver/busy_retry.h"
 #include "platform/emulator/area_marking.h"
 #include "platform/emulator/emulated_device.h"
+#include "tester/pages/fiscal-storage/fmu_fn.h"
 #include "tester/pages/fiscal-storage/fmu_fn_ktn2.h"
 #include "tester/pages/fiscal-storage/fmu_fn_operation2.h"
 #include "tester/pages/status-print/fmu_test_multi_receipt.h"
@@ -298,5 +300,46 @@ const BegunRun kRuns[] = {
 
 INSTANTIATE_TEST_SUITE_P(Runs, BegunDocumentRunTable, ::testing::ValuesIn(kRuns),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A document begun in the fiscal storage whose cancel the printer refuses to the end of the wait:
+// the panel says that it stays open and which button cancels it; that button then does, and the
+// correction works again.
+TEST_F(BegunDocumentRunsTest, AStorageDocumentLeftOpenIsSaidAndItsButtonCancelsIt)
+{
+    const BegunRun& correction = kRuns[0];
+    QPushButton* button = correction.open(*this);
+    bool printing = true;
+    EmulatorControl::script(Method::FNCancelDocument, [&printing](emu::CallContext& ctx) {
+        return printing ? int32_t(busyretry::kPrinterBusy) : ctx.runDefault();
+    });
+    EmulatorControl::forceResult(correction.refused, 115);
+    const int before = correction.made();
+    dialogs_.clear();
+    pauses_ = 0;
+    button->click();
+    EXPECT_EQ(pauses_, busyretry::kLongPauses) << "the cancel waited as long as a long print takes";
+    EXPECT_EQ(panel(), kStillPrinting + QStringLiteral(". Документ остался открытым: документ в ФН не отменен. "
+                                                       "Отмените его кнопкой «Отменить документ в ФН» на странице "
+                                                       "«Состояние ФН» (группа «ФН сервис»), когда принтер "
+                                                       "освободится"));
+    EXPECT_EQ(dialogs_.messageCount(), 0);
+    EXPECT_EQ(correction.made(), before);
+    device([](emu::EmulatedDevice& d) { EXPECT_TRUE(d.storageDocument.isOpen()); });
+
+    // The printer free, the technician does what the panel says.
+    printing = false;
+    page<TfmFN>()->btnFNCancelDocument->click();
+    EXPECT_EQ(panel(), panelText(0));
+    expectNothingBegun();
+    auto* p = page<TfmFNOperation2>(); // the shift stays open
+    p->edtSumm1->setText(QStringLiteral("150"));
+    p->edtSumm2->setText(QStringLiteral("150"));
+    p->edtDocNumber->setText(QStringLiteral("ПР-15"));
+    dialogs_.clear();
+    p->btnCorrectionReceiptWithTags->click();
+    EXPECT_EQ(panel(), panelText(0));
+    EXPECT_EQ(correction.made(), before + 1);
+    expectNothingBegun();
+}
 
 } // namespace
