@@ -1,5 +1,7 @@
 #include "platform/comp_name.h"
 
+#include "common/dialogs.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -19,11 +21,13 @@ ComputerChooser& chooserSlot()
 
 std::optional<QString> askHostName(QWidget* parent, const QString& text, const QString& initial)
 {
-    bool ok = false;
-    const QString name = QInputDialog::getText(parent, QString(), text, QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    QInputDialog dialog(parent);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(text);
+    dialog.setTextValue(initial);
+    if (dialogs::exec(dialog) != QDialog::Accepted)
         return std::nullopt;
-    return name.trimmed();
+    return dialog.textValue().trimmed();
 }
 
 } // namespace
