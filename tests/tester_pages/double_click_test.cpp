@@ -3,6 +3,7 @@
 // a second later, or elsewhere, is a press of its own. A key typed with the click that opens one
 // of the program's forms is no answer to it.
 #include "tests/support/page_test_fixture.h"
+#include "tests/support/modal_answer.h"
 #include "tests/support/queued_input.h"
 
 #include "tester/pages/fiscal-storage/fmu_fn_fiscalization.h"
@@ -10,7 +11,6 @@
 #include "tester/pages/status-print/fmu_reports.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <QLineEdit>
 
 #include <chrono>
@@ -92,21 +92,14 @@ TEST_F(DoubleClickTest, AKeyTypedWithTheClickDoesNotAnswerTheFormItOpens)
     QApplication::processEvents();
     page->edtReasonCodeEx->setText(QStringLiteral("0005"));
     bool shown = false;
-    QTimer answer;
-    answer.setInterval(0);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* form = qobject_cast<TfmReasonCodes*>(QApplication::activeModalWidget());
-        if (!form || shown)
-            return;
-        shown = form->isVisible();
+    testsupport::whenModalShows<TfmReasonCodes>(page, [&shown](TfmReasonCodes*) {
+        shown = true;
         testsupport::queueKeyToFocus(Qt::Key_Escape);
     });
-    answer.start();
     const testsupport::WindowSystemAtOnce focusesTheForm;
     testsupport::queueClick(page->btn1);
     testsupport::queueKeyToFocus(Qt::Key_Return);
     testsupport::deliverQueuedInput();
-    answer.stop();
     EXPECT_TRUE(shown) << "the form was answered before it showed";
     EXPECT_EQ(page->edtReasonCodeEx->text(), QStringLiteral("0005"));
 }

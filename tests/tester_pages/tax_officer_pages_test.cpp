@@ -3,6 +3,7 @@
 // register reports the driver's password as entered), the irreversible fiscalisation only after
 // its warning, the new password's conversion before anything is sent, the ranges answered back,
 // the short reports' sums, and the fields each failure empties.
+#include "tests/support/modal_answer.h"
 #include "tests/support/page_test_fixture.h"
 #include "tests/support/queued_input.h"
 #include "tests/support/register_sessions.h"
@@ -21,7 +22,6 @@
 #include <QMessageBox>
 #include <QSpinBox>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -127,21 +127,14 @@ TEST_F(TaxOfficerPagesTest, AKeyPressedWithTheClickDoesNotAnswerThePasswordQuest
     QApplication::processEvents();
     // The password as the program starts with it, the system administrator's (30).
     QString asked;
-    QTimer answer;
-    answer.setInterval(0);
-    QObject::connect(&answer, &QTimer::timeout, [&asked] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !asked.isEmpty())
-            return;
+    testsupport::whenModalShows<QMessageBox>(p, [&asked](QMessageBox* box) {
         asked = box->text();
         testsupport::queueKeyToFocus(Qt::Key_Escape);
     });
-    answer.start();
     const testsupport::WindowSystemAtOnce focusesTheQuestion;
     testsupport::queueClick(p->btnReadEKLZActivizationParams);
     testsupport::queueKeyToFocus(Qt::Key_Return);
     testsupport::deliverQueuedInput();
-    answer.stop();
     EXPECT_EQ(asked, question(30));
     EXPECT_TRUE(called().isEmpty()) << called().join(u',').toStdString();
     EXPECT_EQ(mode(), 4) << "the register is not locked";
