@@ -67,6 +67,21 @@ void queueKey(QWidget* widget, int key, const QString& text)
     QWindowSystemInterface::handleKeyEvent<Async>(window, QEvent::KeyRelease, key, Qt::NoModifier, text);
 }
 
+void queueTyping(QWidget* edit, const QString& text)
+{
+    QWindow* window = windowOf(edit);
+    if (!window)
+        return;
+    queueClick(edit);
+    QWindowSystemInterface::handleKeyEvent<Async>(window, QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    QWindowSystemInterface::handleKeyEvent<Async>(window, QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar ch : text) {
+        // The key of a printable character is its upper-case code (Qt::Key_A, Qt::Key_Period...).
+        const int key = ch.toUpper().unicode();
+        queueKey(edit, key, QString(ch));
+    }
+}
+
 void queueKeyToFocus(int key, const QString& text)
 {
     // No window: the window system's key goes to the focus window of the moment it is delivered.

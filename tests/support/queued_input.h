@@ -28,6 +28,9 @@ void queueClickAfter(QWidget* widget, std::chrono::milliseconds after, QPoint at
 void queueDoubleClick(QWidget* widget, QPoint at = QPoint(-1, -1));
 // A key pressed and let go in the window that holds the widget (to its focused widget).
 void queueKey(QWidget* widget, int key, const QString& text = {});
+// Text typed into an edit as the user types it: the edit clicked, all of its text selected
+// (Ctrl+A) and replaced by the characters typed one by one.
+void queueTyping(QWidget* edit, const QString& text);
 // A key pressed and let go as the keyboard delivers it: to the window that has the focus when it
 // is delivered (a dialog that showed meanwhile, if it took the focus).
 void queueKeyToFocus(int key, const QString& text = {});

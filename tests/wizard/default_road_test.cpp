@@ -33,7 +33,7 @@ protected:
     {
         auto* work = page<TfmSelectWorkType>();
         EXPECT_FALSE(work->lblDevice->text().startsWith(QLatin1Char(','))) << "the device has no name";
-        work->listBox->setCurrentRow(row);
+        chooseRow(work->listBox, row);
         next();
         EXPECT_EQ(shownClass(), QByteArray(checkPage));
         return qobject_cast<TfmCheckStatus*>(window->ShownPage());
@@ -199,7 +199,7 @@ TEST_F(DefaultRoadTest, ARegisterWithoutSerialNumberGetsTheOneEntered)
     ASSERT_EQ(shownClass(), QByteArray(pc::TfmEnterSerial));
     auto* serial = page<TfmEnterSerial>();
     EXPECT_TRUE(serial->edtSerial->isEnabled());
-    serial->edtSerial->setText(QStringLiteral("0012345678901234"));
+    typeInto(serial->edtSerial, QStringLiteral("0012345678901234"));
     next();
     EXPECT_EQ(shownClass(), QByteArray(pc::TfmSelectClientType));
     EXPECT_EQ(dialogs.texts(testsupport::ScriptedDialogs::Kind::Information),

@@ -132,8 +132,8 @@ protected:
     {
         expectShown(pc::TfmKKTParamsX5);
         auto* kkt = page<TfmKKTParamsX5>();
-        kkt->edtFactoryCode->setText(QStringLiteral("F-01"));
-        kkt->edtAutomatNumber->setText(QStringLiteral("A-17"));
+        typeInto(kkt->edtFactoryCode, QStringLiteral("F-01"));
+        typeInto(kkt->edtAutomatNumber, QStringLiteral("A-17"));
         kkt->cbbModelFN->setCurrentIndex(1);
         dialogs.answerFiles({QString()});
         next();
@@ -171,8 +171,8 @@ protected:
         EXPECT_EQ(reg->cbbReasonCode->isVisibleTo(reg), reasonShown);
         next();
         EXPECT_EQ(dialogs.texts(Kind::Error).last(), QStringLiteral("Введите ФИО кассира!"));
-        reg->edtCashierName->setText(QStringLiteral("Иванов И.И."));
-        reg->edtCashierPosition->setText(QStringLiteral("Кассир"));
+        typeInto(reg->edtCashierName, QStringLiteral("Иванов И.И."));
+        typeInto(reg->edtCashierPosition, QStringLiteral("Кассир"));
         reg->cbbFFD->setCurrentIndex(2);
         reg->cbbReasonCode->setCurrentIndex(1);
         // The tax authority's address is offered; the chain's sender address is the user's to enter.
@@ -180,11 +180,11 @@ protected:
         EXPECT_TRUE(reg->edtSenderEmail->text().isEmpty());
         next();
         EXPECT_EQ(dialogs.texts(Kind::Error).last(), QStringLiteral("Введите значение \"Адрес отправителя\"!"));
-        reg->edtSenderEmail->setText(QStringLiteral("cheki@"));
+        typeInto(reg->edtSenderEmail, QStringLiteral("cheki@"));
         next();
         EXPECT_EQ(dialogs.texts(Kind::Error).last(), QStringLiteral("Введен некорректный E-mail отправителя"));
         expectShown(pc::TfmRegParamsX5);
-        reg->edtSenderEmail->setText(QStringLiteral("cheki@x5.example"));
+        typeInto(reg->edtSenderEmail, QStringLiteral("cheki@x5.example"));
         dialogs.clear();
         next();
         expectShown(pc::TfmFiscalizationBefore);
@@ -199,7 +199,7 @@ protected:
         EmulatorControl::clearJournal();
         dialogs.clear();
         expectShown(pc::TfmKKTParamsX5);
-        page<TfmKKTParamsX5>()->edtFactoryCode->setText(QStringLiteral("F-01"));
+        typeInto(page<TfmKKTParamsX5>()->edtFactoryCode, QStringLiteral("F-01"));
         dialogs.answerFiles({dataDir.filePath(QStringLiteral("kkt.txt"))});
         next();
         expectShown(pc::TfmOpenRegParamsX5);
@@ -238,18 +238,18 @@ TEST_F(RoadTest, Registration)
     chooseWork(0, pc::TFmCheckStatusBeforeRegistration);
     expectShown(pc::TfmEnterSerial);
     next();
-    page<TfmSelectClientType>()->listBox->setCurrentRow(1); // an entrepreneur
+    chooseRow(page<TfmSelectClientType>()->listBox, 1); // an entrepreneur
     enterRegistrationData(
         0,
         [&](TfmINN* p) {
             EXPECT_TRUE(p->edtINN->isEnabled());
-            p->edtINN->setText(kPersonInn);
-            p->edtRNM->setText(rnm);
+            typeInto(p->edtINN, kPersonInn);
+            typeInto(p->edtRNM, rnm);
         },
         [](TfmWorkMode* p) {
             p->chkTax[1]->setChecked(true);
             p->chkWorkMode[2]->click();
-            p->edtAutomatNumber->setText(QStringLiteral("A-17"));
+            typeInto(p->edtAutomatNumber, QStringLiteral("A-17"));
         });
     const QStringList report = finish(QStringLiteral("Произведена фискализация ККТ со следующими параметрами:"));
     EXPECT_TRUE(has(report, QStringLiteral("ИНН пользователя:")) && report.join(u'\n').contains(kPersonInn));
@@ -321,8 +321,8 @@ TEST_F(RoadTest, BackAfterReRegistrationThenNextAnnouncesNothingThatDoesNotRun)
         expectShown(cls);
     }
     auto* user = page<TfmUserParams>();
-    user->edtAddress->setText(QStringLiteral("г. Тверь, ул. Новая, 2"));
-    user->edtPaymentPlace->setText(QStringLiteral("Новый зал"));
+    typeInto(user->edtAddress, QStringLiteral("г. Тверь, ул. Новая, 2"));
+    typeInto(user->edtPaymentPlace, QStringLiteral("Новый зал"));
     next();
     expectShown(pc::TfmINN);
     next();
@@ -361,7 +361,7 @@ TEST_F(RoadTest, ReRegistrationWithNewStorageAndFFD12)
         [](TfmWorkMode* p) {
             EXPECT_FALSE(p->cbReasonCode->isVisibleTo(p));
             EXPECT_TRUE(p->chkWorkModeEx[4]->isEnabled());
-            p->edtReasonCodes->setText(QStringLiteral("1"));
+            typeInto(p->edtReasonCodes, QStringLiteral("1"));
         });
     const QStringList report = finish(QStringLiteral("Произведена перерегистрация ККТ со следующими параметрами:"));
     EXPECT_FALSE(has(report, QStringLiteral("Причина перерегистр.:")));
@@ -414,14 +414,14 @@ TEST_F(RoadTest, AWorkTheStoragePhaseDoesNotTakeWritesNothing)
         enterRegistrationData(
             0,
             [](TfmINN* p) {
-                p->edtINN->setText(kUserInn);
-                p->edtRNM->setText(validRegister().rnm);
+                typeInto(p->edtINN, kUserInn);
+                typeInto(p->edtRNM, validRegister().rnm);
             },
             [](TfmWorkMode* p) { p->chkTax[0]->setChecked(true); },
             [](TfmUserParams* p) {
-                p->edtUser->setText(QStringLiteral("ООО \"Новое имя\""));
-                p->edtAddress->setText(QStringLiteral("г. Тверь, ул. Новая, 2"));
-                p->edtPaymentPlace->setText(QStringLiteral("Новый зал"));
+                typeInto(p->edtUser, QStringLiteral("ООО \"Новое имя\""));
+                typeInto(p->edtAddress, QStringLiteral("г. Тверь, ул. Новая, 2"));
+                typeInto(p->edtPaymentPlace, QStringLiteral("Новый зал"));
             });
         EmulatorControl::clearJournal();
         dialogs.clear();
@@ -508,7 +508,7 @@ TEST_F(RoadTest, ArchiveClosing)
 {
     chooseWork(4, pc::TFmCheckStatusBeforeCloseFN);
     expectShown(pc::TfmBeforeCloseFN);
-    page<TfmBeforeCloseFN>()->edtCashier->setText(QStringLiteral("Старший кассир Петров А.А."));
+    typeInto(page<TfmBeforeCloseFN>()->edtCashier, QStringLiteral("Старший кассир Петров А.А."));
     next();
     expectShown(pc::TfmCloseFN);
     auto* close = page<TfmCloseFN>();
@@ -561,12 +561,12 @@ TEST_F(RoadTest, X5ReRegistrationAndArchiveClosing)
 
     reachWorkType();
     chooseWork(4, pc::TFmCheckStatusBeforeCloseFN);
-    page<TfmBeforeCloseFN>()->edtCashier->setText(QStringLiteral("Петров"));
+    typeInto(page<TfmBeforeCloseFN>()->edtCashier, QStringLiteral("Петров"));
     next();
     expectShown(pc::TfmCloseFN);
     auto* close = page<TfmCloseFN>();
     ASSERT_TRUE(close->btnSaveX5->isVisibleTo(close));
-    close->edtX5FactoryCode->setText(QStringLiteral("F-01"));
+    typeInto(close->edtX5FactoryCode, QStringLiteral("F-01"));
     const QString path = dataDir.filePath(QStringLiteral("close.txt"));
     dialogs.answerFiles({path});
     close->btnSaveX5->click();
@@ -625,9 +625,9 @@ TEST_F(RoadTest, AnX5FileTheStorageWouldRefuseWritesNothing)
         if (QByteArray(c.refusedOn) == pc::TfmFiscalizationBefore) {
             expectShown(pc::TfmRegParamsX5);
             auto* reg = page<TfmRegParamsX5>();
-            reg->edtCashierName->setText(QStringLiteral("Иванов И.И."));
-            reg->edtCashierPosition->setText(QStringLiteral("Кассир"));
-            reg->edtSenderEmail->setText(QStringLiteral("cheki@x5.example"));
+            typeInto(reg->edtCashierName, QStringLiteral("Иванов И.И."));
+            typeInto(reg->edtCashierPosition, QStringLiteral("Кассир"));
+            typeInto(reg->edtSenderEmail, QStringLiteral("cheki@x5.example"));
             next();
             expectShown(pc::TfmFiscalizationBefore);
             EXPECT_EQ(dialogs.count(Kind::Error), 0) << errors();

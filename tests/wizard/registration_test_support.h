@@ -95,7 +95,7 @@ protected:
     // Work type → its status check, which must pass, → the page after it.
     void chooseWork(int row, const char* checkPage)
     {
-        page<wizard::TfmSelectWorkType>()->listBox->setCurrentRow(row);
+        chooseRow(page<wizard::TfmSelectWorkType>()->listBox, row);
         next();
         if (!checkPage)
             return;
@@ -121,7 +121,7 @@ protected:
             page<TfmFFD>()->cbbFFD->setCurrentIndex(*ffdRow);
         next();
         expectShown(pc::TfmOFDParams);
-        page<TfmOFDParams>()->edtSenderEmail->setText(QStringLiteral("shop@example.ru"));
+        typeInto(page<TfmOFDParams>()->edtSenderEmail, QStringLiteral("shop@example.ru"));
         next();
         expectShown(pc::TfmUserParams);
         if (user)

@@ -94,12 +94,12 @@ protected:
     // address, to the page that checks what waits for the operator.
     TfmOFDExchangeState* operatorLink(const QString& server)
     {
-        page<TfmSelectWorkType>()->listBox->setCurrentRow(5);
+        chooseRow(page<TfmSelectWorkType>()->listBox, 5);
         next();
         EXPECT_EQ(shownClass(), QByteArray(pc::TfmOFDParams)) << errors();
         auto* ofd = page<TfmOFDParams>();
-        ofd->edtOFDServer->setText(server);
-        ofd->edtSenderEmail->setText(QStringLiteral("shop@example.ru"));
+        typeInto(ofd->edtOFDServer, server);
+        typeInto(ofd->edtSenderEmail, QStringLiteral("shop@example.ru"));
         next();
         EXPECT_EQ(shownClass(), QByteArray(pc::TfmSelectNetType)) << errors();
         next(); // Ethernet
@@ -130,7 +130,7 @@ protected:
     // "Отчет о текущем состоянии расчетов": a new document of the storage.
     void settlementReport()
     {
-        page<TfmSelectWorkType>()->listBox->setCurrentRow(3);
+        chooseRow(page<TfmSelectWorkType>()->listBox, 3);
         next();
         expectShown(pc::TfmCalculationStateReport);
         next();
@@ -198,7 +198,7 @@ TEST_F(ShippedRoadTest, ArchiveClosing)
     start();
     chooseWork(4, pc::TFmCheckStatusBeforeCloseFN);
     expectShown(pc::TfmBeforeCloseFN);
-    page<TfmBeforeCloseFN>()->edtCashier->setText(QStringLiteral("Петров"));
+    typeInto(page<TfmBeforeCloseFN>()->edtCashier, QStringLiteral("Петров"));
     next();
     expectShown(pc::TfmCloseFN);
     EXPECT_EQ(page<TfmCloseFN>()->lblStatus->text(), QStringLiteral("Архив ФН успешно закрыт "));
@@ -252,7 +252,7 @@ TEST_F(ShippedRoadTest, TheStatusCheckShowsWhatWaitsUntilTheServerIsSetBack)
     settlementReport(); // the register reaches its operator: the report goes out
     writeServerElsewhere(kOtherServer);
     settlementReport();
-    page<TfmSelectWorkType>()->listBox->setCurrentRow(1);
+    chooseRow(page<TfmSelectWorkType>()->listBox, 1);
     next();
     expectShown(pc::TFmCheckStatusBeforeReRegistration);
     EXPECT_EQ(check()->lblOFDStatus->text(), unsentOnCheck(1));
@@ -313,8 +313,8 @@ void ShippedRoadTest::firstRegistrationProfile()
             std::nullopt,
             [&](TfmINN* numbers) {
                 EXPECT_TRUE(numbers->edtINN->isEnabled());
-                numbers->edtINN->setText(p.inn);
-                numbers->edtRNM->setText(p.rnm);
+                typeInto(numbers->edtINN, p.inn);
+                typeInto(numbers->edtRNM, p.rnm);
             },
             [](TfmWorkMode* modes) {
                 if (!modes->chkTax[0]->isChecked())
@@ -343,7 +343,7 @@ void ShippedRoadTest::linkDownProfile()
     EXPECT_FALSE(p.operatorOnline);
     start(p);
     settlementReport();
-    page<TfmSelectWorkType>()->listBox->setCurrentRow(4);
+    chooseRow(page<TfmSelectWorkType>()->listBox, 4);
     next();
     expectShown(pc::TFmCheckStatusBeforeCloseFN);
     EXPECT_EQ(check()->lblOFDStatus->text(), unsentOnCheck(2));

@@ -28,6 +28,24 @@
 
 namespace wizardtest {
 
+// A line of a list chosen as the user chooses it: clicked, through the window system's queue.
+inline void chooseRow(QListWidget* list, int row)
+{
+    ASSERT_NE(list->item(row), nullptr) << "no line " << row;
+    list->scrollToItem(list->item(row));
+    testsupport::queueClick(list->viewport(), list->visualItemRect(list->item(row)).center());
+    testsupport::deliverQueuedInput();
+    ASSERT_EQ(list->currentRow(), row);
+}
+
+// A text typed into an edit as the user types it, replacing what it held.
+inline void typeInto(QLineEdit* edit, const QString& text)
+{
+    testsupport::queueTyping(edit, text);
+    testsupport::deliverQueuedInput();
+    EXPECT_EQ(edit->text(), text) << edit->objectName().toStdString();
+}
+
 class WizardWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -106,14 +124,15 @@ protected:
         ASSERT_TRUE(nextEnabled()) << "the driver check refused";
         next();
         ASSERT_EQ(shownClass(), QByteArray(pc::TfmSelectPortType));
-        page<TfmSelectPortType>()->listBox->setCurrentRow(1);
+        chooseRow(page<TfmSelectPortType>()->listBox, 1);
         next();
         ASSERT_EQ(shownClass(), QByteArray(pc::TfmTCPParams));
         auto* tcp = page<TfmTCPParams>();
         const emu::EmulatorProfile& profile = emu::EmulatorControl::profile();
-        tcp->edtIP->setText(profile.ipAddress);
-        tcp->edtTCPPort->setText(QString::number(profile.tcpPort));
-        tcp->btnCheckConnection->click();
+        typeInto(tcp->edtIP, profile.ipAddress);
+        typeInto(tcp->edtTCPPort, QString::number(profile.tcpPort));
+        testsupport::queueClick(tcp->btnCheckConnection);
+        testsupport::deliverQueuedInput();
         ASSERT_TRUE(nextEnabled()) << tcp->lblInfo->text().toStdString();
         EXPECT_EQ(Controller().KKTSN, profile.serialNumber);
         EXPECT_FALSE(Controller().KKTName.isEmpty());
