@@ -102,6 +102,11 @@ int32_t CallWhilePrinting(const std::function<int32_t()>& call, const std::funct
     return WaitWhileBusy(call, PrinterBusy, PrinterWaitText(), afterPause);
 }
 
+int32_t CancelWhilePrinting(const std::function<int32_t()>& cancel)
+{
+    return WaitWhileBusy(cancel, PrinterBusy, PrinterWaitText(), {}, WaitEnd::BoundOnly);
+}
+
 PauseFunction SetPause(PauseFunction p) { return pauseSlot().exchange(std::move(p)); }
 
 } // namespace busyretry

@@ -56,6 +56,10 @@ int32_t WaitWhileBusy(const std::function<int32_t()>& call, int32_t busyCode,
                       const std::function<void()>& afterPause = {});
 // The long wait for a busy printer (PrinterBusy).
 int32_t CallWhilePrinting(const std::function<int32_t()>& call, const std::function<void()>& afterPause = {});
+// The cancel of a document that a press began and did not end: a busy printer is waited out with
+// the long wait, which neither a stop nor the window's close that ended the press ends
+// (WaitEnd::BoundOnly).
+int32_t CancelWhilePrinting(const std::function<int32_t()>& cancel);
 
 // One pause of `ms` milliseconds: the test's, else the default.
 void Pause(int ms);

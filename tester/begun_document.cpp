@@ -38,8 +38,7 @@ BegunDocument::~BegunDocument()
         // A printer still at an earlier print refuses the cancel (80): it is waited out as for any
         // printing command, and the stop or the window's close that ended the press does not end
         // this wait.
-        const int32_t code = busyretry::WaitWhileBusy([this] { return (driver_.*cancel_)(); }, busyretry::PrinterBusy,
-                                                      busyretry::PrinterWaitText(), {}, busyretry::WaitEnd::BoundOnly);
+        const int32_t code = busyretry::CancelWhilePrinting([this] { return (driver_.*cancel_)(); });
         if (code == 0)
             return;
         // Still refused: the panel shows the register's answer and that the document stays open,

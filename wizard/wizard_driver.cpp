@@ -283,20 +283,22 @@ namespace {
 
 // Cancels the document a registration began. A printer still at an earlier print refuses the
 // cancel (80): it is waited out as for the report's own commands. Returns what to tell the user
-// when the document stays open, else nothing.
+// when the document stays open, else nothing: the wizard has no cancel of its own, and a repeated
+// step would be refused on the open document, so the text names the test program's button.
 QString CancelBegunDocument()
 {
     auto& d = WizardDriver();
-    const int32_t code = busyretry::WaitWhileBusy([&d] { return d.FNCancelDocument(); }, busyretry::PrinterBusy,
-                                                  busyretry::PrinterWaitText(), {}, busyretry::WaitEnd::BoundOnly);
+    const int32_t code = busyretry::CancelWhilePrinting([&d] { return d.FNCancelDocument(); });
     if (code == 0)
         return {};
-    QString text = QStringLiteral("Документ в ФН остался открытым: ошибка %1, %2. Отмените документ в ФН")
-                       .arg(code)
-                       .arg(d.ResultCodeDescription());
+    QString text =
+        QStringLiteral("Документ в ФН остался открытым: ошибка %1, %2. ").arg(code).arg(d.ResultCodeDescription());
     if (busyretry::PrinterBusy(code))
-        text += QStringLiteral(", когда принтер освободится");
-    return text + QStringLiteral(", затем повторите шаг");
+        text += QStringLiteral("Когда принтер освободится, отмените его");
+    else
+        text += QStringLiteral("Отмените его");
+    return text + QStringLiteral(" кнопкой «Отменить документ в ФН» на странице «Состояние ФН» программы «Тест "
+                                 "драйвера кассовой техники», затем повторите шаг");
 }
 
 } // namespace

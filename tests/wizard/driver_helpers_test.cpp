@@ -542,8 +542,9 @@ TEST_F(RegisterKktTest, TheCancelAfterAFailureWaitsForTheBusyPrinter)
             EXPECT_GT(cancels, 100) << "the wait lasts its 30 s";
             EXPECT_EQ(error, failure + QStringLiteral("\nДокумент в ФН остался открытым: ошибка 80, ") +
                                  emu::codes::describe(80) +
-                                 QStringLiteral(". Отмените документ в ФН, когда принтер освободится, затем "
-                                                "повторите шаг"));
+                                 QStringLiteral(". Когда принтер освободится, отмените его кнопкой «Отменить "
+                                                "документ в ФН» на странице «Состояние ФН» программы «Тест "
+                                                "драйвера кассовой техники», затем повторите шаг"));
             EXPECT_NE(currentDocument, 0);
         }
         EmulatorControl::script(Method::FNCancelDocument, nullptr);
