@@ -90,7 +90,9 @@ TEST_F(DoubleClickTest, AKeyTypedWithTheClickDoesNotAnswerTheFormItOpens)
     auto* page = open<TfmFNFiscalization>();
     window_->show();
     QApplication::processEvents();
-    page->edtReasonCodeEx->setText(QStringLiteral("0005"));
+    testsupport::queueTyping(page->edtReasonCodeEx, QStringLiteral("0005"));
+    testsupport::deliverQueuedInput();
+    ASSERT_EQ(page->edtReasonCodeEx->text(), QStringLiteral("0005"));
     bool shown = false;
     testsupport::whenModalShows<TfmReasonCodes>(page, [&shown](TfmReasonCodes*) {
         shown = true;
