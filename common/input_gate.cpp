@@ -1,15 +1,25 @@
 #include "common/input_gate.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QSinglePointEvent>
 #include <QStyleHints>
+#include <QTextEdit>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 #include <QWindow>
 
@@ -42,6 +52,32 @@ struct Level {
     std::optional<Press> press;
 };
 
+// A key as the user pressed it: the decision taken at its first sighting (its shortcut check,
+// else its press to the window) holds for the rest of its delivery (the press to the window, then
+// to the focused widget and its parents).
+struct KeySeen {
+    int key = 0;
+    ulong stamp = 0;
+    bool autoRepeat = false;
+    const QEvent* press = nullptr;
+    // Seen as the shortcut check so far: the press itself is still to come.
+    bool overrideOnly = false;
+    bool drop = false;
+};
+
+// A key that answers or presses: when it was last taken.
+struct Activation {
+    int key = 0;
+    Qt::KeyboardModifiers modifiers;
+    std::chrono::steady_clock::time_point at;
+};
+
+// A widget whose pointer an operation changed, and the pointer it had of its own before.
+struct Pointer {
+    QPointer<QWidget> widget;
+    std::optional<QCursor> own;
+};
+
 struct State {
     // Operations under way, outermost first.
     std::vector<Level> levels;
@@ -52,11 +88,34 @@ struct State {
     // that ended: the second press of its double click does nothing.
     std::optional<Press> lastPress;
     std::optional<Press> ended;
+    // The last press was dropped: Qt's double click made of it goes too.
+    bool pressDropped = false;
     // The events delivered since the last press or release are the click's own: an operation
     // that begins now was started by that click, not by a timer or a key.
     bool clicked = false;
-    // The buttons whose release goes with a press that was dropped as a double click's second.
+    // The buttons whose release goes with a press that was dropped (a double click's second, a
+    // click on a window in its first moment).
     Qt::MouseButtons releaseDropped;
+    // The key being delivered, the keys whose press was dropped (their release goes too), and the
+    // last key that answered or pressed.
+    std::optional<KeySeen> key;
+    std::vector<int> keysDropped;
+    std::optional<Activation> activation;
+    // The first moment of a dialog or page on screen: from here, for the double-click interval,
+    // while the dialog is up (a page's lasts its time).
+    std::optional<std::chrono::steady_clock::time_point> settleFrom;
+    QPointer<QWidget> settleDialog;
+    bool settleOnDialog = false;
+    // A dialog shown and not yet on screen, since when.
+    QPointer<QWindow> awaitingExpose;
+    std::chrono::steady_clock::time_point shownAt;
+    // A page shown during an operation: its first moment starts when the operation ends.
+    bool presentAtEnd = false;
+    // The busy pointer: when the operation's time started to count, the timer that shows it, the
+    // widgets that show it (and the stop buttons that keep the arrow).
+    std::chrono::steady_clock::time_point busySince;
+    QPointer<QTimer> busyTimer;
+    std::vector<Pointer> pointers;
     // A call was answered since the last request began.
     bool answered = false;
     // Unbroken stretches of requests under way.
@@ -174,25 +233,238 @@ bool takesInput(QObject* receiver, QEvent* event)
     });
 }
 
-// The second press of a double click whose first press started an operation that has ended: it
-// does nothing, however quick the operation was, and neither does its release. The window system
-// stamps and places a press; a press within the double-click interval of that first one and in the
-// same place is that second press (Qt makes a double click of the same). Seen as the window system
-// hands the press to a window, before any widget sees it.
-bool secondPress(QObject* receiver, QEvent* event)
+std::chrono::milliseconds doubleClickInterval()
+{
+    return std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+}
+
+// A dialog shown and not on screen yet: this long at most before its first moment counts anyway
+// (a window system that never tells).
+constexpr std::chrono::milliseconds kExposeBound{1000};
+
+bool settling()
+{
+    State& s = state();
+    const auto t = std::chrono::steady_clock::now();
+    if (s.awaitingExpose && t - s.shownAt < kExposeBound)
+        return true;
+    if (!s.settleFrom)
+        return false;
+    // A dialog closed in its first moment has no first moment left.
+    if (s.settleOnDialog && (!s.settleDialog || !s.settleDialog->isVisible()))
+        return false;
+    return t - *s.settleFrom < doubleClickInterval();
+}
+
+// The first moment of a dialog (`dialog`) or of a page (none) starts now.
+void startSettling(QWidget* dialog = nullptr)
+{
+    State& s = state();
+    s.settleFrom = std::chrono::steady_clock::now();
+    s.settleDialog = dialog;
+    s.settleOnDialog = dialog != nullptr;
+}
+
+// An edit the user types into (a line, a spin box, a memo, an editable list box); `lines` asks
+// for one that takes Enter as a new line.
+bool editsText(const QWidget* w, bool lines = false)
+{
+    if (!w)
+        return false;
+    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(w))
+        return !memo->isReadOnly();
+    if (const auto* memo = qobject_cast<const QTextEdit*>(w))
+        return !memo->isReadOnly();
+    if (lines)
+        return false;
+    if (const auto* line = qobject_cast<const QLineEdit*>(w))
+        return !line->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+        return !spin->isReadOnly();
+    if (const auto* combo = qobject_cast<const QComboBox*>(w))
+        return combo->isEditable();
+    return false;
+}
+
+bool isModifierKey(int key)
+{
+    return key == Qt::Key_Alt || key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr || key == Qt::Key_CapsLock;
+}
+
+// A key that answers a question, presses a button or moves a page: Enter (but into a memo),
+// Escape, Space (but into an edit), a mnemonic.
+bool activates(const QKeyEvent* key, const QWidget* focus)
+{
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return !editsText(focus, true);
+    case Qt::Key_Escape: return true;
+    case Qt::Key_Space: return !editsText(focus);
+    default:
+        return !isModifierKey(key->key()) &&
+               (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) == Qt::AltModifier;
+    }
+}
+
+// Whether a held key's repeat goes on: it moves the caret, the focus or the line of a list and
+// types into an edit, and presses, answers or moves nothing.
+bool repeatTakes(const QKeyEvent* key, const QWidget* focus)
+{
+    if (activates(key, focus))
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return true;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete: return editsText(focus);
+    default: break;
+    }
+    const QString text = key->text();
+    const bool plain = (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) == 0;
+    return plain && !text.isEmpty() && text.at(0).isPrint() && editsText(focus);
+}
+
+// What becomes of a key the user pressed: dropped in the first moment of a dialog or page, when it
+// is a held key's repeat that would press something, and when it is the second of two presses of
+// a key that answers or presses within the double-click interval.
+bool dropsKey(const QKeyEvent* key)
+{
+    State& s = state();
+    if (settling())
+        return true;
+    const QWidget* focus = QApplication::focusWidget();
+    if (key->isAutoRepeat())
+        return !repeatTakes(key, focus);
+    if (!activates(key, focus)) {
+        // Another key between two Enters: the second is meant.
+        if (!isModifierKey(key->key()))
+            s.activation.reset();
+        return false;
+    }
+    const auto t = std::chrono::steady_clock::now();
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (s.activation && s.activation->key == key->key() && s.activation->modifiers == modifiers &&
+        t - s.activation->at < doubleClickInterval())
+        return true;
+    s.activation = Activation{key->key(), modifiers, t};
+    return false;
+}
+
+// A key on its way from the window system: its shortcut check (sent first, to the focused
+// widget), its press to the window, then to the focused widget and its parents, its release.
+// Whether it is dropped is decided once, at its first sighting, for all of them.
+bool dropKeyEvent(QObject* receiver, QEvent* event)
+{
+    if (!event->spontaneous())
+        return false;
+    State& s = state();
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // The window system hands a key to a window, which hands it on to the focused widget (and a
+    // press on to its parents): the same event again. A key that no window saw first was made by
+    // the program itself.
+    const bool handedOn = !qobject_cast<QWindow*>(receiver);
+    const auto same = [&](bool shortcut) {
+        return s.key && s.key->key == key->key() && s.key->stamp == key->timestamp() &&
+               s.key->autoRepeat == key->isAutoRepeat() && s.key->overrideOnly == shortcut;
+    };
+    const auto decide = [&](bool shortcut) {
+        s.key = KeySeen{key->key(), key->timestamp(), key->isAutoRepeat(), event, shortcut, dropsKey(key)};
+    };
+    switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        if (!handedOn)
+            decide(true);
+        else if (!(same(true) && s.key->press == event))
+            return false;
+        if (!s.key->drop)
+            return false;
+        // Taken by the focused widget, as far as the shortcuts know: none is triggered. The press
+        // that follows is dropped.
+        event->accept();
+        return true;
+    }
+    case QEvent::KeyPress: {
+        if (!handedOn && same(true)) {
+            // The press of the key whose shortcut check was just seen.
+            s.key->overrideOnly = false;
+            s.key->press = event;
+        } else if (!handedOn) {
+            decide(false);
+        } else if (!(same(false) && s.key->press == event)) {
+            return false;
+        }
+        if (!s.key->drop)
+            return false;
+        if (std::find(s.keysDropped.begin(), s.keysDropped.end(), key->key()) == s.keysDropped.end())
+            s.keysDropped.push_back(key->key());
+        return true;
+    }
+    case QEvent::KeyRelease: {
+        if (handedOn)
+            return false;
+        const auto it = std::find(s.keysDropped.begin(), s.keysDropped.end(), key->key());
+        if (it == s.keysDropped.end())
+            return false;
+        // A held key's repeat comes as a release and a press: the key is still down.
+        if (!key->isAutoRepeat())
+            s.keysDropped.erase(it);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// A push or tool button a click presses once (not a check box, a toggle or a button that repeats
+// while held).
+bool pressesButton(QObject* receiver, QEvent* event)
+{
+    QWidget* target = targetOf(receiver, event);
+    auto* button = qobject_cast<QAbstractButton*>(target);
+    if (!button || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)))
+        return false;
+    return button->isEnabled() && !button->isCheckable() && !button->autoRepeat();
+}
+
+// Whether a press is the second of a double click whose first press: within the double-click
+// interval of it and in its place, as the window system stamps and places them (Qt makes a double
+// click of the same).
+bool secondOf(const Press& first, const Press& now)
+{
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    // Stamps of another clock than the first press's (an earlier one) are no double click.
+    const bool inTime = now.time >= first.time && now.time - first.time < ulong(hints->mouseDoubleClickInterval());
+    const bool inPlace = (now.position - first.position).manhattanLength() <= hints->mouseDoubleClickDistance();
+    return now.button == first.button && inTime && inPlace;
+}
+
+// The pointer's input as the window system hands it to a window, before any widget sees it. A
+// press does nothing, and neither does its release, when it comes in the first moment of a dialog
+// or page, or when it is the second press of a double click whose first press pressed a push or
+// tool button or started an operation that has ended (however quick the operation was). The wheel
+// or a touch does nothing in a window's first moment either.
+bool dropPointer(QObject* receiver, QEvent* event)
 {
     if (!event->spontaneous() || !qobject_cast<QWindow*>(receiver))
         return false;
     State& s = state();
     const QEvent::Type type = event->type();
     const bool release = type == QEvent::MouseButtonRelease || type == QEvent::NonClientAreaMouseButtonRelease;
-    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
-                       type == QEvent::NonClientAreaMouseButtonPress ||
-                       type == QEvent::NonClientAreaMouseButtonDblClick;
-    if (!press && !release) {
+    const bool doubleClick = type == QEvent::MouseButtonDblClick || type == QEvent::NonClientAreaMouseButtonDblClick;
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::NonClientAreaMouseButtonPress;
+    if (!press && !release && !doubleClick) {
         if (type == QEvent::KeyPress)
             s.clicked = false;
-        return false;
+        const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
+        return !key && isUserInput(type) && settling();
     }
     s.clicked = true;
     const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -202,21 +474,112 @@ bool secondPress(QObject* receiver, QEvent* event)
         s.releaseDropped.setFlag(mouse->button(), false);
         return true;
     }
+    // Qt's double click comes right after the press it makes one of: it goes where that press went.
+    if (doubleClick) {
+        if (s.pressDropped)
+            s.releaseDropped.setFlag(mouse->button());
+        return s.pressDropped;
+    }
     const Press now{mouse->timestamp(), mouse->globalPosition(), mouse->button()};
     s.lastPress = now;
-    if (!s.ended)
-        return false;
-    const QStyleHints* hints = QGuiApplication::styleHints();
-    const Press& first = *s.ended;
-    // Stamps of another clock than the first press's (an earlier one) are no double click.
-    const bool inTime = now.time >= first.time && now.time - first.time < ulong(hints->mouseDoubleClickInterval());
-    const bool inPlace = (now.position - first.position).manhattanLength() <= hints->mouseDoubleClickDistance();
-    if (now.button != first.button || !inTime || !inPlace) {
-        s.ended.reset();
-        return false;
+    s.pressDropped = settling() || (s.ended && secondOf(*s.ended, now));
+    if (s.pressDropped) {
+        s.releaseDropped.setFlag(now.button);
+        return true;
     }
-    s.releaseDropped.setFlag(now.button);
-    return true;
+    s.ended.reset();
+    // A click between two Enters: the second is meant.
+    s.activation.reset();
+    // A button pressed: the second press of its double click is no second press.
+    if (pressesButton(receiver, event))
+        s.ended = now;
+    return false;
+}
+
+// The busy pointer over the windows the operation runs in, the arrow over its stop buttons; not
+// while a dialog it opened is up (the user answers there).
+void showBusy()
+{
+    State& s = state();
+    if (s.levels.empty() || !s.pointers.empty() || QApplication::activeModalWidget() != s.levels.front().modal)
+        return;
+    const auto point = [&s](QWidget* w, Qt::CursorShape shape) {
+        s.pointers.push_back(
+            {w, w->testAttribute(Qt::WA_SetCursor) ? std::optional<QCursor>(w->cursor()) : std::nullopt});
+        w->setCursor(shape);
+    };
+    for (const QPointer<QWidget>& w : s.levels.front().shown)
+        if (w && w->isVisible())
+            point(w, Qt::WaitCursor);
+    for (const QPointer<QWidget>& w : s.allowed)
+        if (w)
+            point(w, Qt::ArrowCursor);
+}
+
+// Every pointer back as it was.
+void hideBusy()
+{
+    State& s = state();
+    // The last change first: a widget changed twice gets its own pointer back.
+    for (auto it = s.pointers.rbegin(); it != s.pointers.rend(); ++it) {
+        if (!it->widget)
+            continue;
+        if (it->own)
+            it->widget->setCursor(*it->own);
+        else
+            it->widget->unsetCursor();
+    }
+    s.pointers.clear();
+}
+
+// The operation's time counts from now: the busy pointer shows once it has lasted kBusyAfter.
+void restartBusyClock()
+{
+    State& s = state();
+    if (s.levels.empty())
+        return;
+    if (!s.busyTimer) {
+        auto* timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, timer, [] { showBusy(); });
+        s.busyTimer = timer;
+    }
+    s.busyTimer->start(kBusyAfter);
+}
+
+// A dialog that shows (a question, a file dialog, a form) starts its first moment when it is on
+// screen; the busy pointer goes while it is up, and the operation's time counts anew once it has
+// closed.
+void watchWindows(QObject* receiver, QEvent* event)
+{
+    State& s = state();
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide: {
+        auto* dialog = qobject_cast<QDialog*>(receiver);
+        if (!dialog || !dialog->isWindow())
+            return;
+        if (event->type() == QEvent::Show) {
+            s.awaitingExpose = dialog->windowHandle();
+            s.shownAt = std::chrono::steady_clock::now();
+            startSettling(dialog);
+            hideBusy();
+        } else {
+            if (s.awaitingExpose && s.awaitingExpose == dialog->windowHandle())
+                s.awaitingExpose = nullptr;
+            restartBusyClock();
+        }
+        return;
+    }
+    case QEvent::Expose:
+        if (s.awaitingExpose && receiver == s.awaitingExpose && s.awaitingExpose->isExposed()) {
+            s.awaitingExpose = nullptr;
+            if (s.settleDialog)
+                startSettling(s.settleDialog);
+        }
+        return;
+    default: return;
+    }
 }
 
 class Gate : public QObject {
@@ -231,7 +594,13 @@ public:
             return true;
         if (type == QEvent::Timer || type == QEvent::MetaCall || type == QEvent::SockAct)
             s.clicked = false;
-        if (secondPress(receiver, event))
+        watchWindows(receiver, event);
+        if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress || type == QEvent::KeyRelease) &&
+            dropKeyEvent(receiver, event))
+            return true;
+        if (type == QEvent::Shortcut && settling())
+            return true;
+        if (dropPointer(receiver, event))
             return true;
         if (s.levels.empty())
             return false;
@@ -306,6 +675,8 @@ Operation::Operation(Kind kind)
         if (w->isVisible())
             level.shown.emplace_back(w);
     s.levels.push_back(std::move(level));
+    if (s.levels.size() == 1)
+        restartBusyClock();
 }
 
 Operation::~Operation()
@@ -328,6 +699,16 @@ Operation::~Operation()
         s.flushing = false;
     }
     s.levels.pop_back();
+    if (s.levels.empty()) {
+        if (s.busyTimer)
+            s.busyTimer->stop();
+        hideBusy();
+        // A page it showed is seen from now.
+        if (s.presentAtEnd) {
+            s.presentAtEnd = false;
+            startSettling();
+        }
+    }
     if (level.flush && !outermost)
         s.levels.back().flush = true;
     // The press that started it: the second press of its double click, still to come when the
@@ -448,6 +829,18 @@ void DropWaitingInput()
 }
 
 bool Midway() { return onMainThread() && state().midway > 0; }
+
+void Presented()
+{
+    if (!onMainThread())
+        return;
+    State& s = state();
+    startSettling();
+    if (!s.levels.empty())
+        s.presentAtEnd = true;
+}
+
+bool Settling() { return onMainThread() && settling(); }
 
 bool CloseRequested() { return onMainThread() && state().closeRequested; }
 

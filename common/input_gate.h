@@ -10,6 +10,15 @@
 // click whose first click started an operation does nothing either, also when the operation had
 // already ended when it came; two clicks further apart than the double-click interval stay two.
 //
+// Input reaches only what the user has seen and meant. A press on a push or tool button is one
+// press: the second press of its double click does nothing, whatever the first one did. A second
+// Enter (Escape, Space on a button, a mnemonic) within the double-click interval of the first is
+// no second answer, and a held key's repeat presses nothing (it only types into an edit or moves
+// in a list). A dialog (a question, a file dialog, one of the programs' own forms) and a new page
+// of the wizard take no key or click in their first moment on screen, the double-click interval:
+// what comes sooner is dropped. And once an operation has lasted a moment, the windows it runs in
+// show the busy pointer (not over a stop button) until it ends.
+//
 //     inputgate::Operation op;            // the scope of an operation (the bracket, a wizard step)
 //     inputgate::AllowInput stop(btnStop); // a run's stop button takes clicks during it
 //     inputgate::WaitNotice wait(text);   // a wait says on the window what it waits for
@@ -56,6 +65,15 @@ void DropWaitingInput();
 // True while an operation under way processes the window's messages (its pace, a wait): a handler
 // run from them (a timer's) runs in the middle of that operation.
 bool Midway();
+
+// A new page shows in a window (the wizard's next page): like a dialog that shows, it takes no
+// input in its first moment, counted from the end of the operation that showed it.
+void Presented();
+// True during the first moment of a dialog or page on screen (or while one is shown and not yet
+// on screen): the user's keys and clicks are dropped.
+bool Settling();
+// Once an operation has lasted this long, its windows show the busy pointer.
+inline constexpr std::chrono::milliseconds kBusyAfter{300};
 
 // During an operation, input to this widget and the widgets in it is taken as usual (a run's stop
 // button). Nests with operations in any order.

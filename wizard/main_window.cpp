@@ -207,6 +207,9 @@ void TfmMain::ShowPage(int index)
     index_ = index;
     btnPrev->setEnabled(index != 0);
     btnNext->setFocus();
+    // A page just shown takes no key or click in its first moment: an Enter or a click meant for
+    // the page before moves nothing on this one.
+    inputgate::Presented();
     runGuarded([page] { page->FormShow(); }, this);
 }
 

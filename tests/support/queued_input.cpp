@@ -1,6 +1,12 @@
 #include "tests/support/queued_input.h"
 
+#include "common/input_gate.h"
+
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QTimer>
 #include <QString>
 #include <QWidget>
 #include <QWindow>
@@ -101,5 +107,32 @@ WindowSystemAtOnce::WindowSystemAtOnce() { QWindowSystemInterface::setSynchronou
 WindowSystemAtOnce::~WindowSystemAtOnce() { QWindowSystemInterface::setSynchronousWindowSystemEvents(false); }
 
 void deliverQueuedInput() { QCoreApplication::processEvents(); }
+
+void waitUntilSeen()
+{
+    while (inputgate::Settling())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+}
+
+void waitAMoment()
+{
+    QEventLoop loop;
+    QTimer::singleShot(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50, &loop, &QEventLoop::quit);
+    loop.exec();
+    waitUntilSeen();
+}
+
+void holdKeyToFocus(int key, std::chrono::milliseconds held, std::chrono::milliseconds every, const QString& text)
+{
+    QWindowSystemInterface::handleKeyEvent<Async>(nullptr, QEvent::KeyPress, key, Qt::NoModifier, text);
+    for (auto at = every; at < held; at += every)
+        QTimer::singleShot(at, [key, text] {
+            QWindowSystemInterface::handleKeyEvent<Async>(nullptr, QEvent::KeyRelease, key, Qt::NoModifier, text, true);
+            QWindowSystemInterface::handleKeyEvent<Async>(nullptr, QEvent::KeyPress, key, Qt::NoModifier, text, true);
+        });
+    QTimer::singleShot(held, [key, text] {
+        QWindowSystemInterface::handleKeyEvent<Async>(nullptr, QEvent::KeyRelease, key, Qt::NoModifier, text);
+    });
+}
 
 } // namespace testsupport

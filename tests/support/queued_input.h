@@ -50,4 +50,17 @@ public:
 // The input queued so far delivered now (the event loop's next turn).
 void deliverQueuedInput();
 
+// The user looks at what has just shown before acting: the events are processed until the first
+// moment of a dialog or page on screen has passed (a key or click sooner does nothing).
+void waitUntilSeen();
+// The user acts again a moment later, not in the instant after the last key or click (which would
+// be the second press of a double click or a second Enter): the events are processed meanwhile.
+void waitAMoment();
+
+// `key` held down for `held` as the keyboard delivers it, to the window that has the focus: its
+// press, then the keyboard's repeat (a release and a press marked as repeats) every `every`, then
+// its release. Queued on timers: delivered while the event loop runs.
+void holdKeyToFocus(int key, std::chrono::milliseconds held, std::chrono::milliseconds every = std::chrono::milliseconds(33),
+                    const QString& text = {});
+
 } // namespace testsupport

@@ -56,9 +56,11 @@ protected:
         std::function<QPushButton*()> button = {};
     };
 
-    // The user's click on the button, queued as the window system queues it, delivered.
+    // The user's click on the button, once the page has been seen, queued as the window system
+    // queues it, delivered.
     static void clickQueued(QPushButton* button)
     {
+        testsupport::waitUntilSeen();
         testsupport::queueClick(button);
         testsupport::deliverQueuedInput();
     }
@@ -350,7 +352,8 @@ TEST_F(BusyPrinterRunsTest, ClicksDuringTheRunsAreNotCarriedOutThenOrAfter)
             EXPECT_EQ(shownClass(), left);
             EXPECT_EQ(dialogs.count(Kind::Error), 0) << errors();
             run.expectDone();
-            // Enter goes on as "Далее" does.
+            // Enter, a moment after the one pressed during the run, goes on as "Далее" does.
+            testsupport::waitAMoment();
             testsupport::queueKey(window.get(), Qt::Key_Return);
             testsupport::deliverQueuedInput();
             EXPECT_EQ(shownClass(), QByteArray(run.nextPage)) << "the wizard takes Enter after the run";

@@ -404,7 +404,9 @@ TEST_F(CheckPageTest, TimerShowsTheProgressAndStopEndsTheCheck)
     check->TimerTick();
     EXPECT_EQ(check->lblStatus->text(), QStringLiteral("Ожидание получения IP адреса..."));
     EXPECT_FALSE(check->btnStart->isEnabled());
-    // The user's clicks: "Прервать" while the check waits, then "Повторить".
+    // The user's clicks, once the page has been seen: "Прервать" while the check waits, then
+    // "Повторить".
+    testsupport::waitUntilSeen();
     testsupport::queueClick(check->btnStop);
     testsupport::deliverQueuedInput();
     EXPECT_EQ(check->lblStatus->text(), QStringLiteral("Операция отменена"));

@@ -382,9 +382,11 @@ TEST_F(ShippedRoadTest, ClicksASecondApartAndADoubleClickedLineStayWhatTheyAre)
 {
     open(false);
     expectShown(pc::TfmConnectDevice);
+    testsupport::waitUntilSeen();
     testsupport::queueClick(window->btnNext);
     testsupport::deliverQueuedInput();
     expectShown(pc::TfmSelectPortType);
+    testsupport::waitUntilSeen();
     testsupport::queueClickAfter(window->btnNext, std::chrono::milliseconds(1000));
     testsupport::deliverQueuedInput();
     // Past the port types (the first listed, the serial port) to the serial search.
@@ -394,6 +396,7 @@ TEST_F(ShippedRoadTest, ClicksASecondApartAndADoubleClickedLineStayWhatTheyAre)
     start();
     QListWidget* works = page<TfmSelectWorkType>()->listBox;
     const QRect line = works->visualItemRect(works->item(3));
+    testsupport::waitUntilSeen();
     testsupport::queueDoubleClick(works->viewport(), line.center());
     testsupport::deliverQueuedInput();
     expectShown(pc::TfmCalculationStateReport);

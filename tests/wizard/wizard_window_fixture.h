@@ -32,6 +32,7 @@ namespace wizardtest {
 inline void chooseRow(QListWidget* list, int row)
 {
     ASSERT_NE(list->item(row), nullptr) << "no line " << row;
+    testsupport::waitUntilSeen();
     list->scrollToItem(list->item(row));
     testsupport::queueClick(list->viewport(), list->visualItemRect(list->item(row)).center());
     testsupport::deliverQueuedInput();
@@ -41,6 +42,7 @@ inline void chooseRow(QListWidget* list, int row)
 // A text typed into an edit as the user types it, replacing what it held.
 inline void typeInto(QLineEdit* edit, const QString& text)
 {
+    testsupport::waitUntilSeen();
     testsupport::queueTyping(edit, text);
     testsupport::deliverQueuedInput();
     EXPECT_EQ(edit->text(), text) << edit->objectName().toStdString();
@@ -98,6 +100,7 @@ protected:
             window->btnNext->click();
             return;
         }
+        testsupport::waitUntilSeen();
         testsupport::queueClick(window->btnNext);
         testsupport::deliverQueuedInput();
         testsupport::queueClickAfter(window->btnNext, std::chrono::milliseconds(80));
@@ -131,6 +134,7 @@ protected:
         const emu::EmulatorProfile& profile = emu::EmulatorControl::profile();
         typeInto(tcp->edtIP, profile.ipAddress);
         typeInto(tcp->edtTCPPort, QString::number(profile.tcpPort));
+        testsupport::waitUntilSeen();
         testsupport::queueClick(tcp->btnCheckConnection);
         testsupport::deliverQueuedInput();
         ASSERT_TRUE(nextEnabled()) << tcp->lblInfo->text().toStdString();

@@ -411,7 +411,8 @@ TEST_F(SearchStopTest, StopEndsEverySearchWithinOneTryAndKeepsTheRowsFound)
     ASSERT_EQ(p->lvDevices->count(), 1);
     EXPECT_EQ(p->lblStatus->text(), QStringLiteral("Поиск устройств.."));
     EXPECT_FALSE(p->btnStart->isEnabled());
-    // The user's click on the stop button while the searches run.
+    // The user's click on the stop button while the searches run, once the page has been seen.
+    testsupport::waitUntilSeen();
     testsupport::queueClick(p->btnStop);
     testsupport::deliverQueuedInput();
     gate->open();
