@@ -1,7 +1,8 @@
 // The test receipt and the receipt generator against the emulated register: the order of the
 // calls and inputs of a receipt, shift limits, a run over several days stopped in the middle,
 // the busy answers the runs call through (bounded, stoppable), the values chosen exactly, at
-// random and in cycles, and the port unlocked only when the run locked it.
+// random and in cycles, the port unlocked only when the run locked it, and both runs' receipts
+// paid as their own whatever sums and discount another page left on the driver.
 #include "tests/support/page_test_fixture.h"
 #include "tests/support/queued_input.h"
 
@@ -10,6 +11,9 @@
 #include "platform/emulator/area_registers.h"
 #include "platform/emulator/emulator_codes.h"
 #include "tester/long_run.h"
+#include "tester/pages/fiscal-storage/fmu_fn_operation.h"
+#include "tester/pages/fiscal-storage/fmu_fn_operation2.h"
+#include "tester/pages/status-print/fmu_receipt.h"
 #include "tester/pages/status-print/fmu_test_multi_receipt.h"
 #include "tester/pages/status-print/fmu_test_receipt.h"
 #include "tester/pages/status-print/receipt_runs.h"
@@ -21,6 +25,7 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QSpinBox>
 
 #include <chrono>
@@ -57,6 +62,16 @@ void failCall(Method m, int n, int32_t code)
     auto calls = std::make_shared<int>(0);
     EmulatorControl::script(
         m, [calls, n, code](emu::CallContext& ctx) { return ++*calls == n ? code : ctx.runDefault(); });
+}
+
+// The payments of a receipt by type, those not zero: "2: 100, 4: 0.5".
+std::string paidText(const std::array<Currency, 16>& payments)
+{
+    QStringList paid;
+    for (size_t i = 0; i < payments.size(); ++i)
+        if (payments[i].raw != 0)
+            paid << QStringLiteral("%1: %2").arg(i + 1).arg(double(payments[i].raw) / 10000);
+    return paid.join(QStringLiteral(", ")).toStdString();
 }
 
 int32_t intWritten(const JournalEntry& e, Prop p)
@@ -97,6 +112,44 @@ protected:
                 found.push_back(*doc);
         });
         return found;
+    }
+
+    // The page of the class in the whole program's window (shown), its group chosen in the list
+    // and its tab shown, as the technician reaches it.
+    template <class Page>
+    Page* show()
+    {
+        const TPagePlace at = FindPage(pageClass<Page>().name);
+        EXPECT_TRUE(at.found());
+        window_->ListBox->setCurrentRow(at.group);
+        window_->ListBoxClick();
+        window_->GroupPage(at.group)->SetTab(at.tab);
+        QApplication::processEvents();
+        auto* page = qobject_cast<Page*>(window_->GroupPage(at.group)->SubPage(at.tab));
+        EXPECT_NE(page, nullptr);
+        return page;
+    }
+    // The control scrolled into view in every sheet round it, as the user scrolls to it.
+    static void bringIntoView(QWidget* control)
+    {
+        for (QWidget* w = control->parentWidget(); w; w = w->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(w))
+                area->ensureWidgetVisible(control, 0, 0);
+        QApplication::processEvents();
+    }
+    // Text typed into an edit and a button clicked, through the window system's queue.
+    static void typeInto(QLineEdit* edit, const QString& text)
+    {
+        bringIntoView(edit);
+        testsupport::queueTyping(edit, text);
+        testsupport::deliverQueuedInput();
+        EXPECT_EQ(edit->text(), text) << edit->objectName().toStdString();
+    }
+    static void clickOn(QPushButton* button)
+    {
+        bringIntoView(button);
+        testsupport::queueClick(button);
+        testsupport::deliverQueuedInput();
     }
 
     // Busy pauses never wait here: they are counted, and may press a button.
@@ -808,6 +861,107 @@ TEST_F(TestReceiptPagesTest, ControlsFollowTheirApplyTypesAndBoxes)
         EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
         box->setChecked(false);
         EXPECT_TRUE(control->isEnabled());
+    }
+}
+
+// ---- The runs' receipts against what other pages left on the shared driver.
+
+// The technician pays a receipt by card on one page, or makes a correction with its cash sum,
+// then runs a receipt of the program's own content: each run sets every payment sum (and the
+// discount) its closing sends, so the receipt closes paid as the run means it, never refused for
+// a sum another page left.
+TEST_F(TestReceiptPagesTest, RunsCloseTheirOwnReceiptsWhateverAnotherPageLeftOnTheDriver)
+{
+    ASSERT_NE(showInWholeProgram<TfmTestReceipt>(), nullptr);
+    struct Leftover {
+        const char* name;
+        std::function<void()> leave; // another page's operation, as the user makes it
+    };
+    const Leftover leftovers[] = {
+        {"a receipt paid \"Безнал.\" 100 on \"Операции ФН\"",
+         [this] {
+             TfmFNOperation* p = show<TfmFNOperation>();
+             typeInto(p->edtSumm1, QStringLiteral("0"));
+             typeInto(p->edtSumm2, QStringLiteral("100"));
+             clickOn(p->btnOpenCheck);
+             clickOn(p->btnFNOperation);
+             clickOn(p->btnFNCloseCheckEx);
+             ASSERT_EQ(panel().toStdString(), panelText(0).toStdString());
+             EXPECT_EQ(paidText(lastDocument().payments), "2: 100");
+         }},
+        {"a correction with \"Сумма по чеку нал\" 100 and a VAT sum",
+         [this] {
+             device([](emu::EmulatedDevice& d) {
+                 if (!d.session.isOpen()) {
+                     ASSERT_TRUE(d.session.open().ok());
+                 }
+             });
+             TfmFNOperation2* p = show<TfmFNOperation2>();
+             typeInto(p->edtSumm1, QStringLiteral("100"));
+             typeInto(p->edtSumm2, QStringLiteral("100"));
+             typeInto(p->edtSumm7, QStringLiteral("16,67"));
+             clickOn(p->btnFNBeginCorrectionReceipt);
+             clickOn(p->btnFNBuildCorrectionReceipt2);
+             ASSERT_EQ(panel().toStdString(), panelText(0).toStdString());
+         }},
+        {"a receipt paid with sums 2 to 4 on \"Регистрация (устаревш.)\"",
+         [this] {
+             TfmReceipt* p = show<TfmReceipt>();
+             const char* const sums[4] = {"0", "30", "30", "40"};
+             for (size_t i = 0; i < 4; ++i)
+                 typeInto(p->edtSumm[i], QString::fromLatin1(sums[i]));
+             typeInto(p->edtDiscountOnCheck, QStringLiteral("0"));
+             clickOn(p->btnSale);
+             clickOn(p->btnCloseCheck);
+             ASSERT_EQ(panel().toStdString(), panelText(0).toStdString());
+             EXPECT_EQ(paidText(lastDocument().payments), "2: 30, 3: 30, 4: 40");
+         }},
+        {"a discount of 150 % the register refused on \"Регистрация (устаревш.)\"",
+         [this] {
+             TfmReceipt* p = show<TfmReceipt>();
+             const char* const sums[4] = {"100", "0", "0", "0"};
+             for (size_t i = 0; i < 4; ++i)
+                 typeInto(p->edtSumm[i], QString::fromLatin1(sums[i]));
+             typeInto(p->edtDiscountOnCheck, QStringLiteral("150"));
+             clickOn(p->btnSale);
+             clickOn(p->btnCloseCheck);
+             ASSERT_TRUE(panel().startsWith(QStringLiteral("(114) "))) << panel().toStdString();
+             ASSERT_TRUE(receiptOpen()) << "the sale's receipt stays open";
+         }},
+    };
+
+    struct Run {
+        const char* name;
+        std::function<void()> start; // the run's page shown and its button clicked
+        size_t lines;                // of the receipt the run closes
+        const char* paid;
+    };
+    const Run runs[] = {
+        {"\"Тестовый чек\": three sales of 0.01 x 0.001, nothing paid",
+         [this] { clickOn(show<TfmTestReceipt>()->btnTestReceipt); }, 3, ""},
+        {"\"Тестовые чеки\": one item of 100 paid in cash",
+         [this] {
+             TfmTestMultiReceipt* p = show<TfmTestMultiReceipt>();
+             p->seedSource = [] { return 20240315u; };
+             clickOn(p->btnStart);
+         },
+         1, "1: 100"},
+    };
+    for (const Run& run : runs) {
+        for (const Leftover& leftover : leftovers) {
+            SCOPED_TRACE(std::string(run.name) + " after " + leftover.name);
+            leftover.leave();
+            if (HasFatalFailure())
+                return;
+            EmulatorControl::clearJournal();
+            run.start();
+            EXPECT_EQ(panel().toStdString(), panelText(0).toStdString());
+            EXPECT_FALSE(receiptOpen());
+            const emu::FiscalDocument receipt = lastDocument();
+            EXPECT_EQ(receipt.type, emu::doctype::kReceipt);
+            EXPECT_EQ(receipt.lines.size(), run.lines);
+            EXPECT_EQ(paidText(receipt.payments), run.paid);
+        }
     }
 }
 

@@ -61,7 +61,14 @@ void TfmTestReceipt::btnTestReceiptClick()
                 CheckPrinting(run_, [&d] { return d.PrintString(); });
             }
         }
+        // The closing sends four payment sums and a discount on the whole receipt. Each is set
+        // here, so that nothing another page left on the shared driver (a cashless payment above
+        // this receipt's total, a discount that page had refused) decides this receipt.
         d.setSumm1(kelvane::Currency{});
+        d.setSumm2(kelvane::Currency{});
+        d.setSumm3(kelvane::Currency{});
+        d.setSumm4(kelvane::Currency{});
+        d.setDiscountOnCheck(0);
         d.setStringForPrinting(QString());
         Check(busyretry::WaitWhileBusy([&d] { return d.CloseCheck(); }, busyretry::kPrinterBusy, step));
         if (receipt)
