@@ -31,7 +31,7 @@ TNetParamsPage::TNetParamsPage(const QString& hint, bool withDHCP, QWidget* pare
         edit = new IpAddressEdit(this);
         edit->setObjectName(QString::fromLatin1(editName));
         edit->setFixedWidth(160);
-        form_->addRow(label, edit);
+        addAddressRow(form_, label, edit);
     };
     addAddress(lbl1, ipStatic, "lbl1", "ipStatic", QStringLiteral("IP адрес:"));
     addAddress(lbl2, ipMask, "lbl2", "ipMask", QStringLiteral("Маска:"));

@@ -15,6 +15,11 @@ UserError badField(const QString& field)
     return UserError(QStringLiteral("Некорректное значение в поле \"%1\"").arg(field));
 }
 
+UserError badAddress(const QString& field)
+{
+    return UserError(QStringLiteral("Некорректное значение в поле \"%1\"\r\n%2").arg(field, kAddressRule));
+}
+
 } // namespace
 
 QString OctetsText(const Octets& octets)
@@ -36,23 +41,33 @@ void WriteAddressFields(int firstField, const Octets& octets)
         WriteTableValue(16, 1, firstField + i, octets[size_t(i)]);
 }
 
+bool CanBecomeIPv4(const QString& text)
+{
+    const QStringList parts = text.trimmed().split(QLatin1Char('.'));
+    if (parts.size() > 4)
+        return false;
+    for (const QString& p : parts) {
+        if (p.size() > 3)
+            return false;
+        for (const QChar c : p)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+        if (!p.isEmpty() && p.toInt() > 255)
+            return false;
+    }
+    return true;
+}
+
 Octets ParseIPv4(const QString& text, const QString& field)
 {
     const QStringList parts = text.trimmed().split(QLatin1Char('.'));
-    if (parts.size() != 4)
-        throw badField(field);
+    if (parts.size() != 4 || !CanBecomeIPv4(text))
+        throw badAddress(field);
     Octets out{};
     for (int i = 0; i < 4; ++i) {
-        const QString& p = parts[i];
-        if (p.isEmpty() || p.size() > 3)
-            throw badField(field);
-        for (const QChar c : p)
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                throw badField(field);
-        const int v = p.toInt();
-        if (v > 255)
-            throw badField(field);
-        out[size_t(i)] = v;
+        if (parts[i].isEmpty())
+            throw badAddress(field);
+        out[size_t(i)] = parts[i].toInt();
     }
     return out;
 }

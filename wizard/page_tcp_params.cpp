@@ -34,7 +34,7 @@ TfmTCPParams::TfmTCPParams(quint16 announcePort, QWidget* parent) : TParamPage(p
     edtTCPPort->setObjectName(QStringLiteral("edtTCPPort"));
     edtTCPPort->setText(QString::fromLatin1(kDefaultTcpPort));
     edtTCPPort->setFixedWidth(80);
-    form->addRow(QStringLiteral("IP адрес:"), edtIP);
+    addAddressRow(form, new QLabel(QStringLiteral("IP адрес:"), this), edtIP);
     form->addRow(QStringLiteral("Порт:"), edtTCPPort);
     auto* top = new QHBoxLayout;
     top->addLayout(form);

@@ -2,9 +2,12 @@
 
 #include "common/secret_edit.h"
 #include "wizard/controller.h"
+#include "wizard/net_settings.h"
 
 #include <QAction>
+#include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
@@ -21,31 +24,37 @@ int CompareVersion(const uint32_t (&a)[4], const uint32_t (&b)[4])
     return 0;
 }
 
-QValidator::State IpAddressValidator::validate(QString& input, int&) const
+IpAddressEdit::IpAddressEdit(QWidget* parent) : QLineEdit(parent)
 {
-    if (input.isEmpty())
-        return Intermediate;
-    const QStringList parts = input.split(QLatin1Char('.'));
-    if (parts.size() > 4)
-        return Invalid;
-    bool complete = parts.size() == 4;
-    for (const QString& p : parts) {
-        if (p.isEmpty()) {
-            complete = false;
-            continue;
-        }
-        if (p.size() > 3)
-            return Invalid;
-        for (const QChar c : p)
-            if (!c.isDigit() || c.unicode() > 127)
-                return Invalid;
-        if (p.toInt() > 255)
-            return Invalid;
-    }
-    return complete ? Acceptable : Intermediate;
+    hint_ = new QLabel(kAddressRule, parent);
+    hint_->setWordWrap(true);
+    setTextColor(hint_, Qt::red);
+    hint_->hide();
+    connect(this, &QLineEdit::textEdited, this, &IpAddressEdit::typed);
+    connect(this, &QLineEdit::textChanged, this, &IpAddressEdit::changed);
 }
 
-IpAddressEdit::IpAddressEdit(QWidget* parent) : QLineEdit(parent) { setValidator(new IpAddressValidator(this)); }
+void IpAddressEdit::typed(const QString& text)
+{
+    typed_ = text;
+    hint_->setVisible(!CanBecomeIPv4(text));
+}
+
+void IpAddressEdit::changed(const QString& text)
+{
+    // A text the program put in (loaded from the register or the driver) is no typing.
+    if (text != typed_) {
+        typed_.clear();
+        hint_->hide();
+    }
+}
+
+void addAddressRow(QFormLayout* form, QWidget* caption, IpAddressEdit* edit)
+{
+    edit->hint()->setObjectName(edit->objectName() + QStringLiteral("Hint"));
+    form->addRow(caption, edit);
+    form->addRow(static_cast<QWidget*>(nullptr), edit->hint());
+}
 
 namespace {
 

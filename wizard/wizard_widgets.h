@@ -3,10 +3,11 @@
 
 #include <QLineEdit>
 #include <QListWidget>
-#include <QValidator>
 
 #include <cstdint>
 
+class QFormLayout;
+class QLabel;
 class QVBoxLayout;
 
 namespace wizard {
@@ -14,18 +15,26 @@ namespace wizard {
 // -1, 0 or 1: the two versions (major, minor, release, build) compared in that order.
 int CompareVersion(const uint32_t (&a)[4], const uint32_t (&b)[4]);
 
-// A dotted IPv4 address: four numbers 0-255.
-class IpAddressValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& pos) const override;
-};
-
+// A dotted IPv4 address as the user types it. Every key typed is kept, so the text is always what
+// was typed and the page that reads it refuses what is no address (ParseIPv4). Its hint, a line
+// the page places under it (addAddressRow), says what an address is (kAddressRule) as soon as the
+// typed text can no longer become one; a text the program puts in shows no hint.
 class IpAddressEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit IpAddressEdit(QWidget* parent = nullptr);
+    QLabel* hint() const { return hint_; }
+
+private:
+    void typed(const QString& text);
+    void changed(const QString& text);
+
+    QLabel* hint_ = nullptr;
+    QString typed_; // the text the user's last edit left
 };
+
+// The edit's row in the form, with its caption, and under it the row of its hint.
+void addAddressRow(QFormLayout* form, QWidget* caption, IpAddressEdit* edit);
 
 // An edit that takes decimal digits only.
 class DigitsEdit : public QLineEdit {

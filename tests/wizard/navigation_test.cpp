@@ -14,8 +14,10 @@
 #include "wizard/pages_connect.h"
 #include "wizard/wizard_widgets.h"
 
+#include <QEventLoop>
 #include <QLabel>
 #include <QListWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace wizard;
@@ -473,6 +475,35 @@ TEST_F(TcpPageTest, ReturningToThePageClearsTheFoundDeviceText)
     ASSERT_EQ(shownClass(), QByteArray(pc::TfmTCPParams));
     EXPECT_FALSE(window->btnNext->isEnabled());
     EXPECT_TRUE(tcp->lblInfo->text().isEmpty()) << tcp->lblInfo->text().toStdString();
+}
+
+// One key more than the register's address: the edit keeps it and says what an address is, and
+// the check looks for the address typed, not for the register the text would be without that key.
+TEST_F(TcpPageTest, TheCheckLooksForTheAddressTyped)
+{
+    QEventLoop loop; // the page has been on screen for a moment before the user types
+    QTimer::singleShot(500, &loop, &QEventLoop::quit);
+    loop.exec();
+    const auto profile = EmulatorControl::profile();
+    typeInto(tcp->edtIP, profile.ipAddress + QStringLiteral("0"));
+    typeInto(tcp->edtTCPPort, QString::number(profile.tcpPort));
+    testsupport::queueClick(tcp->btnCheckConnection);
+    testsupport::deliverQueuedInput();
+    EXPECT_EQ(tcp->lblInfo->text(), QStringLiteral("Нет связи с устройством"));
+    EXPECT_FALSE(window->btnNext->isEnabled());
+    EXPECT_TRUE(Controller().KKTSN.isEmpty());
+    auto* hint = tcp->findChild<QLabel*>(QStringLiteral("edtIPHint"));
+    ASSERT_NE(hint, nullptr) << "no line under the edit says what an address is";
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), QStringLiteral("Введите четыре числа от 0 до 255 через точку"));
+
+    // The address put right: the hint goes and the register answers.
+    typeInto(tcp->edtIP, profile.ipAddress);
+    EXPECT_FALSE(hint->isVisible());
+    testsupport::queueClick(tcp->btnCheckConnection);
+    testsupport::deliverQueuedInput();
+    EXPECT_TRUE(window->btnNext->isEnabled()) << tcp->lblInfo->text().toStdString();
+    EXPECT_EQ(Controller().KKTSN, profile.serialNumber);
 }
 
 TEST_F(TcpPageTest, BadPortTextIsRefusedAndLeavesNextAsItWas)

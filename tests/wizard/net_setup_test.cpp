@@ -6,6 +6,8 @@
 #include "tests/support/secret_field.h"
 
 #include "platform/emulator/area_fiscal_status.h"
+#include "wizard/fmu_check_ethernet.h"
+#include "wizard/fmu_check_rndis.h"
 #include "wizard/fmu_ethernet_params.h"
 #include "wizard/fmu_final_message.h"
 #include "wizard/fmu_ofd_exchange_state.h"
@@ -17,10 +19,14 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace wizard;
 using namespace wizardtest;
@@ -211,13 +217,13 @@ INSTANTIATE_TEST_SUITE_P(
                   [](TNetParamsPage* p) { setAddresses(p, "1.2.3.256", "255.255.255.0", "1.2.3.1", "", "7779"); },
                   {},
                   "",
-                  "Некорректное значение в поле \"IP адрес\""},
+                  "Некорректное значение в поле \"IP адрес\"\r\nВведите четыре числа от 0 до 255 через точку"},
         WriteCase{"MaskIncomplete",
                   pc::TfmRNDISParams,
                   [](TNetParamsPage* p) { setAddresses(p, "192.168.7.2", "255.255.255", "192.168.7.1", "", "7779"); },
                   {},
                   "",
-                  "Некорректное значение в поле \"Маска\""},
+                  "Некорректное значение в поле \"Маска\"\r\nВведите четыре числа от 0 до 255 через точку"},
         WriteCase{"WiFiBadDns",
                   pc::TfmWiFiParams,
                   [](TNetParamsPage* p) {
@@ -226,7 +232,145 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {},
                   "",
-                  "Некорректное значение в поле \"DNS\""}),
+                  "Некорректное значение в поле \"DNS\"\r\nВведите четыре числа от 0 до 255 через точку"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Addresses typed as the user types them ----------------------------------------------
+
+const char* const kAddressRefused =
+    "Некорректное значение в поле \"%1\"\r\nВведите четыре числа от 0 до 255 через точку";
+
+// The page has been on screen for a moment before the user types into it.
+void letThePageShow()
+{
+    QEventLoop loop;
+    QTimer::singleShot(500, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct TypedAddressCase {
+    const char* name;
+    int netType;       // the line chosen on the net-type page: 0 Ethernet, 1 WiFi, 2 RNDIS
+    const char* edit;  // the address edit typed into
+    const char* typed; // what the user types there
+    bool hint;         // the line under the edit says what an address is
+    const char* field; // the field named by the refusal of "Далее"; empty: accepted
+    QStringList cells; // accepted: the cells holding the typed address, as written
+};
+
+class TypedAddressTest : public WizardWindowTest, public ::testing::WithParamInterface<TypedAddressCase> {};
+
+// Whatever is typed into an address edit stays in it as typed: an address that is none is
+// refused by "Далее" with the field and the rule named, and nothing is written; a good one is
+// written exactly as typed. Never another address.
+TEST_P(TypedAddressTest, WritesTheTypedAddressOrNothing)
+{
+    const TypedAddressCase& c = GetParam();
+    auto* netType = page<TfmSelectNetType>();
+    netType->listBox->setCurrentRow(c.netType);
+    Controller().CurrentPage = netType;
+    next();
+    const QByteArray setUpPage = shownClass();
+    auto* p = qobject_cast<TNetParamsPage*>(window->ShownPage());
+    ASSERT_NE(p, nullptr) << setUpPage.constData();
+    letThePageShow();
+
+    if (p->chkDHCP && p->chkDHCP->isChecked()) {
+        QStyleOptionButton box;
+        box.initFrom(p->chkDHCP);
+        testsupport::queueClick(
+            p->chkDHCP, p->chkDHCP->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, p->chkDHCP).center());
+        testsupport::deliverQueuedInput();
+        ASSERT_FALSE(p->chkDHCP->isChecked());
+    }
+    if (auto* wifi = qobject_cast<TfmWiFiParams*>(p))
+        typeInto(wifi->edtWiFiSSID, QStringLiteral("shop"));
+    // Good addresses in the other edits, then the case's text.
+    const struct {
+        IpAddressEdit* edit;
+        const char* text;
+    } good[] = {{p->ipStatic, "10.0.0.5"}, {p->ipMask, "255.255.255.0"}, {p->ipGateway, "10.0.0.1"}};
+    for (const auto& g : good)
+        if (g.edit->isVisible())
+            typeInto(g.edit, QString::fromUtf8(g.text));
+    if (qobject_cast<TfmWiFiParams*>(p))
+        typeInto(p->ipDNS, QStringLiteral("8.8.8.8"));
+    auto* edit = p->findChild<IpAddressEdit*>(QString::fromLatin1(c.edit));
+    ASSERT_NE(edit, nullptr);
+    typeInto(edit, QString::fromUtf8(c.typed)); // every key kept
+
+    // The line under each edit that says what an address is.
+    const auto hintOf = [p](const QString& edit) { return p->findChild<QLabel*>(edit + QStringLiteral("Hint")); };
+    if (QLabel* hint = hintOf(edit->objectName())) {
+        EXPECT_EQ(hint->isVisible(), c.hint);
+        EXPECT_EQ(hint->text(), QStringLiteral("Введите четыре числа от 0 до 255 через точку"));
+    } else {
+        ADD_FAILURE() << "no line under the edit says what an address is";
+    }
+    for (auto* other : p->findChildren<IpAddressEdit*>()) {
+        if (other != edit && hintOf(other->objectName())) {
+            EXPECT_FALSE(hintOf(other->objectName())->isVisible()) << other->objectName().toStdString();
+        }
+    }
+
+    EmulatorControl::clearJournal();
+    const int informed = dialogs.count(Kind::Information);
+    testsupport::queueClick(window->btnNext);
+    testsupport::deliverQueuedInput();
+    if (*c.field) {
+        EXPECT_EQ(shownClass(), setUpPage);
+        EXPECT_EQ(writes(), QStringList());
+        EXPECT_EQ(dialogs.count(Kind::Information), informed);
+        ASSERT_EQ(dialogs.count(Kind::Error), 1);
+        EXPECT_EQ(dialogs.shown().last().text, QString::fromUtf8(kAddressRefused).arg(QString::fromUtf8(c.field)));
+        return;
+    }
+    EXPECT_EQ(dialogs.count(Kind::Error), 0);
+    EXPECT_EQ(dialogs.count(Kind::Information), informed + 1);
+    const QStringList written = writes();
+    for (const QString& cell : c.cells)
+        EXPECT_TRUE(written.contains(cell)) << cell.toStdString() << " not in " << written.join(u' ').toStdString();
+    // The link check that follows ends before the window goes.
+    if (auto* check = qobject_cast<TfmCheckEthernet*>(window->ShownPage()))
+        check->Task->WaitFor();
+    if (auto* check = qobject_cast<TfmCheckRNDIS*>(window->ShownPage()))
+        check->Task->WaitFor();
+    QCoreApplication::sendPostedEvents();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypedAddressTest,
+    ::testing::Values(
+        // The last key would make a part above 255: it is kept, said, and the page refuses.
+        TypedAddressCase{"EthernetLastPart300", 0, "ipStatic", "192.168.137.300", true, "IP адрес", {}},
+        TypedAddressCase{"EthernetMaskPart256", 0, "ipMask", "255.256.255.0", true, "Маска", {}},
+        TypedAddressCase{"EthernetGatewayFourDigits", 0, "ipGateway", "10.0.0001.1", true, "Шлюз", {}},
+        TypedAddressCase{"EthernetGatewayFifthPart", 0, "ipGateway", "10.0.0.1.5", true, "Шлюз", {}},
+        TypedAddressCase{"EthernetLetter", 0, "ipStatic", "10.0.o.5", true, "IP адрес", {}},
+        // An empty part may still be typed: nothing is said until "Далее" refuses it.
+        TypedAddressCase{"EthernetEmptyPart", 0, "ipStatic", "192.168..30", false, "IP адрес", {}},
+        TypedAddressCase{"EthernetUnfinished", 0, "ipGateway", "192.168.137", false, "Шлюз", {}},
+        TypedAddressCase{"EthernetValid",
+                         0,
+                         "ipStatic",
+                         "192.168.137.30",
+                         false,
+                         "",
+                         {"16.3=192", "16.4=168", "16.5=137", "16.6=30"}},
+        // Leading zeros: the numbers typed, as decimal.
+        TypedAddressCase{"EthernetLeadingZeros",
+                         0,
+                         "ipStatic",
+                         "192.168.001.010",
+                         false,
+                         "",
+                         {"16.3=192", "16.4=168", "16.5=1", "16.6=10"}},
+        TypedAddressCase{"RndisLastPart300", 2, "ipStatic", "192.168.7.300", true, "IP адрес", {}},
+        TypedAddressCase{
+            "RndisValid", 2, "ipGateway", "192.168.7.1", false, "", {"16.7=192", "16.8=168", "16.9=7", "16.10=1"}},
+        TypedAddressCase{"WiFiDnsPart300", 1, "ipDNS", "8.8.8.300", true, "DNS", {}},
+        TypedAddressCase{"WiFiGatewayPart256", 1, "ipGateway", "10.0.256.1", true, "Шлюз", {}},
+        TypedAddressCase{"WiFiValid", 1, "ipMask", "255.255.0.0", false, "", {"22.3=255.255.0.0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WizardWindowTest, EthernetAndWiFiPagesLoadFromTheRegister)
