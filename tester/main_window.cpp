@@ -5,6 +5,7 @@
 #include "common/guard.h"
 #include "common/input_gate.h"
 #include "common/lang_utils.h"
+#include "common/main_window_close.h"
 #include "common/util.h"
 #include "common/version_info.h"
 #include "common/window_placement.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGridLayout>
@@ -245,6 +247,7 @@ private:
 
 TfmMain::TfmMain(const TPageGroupTable& groups, QWidget* parent) : QWidget(parent), TBaseForm(this)
 {
+    FClose = new MainWindowClose(this);
     buildForm();
     FormCreate(groups);
 }
@@ -650,6 +653,13 @@ void TfmMain::showEvent(QShowEvent* event)
         CentreWindowOnScreen(this);
     }
     FitToScreen();
+}
+
+void TfmMain::closeEvent(QCloseEvent* event)
+{
+    if (FClose->postpone(event))
+        return;
+    QWidget::closeEvent(event);
 }
 
 void TfmMain::resizeEvent(QResizeEvent* event)

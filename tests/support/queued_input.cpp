@@ -102,4 +102,6 @@ WindowSystemAtOnce::~WindowSystemAtOnce() { QWindowSystemInterface::setSynchrono
 
 void deliverQueuedInput() { QCoreApplication::processEvents(); }
 
+void deliverWindowSystemQueue() { QWindowSystemInterface::flushWindowSystemEvents(); }
+
 } // namespace testsupport

@@ -49,5 +49,8 @@ public:
 
 // The input queued so far delivered now (the event loop's next turn).
 void deliverQueuedInput();
+// Only the window system's queue handed over now (the user's input, a window's close): what is
+// posted in the program meanwhile waits for the event loop.
+void deliverWindowSystemQueue();
 
 } // namespace testsupport
