@@ -506,4 +506,56 @@ TEST_F(BegunDocumentRunsTest, AStoppedGeneratorShowsItsCancelWaitingWithItsStopB
     EXPECT_TRUE(window_->isVisible());
 }
 
+// The whole program at its first-run size (a 1024 by 768 screen): the result panel shows the
+// longest answer a press leaves, a receipt left open with the button that cancels it, whole; the
+// window, the panel's other boxes and buttons and the pages stay on the screen.
+TEST_F(BegunDocumentRunsTest, AReceiptLeftOpenIsSaidWholeOnThePanelAtTheFirstRunSize)
+{
+    auto* p = showInWholeProgram<TfmTestMultiReceipt>();
+    ASSERT_NE(p, nullptr);
+    p->seedSource = [] { return 20240315u; };
+    p->seReceiptCount->setValue(1);
+    p->seOperationCount->setValue(2);
+    const QRect screen = window_->screen()->availableGeometry();
+    ASSERT_EQ(screen.size(), QSize(1024, 768));
+    const QRect windowBefore = window_->frameGeometry();
+    EmulatorControl::afterCall(Method::OpenCheck, 1, [] { EmulatorControl::holdPrinting(); });
+    atPause_ = [p](int n) {
+        if (n == 1)
+            testsupport::queueClick(p->btnStop);
+    };
+    dialogs_.clear();
+    testsupport::queueClick(p->btnStart);
+    testsupport::deliverQueuedInput();
+    atPause_ = {};
+    QApplication::processEvents();
+    ASSERT_EQ(panel(), kReceiptLeftOpen);
+
+    // What stands in the result line: the line itself when the text fits, else a text wrapped
+    // over it.
+    QLineEdit* line = window_->edtResult;
+    const QRect lineArea(line->mapTo(window_.get(), QPoint(0, 0)), line->size());
+    bool whole = line->fontMetrics().horizontalAdvance(kReceiptLeftOpen) < line->width() - 8;
+    for (QLabel* label : line->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text() != kReceiptLeftOpen)
+            continue;
+        const QRect area(label->mapTo(window_.get(), QPoint(0, 0)), label->size());
+        EXPECT_TRUE(lineArea.contains(area)) << "the wrapped text outside its line";
+        whole = label->wordWrap() && label->heightForWidth(label->width()) <= label->height();
+    }
+    EXPECT_TRUE(whole) << "the result cut";
+
+    EXPECT_EQ(window_->frameGeometry(), windowBefore) << "the window keeps its size and place";
+    EXPECT_TRUE(screen.contains(window_->frameGeometry()));
+    const QRect panelArea(window_->pnlInfo->mapTo(window_.get(), QPoint(0, 0)), window_->pnlInfo->size());
+    EXPECT_TRUE(window_->rect().contains(panelArea));
+    for (QWidget* w : window_->pnlInfo->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(window_->pnlInfo->rect().contains(w->geometry()));
+    }
+    EXPECT_GT(window_->pnlSite->height(), 0);
+    EXPECT_TRUE(p->btnStart->isVisible());
+}
+
 } // namespace
