@@ -38,6 +38,13 @@ bool onMainThread() { return qApp && QThread::currentThread() == qApp->thread();
 
 } // namespace
 
+namespace {
+// The runs of runGuarded on the main thread under way.
+int guardedDepth = 0;
+} // namespace
+
+bool GuardedRunning() { return onMainThread() && guardedDepth > 0; }
+
 GuardListener setGuardListener(GuardListener l) { return std::exchange(listener(), std::move(l)); }
 
 void showException(const std::exception& e, QWidget* parent) noexcept
@@ -75,6 +82,13 @@ bool runGuarded(const std::function<void()>& fn, QWidget* parent, QObject* recei
     uint64_t entered = 0;
     // The handler may delete its receiver before it throws.
     const QPointer<QObject> heardReceiver = heard ? receiver : nullptr;
+    // Until its box is answered; the operation's end, which takes the input queued meanwhile, is
+    // after it.
+    struct Depth {
+        bool counted;
+        explicit Depth(bool main) : counted(main) { guardedDepth += counted ? 1 : 0; }
+        ~Depth() { guardedDepth -= counted ? 1 : 0; }
+    } depth(heard);
     try {
         if (heard && listener().enter)
             entered = listener().enter();

@@ -30,6 +30,10 @@ void showException(std::exception_ptr e, QWidget* parent = nullptr) noexcept;
 // (none for a plain function); the listener hears of it.
 bool runGuarded(const std::function<void()>& fn, QWidget* parent = nullptr, QObject* receiver = nullptr) noexcept;
 
+// True while runGuarded runs a function on the main thread: a handler is under way, and what
+// processes the window's messages now does so in its middle.
+bool GuardedRunning();
+
 // Told of the runs of runGuarded on the main thread: enter at the start of each, and for every
 // exception the guard handles, before its box, handled with what enter gave at the start of that
 // run, the run's receiver (null when it had none or is gone) and the exception's message (empty

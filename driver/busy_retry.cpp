@@ -66,6 +66,12 @@ QString StorageWaitText()
     return QStringLiteral("Ожидание ФН до %1 с: идет запись предыдущего документа").arg(kLongWait.count() / 1000);
 }
 
+QString CancelWaitText()
+{
+    return QStringLiteral("Отмена документа: ожидание принтера до %1 с, идет предыдущая печать")
+        .arg(kLongWait.count() / 1000);
+}
+
 int32_t WaitWhileBusy(const std::function<int32_t()>& call, const std::function<bool(int32_t)>& busy,
                       const QString& text, const std::function<void()>& afterPause, WaitEnd end)
 {
@@ -104,7 +110,7 @@ int32_t CallWhilePrinting(const std::function<int32_t()>& call, const std::funct
 
 int32_t CancelWhilePrinting(const std::function<int32_t()>& cancel)
 {
-    return WaitWhileBusy(cancel, PrinterBusy, PrinterWaitText(), {}, WaitEnd::BoundOnly);
+    return WaitWhileBusy(cancel, PrinterBusy, CancelWaitText(), {}, WaitEnd::BoundOnly);
 }
 
 PauseFunction SetPause(PauseFunction p) { return pauseSlot().exchange(std::move(p)); }

@@ -34,6 +34,9 @@ bool PrinterBusy(int32_t code);
 // What a long wait says on the window while it lasts.
 QString PrinterWaitText();
 QString StorageWaitText();
+// The same of the cancel of a document a stopped or closed press began: the window says what it
+// still waits for after its stop.
+QString CancelWaitText();
 
 // Calls `call` while `busy` holds for its answer, with a pause and then `afterPause` (a run's
 // stop check, which ends the retries by throwing) between two calls, at most `maxPauses` pauses;

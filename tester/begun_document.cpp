@@ -1,9 +1,13 @@
 #include "tester/begun_document.h"
 
+#include "common/dialogs.h"
+#include "common/input_gate.h"
 #include "common/lang_utils.h"
 #include "driver/busy_retry.h"
 #include "driver/untdriver.h"
 #include "tester/pages.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -46,8 +50,12 @@ BegunDocument::~BegunDocument()
         QString description = driver_.ResultCodeDescription();
         if (!description.isEmpty())
             description += description.endsWith(u'.') ? QStringLiteral(" ") : QStringLiteral(". ");
-        PageNotifier().KeepResult(
-            {code, description + StaysOpenText(cancel_, code), driver_.ECRInput(), driver_.ECROutput()});
+        const QString text = description + StaysOpenText(cancel_, code);
+        PageNotifier().KeepResult({code, text, driver_.ECRInput(), driver_.ECROutput()});
+        // The user closed the window, which closes once the press has ended: the panel is read no
+        // more, a box says it before the program ends.
+        if (inputgate::CloseRequested())
+            dialogs::warning(QStringLiteral("(%1) %2").arg(code).arg(text), QApplication::activeWindow());
     } catch (...) {
     }
 }

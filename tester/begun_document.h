@@ -5,9 +5,11 @@
 // press that stops short of its end (a refusal, "Прервать", a refused input) leaves nothing begun
 // and can be pressed again. The cancel waits a printer still at an earlier print out (30 s, as
 // every printing command of a run), whether the press ended on a refusal, its stop button or the
-// window's close. The result panel keeps the answer that ended the press, not the cancel's; a
-// cancel still refused shows its own answer, that the document stays open and the button that
-// cancels it.
+// window's close; the window says meanwhile that the cancel waits (busyretry::CancelWaitText), and
+// a window the user closed stays up until the press has ended. The result panel keeps the answer
+// that ended the press, not the cancel's; a cancel still refused shows its own answer, that the
+// document stays open and the button that cancels it, and says so in a box as well when the user
+// closed the window, which then goes.
 //
 //     Check(d.FNBeginCorrectionReceipt());
 //     BegunDocument correction(d, &TDriver::FNCancelDocument);

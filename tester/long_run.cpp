@@ -61,10 +61,10 @@ private:
 };
 } // namespace
 
-// Sets the stop flag when one of the watched widgets is closed.
+// Stops the run when one of the watched widgets is closed.
 class LongRun::CloseWatcher : public QObject {
 public:
-    CloseWatcher(std::initializer_list<QWidget*> widgets, bool& stopFlag) : stopFlag_(stopFlag)
+    CloseWatcher(std::initializer_list<QWidget*> widgets, LongRun& run) : run_(run)
     {
         for (QWidget* w : widgets) {
             watched_.push_back(w);
@@ -80,13 +80,13 @@ public:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Close)
-            stopFlag_ = true;
+            run_.stop();
         return false;
     }
 
 private:
     std::vector<QPointer<QWidget>> watched_;
-    bool& stopFlag_;
+    LongRun& run_;
 };
 
 // Turns the stop button off again when anything turns it on while no run is on.
@@ -121,6 +121,13 @@ void LongRun::setStyle(const Style& style)
 }
 
 bool LongRun::anyRunning() { return activeRun != nullptr; }
+
+void LongRun::stop()
+{
+    stopFlag_ = true;
+    if (running_ && style_.stopButton)
+        style_.stopButton->setEnabled(false);
+}
 
 void LongRun::processEvents() { inputgate::ProcessEvents(); }
 
@@ -208,7 +215,7 @@ bool LongRun::run(const std::function<void()>& body)
     activeRun = this;
     running_ = true;
     OperationScope scope(page_);
-    CloseWatcher watcher({page_, page_->window()}, stopFlag_);
+    CloseWatcher watcher({page_, page_->window()}, *this);
     // The stop button is the one input the run takes.
     const inputgate::AllowInput stopInput(style_.stopButton);
     if (style_.stopButton)

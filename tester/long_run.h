@@ -79,8 +79,10 @@ public:
     // операция не начата: остановите ее кнопкой "<stop button>" или дождитесь ее окончания."
     // (without a stop button: "... Новая операция не начата: дождитесь ее окончания.").
     QString busyText() const;
-    // The stop button's handler: the run ends at its next stop check.
-    void stop() { stopFlag_ = true; }
+    // The stop button's handler: the run ends at its next stop check. The stop button goes off
+    // for the rest of the run, which may still wait (a document's cancel waiting for the printer):
+    // it has done what it does.
+    void stop();
     // Whether the stop button (or a close) asked the run to end: for runs that end in their own
     // way rather than through checkStop.
     bool stopRequested() const { return stopFlag_; }

@@ -5,6 +5,7 @@
 #include "common/guard.h"
 #include "common/input_gate.h"
 #include "common/lang_utils.h"
+#include "common/main_window_close.h"
 #include "common/util.h"
 #include "common/version_info.h"
 #include "common/window_placement.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGridLayout>
@@ -34,6 +36,7 @@
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QThread>
 #include <QToolButton>
@@ -241,10 +244,93 @@ private:
     const std::vector<TfmTabbedPage*>& groups_;
 };
 
+// The result line shows a text longer than its box whole: the box grows by the lines the text
+// needs wrapped at word ends (at most kMaxLines), the panel with it, and the text stands there
+// wrapped over the box's own. The window keeps its size: the page site above gives up the room. A
+// text that fits stands in the line as in every other box of the panel.
+class ResultWrap : public QObject {
+public:
+    static constexpr int kMaxLines = 4;
+
+    // Made once the panel has its height and the box its font.
+    ResultWrap(QLineEdit* edit, QWidget* panel)
+        : QObject(edit), edit_(edit), panel_(panel), window_(panel->window()), panelHeight_(panel->minimumHeight()),
+          boxHeight_(edit->sizeHint().height()), label_(new QLabel(edit))
+    {
+        label_->setObjectName(QStringLiteral("lblResultWrapped"));
+        label_->setTextFormat(Qt::PlainText);
+        label_->setWordWrap(true);
+        label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label_->setFocusPolicy(Qt::NoFocus);
+        label_->setAutoFillBackground(true);
+        QPalette pal = label_->palette();
+        pal.setColor(QPalette::Window, edit->palette().color(QPalette::Base));
+        label_->setPalette(pal);
+        label_->hide();
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textChanged, this, [this] { update(); });
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            update();
+        return false;
+    }
+
+private:
+    // Where the line edit draws its text when it is `height` tall.
+    QRect textArea(int height) const
+    {
+        QStyleOptionFrame option;
+        option.initFrom(edit_);
+        option.rect = QRect(0, 0, edit_->width(), height);
+        option.lineWidth = edit_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit_);
+        const QMargins margins = edit_->textMargins();
+        // The line edit's own margins round its text: 2 pixels at the sides, 1 above and below.
+        return edit_->style()
+            ->subElementRect(QStyle::SE_LineEditContents, &option, edit_)
+            .adjusted(margins.left() + 2, margins.top() + 1, -margins.right() - 2, -margins.bottom() - 1);
+    }
+
+    void update()
+    {
+        const QString text = edit_->text();
+        const int width = textArea(boxHeight_).width();
+        int extra = 0;
+        if (!text.isEmpty() && edit_->fontMetrics().horizontalAdvance(text) > width) {
+            label_->setText(text);
+            const int lineHeight = edit_->fontMetrics().lineSpacing();
+            // The window never grows for it: the room the page site can give up is the bound.
+            const int shown = std::max(0, edit_->minimumHeight() - boxHeight_);
+            const int room = shown + std::max(0, window_->height() - window_->minimumSizeHint().height());
+            const int lines = std::clamp((label_->heightForWidth(width) + lineHeight - 1) / lineHeight, 1,
+                                         std::min(kMaxLines, 1 + room / lineHeight));
+            extra = (lines - 1) * lineHeight;
+        }
+        if (edit_->minimumHeight() != boxHeight_ + extra) {
+            edit_->setFixedHeight(boxHeight_ + extra);
+            panel_->setFixedHeight(panelHeight_ + extra);
+        }
+        if (extra > 0)
+            label_->setGeometry(textArea(boxHeight_ + extra));
+        label_->setVisible(extra > 0);
+    }
+
+    QLineEdit* edit_;
+    QWidget* panel_;
+    QWidget* window_;
+    int panelHeight_;
+    int boxHeight_;
+    QLabel* label_;
+};
+
 } // namespace
 
 TfmMain::TfmMain(const TPageGroupTable& groups, QWidget* parent) : QWidget(parent), TBaseForm(this)
 {
+    FClose = new MainWindowClose(this);
     buildForm();
     FormCreate(groups);
 }
@@ -390,19 +476,28 @@ void TfmMain::buildForm()
     btnClose = new QPushButton(QStringLiteral("Закрыть"), pnlInfo);
     btnClose->setObjectName(QStringLiteral("btnClose"));
 
-    grid->addWidget(makeLabel(pnlInfo, QStringLiteral("lblResult"), QStringLiteral("Результат:"), edtResult), 0, 0);
+    // The first row stands at the top of its line when the result wraps onto more lines
+    // (ResultWrap): its labels as tall as a box, so that their text stays level with the boxes'.
+    const auto firstRowLabel = [this](const QString& name, const QString& text, QWidget* buddy) {
+        QLabel* label = makeLabel(pnlInfo, name, text, buddy);
+        label->setFixedHeight(edtResult->sizeHint().height());
+        return label;
+    };
+    grid->addWidget(firstRowLabel(QStringLiteral("lblResult"), QStringLiteral("Результат:"), edtResult), 0, 0,
+                    Qt::AlignTop);
     grid->addWidget(edtResult, 0, 1);
     grid->addWidget(makeLabel(pnlInfo, QStringLiteral("lblInput"), QStringLiteral("Передано:"), edtInput), 1, 0);
     grid->addWidget(edtInput, 1, 1);
     grid->addWidget(makeLabel(pnlInfo, QStringLiteral("lblOutput"), QStringLiteral("Принято:"), edtOutput), 2, 0);
     grid->addWidget(edtOutput, 2, 1);
-    grid->addWidget(makeLabel(pnlInfo, QStringLiteral("lblPassword"), QStringLiteral("Пароль:"), edtPassword), 0, 2);
-    grid->addWidget(edtPassword, 0, 3);
+    grid->addWidget(firstRowLabel(QStringLiteral("lblPassword"), QStringLiteral("Пароль:"), edtPassword), 0, 2,
+                    Qt::AlignTop);
+    grid->addWidget(edtPassword, 0, 3, Qt::AlignTop);
     grid->addWidget(makeLabel(pnlInfo, QStringLiteral("lblTime"), QStringLiteral("Время:"), edtTime), 1, 2);
     grid->addWidget(edtTime, 1, 3);
     grid->addWidget(makeLabel(pnlInfo, QStringLiteral("lblOperator"), QStringLiteral("Оператор:"), edtOperator), 2, 2);
     grid->addWidget(edtOperator, 2, 3);
-    grid->addWidget(btnProperties, 0, 4);
+    grid->addWidget(btnProperties, 0, 4, Qt::AlignTop);
     grid->addWidget(btnClose, 1, 4);
     grid->setColumnStretch(1, 1);
     for (QLineEdit* e : {static_cast<QLineEdit*>(edtPassword), edtTime, edtOperator})
@@ -411,6 +506,8 @@ void TfmMain::buildForm()
     for (QLineEdit* e : {edtResult, edtInput, edtOutput})
         e->setMinimumWidth(kInfoMinChars * e->fontMetrics().averageCharWidth());
     root->addWidget(pnlInfo);
+    // A long result (a document left open and the button that cancels it) stands whole.
+    new ResultWrap(edtResult, pnlInfo);
 
     // Client area 745 by 510 below the menu bar, centred on the screen (again for the size it
     // is shown at, when no stored place is taken).
@@ -650,6 +747,13 @@ void TfmMain::showEvent(QShowEvent* event)
         CentreWindowOnScreen(this);
     }
     FitToScreen();
+}
+
+void TfmMain::closeEvent(QCloseEvent* event)
+{
+    if (FClose->postpone(event))
+        return;
+    QWidget::closeEvent(event);
 }
 
 void TfmMain::resizeEvent(QResizeEvent* event)

@@ -24,6 +24,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QMenuBar;
+class MainWindowClose;
 class QPushButton;
 class QSplitter;
 class TDriver;
@@ -150,6 +151,10 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The user's close in the middle of an operation (a run, a cancel waiting for the printer)
+    // waits for its end with the window up (common/main_window_close.h); the window closed, the
+    // program ends.
+    void closeEvent(QCloseEvent* event) override;
     // Enter (the main keyboard's or the keypad's) presses the focused push or tool button of the
     // pages and the result panel, as Space does: such a button leaves Enter to its window. On any
     // other control Enter presses nothing; an edit, a list or a memo keeps its own meaning of it.
@@ -173,6 +178,7 @@ private:
     std::unique_ptr<TPages> FPages;
     std::vector<TfmTabbedPage*> FGroups;
     QObject* FSiteKeeper = nullptr; // keeps the page site as tall as the tallest group needs
+    MainWindowClose* FClose = nullptr;
     // No stored place: the first show centres the window for the size it is shown at.
     bool FCentreOnShow = true;
     // The last operation ended by an exception, having called no driver method or with a success

@@ -2,6 +2,7 @@
 
 #include "common/guard.h"
 #include "common/input_gate.h"
+#include "common/main_window_close.h"
 #include "common/version_info.h"
 #include "common/window_placement.h"
 #include "platform/special_folders.h"
@@ -54,6 +55,7 @@ QIcon homeIcon(const QColor& color)
 TfmMain::TfmMain(const WizardOptions& options, const bool* x5Mode, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("fmMain"));
+    close_ = new MainWindowClose(this);
     auto& c = Controller();
     c.setMainWindow(this);
     c.X5Mode = x5Mode ? *x5Mode : QFileInfo::exists(SpecialFolders::GetProgramFolder() + QStringLiteral("X5.ini"));
@@ -248,7 +250,10 @@ void TfmMain::PlaceWait()
 
 void TfmMain::closeEvent(QCloseEvent* e)
 {
+    // The pages hear of the close also when it waits for the step under way, which it ends.
     pages_.CloseEvent();
+    if (close_->postpone(e))
+        return;
     QWidget::closeEvent(e);
 }
 

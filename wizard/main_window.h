@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+class MainWindowClose;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -51,6 +52,9 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    // The user's close in the middle of a step (a registration's cancel waiting for the printer)
+    // waits for its end with the window up (common/main_window_close.h); the window closed, the
+    // program ends.
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
@@ -64,6 +68,7 @@ private:
     int index_ = -1;
     QLabel* pnlTop_ = nullptr;
     QStackedWidget* pnlSite_ = nullptr;
+    MainWindowClose* close_ = nullptr;
 };
 
 } // namespace wizard

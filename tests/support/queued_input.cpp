@@ -135,4 +135,6 @@ void holdKeyToFocus(int key, std::chrono::milliseconds held, std::chrono::millis
     });
 }
 
+void deliverWindowSystemQueue() { QWindowSystemInterface::flushWindowSystemEvents(); }
+
 } // namespace testsupport

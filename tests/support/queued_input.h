@@ -49,6 +49,9 @@ public:
 
 // The input queued so far delivered now (the event loop's next turn).
 void deliverQueuedInput();
+// Only the window system's queue handed over now (the user's input, a window's close): what is
+// posted in the program meanwhile waits for the event loop.
+void deliverWindowSystemQueue();
 
 // The user looks at what has just shown before acting: the events are processed until the first
 // moment of a dialog or page on screen has passed (a key or click sooner does nothing).

@@ -4,6 +4,7 @@
 #include "tests/tester/main_window_fixture.h"
 
 #include "common/errors.h"
+#include "common/input_gate.h"
 #include "common/notify_thread.h"
 #include "common/util.h"
 #include "common/version_info.h"
@@ -159,6 +160,30 @@ TEST_F(MainWindowTest, PanelShowsLongFramesFromTheirStart)
         EXPECT_EQ(e->cursorPosition(), 0);
         EXPECT_GE(e->width(), 20 * e->fontMetrics().averageCharWidth());
     }
+}
+
+// A result longer than its line wraps onto more lines as far as the page site gives up room: at the
+// window's smallest size the window keeps its size; the result gone, the panel is as before.
+TEST_F(MainWindowTest, ALongResultNeverMakesTheWindowGrow)
+{
+    TfmMain& w = makeWindow();
+    w.show();
+    w.resize(w.minimumSizeHint());
+    QApplication::processEvents();
+    const QSize size = w.size();
+    {
+        const inputgate::WaitNotice notice(
+            QStringLiteral("Документ остался открытым: чек не отменен. Отмените его кнопкой «Адм. отмена чека» на "
+                           "странице «Регистрация (устаревш.)», когда принтер освободится")
+                .repeated(3));
+        QApplication::processEvents();
+        EXPECT_EQ(w.size(), size);
+        EXPECT_LE(w.minimumSizeHint().height(), size.height());
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(w.edtResult->text(), QString());
+    EXPECT_EQ(w.pnlInfo->height(), 86);
+    EXPECT_EQ(w.size(), size);
 }
 
 TEST_F(MainWindowTest, PanelShowsAForcedErrorThatThePageEndedSilently)

@@ -8,12 +8,15 @@
 // (its stop button, the window closed) while it waits for the printer cancels what it began once
 // the printer is free, or says that the document stays open and which button cancels it; and
 // afterwards the same press works.
+#include "tests/support/program_loop.h"
 #include "tests/support/queued_input.h"
 #include "tests/tester_pages/busy_printer_page_fixture.h"
 
+#include "common/input_gate.h"
 #include "driver/busy_retry.h"
 #include "platform/emulator/area_marking.h"
 #include "platform/emulator/emulated_device.h"
+#include "tester/long_run.h"
 #include "tester/pages/fiscal-storage/fmu_fn.h"
 #include "tester/pages/fiscal-storage/fmu_fn_ktn2.h"
 #include "tester/pages/fiscal-storage/fmu_fn_operation2.h"
@@ -23,13 +26,21 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
+#include <QTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,6 +79,8 @@ struct BegunRun {
     // window system queues it (the stop button clicked, the window closed). None for the others.
     Method begins = Method::OpenCheck;
     std::function<void(QPushButton* start)> endByUser = {};
+    // The user ends the run by closing the window (else by its stop button).
+    bool closes = false;
 };
 
 void PrintTo(const BegunRun& run, std::ostream* os) { *os << run.name; }
@@ -80,6 +93,9 @@ int documentsOfType(int type)
 }
 
 const QString kStillPrinting = QStringLiteral("(80) Идет печать предыдущей команды");
+const QString kReceiptLeftOpen =
+    kStillPrinting + QStringLiteral(". Документ остался открытым: чек не отменен. Отмените его кнопкой «Адм. отмена "
+                                    "чека» на странице «Регистрация (устаревш.)», когда принтер освободится");
 
 class BegunDocumentRunsTest : public BusyPrinterPageTest {
 protected:
@@ -212,7 +228,11 @@ TEST_P(BegunDocumentRunTable, NothingIsLeftBegunAndTheSamePressWorksAgain)
         button->click();
         atPause_ = {};
         EXPECT_EQ(run.made(), before);
-        EXPECT_EQ(dialogs_.messageCount(), 0) << errors().join(u'|').toStdString();
+        // A window closed meanwhile goes once the press has ended: a document left open is said in
+        // a box before it goes.
+        EXPECT_EQ(dialogs_.texts(testsupport::ScriptedDialogs::Kind::Warning),
+                  run.closes && !freed ? QStringList{kReceiptLeftOpen} : QStringList{});
+        EXPECT_EQ(dialogs_.count(testsupport::ScriptedDialogs::Kind::Error), 0) << errors().join(u'|').toStdString();
         if (freed) {
             EXPECT_EQ(pauses_, 3) << "the cancel waited for the printer";
             EXPECT_EQ(panel(), kStillPrinting) << "the answer that ended the press";
@@ -221,10 +241,7 @@ TEST_P(BegunDocumentRunTable, NothingIsLeftBegunAndTheSamePressWorksAgain)
             EXPECT_EQ(Driver().ECRMode(), 2) << "the session open, no document";
         } else {
             EXPECT_EQ(pauses_, 1 + busyretry::kLongPauses) << "the cancel waited as long as a long print takes";
-            EXPECT_EQ(panel(),
-                      kStillPrinting + QStringLiteral(". Документ остался открытым: чек не отменен. Отмените "
-                                                      "его кнопкой «Адм. отмена чека» на странице «Регистрация "
-                                                      "(устаревш.)», когда принтер освободится"));
+            EXPECT_EQ(panel(), kReceiptLeftOpen);
             device([](emu::EmulatedDevice& d) { EXPECT_TRUE(d.document.isOpen()); });
             // The long print done, the technician presses again.
             EmulatorControl::holdPrinting(false);
@@ -261,7 +278,8 @@ const BegunRun kRuns[] = {
      [] { return documentsOfType(emu::doctype::kReceipt); },
      true,
      Method::Sale,
-     [](QPushButton* start) { testsupport::queueClose(start); }},
+     [](QPushButton* start) { testsupport::queueClose(start); },
+     true},
     {"ReceiptGenerator",
      [](BegunDocumentRunsTest& t) {
          auto* p = t.page<TfmTestMultiReceipt>();
@@ -340,6 +358,204 @@ TEST_F(BegunDocumentRunsTest, AStorageDocumentLeftOpenIsSaidAndItsButtonCancelsI
     EXPECT_EQ(panel(), panelText(0));
     EXPECT_EQ(correction.made(), before + 1);
     expectNothingBegun();
+}
+
+// The user closes the window of the test receipt while the receipt it began waits to be cancelled,
+// as the program runs: in its own event loop, each pause of a wait in a loop of its own. The
+// printer took the first sale and holds the line after it; the user closes the window while the
+// run waits for it (the close ends the run, the cancel then waits) or once the run's wait ran out
+// and the cancel waits. The close reaches the window between two calls of the register or during
+// a wait's pause; the printer frees during the cancel's wait or never. The window stays up with
+// the cancel's notice until the cancel ends, a receipt left open is said in a box on the window,
+// then the window closes and the program ends: it never stays running without a window (a close
+// taken between two calls and a wait's loop after it lost the quit of the last window's close).
+struct ClosedDuringTheCancel {
+    const char* name;
+    // The pause at which the user closes the window: the run's first, or the cancel's first after
+    // the run's wait ran out.
+    int closeAt;
+    // The close reaches the window in a wait's pause (else between two calls of the register).
+    bool inAPause;
+    bool freed;
+};
+
+void PrintTo(const ClosedDuringTheCancel& c, std::ostream* os) { *os << c.name; }
+
+class ClosedDuringTheCancelTable : public BegunDocumentRunsTest,
+                                   public ::testing::WithParamInterface<ClosedDuringTheCancel> {};
+
+TEST_P(ClosedDuringTheCancelTable, TheWindowStaysUpUntilTheCancelEndsAndTheProgramEnds)
+{
+    const ClosedDuringTheCancel& c = GetParam();
+    auto* p = page<TfmTestReceipt>();
+    p->seSaleCount->setValue(2);
+    p->seLineCount->setValue(1);
+    window_->show();
+    QApplication::processEvents();
+    EmulatorControl::afterCall(Method::Sale, 1, [] { EmulatorControl::holdPrinting(); });
+    // The clock of the window's pace moves as the pauses pass: the messages go through at the
+    // first call after a pause, not again at the calls right after it.
+    const auto now = std::make_shared<std::chrono::steady_clock::time_point>();
+    LongRun::setClock([now] { return *now; });
+    struct Seen {
+        bool shown;
+        QString result;
+    };
+    std::vector<Seen> seen;
+    letGoAt_ = c.freed ? c.closeAt + 2 : 0;
+    atPause_ = [this, &c, now, &seen](int n) {
+        *now += std::chrono::milliseconds(busyretry::kPauseMs);
+        if (n == c.closeAt) {
+            testsupport::queueClose(window_.get());
+            if (c.inAPause)
+                inputgate::Wait(std::chrono::milliseconds(20));
+            return;
+        }
+        if (n > c.closeAt)
+            seen.push_back({window_->isVisible(), panel()});
+        inputgate::Wait(std::chrono::milliseconds(0));
+    };
+    // A box runs a loop of its own until it is answered.
+    bool boxOverTheWindow = false;
+    dialogs_.whileOpen = [this, &boxOverTheWindow] {
+        boxOverTheWindow = window_->isVisible();
+        QEventLoop box;
+        QTimer::singleShot(0, &box, &QEventLoop::quit);
+        box.exec();
+    };
+
+    testsupport::queueClick(p->btnTestReceipt);
+    EXPECT_TRUE(testsupport::runProgramLoop()) << "the program stayed running with its window closed";
+    atPause_ = {};
+
+    EXPECT_FALSE(window_->isVisible());
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const Seen& s) { return !s.shown; }), 0)
+        << "pauses of the cancel with the window gone";
+    EXPECT_EQ(
+        std::count_if(seen.begin(), seen.end(), [](const Seen& s) { return s.result != busyretry::CancelWaitText(); }),
+        0)
+        << "pauses of the cancel without its notice, the first: " << seen.front().result.toStdString();
+    EXPECT_EQ(dialogs_.count(testsupport::ScriptedDialogs::Kind::Error), 0) << errors().join(u'|').toStdString();
+    if (c.freed) {
+        EXPECT_EQ(pauses_, c.closeAt + 2);
+        EXPECT_EQ(dialogs_.messageCount(), 0);
+        expectNothingBegun();
+    } else {
+        // The run's wait ended at the close or at its bound, the cancel's at its bound.
+        EXPECT_EQ(pauses_, (c.closeAt == 1 ? 1 : busyretry::kLongPauses) + busyretry::kLongPauses);
+        EXPECT_EQ(dialogs_.texts(testsupport::ScriptedDialogs::Kind::Warning), QStringList{kReceiptLeftOpen});
+        EXPECT_TRUE(boxOverTheWindow) << "said on a window already gone";
+        device([](emu::EmulatedDevice& d) { EXPECT_TRUE(d.document.isOpen()); });
+    }
+}
+
+constexpr int kCancelsFirstPause = busyretry::kLongPauses + 1;
+
+const ClosedDuringTheCancel kClosedDuringTheCancel[] = {
+    {"DuringTheRunBetweenTwoCallsPrinterFreed", 1, false, true},
+    {"DuringTheRunBetweenTwoCallsPrinterNeverFree", 1, false, false},
+    {"DuringTheRunInAPausePrinterFreed", 1, true, true},
+    {"DuringTheCancelBetweenTwoCallsPrinterFreed", kCancelsFirstPause, false, true},
+    {"DuringTheCancelInAPausePrinterFreed", kCancelsFirstPause, true, true},
+    {"DuringTheCancelInAPausePrinterNeverFree", kCancelsFirstPause, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClosedDuringTheCancelTable, ::testing::ValuesIn(kClosedDuringTheCancel),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// "Прервать" pressed while the generator waits for the printer, the receipt it opened then waits to
+// be cancelled: meanwhile "Прервать" is off (it has done what it does) and the result line says
+// what the window still waits for; before the stop, the button was on and the line said the run's
+// own wait.
+TEST_F(BegunDocumentRunsTest, AStoppedGeneratorShowsItsCancelWaitingWithItsStopButtonOff)
+{
+    auto* p = page<TfmTestMultiReceipt>();
+    p->seedSource = [] { return 20240315u; };
+    p->seReceiptCount->setValue(1);
+    p->seOperationCount->setValue(2);
+    window_->show();
+    QApplication::processEvents();
+    EmulatorControl::afterCall(Method::OpenCheck, 1, [] { EmulatorControl::holdPrinting(); });
+    struct Seen {
+        bool stopOn;
+        QString result;
+    };
+    std::vector<Seen> seen;
+    letGoAt_ = 4;
+    atPause_ = [p, this, &seen](int n) {
+        seen.push_back({p->btnStop->isEnabled(), panel()});
+        if (n == 1)
+            testsupport::queueClick(p->btnStop);
+    };
+    testsupport::queueClick(p->btnStart);
+    testsupport::deliverQueuedInput();
+    atPause_ = {};
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_TRUE(seen[0].stopOn);
+    EXPECT_EQ(seen[0].result, busyretry::PrinterWaitText());
+    for (size_t i = 1; i < seen.size(); ++i) {
+        SCOPED_TRACE("the cancel's pause " + std::to_string(i));
+        EXPECT_FALSE(seen[i].stopOn) << "\"Прервать\" on while it does nothing";
+        EXPECT_EQ(seen[i].result, busyretry::CancelWaitText());
+    }
+    EXPECT_EQ(panel(), kStillPrinting) << "the answer that ended the press";
+    expectNothingBegun();
+    EXPECT_FALSE(p->btnStop->isEnabled());
+    EXPECT_TRUE(p->btnStart->isEnabled());
+    EXPECT_TRUE(window_->isVisible());
+}
+
+// The whole program at its first-run size (a 1024 by 768 screen): the result panel shows the
+// longest answer a press leaves, a receipt left open with the button that cancels it, whole; the
+// window, the panel's other boxes and buttons and the pages stay on the screen.
+TEST_F(BegunDocumentRunsTest, AReceiptLeftOpenIsSaidWholeOnThePanelAtTheFirstRunSize)
+{
+    auto* p = showInWholeProgram<TfmTestMultiReceipt>();
+    ASSERT_NE(p, nullptr);
+    p->seedSource = [] { return 20240315u; };
+    p->seReceiptCount->setValue(1);
+    p->seOperationCount->setValue(2);
+    const QRect screen = window_->screen()->availableGeometry();
+    ASSERT_EQ(screen.size(), QSize(1024, 768));
+    const QRect windowBefore = window_->frameGeometry();
+    EmulatorControl::afterCall(Method::OpenCheck, 1, [] { EmulatorControl::holdPrinting(); });
+    atPause_ = [p](int n) {
+        if (n == 1)
+            testsupport::queueClick(p->btnStop);
+    };
+    dialogs_.clear();
+    testsupport::queueClick(p->btnStart);
+    testsupport::deliverQueuedInput();
+    atPause_ = {};
+    QApplication::processEvents();
+    ASSERT_EQ(panel(), kReceiptLeftOpen);
+
+    // What stands in the result line: the line itself when the text fits, else a text wrapped
+    // over it.
+    QLineEdit* line = window_->edtResult;
+    const QRect lineArea(line->mapTo(window_.get(), QPoint(0, 0)), line->size());
+    bool whole = line->fontMetrics().horizontalAdvance(kReceiptLeftOpen) < line->width() - 8;
+    for (QLabel* label : line->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text() != kReceiptLeftOpen)
+            continue;
+        const QRect area(label->mapTo(window_.get(), QPoint(0, 0)), label->size());
+        EXPECT_TRUE(lineArea.contains(area)) << "the wrapped text outside its line";
+        whole = label->wordWrap() && label->heightForWidth(label->width()) <= label->height();
+    }
+    EXPECT_TRUE(whole) << "the result cut";
+
+    EXPECT_EQ(window_->frameGeometry(), windowBefore) << "the window keeps its size and place";
+    EXPECT_TRUE(screen.contains(window_->frameGeometry()));
+    const QRect panelArea(window_->pnlInfo->mapTo(window_.get(), QPoint(0, 0)), window_->pnlInfo->size());
+    EXPECT_TRUE(window_->rect().contains(panelArea));
+    for (QWidget* w : window_->pnlInfo->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(window_->pnlInfo->rect().contains(w->geometry()));
+    }
+    EXPECT_GT(window_->pnlSite->height(), 0);
+    EXPECT_TRUE(p->btnStart->isVisible());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // wait's bound) with nothing sent after it but the port's release; pressed again once the printer
 // is free, it prints everything once. Also: a stop while the control tape or the generator awaits
 // the printer, and a refused first line of the lock test.
+#include "tests/support/event_wait.h"
 #include "tests/support/queued_input.h"
 #include "tests/tester_pages/busy_printer_page_fixture.h"
 
@@ -382,7 +383,7 @@ TEST_P(ClicksDuringARunTable, AreNotCarriedOutThenOrAfter)
 
 // The user closes the window while the run waits for the printer: the wait ends at once, the run
 // ends on the printer's refusal as at the wait's bound (on the result line, without a box), and
-// the window is closed.
+// the window closes once the run has ended.
 TEST_P(ClicksDuringARunTable, ClosingTheWindowWhileTheRunWaitsForThePrinterEndsTheWait)
 {
     if (!GetParam().waits)
@@ -400,7 +401,7 @@ TEST_P(ClicksDuringARunTable, ClosingTheWindowWhileTheRunWaitsForThePrinterEndsT
     const qsizetype sent = expectEndedOnTheRefusal();
     EXPECT_GE(sent, 2);
     EXPECT_LE(sent, 3);
-    EXPECT_FALSE(window_->isVisible());
+    EXPECT_TRUE(testsupport::processEventsUntil([this] { return !window_->isVisible(); }));
 }
 
 std::vector<RunCase> runsThatLast()

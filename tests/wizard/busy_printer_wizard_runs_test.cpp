@@ -9,19 +9,25 @@
 #include "common/input_gate.h"
 #include "driver/busy_retry.h"
 #include "tests/support/held_printer.h"
+#include "tests/support/program_loop.h"
 #include "tests/support/queued_input.h"
 #include "wizard/fmu_check_status.h"
 #include "wizard/fmu_fiscalization_before.h"
 #include "wizard/fmu_fiscalization_info.h"
 
+#include <QEventLoop>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <vector>
 
 using namespace wizard;
 using namespace wizardtest;
@@ -414,6 +420,81 @@ TEST_F(BusyPrinterRunsTest, ARefusedRegistrationLeavesNothingBegun)
         expectShown(pc::TfmFiscalizationInfo);
         EXPECT_EQ(successfulCalls(Method::FNBuildReregistrationReport), 1);
         EXPECT_FALSE(storageDocumentOpen());
+    }
+}
+
+// The user closes the wizard while the registration's cancel waits for the printer (the report's
+// build refused, a printer still at a print refusing the cancel), as the program runs: in its own
+// event loop, each pause of the wait in a loop of its own. The window stays up with the cancel's
+// notice until the cancel ends, the step's message (with the report left open, when it is) is shown
+// on it, and then the window closes and the program ends: it never stays running without a window.
+TEST_F(BusyPrinterRunsTest, AWizardClosedWhileTheRegistrationsCancelWaitsGoesOnceTheCancelEnds)
+{
+    // The window's messages go through at the first call after a pause, not again at the calls
+    // right after it.
+    const auto now = std::make_shared<std::chrono::steady_clock::time_point>();
+    inputgate::SetClock([now] { return *now; });
+    const auto clockBack = qScopeGuard([] { inputgate::SetClock({}); });
+    for (const bool freed : {true, false}) {
+        SCOPED_TRACE(freed ? "the printer free during the cancel's wait" : "the printer never free");
+        open(false, validRegister());
+        reachWorkType();
+        reachReRegistration();
+        EmulatorControl::forceResult(Method::FNBuildReregistrationReport, 115);
+        bool printing = true;
+        EmulatorControl::script(Method::FNCancelDocument, [&printing](emu::CallContext& ctx) {
+            return printing ? int32_t(busyretry::kPrinterBusy) : ctx.runDefault();
+        });
+        dialogs.clear();
+        struct Seen {
+            bool shown;
+            QString notice;
+        };
+        std::vector<Seen> seen;
+        int pauses = 0;
+        busyretry::ScopedPause pause([&](int ms) {
+            *now += std::chrono::milliseconds(ms);
+            if (++pauses == 1) {
+                testsupport::queueClose(window.get());
+                return;
+            }
+            seen.push_back({window->isVisible(), window->lblWait->isVisible() ? window->lblWait->text() : QString()});
+            if (freed && pauses == 3)
+                printing = false;
+            inputgate::Wait(std::chrono::milliseconds(0));
+        });
+        // A box runs a loop of its own until it is answered.
+        bool boxOverTheWindow = false;
+        dialogs.whileOpen = [this, &boxOverTheWindow] {
+            boxOverTheWindow = window->isVisible();
+            QEventLoop box;
+            QTimer::singleShot(0, &box, &QEventLoop::quit);
+            box.exec();
+        };
+
+        testsupport::queueClick(window->btnNext);
+        EXPECT_TRUE(testsupport::runProgramLoop()) << "the program stayed running with its window closed";
+        dialogs.whileOpen = {};
+
+        EXPECT_FALSE(window->isVisible());
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const Seen& s) { return !s.shown; }), 0)
+            << "pauses of the cancel with the window gone";
+        EXPECT_EQ(std::count_if(seen.begin(), seen.end(),
+                                [](const Seen& s) { return s.notice != busyretry::CancelWaitText(); }),
+                  0)
+            << "pauses of the cancel without its notice, the first: " << seen.front().notice.toStdString();
+        const QStringList shown = dialogs.texts(Kind::Error);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Ошибка 115, "))) << shown.first().toStdString();
+        EXPECT_EQ(shown.first().contains(QStringLiteral("Документ в ФН остался открытым")), !freed);
+        EXPECT_TRUE(boxOverTheWindow) << "said on a window already gone";
+        EXPECT_EQ(storageDocumentOpen(), !freed);
+        if (freed) {
+            EXPECT_EQ(pauses, 3);
+        } else {
+            EXPECT_EQ(pauses, busyretry::kLongPauses);
+        }
     }
 }
 
