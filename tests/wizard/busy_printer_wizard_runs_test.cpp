@@ -472,6 +472,7 @@ TEST_F(BusyPrinterRunsTest, AWizardClosedWhileTheRegistrationsCancelWaitsGoesOnc
             box.exec();
         };
 
+        testsupport::waitUntilSeen();
         testsupport::queueClick(window->btnNext);
         EXPECT_TRUE(testsupport::runProgramLoop()) << "the program stayed running with its window closed";
         dialogs.whileOpen = {};
