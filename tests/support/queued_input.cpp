@@ -2,6 +2,7 @@
 
 #include "common/input_gate.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -56,6 +57,13 @@ void queueClick(QWidget* widget, QPoint at) { click(widget, at, ulong(QTest::las
 void queueClickAfter(QWidget* widget, std::chrono::milliseconds after, QPoint at)
 {
     click(widget, at, lastPress() + ulong(after.count()));
+}
+
+void queueClickOnScreenAfter(QPoint global, std::chrono::milliseconds after)
+{
+    QWidget* under = QApplication::widgetAt(global);
+    ASSERT_NE(under, nullptr) << "no window under the pointer";
+    click(under, under->mapFromGlobal(global), lastPress() + ulong(after.count()));
 }
 
 void queueDoubleClick(QWidget* widget, QPoint at)

@@ -24,6 +24,9 @@ void queueClick(QWidget* widget, QPoint at = QPoint(-1, -1));
 // the double-click interval (500 ms in tests) of a click in the same place, it is the second click
 // of a double click.
 void queueClickAfter(QWidget* widget, std::chrono::milliseconds after, QPoint at = QPoint(-1, -1));
+// A click `after` the last queued or QTest click at a point of the screen, to the window that is
+// there now (a window that showed under the pointer since takes it).
+void queueClickOnScreenAfter(QPoint global, std::chrono::milliseconds after);
 // A double click as the window system delivers it: two clicks 80 ms apart.
 void queueDoubleClick(QWidget* widget, QPoint at = QPoint(-1, -1));
 // A key pressed and let go in the window that holds the widget (to its focused widget).

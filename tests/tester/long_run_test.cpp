@@ -6,6 +6,7 @@
 
 #include "common/errors.h"
 #include "common/guard.h"
+#include "common/input_gate.h"
 #include "tester/page_form.h"
 #include "tester/page_helpers.h"
 #include "tester/pages.h"
@@ -258,6 +259,55 @@ TEST_F(LongRunTest, ARunWithoutMemoEndsSilently)
     page.btnRun->click();
     EXPECT_EQ(memoLines(page.Memo), (QStringList{"0", "1"}));
     EXPECT_EQ(dialogs.shown().size(), 0);
+}
+
+// A run that has lasted a moment shows the busy pointer over its window and the arrow over its
+// stop button; every way a run ends gives the window and the button back the pointers they had.
+TEST_F(LongRunTest, ARunThatLastsShowsTheBusyPointerUntilItEnds)
+{
+    QWidget window;
+    auto* inner = new RunPage(&window);
+    // A pointer of the window's own, which it gets back.
+    window.setCursor(Qt::CrossCursor);
+    enum class End { Finished, Stopped, Aborted, Failed, Closed };
+    const std::pair<End, const char*> ends[] = {{End::Finished, "run to its end"},
+                                                {End::Stopped, "stopped"},
+                                                {End::Aborted, "ended by the register's error"},
+                                                {End::Failed, "ended by an error box"},
+                                                {End::Closed, "its window closed"}};
+    for (const auto& [end, name] : ends) {
+        SCOPED_TRACE(name);
+        showLive(window);
+        inner->steps = 4;
+        bool busyAtOnce = true;
+        Qt::CursorShape windowDuring = Qt::CrossCursor;
+        Qt::CursorShape stopDuring = Qt::CrossCursor;
+        inner->atStep = [&, end = end](int n) {
+            if (n == 0)
+                busyAtOnce = window.cursor().shape() == Qt::WaitCursor;
+            if (n != 1)
+                return;
+            // A step that lasts: the run waits, the window live.
+            inputgate::Wait(2 * inputgate::kBusyAfter);
+            windowDuring = window.cursor().shape();
+            stopDuring = inner->btnStop->cursor().shape();
+            switch (end) {
+            case End::Stopped: testsupport::queueClick(inner->btnStop); break;
+            case End::Aborted: AbortWithError(115, QStringLiteral("Нет связи"));
+            case End::Failed: throw UserError(QStringLiteral("Ошибка файла"));
+            case End::Closed: testsupport::queueClose(&window); break;
+            case End::Finished: break;
+            }
+        };
+        inner->btnRun->click();
+        EXPECT_FALSE(busyAtOnce) << "the busy pointer before the run has lasted";
+        EXPECT_EQ(windowDuring, Qt::WaitCursor);
+        EXPECT_EQ(stopDuring, Qt::ArrowCursor);
+        EXPECT_EQ(window.cursor().shape(), Qt::CrossCursor);
+        EXPECT_FALSE(inner->btnStop->testAttribute(Qt::WA_SetCursor)) << "the stop button keeps an arrow of its own";
+        EXPECT_FALSE(inner->testAttribute(Qt::WA_SetCursor));
+        EXPECT_EQ(window.isVisible(), end != End::Closed);
+    }
 }
 
 } // namespace
