@@ -65,6 +65,12 @@ struct KeySeen {
     bool drop = false;
 };
 
+// A key let go, as the window system stamped it.
+struct KeyRelease {
+    int key = 0;
+    ulong stamp = 0;
+};
+
 // A key that answers or presses: when it was last taken.
 struct Activation {
     int key = 0;
@@ -99,6 +105,7 @@ struct State {
     // The key being delivered, the keys whose press was dropped (their release goes too), and the
     // last key that answered or pressed.
     std::optional<KeySeen> key;
+    std::optional<KeyRelease> lastRelease;
     std::vector<int> keysDropped;
     std::optional<Activation> activation;
     // The first moment of a dialog or page on screen: from here, for the double-click interval,
@@ -336,13 +343,13 @@ bool repeatTakes(const QKeyEvent* key, const QWidget* focus)
 // What becomes of a key the user pressed: dropped in the first moment of a dialog or page, when it
 // is a held key's repeat that would press something, and when it is the second of two presses of
 // a key that answers or presses within the double-click interval.
-bool dropsKey(const QKeyEvent* key)
+bool dropsKey(const QKeyEvent* key, bool repeat)
 {
     State& s = state();
     if (settling())
         return true;
     const QWidget* focus = QApplication::focusWidget();
-    if (key->isAutoRepeat())
+    if (repeat)
         return !repeatTakes(key, focus);
     if (!activates(key, focus)) {
         // Another key between two Enters: the second is meant.
@@ -377,7 +384,11 @@ bool dropKeyEvent(QObject* receiver, QEvent* event)
                s.key->autoRepeat == key->isAutoRepeat() && s.key->overrideOnly == shortcut;
     };
     const auto decide = [&](bool shortcut) {
-        s.key = KeySeen{key->key(), key->timestamp(), key->isAutoRepeat(), event, shortcut, dropsKey(key)};
+        // The keyboard's repeat comes as a release and a press stamped alike; Qt marks them as a
+        // repeat only when it finds the press already waiting behind the release.
+        const bool repeat = key->isAutoRepeat() || (s.lastRelease && s.lastRelease->key == key->key() &&
+                                                     s.lastRelease->stamp == key->timestamp());
+        s.key = KeySeen{key->key(), key->timestamp(), key->isAutoRepeat(), event, shortcut, dropsKey(key, repeat)};
     };
     switch (event->type()) {
     case QEvent::ShortcutOverride: {
@@ -411,6 +422,7 @@ bool dropKeyEvent(QObject* receiver, QEvent* event)
     case QEvent::KeyRelease: {
         if (handedOn)
             return false;
+        s.lastRelease = KeyRelease{key->key(), key->timestamp()};
         const auto it = std::find(s.keysDropped.begin(), s.keysDropped.end(), key->key());
         if (it == s.keysDropped.end())
             return false;

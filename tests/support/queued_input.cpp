@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace testsupport {
 
 namespace {
@@ -27,6 +30,26 @@ QWindow* windowOf(QWidget* widget)
     QWindow* window = widget ? widget->window()->windowHandle() : nullptr;
     EXPECT_NE(window, nullptr) << "the widget's window is not shown";
     return window;
+}
+
+// The window system's stamp of a key event: milliseconds of its own clock, one apart at least
+// (a release and the next press are never stamped alike but by the keyboard's repeat).
+ulong keyStamp(bool again = false)
+{
+    static QElapsedTimer clock;
+    static ulong last = 0;
+    if (!clock.isValid())
+        clock.start();
+    if (!again)
+        last = std::max(last + 1, ulong(clock.elapsed()) + 1);
+    return last;
+}
+
+// A key event to the window (the focus window when none), stamped.
+void key(QWindow* window, QEvent::Type type, int k, Qt::KeyboardModifiers modifiers, const QString& text = {},
+         bool repeat = false, bool sameStamp = false)
+{
+    QWindowSystemInterface::handleKeyEvent<Async>(window, keyStamp(sameStamp), type, k, modifiers, text, repeat);
 }
 
 // The press of the last click on QTest's mouse clock (its release moved the clock on by the
@@ -77,8 +100,8 @@ void queueKey(QWidget* widget, int key, const QString& text)
     QWindow* window = windowOf(widget);
     if (!window)
         return;
-    QWindowSystemInterface::handleKeyEvent<Async>(window, QEvent::KeyPress, key, Qt::NoModifier, text);
-    QWindowSystemInterface::handleKeyEvent<Async>(window, QEvent::KeyRelease, key, Qt::NoModifier, text);
+    testsupport::key(window, QEvent::KeyPress, key, Qt::NoModifier, text);
+    testsupport::key(window, QEvent::KeyRelease, key, Qt::NoModifier, text);
 }
 
 void queueTyping(QWidget* edit, const QString& text)
@@ -87,8 +110,8 @@ void queueTyping(QWidget* edit, const QString& text)
     if (!window)
         return;
     queueClick(edit);
-    QWindowSystemInterface::handleKeyEvent<Async>(window, QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
-    QWindowSystemInterface::handleKeyEvent<Async>(window, QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier);
+    key(window, QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    key(window, QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier);
     for (const QChar ch : text) {
         // The key of a printable character is its upper-case code (Qt::Key_A, Qt::Key_Period...).
         const int key = ch.toUpper().unicode();
@@ -99,8 +122,8 @@ void queueTyping(QWidget* edit, const QString& text)
 void queueKeyToFocus(int key, const QString& text)
 {
     // No window: the window system's key goes to the focus window of the moment it is delivered.
-    QWindowSystemInterface::handleKeyEvent<Async>(nullptr, QEvent::KeyPress, key, Qt::NoModifier, text);
-    QWindowSystemInterface::handleKeyEvent<Async>(nullptr, QEvent::KeyRelease, key, Qt::NoModifier, text);
+    testsupport::key(nullptr, QEvent::KeyPress, key, Qt::NoModifier, text);
+    testsupport::key(nullptr, QEvent::KeyRelease, key, Qt::NoModifier, text);
 }
 
 void queueClose(QWidget* widget)
@@ -130,17 +153,21 @@ void waitAMoment()
     waitUntilSeen();
 }
 
-void holdKeyToFocus(int key, std::chrono::milliseconds held, std::chrono::milliseconds every, const QString& text)
+void holdKeyToFocus(int k, std::chrono::milliseconds held, std::chrono::milliseconds every, const QString& text)
 {
-    QWindowSystemInterface::handleKeyEvent<Async>(nullptr, QEvent::KeyPress, key, Qt::NoModifier, text);
-    for (auto at = every; at < held; at += every)
-        QTimer::singleShot(at, [key, text] {
-            QWindowSystemInterface::handleKeyEvent<Async>(nullptr, QEvent::KeyRelease, key, Qt::NoModifier, text, true);
-            QWindowSystemInterface::handleKeyEvent<Async>(nullptr, QEvent::KeyPress, key, Qt::NoModifier, text, true);
+    key(nullptr, QEvent::KeyPress, k, Qt::NoModifier, text);
+    int n = 0;
+    for (auto at = every; at < held; at += every, ++n) {
+        // Each repeat is a release and a press stamped alike. Qt marks them as a repeat when it
+        // finds the press waiting behind the release; every third pair it does not, as when the
+        // press comes a moment after Qt has read the release.
+        const bool marked = n % 3 != 2;
+        QTimer::singleShot(at, [k, text, marked] {
+            key(nullptr, QEvent::KeyRelease, k, Qt::NoModifier, text, marked);
+            key(nullptr, QEvent::KeyPress, k, Qt::NoModifier, text, marked, true);
         });
-    QTimer::singleShot(held, [key, text] {
-        QWindowSystemInterface::handleKeyEvent<Async>(nullptr, QEvent::KeyRelease, key, Qt::NoModifier, text);
-    });
+    }
+    QTimer::singleShot(held, [k, text] { key(nullptr, QEvent::KeyRelease, k, Qt::NoModifier, text); });
 }
 
 void deliverWindowSystemQueue() { QWindowSystemInterface::flushWindowSystemEvents(); }

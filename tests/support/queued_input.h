@@ -64,8 +64,9 @@ void waitUntilSeen();
 void waitAMoment();
 
 // `key` held down for `held` as the keyboard delivers it, to the window that has the focus: its
-// press, then the keyboard's repeat (a release and a press marked as repeats) every `every`, then
-// its release. Queued on timers: delivered while the event loop runs.
+// press, then the keyboard's repeat every `every` (a release and a press stamped alike, most of
+// them marked as a repeat, some not, as Qt reads them off an X server), then its release. Queued
+// on timers: delivered while the event loop runs.
 void holdKeyToFocus(int key, std::chrono::milliseconds held, std::chrono::milliseconds every = std::chrono::milliseconds(33),
                     const QString& text = {});
 
