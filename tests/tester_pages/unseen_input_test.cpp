@@ -20,6 +20,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -160,73 +161,94 @@ TEST_F(UnseenInputTest, AQuestionTakesNoKeyOrClickInItsFirstMoment)
                                                 {Way::EnterTwice, "Enter twice on the button, 150 ms apart"},
                                                 {Way::EnterHeld, "Enter held a second on the button"},
                                                 {Way::DoubleClickOnItsButton, "a double click, its second press on Да"}};
+    // What one try of a case saw. Its early input must come within the question's first moment: on
+    // a machine too busy to deliver it in time the try proves nothing and is made again.
+    struct Seen {
+        bool onTime = true;
+        bool upThen = false;
+        QStringList sentThen{QStringLiteral("not looked at")};
+        QStringList boxes;
+        QStringList after;
+    };
     for (const Question& q : questions) {
         for (const auto& [way, wayName] : ways) {
             SCOPED_TRACE(std::string(q.name) + ", " + wayName);
-            EmulatorControl::reset();
-            QPushButton* button = q.open();
-            showPage();
-            EmulatorControl::clearJournal();
-            const testsupport::WindowSystemAtOnce focusesTheQuestion;
-
-            bool upThen = false;
-            QStringList sentThen{QStringLiteral("not looked at")};
-            const auto look = [&upThen, &sentThen](QMessageBox* box) {
-                upThen = box && box->isVisible();
-                sentThen = sent();
-            };
-            std::vector<BoxWatch::Step> steps;
-            const QPoint pointer = button->mapToGlobal(button->rect().center());
-            switch (way) {
-            case Way::EnterAfterShowing:
-                steps.push_back({60ms, [](QMessageBox*) { testsupport::queueKeyToFocus(Qt::Key_Return); }});
-                break;
-            case Way::DoubleClickOnItsButton:
-                // The question's default button lies under the pointer.
-                steps.push_back({0ms, [pointer](QMessageBox* box) {
-                                     QAbstractButton* yes = box->defaultButton();
-                                     ASSERT_NE(yes, nullptr);
-                                     box->move(box->pos() + pointer - yes->mapToGlobal(yes->rect().center()));
-                                 }});
-                break;
-            default: break;
-            }
-            steps.push_back({700ms, look});
-            // Seen: Enter answers it (its default button) in the first way, Escape declines in the
-            // others.
             const bool answer = way == Way::EnterAfterShowing;
-            steps.push_back({1000ms, [answer](QMessageBox*) {
-                                 testsupport::queueKeyToFocus(answer ? Qt::Key_Return : Qt::Key_Escape);
-                             }});
-            const BoxWatch watch(steps);
+            const auto attempt = [&, way = way]() {
+                Seen seen;
+                EmulatorControl::reset();
+                QPushButton* button = q.open();
+                showPage();
+                EmulatorControl::clearJournal();
+                const testsupport::WindowSystemAtOnce focusesTheQuestion;
 
-            switch (way) {
-            case Way::EnterAfterShowing: testsupport::queueClick(button); break;
-            case Way::EnterTwice:
-                button->setFocus(Qt::TabFocusReason);
-                testsupport::queueKeyToFocus(Qt::Key_Return, QStringLiteral("\r"));
-                QTimer::singleShot(150ms, [] { testsupport::queueKeyToFocus(Qt::Key_Return, QStringLiteral("\r")); });
-                break;
-            case Way::EnterHeld:
-                button->setFocus(Qt::TabFocusReason);
-                testsupport::holdKeyToFocus(Qt::Key_Return, 1000ms, 33ms, QStringLiteral("\r"));
-                break;
-            case Way::DoubleClickOnItsButton: {
-                testsupport::queueClick(button);
-                QTimer::singleShot(80ms, [pointer] { testsupport::queueClickOnScreenAfter(pointer, 80ms); });
-                break;
-            }
-            }
-            testsupport::deliverQueuedInput();
-            // The question answered, the rest of the user's input delivered.
-            spend(300ms);
+                QElapsedTimer shown;
+                std::vector<BoxWatch::Step> steps{{0ms, [&shown](QMessageBox*) { shown.start(); }}};
+                const QPoint pointer = button->mapToGlobal(button->rect().center());
+                switch (way) {
+                case Way::EnterAfterShowing:
+                    steps.push_back({60ms, [&seen, &shown](QMessageBox*) {
+                                         seen.onTime = shown.elapsed() < 250;
+                                         testsupport::queueKeyToFocus(Qt::Key_Return);
+                                     }});
+                    break;
+                case Way::DoubleClickOnItsButton:
+                    // The question's default button lies under the pointer.
+                    steps.push_back({0ms, [pointer](QMessageBox* box) {
+                                         QAbstractButton* yes = box->defaultButton();
+                                         ASSERT_NE(yes, nullptr);
+                                         box->move(box->pos() + pointer - yes->mapToGlobal(yes->rect().center()));
+                                     }});
+                    break;
+                default: break;
+                }
+                steps.push_back({700ms, [&seen](QMessageBox* box) {
+                                     seen.upThen = box && box->isVisible();
+                                     seen.sentThen = sent();
+                                 }});
+                // Seen: Enter answers it (its default button) in the first way, Escape declines
+                // in the others.
+                steps.push_back({1000ms, [answer](QMessageBox*) {
+                                     testsupport::queueKeyToFocus(answer ? Qt::Key_Return : Qt::Key_Escape);
+                                 }});
+                const BoxWatch watch(steps);
 
-            EXPECT_EQ(watch.texts().size(), 1) << watch.texts().join(u'|').toStdString();
-            EXPECT_TRUE(upThen) << "the question was answered before it was read";
-            EXPECT_TRUE(sentThen.isEmpty()) << sentThen.join(u',').toStdString();
-            const QStringList after = sent();
-            EXPECT_EQ(after.contains(QLatin1String(q.method)), answer) << after.join(u',').toStdString();
-            EXPECT_EQ(after.count(QLatin1String(q.method)), answer ? 1 : 0);
+                QElapsedTimer pressed;
+                pressed.start();
+                switch (way) {
+                case Way::EnterAfterShowing: testsupport::queueClick(button); break;
+                case Way::EnterTwice:
+                    button->setFocus(Qt::TabFocusReason);
+                    testsupport::queueKeyToFocus(Qt::Key_Return, QStringLiteral("\r"));
+                    QTimer::singleShot(150ms, [&seen, &pressed] {
+                        seen.onTime = pressed.elapsed() < 300;
+                        testsupport::queueKeyToFocus(Qt::Key_Return, QStringLiteral("\r"));
+                    });
+                    break;
+                case Way::EnterHeld:
+                    button->setFocus(Qt::TabFocusReason);
+                    testsupport::holdKeyToFocus(Qt::Key_Return, 1000ms, 33ms, QStringLiteral("\r"));
+                    break;
+                case Way::DoubleClickOnItsButton:
+                    testsupport::queueClick(button);
+                    QTimer::singleShot(80ms, [pointer] { testsupport::queueClickOnScreenAfter(pointer, 80ms); });
+                    break;
+                }
+                testsupport::deliverQueuedInput();
+                // The question answered, the rest of the user's input delivered.
+                spend(300ms);
+                seen.boxes = watch.texts();
+                seen.after = sent();
+                return seen;
+            };
+            Seen seen = attempt();
+            for (int again = 0; again < 2 && !seen.onTime; ++again)
+                seen = attempt();
+            ASSERT_TRUE(seen.onTime) << "the machine never delivered the early input in time";
+            EXPECT_EQ(seen.boxes.size(), 1) << seen.boxes.join(u'|').toStdString();
+            EXPECT_TRUE(seen.upThen) << "the question was answered before it was read";
+            EXPECT_TRUE(seen.sentThen.isEmpty()) << seen.sentThen.join(u',').toStdString();
+            EXPECT_EQ(seen.after.count(QLatin1String(q.method)), answer ? 1 : 0) << seen.after.join(u',').toStdString();
         }
     }
 }
