@@ -13,6 +13,7 @@
 #include <chrono>
 
 class QWidget;
+class QWindow;
 
 namespace testsupport {
 
@@ -24,6 +25,9 @@ void queueClick(QWidget* widget, QPoint at = QPoint(-1, -1));
 // the double-click interval (500 ms in tests) of a click in the same place, it is the second click
 // of a double click.
 void queueClickAfter(QWidget* widget, std::chrono::milliseconds after, QPoint at = QPoint(-1, -1));
+// A click `after` the last queued or QTest click, at `global` on the screen, handed to `window`: the
+// window under the pointer there by then (a dialog that the first click opened over its button).
+void queueClickAfterOnScreen(QWindow* window, QPoint global, std::chrono::milliseconds after);
 // A double click as the window system delivers it: two clicks 80 ms apart.
 void queueDoubleClick(QWidget* widget, QPoint at = QPoint(-1, -1));
 // A key pressed and let go in the window that holds the widget (to its focused widget).
