@@ -27,7 +27,6 @@
 #include <chrono>
 #include <functional>
 #include <optional>
-#include <vector>
 
 using namespace wizard;
 using namespace wizardtest;
@@ -152,15 +151,13 @@ protected:
             page<TfmWorkMode>()->cbReasonCode->setCurrentIndex(1);
             return;
         case Road::FirstRegistration: {
-            const emu::EmulatorProfile p = sampleProfile("first-registration.ini");
-            start(p);
-            chooseWork(0, pc::TFmCheckStatusBeforeRegistration);
-            expectShown(pc::TfmEnterSerial);
+            const emu::EmulatorProfile p = firstRegistrationToUserPage();
             next();
-            enterDataUpToWorkMode(std::nullopt, [&p](TfmINN* numbers) {
-                typeInto(numbers->edtINN, p.inn);
-                typeInto(numbers->edtRNM, p.rnm);
-            });
+            expectShown(pc::TfmINN);
+            typeInto(page<TfmINN>()->edtINN, p.inn);
+            typeInto(page<TfmINN>()->edtRNM, p.rnm);
+            next();
+            expectShown(pc::TfmWorkMode);
             TfmWorkMode* modes = page<TfmWorkMode>();
             if (!modes->chkTax[0]->isChecked())
                 modes->chkTax[0]->click();
@@ -176,9 +173,11 @@ protected:
     // `button` double-clicked as the window system delivers it, once its page has been seen, with
     // the program's real file dialogs: the first click opens a file dialog; the second press comes
     // 80 ms after the first, at the same place on the screen, to the dialog, which the window
-    // manager has put with `under(dialog)` (a point on the screen) beneath the pointer. Once the
-    // dialog has been seen, `check(dialog, nameAsOpened)` looks at it, and it is cancelled.
-    void doubleClickOpeningAFileDialog(QAbstractButton* button, const std::function<QPoint(QFileDialog*)>& under,
+    // manager has put with `under(dialog)` (a point on the screen, none while the dialog has not
+    // yet read what lies there) beneath the pointer. Once the dialog has been seen,
+    // `check(dialog, nameAsOpened)` looks at it, and it is cancelled.
+    void doubleClickOpeningAFileDialog(QAbstractButton* button,
+                                       const std::function<std::optional<QPoint>(QFileDialog*)>& under,
                                        const std::function<void(QFileDialog*, const QString&)>& check)
     {
         dialogs::QtDialogs real;
@@ -186,6 +185,7 @@ protected:
         const QPoint pointer = button->mapToGlobal(button->rect().center());
         bool answered = false;
         QString nameAsOpened;
+        int tries = 0;
         QTimer secondPress;
         secondPress.setSingleShot(true);
         QObject::connect(&secondPress, &QTimer::timeout, button, [&] {
@@ -194,10 +194,22 @@ protected:
                 ADD_FAILURE() << "no file dialog 80 ms after the click";
                 return;
             }
-            dialog->move(dialog->pos() + pointer - under(dialog));
+            const std::optional<QPoint> place = under(dialog);
+            if (!place && ++tries < 200) {
+                // The press stamped as it was made, handed over once the dialog has read its folder.
+                secondPress.start(10ms);
+                return;
+            }
+            if (!place) {
+                ADD_FAILURE() << "the dialog never read its folder";
+                dialog->reject();
+                return;
+            }
+            dialog->move(dialog->pos() + pointer - *place);
             nameAsOpened = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
             testsupport::queueClickAfterOnScreen(dialog->windowHandle(), pointer, 80ms);
-            // Answered once it has been seen, after the second press has been handed over.
+            testsupport::deliverWindowSystemQueue();
+            // Answered once it has been seen.
             testsupport::whenModalShows<QFileDialog>(button, [&](QFileDialog* shown) {
                 answered = true;
                 check(shown, nameAsOpened);
@@ -251,7 +263,7 @@ TEST_P(EnterOnAStepTest, StopsOnThePageThatShowsWhatItWouldDo)
         break;
     case Keys::TwiceQuickThenASecondLater: enterAt({0ms, 80ms, 1080ms}); break;
     }
-    EXPECT_EQ(shownClass(), QByteArray(c.stopsOn)) << errors();
+    EXPECT_EQ(shownClass().toStdString(), c.stopsOn) << errors();
     const Storage after = storage();
     EXPECT_FALSE(after.begun) << "a document begun in the storage";
     if (c.built) {
@@ -270,11 +282,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KeysCase{"ReRegistrationTwiceQuick", Road::ReRegistration, Keys::TwiceQuick, pc::TfmFiscalizationBefore, {}},
         KeysCase{"ReRegistrationHeld", Road::ReRegistration, Keys::Held, pc::TfmFiscalizationBefore, {}},
-        KeysCase{"FirstRegistrationTwiceQuick", Road::FirstRegistration, Keys::TwiceQuick,
-                 pc::TfmFiscalizationBefore, {}},
+        KeysCase{
+            "FirstRegistrationTwiceQuick", Road::FirstRegistration, Keys::TwiceQuick, pc::TfmFiscalizationBefore, {}},
         KeysCase{"FirstRegistrationHeld", Road::FirstRegistration, Keys::Held, pc::TfmFiscalizationBefore, {}},
-        KeysCase{"SettlementReportTwiceQuick", Road::SettlementReport, Keys::TwiceQuick,
-                 pc::TfmCalculationStateReport, {}},
+        KeysCase{
+            "SettlementReportTwiceQuick", Road::SettlementReport, Keys::TwiceQuick, pc::TfmCalculationStateReport, {}},
         KeysCase{"SettlementReportHeld", Road::SettlementReport, Keys::Held, pc::TfmCalculationStateReport, {}},
         KeysCase{"ReRegistrationAgainASecondLater", Road::ReRegistration, Keys::TwiceQuickThenASecondLater,
                  pc::TfmFiscalizationInfo, Method::FNBuildReregistrationReport}),
@@ -342,7 +354,7 @@ TEST_F(UnseenInputTest, ASecondPressOnAFileDialogDoesNothingInIt)
         SCOPED_TRACE("Открыть шаблон...");
         doubleClickOpeningAFileDialog(
             page<TfmOFDParams>()->btnOpenFile,
-            [](QFileDialog* dialog) {
+            [](QFileDialog* dialog) -> std::optional<QPoint> {
                 auto* combo = dialog->findChild<QWidget*>(QStringLiteral("lookInCombo"));
                 return combo->mapToGlobal(combo->rect().center());
             },
@@ -362,19 +374,21 @@ TEST_F(UnseenInputTest, ASecondPressOnAFileDialogDoesNothingInIt)
     page<TfmWorkMode>()->cbReasonCode->setCurrentIndex(1);
     next();
     expectShown(pc::TfmFiscalizationBefore);
-    TfmFiscalizationInfo* info = registerTo(QStringLiteral("Произведена перерегистрация ККТ со следующими параметрами:"));
+    TfmFiscalizationInfo* info =
+        registerTo(QStringLiteral("Произведена перерегистрация ККТ со следующими параметрами:"));
     ASSERT_FALSE(HasFatalFailure());
     {
         SCOPED_TRACE("Сохранить...");
         doubleClickOpeningAFileDialog(
             info->btnSave,
-            [](QFileDialog* dialog) {
+            [](QFileDialog* dialog) -> std::optional<QPoint> {
                 // The report saved before, in the list that shows.
                 QAbstractItemView* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
                 if (!view || !view->isVisible())
                     view = dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
                 const QModelIndex first = view->model()->index(0, 0, view->rootIndex());
-                EXPECT_TRUE(first.isValid()) << "the folder is not listed yet";
+                if (!first.isValid())
+                    return std::nullopt;
                 return view->viewport()->mapToGlobal(view->visualRect(first).center());
             },
             [](QFileDialog* dialog, const QString& nameAsOpened) {
