@@ -56,7 +56,17 @@ void key(QWindow* window, QEvent::Type type, int k, Qt::KeyboardModifiers modifi
 // double-click interval).
 ulong lastPress() { return ulong(QTest::lastMouseTimestamp - QTest::mouseDoubleClickInterval - 1); }
 
-// A click whose press is stamped `stamp`; the clock then stands past the double-click interval.
+// A click to the window at `local` in it (`global` on the screen) whose press is stamped `stamp`;
+// the clock then stands past the double-click interval.
+void click(QWindow* window, QPointF local, QPointF global, ulong stamp)
+{
+    QWindowSystemInterface::handleMouseEvent<Async>(window, stamp, local, global, Qt::LeftButton, Qt::LeftButton,
+                                                    QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<Async>(window, stamp + 1, local, global, Qt::NoButton,
+                                                    Qt::LeftButton, QEvent::MouseButtonRelease);
+    QTest::lastMouseTimestamp = int(stamp + 1) + QTest::mouseDoubleClickInterval;
+}
+
 void click(QWidget* widget, QPoint at, ulong stamp)
 {
     QWindow* window = windowOf(widget);
@@ -64,13 +74,7 @@ void click(QWidget* widget, QPoint at, ulong stamp)
         return;
     if (at == QPoint(-1, -1))
         at = widget->rect().center();
-    const QPointF local = widget->mapTo(widget->window(), at);
-    const QPointF global = widget->mapToGlobal(at);
-    QWindowSystemInterface::handleMouseEvent<Async>(window, stamp, local, global, Qt::LeftButton, Qt::LeftButton,
-                                                    QEvent::MouseButtonPress);
-    QWindowSystemInterface::handleMouseEvent<Async>(window, stamp + 1, local, global, Qt::NoButton,
-                                                    Qt::LeftButton, QEvent::MouseButtonRelease);
-    QTest::lastMouseTimestamp = int(stamp + 1) + QTest::mouseDoubleClickInterval;
+    click(window, widget->mapTo(widget->window(), at), widget->mapToGlobal(at), stamp);
 }
 
 } // namespace
@@ -82,11 +86,14 @@ void queueClickAfter(QWidget* widget, std::chrono::milliseconds after, QPoint at
     click(widget, at, lastPress() + ulong(after.count()));
 }
 
-void queueClickOnScreenAfter(QPoint global, std::chrono::milliseconds after)
+void queueClickOnScreenAfter(QPoint global, std::chrono::milliseconds after, QWindow* window)
 {
-    QWidget* under = QApplication::widgetAt(global);
-    ASSERT_NE(under, nullptr) << "no window under the pointer";
-    click(under, under->mapFromGlobal(global), lastPress() + ulong(after.count()));
+    if (!window) {
+        QWidget* under = QApplication::widgetAt(global);
+        window = under ? under->window()->windowHandle() : nullptr;
+    }
+    ASSERT_NE(window, nullptr) << "no window under the pointer";
+    click(window, window->mapFromGlobal(global), global, lastPress() + ulong(after.count()));
 }
 
 void queueDoubleClick(QWidget* widget, QPoint at)

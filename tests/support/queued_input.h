@@ -13,6 +13,7 @@
 #include <chrono>
 
 class QWidget;
+class QWindow;
 
 namespace testsupport {
 
@@ -25,8 +26,9 @@ void queueClick(QWidget* widget, QPoint at = QPoint(-1, -1));
 // of a double click.
 void queueClickAfter(QWidget* widget, std::chrono::milliseconds after, QPoint at = QPoint(-1, -1));
 // A click `after` the last queued or QTest click at a point of the screen, to the window that is
-// there now (a window that showed under the pointer since takes it).
-void queueClickOnScreenAfter(QPoint global, std::chrono::milliseconds after);
+// there now (a window that showed under the pointer since takes it), or to `window`, the one the
+// test has just put there.
+void queueClickOnScreenAfter(QPoint global, std::chrono::milliseconds after, QWindow* window = nullptr);
 // A double click as the window system delivers it: two clicks 80 ms apart.
 void queueDoubleClick(QWidget* widget, QPoint at = QPoint(-1, -1));
 // A key pressed and let go in the window that holds the widget (to its focused widget).

@@ -7,6 +7,7 @@
 
 #include "common/code_pages.h"
 #include "common/errors.h"
+#include "common/startup_notices.h"
 #include "wizard/fmu_check_status.h"
 #include "wizard/fmu_ffd.h"
 #include "wizard/fmu_fiscalization_before.h"
@@ -20,6 +21,8 @@
 #include "wizard/wizard_page_helpers.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
 
 #include <functional>
@@ -80,6 +83,25 @@ inline QByteArray x5ReportBytes(const QStringList& lines)
     return data;
 }
 
+// A sample profile beside the emulator's documentation (docs/profiles/) as the programs' start
+// reads it (QV_EMULATOR_PROFILE); no start-up notice.
+inline emu::EmulatorProfile sampleProfile(const char* file)
+{
+    const QString path =
+        QDir::cleanPath(QStringLiteral(QV_TEST_DATA_DIR "/../../docs/profiles/") + QLatin1String(file));
+    const QByteArray saved = qgetenv("QV_EMULATOR_PROFILE");
+    qputenv("QV_EMULATOR_PROFILE", QFile::encodeName(path));
+    TakeStartupNotices();
+    const emu::EmulatorProfile p = emu::EmulatorProfile::fromEnvironment();
+    const QStringList notices = TakeStartupNotices();
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(u'\n').toStdString();
+    if (saved.isEmpty())
+        qunsetenv("QV_EMULATOR_PROFILE");
+    else
+        qputenv("QV_EMULATOR_PROFILE", saved);
+    return p;
+}
+
 // What a status check shows when nothing waits for the operator.
 inline const QString kCheckPassed =
     QStringLiteral("Смена закрыта. Все сообщения отправлены в ОФД.\r\nНажмите \"Далее\" для продолжения");
@@ -114,6 +136,20 @@ protected:
                                const std::function<void(wizard::TfmUserParams*)>& user = {})
     {
         using namespace wizard;
+        enterDataUpToWorkMode(ffdRow, inn, user);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        modes(page<TfmWorkMode>());
+        next();
+        expectShown(pc::TfmFiscalizationBefore);
+        EXPECT_FALSE(MemoLines(page<TfmFiscalizationBefore>()->Memo).isEmpty());
+    }
+
+    // Client type → FFD version → operator → user → taxpayer number → the work-mode page.
+    void enterDataUpToWorkMode(std::optional<int> ffdRow, const std::function<void(wizard::TfmINN*)>& inn,
+                               const std::function<void(wizard::TfmUserParams*)>& user = {})
+    {
+        using namespace wizard;
         expectShown(pc::TfmSelectClientType);
         next();
         expectShown(pc::TfmFFD);
@@ -131,10 +167,6 @@ protected:
         inn(page<TfmINN>());
         next();
         expectShown(pc::TfmWorkMode);
-        modes(page<TfmWorkMode>());
-        next();
-        expectShown(pc::TfmFiscalizationBefore);
-        EXPECT_FALSE(MemoLines(page<TfmFiscalizationBefore>()->Memo).isEmpty());
     }
 
     // The page before registration registers; the information page with this heading.

@@ -4,7 +4,6 @@
 // status checks find waiting.
 #include "registration_test_support.h"
 
-#include "common/startup_notices.h"
 #include "wizard/fmu_before_close_fn.h"
 #include "wizard/fmu_check_lan.h"
 #include "wizard/fmu_check_status.h"
@@ -24,8 +23,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -53,24 +50,6 @@ QString unsentOnExchangePage(int n)
 {
     return QStringLiteral("Кол-во неотправленных документов в ОФД: %1\r\nПроверьте настройки соединения с Интернет")
         .arg(n);
-}
-
-// A sample profile as the programs' start reads it (QV_EMULATOR_PROFILE); no start-up notice.
-emu::EmulatorProfile sampleProfile(const char* file)
-{
-    const QString path =
-        QDir::cleanPath(QStringLiteral(QV_TEST_DATA_DIR "/../../docs/profiles/") + QLatin1String(file));
-    const QByteArray saved = qgetenv("QV_EMULATOR_PROFILE");
-    qputenv("QV_EMULATOR_PROFILE", QFile::encodeName(path));
-    TakeStartupNotices();
-    const emu::EmulatorProfile p = emu::EmulatorProfile::fromEnvironment();
-    const QStringList notices = TakeStartupNotices();
-    EXPECT_TRUE(notices.isEmpty()) << notices.join(u'\n').toStdString();
-    if (saved.isEmpty())
-        qunsetenv("QV_EMULATOR_PROFILE");
-    else
-        qputenv("QV_EMULATOR_PROFILE", saved);
-    return p;
 }
 
 class ShippedRoadTest : public RoadWalkTest {
